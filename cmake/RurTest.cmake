@@ -1,0 +1,17 @@
+# rur_add_test(NAME name SOURCES files... LIBS libs... [TIMEOUT s])
+# A Qt Test executable run by CTest offscreen, in a fresh settings home of its own.
+function(rur_add_test)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test)
+  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${ARG_NAME})
+  add_test(NAME ${ARG_NAME}
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-in-home.sh ${home} $<TARGET_FILE:${ARG_NAME}>)
+  set_tests_properties(${ARG_NAME} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUR_TEST_HOME=${home}")
+endfunction()

@@ -1,0 +1,1 @@
+// Shell library: filled as the shell lands.
