@@ -1,0 +1,148 @@
+#pragma once
+
+// The gateway link: one object that opens the socket of the project's network
+// style, builds and sends command frames, receives datagrams and hands every
+// accepted one to all listeners (dataIsComming). It is also the application's
+// signal bus for navigation, notices and messages.
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+#include "link/FrameAssembler.h"
+#include "link/Frames.h"
+#include "store/BusIdentity.h"
+#include "store/Records.h"
+
+class QTcpSocket;
+class QTimer;
+class QUdpSocket;
+
+class BroadcastSocket : public QObject, public BusIdentity
+{
+    Q_OBJECT
+public:
+    explicit BroadcastSocket(QObject* parent = nullptr);
+    ~BroadcastSocket() override;
+
+    // Own bus address, sender of every command frame built from now on.
+    void setId(unsigned char subnet, unsigned char device) override;
+    void getId(unsigned char& subnet, unsigned char& device) const;
+
+    // Opens the link in the style of gl_net_style; false after a reported failure.
+    bool createSocket();
+    void closeSocket();
+
+    // Send buffer: prefix from gl_host_ip, command frame from byte 16 on.
+    void initProtocal();
+    // Builds a command frame without sending it. Refused (false, nothing built)
+    // when n exceeds 244 or length is not 11 + n.
+    bool setSendBuff(unsigned char length, unsigned short opcode, unsigned char subnet_id,
+                     unsigned char device_id, const unsigned char* data, unsigned int n);
+    // Builds the command frame as setSendBuff does, then sends it with its CRC.
+    void sendCommand(unsigned char length, unsigned short opcode, unsigned char subnet_id,
+                     unsigned char device_id, const unsigned char* data, unsigned int n);
+    void resetSendBuff();
+    bool push(unsigned char byte);
+    bool setTxBuffs(const unsigned char* p, long long n);
+
+    // Appends the CRC to the frame in the send buffer and transmits it.
+    void send();
+    // Transmits caller bytes unchanged on the current style's socket.
+    void send(const unsigned char* data, long long n);
+    // One UDP datagram to address:port through the UDP socket, whatever the style.
+    void send(const unsigned char* data, long long n, QHostAddress address, unsigned short port);
+
+    bool parseHostName(QString name);
+    // Sender filter for UDP datagrams.
+    bool isValid(QHostAddress sender, const unsigned char* data, long long n) const;
+
+    // Receive checks; each reads at most n bytes (n up to 8192).
+    bool checkRecvBuff_0xAAAA(const quint8* buffer, qlonglong n) const;
+    bool checkRecvBuff_0xBBBB(const quint8* buffer, qlonglong n) const;
+    bool checkRecvBuff_0xCCCC(const quint8* buffer, qlonglong n) const;
+
+    // State, read-only.
+    const unsigned char* sendBuffer() const { return m_sendBuff; }
+    qint64 usedLength() const { return m_used; }
+    QHostAddress targetAddress() const { return m_target; }
+    QString serverAddress() const { return m_serverIp; }
+    QString routerAddress() const { return m_routerIp; }
+    bool isConnected() const { return m_connected; }
+    int openStyle() const { return m_style; }
+    quint16 udpLocalPort() const; // bound UDP port, 0 when none
+
+    // Destination seams (defaults give the production behaviour):
+    // UDP port bound in styles 0 and 2 (6000; 0 picks a free port),
+    void setUdpBindPort(quint16 port) { m_bindPort = port; }
+    // port of UDP sends in styles 0 and 2 (6000),
+    void setUdpTargetPort(quint16 port) { m_udpTargetPort = port; }
+    quint16 udpTargetPort() const { return m_udpTargetPort; }
+    // TCP port of the relay server in style 1 (6010),
+    void setRelayPort(quint16 port) { m_relayPort = port; }
+    quint16 relayPort() const { return m_relayPort; }
+    // style 0 destination in place of the interface's broadcast address (null: none),
+    void setBroadcastOverride(const QHostAddress& address) { m_broadcastOverride = address; }
+    // wait for the relay connection (3000 ms).
+    void setConnectTimeout(int ms) { m_connectTimeout = ms; }
+
+signals:
+    void dataIsComming(quint8* recvBuff, qlonglong recvLength);
+    void signalsInformation(QString info);
+    void signalsStopRefresh(bool delay);
+    void signalsPageIdChanged(QString id, QString name, QString prm1 = QString(), QString prm2 = QString());
+    void signalsPageCurrent(QString id, QString name, QString prm1 = QString(), QString prm2 = QString());
+    void signalsPageBack(int room_id);
+    void signalsPageEnter(QString prm1 = QString(), QString prm2 = QString());
+    void signalsPageLeave(QString id);
+    void signalsPageRemoveMoodsInformation();
+    void signalsClosed();
+    void signalsProjectStateChanged(QString projectName);
+    void signalsNetworkConnectState(bool loginSuccess, QString msg);
+    void signalsNetworkStateChanged(bool loginSuccess);
+    void signalsNetworkOpen();
+    void signalsLightStatus(int brightness);
+    void signalsScheduleStatus(schedule _schedule);
+    void signalsScheduleChanged(int schedule_no);
+    void signalsACStatus(int status);
+    void signalsAppendMessage(universalSwitchMessage _msg);
+    void signalsRemoveMessage(int value, int type);
+    void signalsUpdateMessage(messageRecord _messageRecord);
+
+private slots:
+    void slotsSafetyCheck();
+    void readyRead();
+    void disconnected();
+
+private:
+    void reportFailure(const QString& text);
+    bool bindUdp();
+    void readDatagrams();
+    void readStream();
+    void emitFrame(const char* data, int n);
+    void writeUdp(const unsigned char* data, long long n, const QHostAddress& address, quint16 port);
+    void writeTcp(const unsigned char* data, long long n);
+
+    QHostAddress m_target;
+    unsigned char m_subnetId = 0;
+    unsigned char m_deviceId = 0;
+    qint64 m_used = 0;
+    unsigned char m_sendBuff[Frame::kBufferSize];
+    QUdpSocket* m_udp = nullptr;
+    QTcpSocket* m_tcp = nullptr;
+    QTimer* m_safetyTimer = nullptr;
+    QString m_serverIp;
+    QString m_routerIp;
+    bool m_connected = false;
+
+    int m_style = -1;
+    FrameAssembler m_stream;
+    quint16 m_bindPort = Frame::kUdpPort;
+    quint16 m_udpTargetPort = Frame::kUdpPort;
+    quint16 m_relayPort = Frame::kRelayPort;
+    QHostAddress m_broadcastOverride;
+    int m_connectTimeout = 3000;
+};
+
+// The one link of the process.
+extern BroadcastSocket gl_socket;

@@ -1,0 +1,85 @@
+#include "link/FrameAssembler.h"
+
+#include "link/Frames.h"
+
+namespace
+{
+
+// False as soon as an available byte differs from the tag at offset 4.
+bool mayHoldTag(const unsigned char* data, int n)
+{
+    static const char tag[] = "DADUVORAVA";
+    for (int i = 4; i < 14 && i < n; ++i) {
+        if (data[i] != static_cast<unsigned char>(tag[i - 4]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int FrameAssembler::frameSize(const unsigned char* data, int n)
+{
+    if (n < 2)
+        return 0;
+    int size = 0;
+    int crcFrom = 0;
+    if (data[0] == 0xCC && data[1] == 0xCC) {
+        if (n < 4)
+            return 0;
+        size = (data[2] << 8) | data[3];
+        if (size < Frame::kRelayMin || size > Frame::kBufferSize)
+            return -1;
+        crcFrom = 0;
+    } else {
+        if (!mayHoldTag(data, n))
+            return -1;
+        if (n < 16)
+            return 0;
+        if (data[14] == 0xAA && data[15] == 0xAA) {
+            if (n < 17)
+                return 0;
+            const int len = data[16];
+            if (len < 11)
+                return -1;
+            size = 16 + len;
+        } else if (data[14] == 0xBB && data[15] == 0xBB) {
+            if (n < 18)
+                return 0;
+            const int len = (data[16] << 8) | data[17];
+            if (len < 12 || 16 + len > Frame::kBufferSize)
+                return -1;
+            size = 16 + len;
+        } else {
+            return -1;
+        }
+        crcFrom = 16;
+    }
+    if (n < size)
+        return 0;
+    if (!checkCrc(data + crcFrom, static_cast<unsigned short>(size - crcFrom - 2)))
+        return -1;
+    return size;
+}
+
+QList<QByteArray> FrameAssembler::feed(const QByteArray& bytes)
+{
+    QList<QByteArray> frames;
+    m_pending.append(bytes);
+    int pos = 0;
+    const int total = m_pending.size();
+    const auto* data = reinterpret_cast<const unsigned char*>(m_pending.constData());
+    while (pos < total) {
+        const int size = frameSize(data + pos, total - pos);
+        if (size > 0) {
+            frames.append(m_pending.mid(pos, size));
+            pos += size;
+        } else if (size == 0) {
+            break;
+        } else {
+            ++pos; // resynchronise on the next byte
+        }
+    }
+    m_pending.remove(0, pos);
+    return frames;
+}

@@ -1,0 +1,69 @@
+#include "link/LocalAddress.h"
+
+#include <QNetworkInterface>
+#include <QRegularExpression>
+#include <QVariantList>
+
+#include "store/StoreGlobals.h"
+
+namespace
+{
+
+bool isUsable(const QHostAddress& address)
+{
+    return !address.isNull() && address != QHostAddress(QHostAddress::LocalHost) &&
+           address.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
+} // namespace
+
+void getHostIP()
+{
+    getHostIP(QNetworkInterface::allAddresses());
+}
+
+void getHostIP(const QList<QHostAddress>& addresses)
+{
+    const QHostAddress* first = nullptr;
+    for (const QHostAddress& address : addresses) {
+        if (!isUsable(address))
+            continue;
+        if (address.toString() == gl_host_ip)
+            return;
+        if (!first)
+            first = &address;
+    }
+    if (!first)
+        return;
+    gl_host_ip = first->toString();
+    gl_sqlite3db.execDML("update tbl_network set host_ip=?", QVariantList{gl_host_ip});
+}
+
+QHostAddress getBroadcastIp()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& iface : interfaces) {
+        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() == QAbstractSocket::IPv4Protocol &&
+                ip != QHostAddress(QHostAddress::LocalHost) && ip.toString() == gl_host_ip)
+                return entry.broadcast();
+        }
+    }
+    return QHostAddress(QHostAddress::Broadcast);
+}
+
+bool isValidIpMacAddress(QString text)
+{
+    if (text.isEmpty())
+        return false;
+    static const QRegularExpression piece(QStringLiteral("^[0-9A-Fa-f]{1,2}$"));
+    const QStringList pieces = text.split('-');
+    if (pieces.size() != 8)
+        return false;
+    for (const QString& p : pieces) {
+        if (!piece.match(p).hasMatch())
+            return false;
+    }
+    return true;
+}

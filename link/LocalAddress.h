@@ -1,0 +1,20 @@
+#pragma once
+
+// Where the link stands on the network: the host address of the frame prefix,
+// the broadcast address of its interface, and the form of a gateway MAC text.
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+
+// Keeps gl_host_ip when it still belongs to this machine, else takes the first
+// usable IPv4 address and stores it in tbl_network.
+void getHostIP();
+// The same choice over a given address list (the machine's, in Qt's order).
+void getHostIP(const QList<QHostAddress>& addresses);
+
+// Broadcast address of the interface entry carrying gl_host_ip, else 255.255.255.255.
+QHostAddress getBroadcastIp();
+
+// True for eight dash-separated pieces of one or two hexadecimal digits.
+bool isValidIpMacAddress(QString text);

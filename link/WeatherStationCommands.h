@@ -1,0 +1,11 @@
+#pragma once
+
+// Requests to weather stations (0x2020 readWeatherStation). A station of type 1 is reached
+// through a server: the command frame, addressed to the server gateway, travels inside a
+// relay frame sent as one UDP datagram to the resolved server_ip (port: the link's UDP
+// target port, 6000).
+
+#include "store/Records.h"
+
+void fn_weather_station_getWindSpeedUnit(weatherStation station);
+void fn_weather_station_getStatus(weatherStation station);

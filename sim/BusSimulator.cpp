@@ -1,0 +1,181 @@
+#include "sim/BusSimulator.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace
+{
+
+quint16 key(quint8 subnet, quint8 device)
+{
+    return quint16((subnet << 8) | device);
+}
+
+bool isLoopback(const QHostAddress& address)
+{
+    return address.isLoopback();
+}
+
+} // namespace
+
+BusSimulator::BusSimulator(QObject* parent) : QObject(parent) {}
+
+BusSimulator::~BusSimulator()
+{
+    stop();
+}
+
+bool BusSimulator::start(quint16 port)
+{
+    stop();
+    m_socket = new QUdpSocket(this);
+    if (!m_socket->bind(QHostAddress(QHostAddress::LocalHost), port)) {
+        delete m_socket;
+        m_socket = nullptr;
+        return false;
+    }
+    connect(m_socket, &QUdpSocket::readyRead, this, &BusSimulator::readPending);
+    return true;
+}
+
+void BusSimulator::stop()
+{
+    delete m_socket;
+    m_socket = nullptr;
+    delete m_otherSource;
+    m_otherSource = nullptr;
+}
+
+quint16 BusSimulator::port() const
+{
+    return m_socket ? m_socket->localPort() : 0;
+}
+
+SimDevice& BusSimulator::addDevice(quint8 subnet, quint8 device, quint16 deviceType)
+{
+    auto& slot = m_devices[key(subnet, device)];
+    if (!slot)
+        slot = std::make_shared<SimDevice>(subnet, device, deviceType);
+    else
+        slot->setDeviceType(deviceType);
+    return *slot;
+}
+
+SimDevice* BusSimulator::device(quint8 subnet, quint8 device)
+{
+    const auto it = m_devices.find(key(subnet, device));
+    return it == m_devices.end() ? nullptr : it->get();
+}
+
+void BusSimulator::setReply(quint8 subnet, quint8 device, quint16 opcode, const QByteArray& content)
+{
+    SimDevice* d = this->device(subnet, device);
+    if (!d)
+        d = &addDevice(subnet, device);
+    d->setReply(opcode, content);
+}
+
+bool BusSimulator::waitForFrames(int count, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_received.size() < count && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return m_received.size() >= count;
+}
+
+QList<QByteArray> BusSimulator::answer(const QByteArray& datagram)
+{
+    QList<QByteArray> replies;
+    const SimFrame request = SimFrame::parse(datagram);
+    if (request.kind != SimFrame::Command || !request.crcOk)
+        return replies;
+    const bool everyone = request.targetSubnet == 0xFF && request.targetDevice == 0xFF;
+    const QByteArray host = SimFrame::hostBytes(address());
+    for (const auto& d : qAsConst(m_devices)) {
+        if (!everyone && (d->subnet() != request.targetSubnet || d->device() != request.targetDevice))
+            continue;
+        quint16 replyOpcode = 0;
+        QByteArray content;
+        if (!d->answer(request, replyOpcode, content))
+            continue;
+        content = content.left(244);
+        const quint8 fromDevice = (m_faults & WrongDevice) ? quint8(d->device() + 1) : d->device();
+        const quint8 toDevice = (m_faults & WrongTarget) ? quint8(request.device + 1) : request.device;
+        replies.append(SimFrame::command(host, d->subnet(), fromDevice, d->deviceType(), replyOpcode,
+                                         request.subnet, toDevice, content));
+    }
+    return replies;
+}
+
+bool BusSimulator::sendRaw(const QByteArray& bytes, const QHostAddress& to, quint16 port)
+{
+    if (!m_socket || !isLoopback(to))
+        return false;
+    return m_socket->writeDatagram(bytes, to, port) == bytes.size();
+}
+
+void BusSimulator::readPending()
+{
+    while (m_socket && m_socket->hasPendingDatagrams()) {
+        const qint64 size = m_socket->pendingDatagramSize();
+        QByteArray data(int(qMax<qint64>(size, 0)), '\0');
+        QHostAddress from;
+        quint16 fromPort = 0;
+        m_socket->readDatagram(data.data(), data.size(), &from, &fromPort);
+        SimFrame frame = SimFrame::parse(data);
+        frame.from = from;
+        frame.fromPort = fromPort;
+        m_received.append(frame);
+        emit frameReceived(frame);
+        if ((m_faults & Silence) || !isLoopback(from))
+            continue;
+        const QList<QByteArray> replies = answer(data);
+        for (const QByteArray& reply : replies) {
+            if (m_delayMs > 0) {
+                QPointer<BusSimulator> self(this);
+                QTimer::singleShot(m_delayMs, this, [self, reply, from, fromPort] {
+                    if (self)
+                        self->deliver(reply, from, fromPort);
+                });
+            } else {
+                deliver(reply, from, fromPort);
+            }
+        }
+    }
+}
+
+void BusSimulator::deliver(const QByteArray& reply, const QHostAddress& to, quint16 port)
+{
+    if (!m_socket)
+        return;
+    QByteArray bytes = reply;
+    if (m_faults & BadCrc)
+        bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 0x5A);
+    if (m_faults & Truncated)
+        bytes.chop(3);
+    QUdpSocket* out = m_socket;
+    if (m_faults & WrongSource) {
+        if (!m_otherSource) {
+            m_otherSource = new QUdpSocket(this);
+            if (!m_otherSource->bind(QHostAddress(QStringLiteral("127.0.0.2")), 0)) {
+                delete m_otherSource;
+                m_otherSource = nullptr;
+            }
+        }
+        if (m_otherSource)
+            out = m_otherSource;
+    }
+    if (m_faults & Empty)
+        out->writeDatagram(QByteArray(), to, port);
+    if (m_faults & Oversized)
+        out->writeDatagram(QByteArray(8193, char(0xAA)), to, port);
+    out->writeDatagram(bytes, to, port);
+    ++m_repliesSent;
+    if (m_faults & Duplicate) {
+        out->writeDatagram(bytes, to, port);
+        ++m_repliesSent;
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// A gateway with bus devices on loopback. It receives datagrams, records every
+// frame, and answers command frames addressed to its devices (or to FF FF)
+// with a reply frame sent back to the datagram's sender. It can misbehave on
+// demand. Usable inside a test (start(0), then port()) or from rur-sim.
+
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <memory>
+
+#include "sim/SimDevice.h"
+#include "sim/SimFrame.h"
+
+class QUdpSocket;
+
+class BusSimulator : public QObject
+{
+    Q_OBJECT
+public:
+    enum Fault {
+        NoFault = 0,
+        Silence = 0x01,     // answer nothing
+        BadCrc = 0x02,      // corrupt the CRC of every reply
+        WrongDevice = 0x04, // reply from another bus address (device id + 1)
+        WrongSource = 0x08, // reply from another loopback address (127.0.0.2)
+        Truncated = 0x10,   // cut the last 3 bytes of every reply
+        Oversized = 0x20,   // send an 8193-byte datagram before every reply
+        Empty = 0x40,       // send a 0-byte datagram before every reply
+        Duplicate = 0x80,   // send every reply twice
+        WrongTarget = 0x100 // reply to another bus address than the requester
+    };
+    Q_DECLARE_FLAGS(Faults, Fault)
+
+    explicit BusSimulator(QObject* parent = nullptr);
+    ~BusSimulator() override;
+
+    // Binds 127.0.0.1:port (0 picks a free port).
+    bool start(quint16 port = 0);
+    void stop();
+    quint16 port() const;
+    QHostAddress address() const { return QHostAddress(QHostAddress::LocalHost); }
+
+    SimDevice& addDevice(quint8 subnet, quint8 device, quint16 deviceType = 0x0000);
+    SimDevice* device(quint8 subnet, quint8 device);
+    // Shortcut: the device (created if missing) answers opcode with opcode + 1 and content.
+    void setReply(quint8 subnet, quint8 device, quint16 opcode, const QByteArray& content);
+
+    void setFaults(Faults faults) { m_faults = faults; }
+    Faults faults() const { return m_faults; }
+    void setDelay(int ms) { m_delayMs = ms; }
+
+    // Every frame received, in order.
+    QList<SimFrame> received() const { return m_received; }
+    int receivedCount() const { return m_received.size(); }
+    void clearReceived() { m_received.clear(); }
+    int repliesSent() const { return m_repliesSent; }
+    // Spins the event loop until count frames were received or the time is up.
+    bool waitForFrames(int count, int timeoutMs = 3000);
+
+    // Replies (whole frames, no faults) that the devices give to one datagram.
+    QList<QByteArray> answer(const QByteArray& datagram);
+    // Sends raw bytes from the gateway's socket (loopback destinations only).
+    bool sendRaw(const QByteArray& bytes, const QHostAddress& to, quint16 port);
+
+signals:
+    void frameReceived(const SimFrame& frame);
+
+private slots:
+    void readPending();
+
+private:
+    void deliver(const QByteArray& reply, const QHostAddress& to, quint16 port);
+
+    QUdpSocket* m_socket = nullptr;
+    QUdpSocket* m_otherSource = nullptr;
+    QMap<quint16, std::shared_ptr<SimDevice>> m_devices;
+    QList<SimFrame> m_received;
+    Faults m_faults = NoFault;
+    int m_delayMs = 0;
+    int m_repliesSent = 0;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(BusSimulator::Faults)

@@ -1,0 +1,148 @@
+#include "store/CppSQLite3DB.h"
+
+#include "store/SqliteFunctions.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+namespace {
+int connectionCounter = 0;
+}
+
+CppSQLite3DB::CppSQLite3DB()
+    : QObject(nullptr)
+{
+}
+
+CppSQLite3DB::~CppSQLite3DB()
+{
+    // At process exit Qt's connection registry may already be gone; only close while
+    // the application object still lives.
+    if (QCoreApplication::instance())
+        close();
+}
+
+bool CppSQLite3DB::isOpen() const
+{
+    return m_db && m_db->isOpen();
+}
+
+void CppSQLite3DB::setDbName(const QString& path)
+{
+    m_dbName = path;
+}
+
+void CppSQLite3DB::open()
+{
+    close();
+    const QString name = QString::asprintf("default_%d", connectionCounter++);
+    m_db = new QSqlDatabase(QSqlDatabase::addDatabase("QSQLITE", name));
+    const bool isNew = !m_dbName.isEmpty() && !QFileInfo::exists(m_dbName);
+    m_db->setDatabaseName(m_dbName);
+    if (!m_db->open()) {
+        qDebug() << "database open error.";
+        m_lastError = m_db->lastError();
+        return;
+    }
+    registerSqliteFunctions(*m_db);
+    // A project file made here is readable by its owner only.
+    if (isNew && QFileInfo::exists(m_dbName))
+        QFile::setPermissions(m_dbName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void CppSQLite3DB::close()
+{
+    if (!m_db)
+        return;
+    const QString name = m_db->connectionName();
+    if (m_db->isOpen())
+        m_db->close();
+    delete m_db;
+    m_db = nullptr;
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString CppSQLite3DB::connectionName() const
+{
+    return m_db ? m_db->connectionName() : QString();
+}
+
+void CppSQLite3DB::openOnDemand()
+{
+    if (!m_db || !m_db->isOpen())
+        open();
+}
+
+bool CppSQLite3DB::run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+{
+    query.prepare(sql);
+    for (const QVariant& value : values) {
+        // A null QString is stored as the empty text, as a quoted '' would be; NULL is QVariant().
+        if (value.type() == QVariant::String && value.toString().isNull())
+            query.addBindValue(QString(""));
+        else
+            query.addBindValue(value);
+    }
+    if (query.exec())
+        return true;
+    // Only the driver's error: never the statement text or its values.
+    qDebug() << "Error: Fail to exec sql." << query.lastError();
+    return false;
+}
+
+bool CppSQLite3DB::execDML(const QString& sql)
+{
+    return execDML(sql, QVariantList());
+}
+
+bool CppSQLite3DB::execDML(const QString& sql, const QVariantList& values)
+{
+    openOnDemand();
+    QSqlQuery query(*m_db);
+    return run(query, sql, values);
+}
+
+QSqlQuery CppSQLite3DB::execQuery(const QString& sql)
+{
+    return execQuery(sql, QVariantList());
+}
+
+QSqlQuery CppSQLite3DB::execQuery(const QString& sql, const QVariantList& values)
+{
+    openOnDemand();
+    QSqlQuery query(*m_db);
+    run(query, sql, values);
+    return query;
+}
+
+bool CppSQLite3DB::tableExists(const QString& table)
+{
+    openOnDemand();
+    return m_db->tables(QSql::Tables).contains(table, Qt::CaseSensitive);
+}
+
+bool CppSQLite3DB::fieldExists(const QString& field, const QString& table)
+{
+    openOnDemand();
+    if (!m_db->isOpen())
+        return false;
+    QSqlQuery query(*m_db);
+    query.prepare("select * from sqlite_master where name=? and sql like ?");
+    query.addBindValue(table);
+    query.addBindValue(QString("%" + field + "%"));
+    return query.exec() && query.next();
+}
+
+QStringList CppSQLite3DB::getTableList()
+{
+    openOnDemand();
+    return m_db->tables(QSql::Tables);
+}
+
+QString CppSQLite3DB::getError() const
+{
+    return m_lastError.text();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QSqlDatabase;
+
+// The project database connection: one SQLite file through Qt's QSQLITE driver,
+// opened on demand. Statements given with a QVariantList bind those values to
+// the "?" placeholders of the text in order (a null QString binds as the empty text,
+// an invalid QVariant as NULL).
+class CppSQLite3DB : public QObject
+{
+    Q_OBJECT
+public:
+    CppSQLite3DB();
+    ~CppSQLite3DB() override;
+
+    bool isOpen() const;
+    void setDbName(const QString& path);
+    void open();
+
+    bool execDML(const QString& sql);
+    bool execDML(const QString& sql, const QVariantList& values);
+    QSqlQuery execQuery(const QString& sql);
+    QSqlQuery execQuery(const QString& sql, const QVariantList& values);
+
+    bool tableExists(const QString& table);
+    bool fieldExists(const QString& field, const QString& table);
+    QStringList getTableList();
+    QString getError() const;
+
+    // Name of the connection in use ("default_%d"); empty when there is none.
+    QString connectionName() const;
+
+public slots:
+    void close();
+
+private:
+    void openOnDemand();
+    bool run(QSqlQuery& query, const QString& sql, const QVariantList& values);
+
+    QSqlDatabase* m_db = nullptr;
+    QSqlError m_lastError;
+    QString m_dbName;
+};
+
+#include "store/StoreGlobals.h"
+#include "store/QueryHelpers.h"

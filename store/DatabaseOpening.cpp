@@ -1,0 +1,199 @@
+#include "store/DatabaseOpening.h"
+
+#include "store/ProjectSchema.h"
+#include "store/SchemaUpgrade.h"
+#include "store/SettingsStore.h"
+#include "store/StoreGlobals.h"
+#include "store/StoreTransaction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+namespace {
+
+const double kSchemaVersion = 3.07;
+
+QStringList columnsOf(const QString& table)
+{
+    QStringList columns;
+    QSqlQuery query = gl_sqlite3db.execQuery(QString("pragma table_info(%1)").arg(table));
+    while (query.next())
+        columns.append(query.value("name").toString());
+    query.finish();
+    return columns;
+}
+
+void insertDefaultNetworkRow()
+{
+    gl_sqlite3db.execDML("insert into tbl_network(subnet_id,device_id,ip_port_mac,password,server_ip,domain_name,"
+                         "host_ip,server_type,static_server_ip,static_domain) values(?,?,?,?,?,?,?,?,?,?)",
+                         {0, 0, QString(""), QString(""), QString(""), QString(""), QString(gl_host_ip), 0,
+                          QString(""), QString("")});
+}
+
+void insertVersionRow()
+{
+    gl_sqlite3db.execDML("insert into tbl_version(name,version,date) values(?,?,?)",
+                         {QString("bms"), currentSchemaVersion(),
+                          QDate::currentDate().toString("yyyy-MM-dd")});
+}
+
+void deleteBeyondRetention(const QString& table, const QString& column)
+{
+    const int days = retentionDays(gl_retainDays);
+    const QString cutoff = QDateTime::currentDateTime().addDays(-days).toString("yyyy-MM-dd HH:mm:ss");
+    gl_sqlite3db.execDML(QString("delete from %1 where %2 <=?").arg(table, column), {cutoff});
+}
+
+// Adds what an older tbl_network lacks; its rows and other columns stay.
+void prepareNetworkTable(bool exists)
+{
+    if (!exists) {
+        createTable("tbl_network");
+        insertDefaultNetworkRow();
+        return;
+    }
+    static const struct {
+        const char* name;
+        const char* type;
+    } needed[] = {{"subnet_id", "integer"},
+                  {"device_id", "integer"},
+                  {"server_type", "integer"},
+                  {"static_server_ip", "nvarchar"},
+                  {"static_domain", "nvarchar"}};
+    const QStringList columns = columnsOf("tbl_network");
+    bool repaired = false;
+    for (const auto& column : needed) {
+        if (!columns.contains(QString::fromLatin1(column.name), Qt::CaseInsensitive)) {
+            gl_sqlite3db.execDML(QString("alter table tbl_network add column %1 %2").arg(column.name, column.type));
+            repaired = true;
+        }
+    }
+    if (repaired && !isRecordExist("select id from tbl_network"))
+        insertDefaultNetworkRow();
+}
+
+void prepareIpPortMacTable(bool exists)
+{
+    if (!exists)
+        createTable("tbl_ip_port_mac");
+    else if (!columnsOf("tbl_ip_port_mac").contains("update_time", Qt::CaseInsensitive))
+        gl_sqlite3db.execDML("alter table tbl_ip_port_mac add column update_time nvarchar");
+    gl_sqlite3db.execDML("delete from tbl_ip_port_mac where update_time not in "
+                         "(select update_time from tbl_ip_port_mac order by update_time desc limit 10)");
+}
+
+void prepareVersionTable(bool exists)
+{
+    if (!exists)
+        createTable("tbl_version");
+    if (!isRecordExist("select id from tbl_version"))
+        insertVersionRow();
+}
+
+} // namespace
+
+QString currentSchemaVersion()
+{
+    return QString::asprintf("%.2f", kSchemaVersion);
+}
+
+bool initDatabase(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(path);
+    const QStringList existing = gl_sqlite3db.getTableList();
+    if (!gl_sqlite3db.isOpen())
+        return false;
+
+    {
+        // One commit for the whole walk: a new file is written at once, not per row.
+        StoreTransaction transaction;
+        for (const QString& table : projectTableNames()) {
+            const bool exists = existing.contains(table, Qt::CaseSensitive);
+            if (table == "tbl_network") {
+                prepareNetworkTable(exists);
+                continue;
+            }
+            if (table == "tbl_ip_port_mac") {
+                prepareIpPortMacTable(exists);
+                continue;
+            }
+            if (table == "tbl_version") {
+                prepareVersionTable(exists);
+                continue;
+            }
+            if (!exists) {
+                createTable(table);
+                if (SeedRoutine seed = seedRoutineOf(table))
+                    seed();
+            }
+            if (table == "tbl_log")
+                deleteBeyondRetention("tbl_log", "log_time");
+            else if (table == "tbl_message_log")
+                deleteBeyondRetention("tbl_message_log", "recv_time");
+        }
+        transaction.commit();
+    }
+    getNetworkConfig();
+
+    if (QFileInfo(path).isFile())
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    upgradeDatabase();
+    return gl_sqlite3db.isOpen();
+}
+
+bool isLegalFormat(const QString& path)
+{
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    if (!gl_sqlite3db.tableExists("tbl_version"))
+        return false;
+    if (!gl_sqlite3db.fieldExists("name", "tbl_version"))
+        return false;
+    QString name;
+    if (!getTextFromDb("select name from tbl_version", "name", name))
+        return false;
+    return name == "bms";
+}
+
+QString moveInvalidDatabaseAside(const QString& path)
+{
+    gl_sqlite3db.close();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    const QString base = path + ".invalid-" + QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + "-journal"); ++n)
+        target = base + QString("-%1").arg(n);
+    if (!QFile::rename(path, target))
+        return QString();
+    // A journal left beside the old file must not be taken for the new file's.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (QFileInfo::exists(path + suffix))
+            QFile::rename(path + suffix, target + suffix);
+    }
+    return target;
+}
+
+void getNetworkConfig()
+{
+    const QString sql = "select * from tbl_network";
+    if (!isRecordExist(sql))
+        return;
+    getTextFromDb(sql, "ip_port_mac", gl_ip_port_mac);
+    getTextFromDb(sql, "password", gl_password);
+    getTextFromDb(sql, "server_ip", gl_server_ip);
+    getTextFromDb(sql, "domain_name", gl_domain_name);
+    getTextFromDb(sql, "host_ip", gl_host_ip);
+}

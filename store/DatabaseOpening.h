@@ -1,0 +1,22 @@
+#pragma once
+
+// Opening a project database on gl_sqlite3db and bringing it to the current schema.
+
+#include <QString>
+
+// Opens the file (creating it when missing), creates and seeds missing tables, deletes
+// log and message rows beyond the retention, repairs tbl_network and tbl_ip_port_mac
+// (keeping their rows), writes a missing version row and runs the upgrade.
+// False when the path is empty or the file cannot be opened.
+bool initDatabase(const QString& path);
+// True when the file's first tbl_version row has the name "bms". A missing file is not created.
+bool isLegalFormat(const QString& path);
+// Moves a database file that failed isLegalFormat aside as
+// "<name>.db3.invalid-<yyyyMMddhhmmss>" (never deletes it). Returns the new path, or an
+// empty text when nothing could be moved. Closes gl_sqlite3db first.
+QString moveInvalidDatabaseAside(const QString& path);
+// Copies the first tbl_network row into the network globals.
+void getNetworkConfig();
+
+// The schema version written into tbl_version ("3.07").
+QString currentSchemaVersion();

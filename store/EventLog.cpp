@@ -1,0 +1,47 @@
+#include "store/EventLog.h"
+
+#include "store/StoreGlobals.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
+
+void commitLog(const QString& device, const QString& event, int roomId, int logType)
+{
+    QString roomName;
+    int floorId = 0;
+    int regionId = 0;
+    {
+        QSqlQuery query = gl_sqlite3db.execQuery(
+            "select room_name,floor_id,region_id from tbl_room where room_id=?", {roomId});
+        if (!query.next())
+            return;
+        roomName = query.value("room_name").toString();
+        floorId = query.value("floor_id").toInt();
+        regionId = query.value("region_id").toInt();
+    }
+
+    QString regionName;
+    if (!getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name",
+                       regionName))
+        return;
+    QString floorName;
+    if (!getTextFromDb("select floor_name from tbl_floor where floor_id=? and region_id=?", {floorId, regionId},
+                       "floor_name", floorName))
+        return;
+
+    const QString address = regionName + "-" + floorName + "-" + roomName;
+
+    // Repeat test against the newest row; of rows of the same second, the last written.
+    QString lastEvent;
+    if (getTextFromDb("select log_event from tbl_log where log_type=? and log_address=? and log_device=? "
+                      "order by log_time desc,id desc limit 1",
+                      {logType, address, device}, "log_event", lastEvent)
+        && lastEvent == event)
+        return;
+
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                         "values(?,?,?,?,?)",
+                         {logType, address, device, event, now});
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// File and folder helpers, firmware version reading and temperature units.
+
+#include <QString>
+
+// Copies a file to target (backslashes in target become slashes). True when the target
+// holds the copy, or when source and target are the same path.
+bool copyFileToPath(const QString& source, QString target, bool overwrite);
+// Copies a folder recursively (hidden entries and symbolic links are not copied).
+bool copyDirToPath(const QString& source, const QString& target, bool overwrite);
+// Empties a folder that lies strictly inside the database folder; refuses any other.
+bool clearDir(const QString& path);
+// Removes a folder with all its content, only when it lies strictly inside the database folder.
+bool removeDirInsideDatabase(const QString& path);
+
+// One digit, the point and one or two digits of the first "d.d" in the text; 0.0 if none.
+float getVersion(const QString& text);
+bool checkNumber(unsigned char c);
+int get_Celsius_Temperature(int fahrenheit);
+int get_Fahrenheit_Temperature(int celsius);

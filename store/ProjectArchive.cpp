@@ -1,0 +1,324 @@
+#include "store/ProjectArchive.h"
+
+#include "store/FileHelpers.h"
+#include "store/ProjectList.h"
+#include "store/StoreGlobals.h"
+
+#include <JlCompress.h>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipfileinfo.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVector>
+
+namespace {
+
+int g_maxEntries = 10000;
+qint64 g_maxUnpackedBytes = qint64(2) * 1024 * 1024 * 1024;
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// A relative name of plain parts: no absolute path, drive, "..", ".", backslash or control character.
+bool isSafeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith('/') || name.contains('\\'))
+        return false;
+    if (name.size() >= 2 && name.at(1) == ':')
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c.unicode() == 0x7f)
+            return false;
+    }
+    QString body = name;
+    if (body.endsWith('/'))
+        body.chop(1);
+    const QStringList parts = body.split('/');
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part == "." || part == "..")
+            return false;
+    }
+    return true;
+}
+
+bool isSymlinkEntry(const QuaZipFileInfo64& info)
+{
+    const quint32 mode = info.externalAttr >> 16;
+    return (mode & 0170000) == 0120000;
+}
+
+struct Entry {
+    QString name;
+    bool isDir = false;
+};
+
+// A project database whose first tbl_version row is named "bms", read on a connection of its own.
+bool holdsProjectDatabase(const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    static int counter = 0;
+    const QString connection = QString("archive_check_%1").arg(counter++);
+    bool legal = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(file);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery query(db);
+            legal = query.exec("select name from tbl_version") && query.next()
+                && query.value(0).toString() == "bms";
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return legal;
+}
+
+} // namespace
+
+void setArchiveLimits(int maxEntries, qint64 maxUnpackedBytes)
+{
+    g_maxEntries = maxEntries;
+    g_maxUnpackedBytes = maxUnpackedBytes;
+}
+
+bool compressFolder(const QStringList& projects, const QString& zipFile, QString* error)
+{
+    for (const QString& name : projects) {
+        if (!isValidProjectName(name)) {
+            setError(error, QString("Illegal project name: %1").arg(name));
+            return false;
+        }
+    }
+    QTemporaryDir staging;
+    if (!staging.isValid()) {
+        setError(error, "Failed to create a temporary folder.");
+        return false;
+    }
+    for (const QString& name : projects) {
+        const QString folder = projectFolderPath(name);
+        if (!QFileInfo(folder).isDir())
+            continue;
+        if (!copyDirToPath(folder, staging.path() + "/" + name, true)) {
+            setError(error, QString("Failed to copy project %1.").arg(name));
+            return false;
+        }
+    }
+    if (!JlCompress::compressDir(zipFile, staging.path(), true)) {
+        QFile::remove(zipFile);
+        setError(error, "Failed to write the archive.");
+        return false;
+    }
+    return true;
+}
+
+bool decompressFolder(const QString& zipFile, const QString& folder, QString* error)
+{
+    if (!QFileInfo(zipFile).isFile()) {
+        setError(error, "The archive does not exist.");
+        return false;
+    }
+    QDir target(folder);
+    if (target.exists() && !target.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
+        setError(error, "The target folder is not empty.");
+        return false;
+    }
+
+    QuaZip zip(zipFile);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        setError(error, "The archive cannot be read.");
+        return false;
+    }
+
+    // First pass: every entry is checked before anything is written.
+    QVector<Entry> entries;
+    qint64 declared = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) {
+            setError(error, "The archive cannot be read.");
+            return false;
+        }
+        if (entries.size() >= g_maxEntries) {
+            setError(error, "The archive holds too many entries.");
+            return false;
+        }
+        if (!isSafeEntryName(info.name)) {
+            setError(error, QString("The archive holds an illegal entry name: %1").arg(info.name));
+            return false;
+        }
+        if (isSymlinkEntry(info)) {
+            setError(error, QString("The archive holds a symbolic link: %1").arg(info.name));
+            return false;
+        }
+        declared += static_cast<qint64>(info.uncompressedSize);
+        if (declared > g_maxUnpackedBytes) {
+            setError(error, "The archive unpacks to too much data.");
+            return false;
+        }
+        entries.append({info.name, info.name.endsWith('/')});
+    }
+    if (zip.getZipError() != UNZ_OK) {
+        setError(error, "The archive cannot be read.");
+        return false;
+    }
+
+    // Second pass: unpack, counting the bytes really written.
+    if (!target.exists() && !QDir().mkpath(folder)) {
+        setError(error, "Failed to create the target folder.");
+        return false;
+    }
+    const QString base = QDir(folder).absolutePath();
+    QStringList madeFiles;
+    QStringList madeDirs;
+    const auto makeDirs = [&](const QString& relative) {
+        QString path = base;
+        for (const QString& part : relative.split('/', Qt::SkipEmptyParts)) {
+            path += "/" + part;
+            const QFileInfo info(path);
+            if (info.isSymLink())
+                return false;
+            if (!info.exists()) {
+                if (!QDir().mkdir(path))
+                    return false;
+                madeDirs.prepend(path);
+            } else if (!info.isDir()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto undo = [&]() {
+        for (const QString& file : madeFiles)
+            QFile::remove(file);
+        for (const QString& dir : madeDirs)
+            QDir().rmdir(dir);
+    };
+
+    qint64 written = 0;
+    bool ok = true;
+    QString failure;
+    int index = 0;
+    for (bool more = zip.goToFirstFile(); more && ok; more = zip.goToNextFile(), ++index) {
+        const Entry& entry = entries.at(index);
+        if (entry.isDir) {
+            ok = makeDirs(entry.name);
+            if (!ok)
+                failure = QString("Failed to unpack %1.").arg(entry.name);
+            continue;
+        }
+        const int slash = entry.name.lastIndexOf('/');
+        if (slash > 0 && !makeDirs(entry.name.left(slash))) {
+            ok = false;
+            failure = QString("Failed to unpack %1.").arg(entry.name);
+            break;
+        }
+        const QString path = base + "/" + entry.name;
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+            ok = false;
+            failure = QString("The archive holds %1 twice.").arg(entry.name);
+            break;
+        }
+        QuaZipFile in(&zip);
+        QFile out(path);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            ok = false;
+            failure = QString("Failed to unpack %1.").arg(entry.name);
+            break;
+        }
+        madeFiles.append(path);
+        char buffer[65536];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof(buffer));
+            if (n < 0) {
+                ok = false;
+                failure = QString("Failed to unpack %1.").arg(entry.name);
+                break;
+            }
+            if (n == 0)
+                break;
+            written += n;
+            if (written > g_maxUnpackedBytes) {
+                ok = false;
+                failure = "The archive unpacks to too much data.";
+                break;
+            }
+            if (out.write(buffer, n) != n) {
+                ok = false;
+                failure = QString("Failed to unpack %1.").arg(entry.name);
+                break;
+            }
+        }
+        in.close();
+        if (ok && in.getZipError() != UNZ_OK) {
+            ok = false;
+            failure = QString("The archive is damaged at %1.").arg(entry.name);
+        }
+        out.close();
+    }
+    zip.close();
+    if (!ok) {
+        undo();
+        setError(error, failure);
+        return false;
+    }
+    return true;
+}
+
+bool decompressProjects(const QString& zipFile, QStringList& projects, QString& error)
+{
+    projects.clear();
+    QTemporaryDir unpacked;
+    if (!unpacked.isValid()) {
+        error = "Failed to create a temporary folder.";
+        return false;
+    }
+    if (!decompressFolder(zipFile, unpacked.path(), &error))
+        return false;
+
+    const QDir dir(unpacked.path());
+    const QFileInfoList top =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names;
+    for (const QFileInfo& entry : top) {
+        const QString name = entry.fileName();
+        if (!entry.isDir() || entry.isSymLink() || !isValidProjectName(name)) {
+            error = QString("The archive holds an entry that is no project: %1").arg(name);
+            return false;
+        }
+        if (!holdsProjectDatabase(entry.filePath() + "/" + name + ".db3")) {
+            error = QString("The archive holds no valid project database for %1.").arg(name);
+            return false;
+        }
+        names.append(name);
+    }
+    if (names.isEmpty()) {
+        error = "The archive holds no project.";
+        return false;
+    }
+
+    // A project file may be replaced under the open connection: close it; it reopens on demand.
+    gl_sqlite3db.close();
+    QDir().mkpath(databaseFolderPath());
+    for (const QString& name : names) {
+        const QString target = projectFolderPath(name);
+        if (!copyDirToPath(unpacked.path() + "/" + name, target, true)) {
+            error = QString("Failed to copy project %1.").arg(name);
+            return false;
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        projects.append(name);
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// Project archives: a zip with one top-level folder per project, each a copy of that
+// project's folder. Unpacking checks every entry first and refuses the whole archive when
+// one is unsafe.
+
+#include <QString>
+#include <QStringList>
+
+// Packs the named projects (each that has a project folder) into zipFile, through a
+// temporary staging folder outside the database folder. Refuses names that are not valid
+// project names. False (with no archive written) on any failure.
+bool compressFolder(const QStringList& projects, const QString& zipFile, QString* error = nullptr);
+
+// Unpacks zipFile entry by entry into folder, which must be empty or not exist yet.
+// Refused (nothing unpacked, folder left as it was): absolute names, ".." parts,
+// backslashes, control characters, symbolic links, more entries or more unpacked bytes
+// than the limits. False with a message in error on any refusal or failure.
+bool decompressFolder(const QString& zipFile, const QString& folder, QString* error = nullptr);
+
+// Unpacks a received project archive into a temporary folder outside the database
+// folder, checks that every top-level entry is a folder with a valid project name that
+// holds its project database, and only then copies each project folder into the database
+// folder (replacing a project of the same name). projects gets the names.
+// False with a message in error when the archive is refused; then nothing is changed.
+bool decompressProjects(const QString& zipFile, QStringList& projects, QString& error);
+
+// Limits of unpacking (defaults: 10000 entries, 2 GiB unpacked).
+void setArchiveLimits(int maxEntries, qint64 maxUnpackedBytes);

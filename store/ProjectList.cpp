@@ -1,0 +1,362 @@
+#include "store/ProjectList.h"
+
+#include "store/DatabaseOpening.h"
+#include "store/StoreGlobals.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+const char* const kDefaultProjectName = "Home";
+
+namespace {
+
+bool readList(QDomDocument& doc)
+{
+    QFile file(projectListPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const bool ok = doc.setContent(&file, true);
+    file.close();
+    return ok;
+}
+
+bool writeList(QDomDocument doc)
+{
+    // The parser keeps the declaration with its own quotes; it is always written the same way.
+    const QDomNode first = doc.firstChild();
+    if (first.isProcessingInstruction() && first.nodeName() == "xml")
+        first.toProcessingInstruction().setData("version=\"1.0\" encoding=\"UTF-8\"");
+
+    QDir().mkpath(databaseFolderPath());
+    QSaveFile file(projectListPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream stream(&file);
+    doc.save(stream, 4);
+    stream.flush();
+    return file.commit();
+}
+
+QDomElement textElement(QDomDocument& doc, const QString& tag, const QString& text)
+{
+    QDomElement e = doc.createElement(tag);
+    e.appendChild(doc.createTextNode(text));
+    return e;
+}
+
+QDomElement newProjectElement(QDomDocument& doc, const QString& name)
+{
+    QDomElement project = doc.createElement("project");
+    project.appendChild(textElement(doc, "name", name));
+    project.appendChild(textElement(doc, "electricity_price", "0.0"));
+    project.appendChild(textElement(doc, "indoor_temperature_low", "20"));
+    project.appendChild(textElement(doc, "indoor_temperature_high", "35"));
+    project.appendChild(textElement(doc, "network_type", "0"));
+    return project;
+}
+
+// Sets the text of an element: its first child node's value, or a new text node.
+void setElementText(QDomDocument& doc, QDomElement e, const QString& value)
+{
+    QDomNode first = e.firstChild();
+    if (first.isNull())
+        e.appendChild(doc.createTextNode(value));
+    else
+        first.setNodeValue(value);
+}
+
+QString firstNameOf(const QDomElement& project)
+{
+    for (QDomNode n = project.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement() && n.nodeName() == "name")
+            return n.toElement().text();
+    }
+    return QString();
+}
+
+bool hasNameChild(const QDomElement& project)
+{
+    for (QDomNode n = project.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement() && n.nodeName() == "name")
+            return true;
+    }
+    return false;
+}
+
+QString cleanAbsolute(const QString& path)
+{
+    QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // Not there yet: resolve the parent that exists and append the rest.
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    QString parent = absolute;
+    QString rest;
+    while (!parent.isEmpty() && parent != "/") {
+        const QFileInfo p(parent);
+        if (p.exists()) {
+            const QString c = p.canonicalFilePath();
+            return QDir::cleanPath(c + rest);
+        }
+        const int slash = parent.lastIndexOf('/');
+        rest = parent.mid(slash) + rest;
+        parent = parent.left(slash);
+    }
+    return absolute;
+}
+
+} // namespace
+
+bool isValidProjectName(const QString& name)
+{
+    if (name.isEmpty() || name == "." || name == ".." || name.startsWith('.'))
+        return false;
+    for (const QChar c : name) {
+        if (c == '/' || c == '\\' || c.category() == QChar::Other_Control || c.unicode() == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+QString databaseFolderPath()
+{
+    return gl_curPath + "/database/";
+}
+
+QString projectListPath()
+{
+    return databaseFolderPath() + "project.xml";
+}
+
+QString projectFolderPath(const QString& name)
+{
+    if (!isValidProjectName(name))
+        return QString();
+    return databaseFolderPath() + name;
+}
+
+QString projectDatabasePath(const QString& name)
+{
+    if (!isValidProjectName(name))
+        return QString();
+    return databaseFolderPath() + name + "/" + name + ".db3";
+}
+
+bool isInsideDatabaseFolder(const QString& path)
+{
+    if (path.isEmpty() || gl_curPath.isEmpty())
+        return false;
+    const QString base = cleanAbsolute(databaseFolderPath());
+    const QString target = cleanAbsolute(path);
+    return target.startsWith(base + "/") && target.length() > base.length() + 1;
+}
+
+bool init_projectConfig()
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
+    QDomElement root = doc.createElement("general");
+    doc.appendChild(root);
+    root.appendChild(newProjectElement(doc, kDefaultProjectName));
+    QDomElement current = doc.createElement("current");
+    current.appendChild(textElement(doc, "name", kDefaultProjectName));
+    root.appendChild(current);
+    return writeList(doc);
+}
+
+bool getProjectList(QStringList& list)
+{
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
+    for (int i = 0; i < projects.count(); ++i) {
+        const QDomElement project = projects.at(i).toElement();
+        if (hasNameChild(project))
+            list.append(firstNameOf(project));
+    }
+    return true;
+}
+
+bool getCurrentProject(QString& name)
+{
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    const QDomNodeList currents = doc.elementsByTagName("current");
+    if (!currents.isEmpty()) {
+        const QDomNode first = currents.at(0).firstChild();
+        if (!first.isNull())
+            name = first.toElement().text();
+    }
+    return true;
+}
+
+QString currentProjectName()
+{
+    QString name;
+    if (!getCurrentProject(name) || !isValidProjectName(name))
+        return QString::fromLatin1(kDefaultProjectName);
+    return name;
+}
+
+bool setCurrentProject(const QString& name)
+{
+    if (!isValidProjectName(name) || !isProjectExist(name))
+        return false;
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    const QDomNodeList currents = doc.elementsByTagName("current");
+    if (!currents.isEmpty()) {
+        QDomNode first = currents.at(0).firstChild();
+        if (first.isElement() && first.nodeName() == "name")
+            setElementText(doc, first.toElement(), name);
+    }
+    return writeList(doc);
+}
+
+bool isProjectExist(const QString& name)
+{
+    QStringList list;
+    getProjectList(list);
+    return list.contains(name);
+}
+
+bool getProjectNode(const QString& project, const QString& node, QString& value)
+{
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
+    bool found = false;
+    for (int i = 0; i < projects.count() && !found; ++i) {
+        for (QDomNode n = projects.at(i).firstChild(); !n.isNull(); n = n.nextSibling()) {
+            if (!n.isElement())
+                continue;
+            if (n.nodeName() == "name") {
+                if (n.toElement().text() == project)
+                    found = true;
+            } else if (found && n.nodeName() == node) {
+                value = n.toElement().text();
+            }
+        }
+    }
+    return true;
+}
+
+bool setProjectNode(const QString& project, const QString& node, const QString& value)
+{
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
+    bool found = false;
+    for (int i = 0; i < projects.count() && !found; ++i) {
+        for (QDomNode n = projects.at(i).firstChild(); !n.isNull(); n = n.nextSibling()) {
+            if (!n.isElement())
+                continue;
+            if (n.nodeName() == "name") {
+                if (n.toElement().text() == project)
+                    found = true;
+            } else if (found && n.nodeName() == node) {
+                setElementText(doc, n.toElement(), value);
+            }
+        }
+    }
+    return writeList(doc);
+}
+
+bool addProject(const QString& name)
+{
+    if (!isValidProjectName(name))
+        return false;
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    QDomElement root = doc.documentElement();
+    root.appendChild(newProjectElement(doc, name));
+    return writeList(doc);
+}
+
+bool deleteProject(const QString& name)
+{
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    QDomElement root = doc.documentElement();
+    const QDomNodeList projects = root.elementsByTagName("project");
+    for (int i = 0; i < projects.count(); ++i) {
+        QDomElement project = projects.at(i).toElement();
+        if (firstNameOf(project) == name) {
+            project.parentNode().removeChild(project);
+            break;
+        }
+    }
+
+    // A deleted project never stays current.
+    const QDomNodeList currents = doc.elementsByTagName("current");
+    if (!currents.isEmpty()) {
+        QDomNode first = currents.at(0).firstChild();
+        if (first.isElement() && first.nodeName() == "name" && first.toElement().text() == name) {
+            QString next;
+            const QDomNodeList left = root.elementsByTagName("project");
+            for (int i = 0; i < left.count() && next.isEmpty(); ++i) {
+                const QString candidate = firstNameOf(left.at(i).toElement());
+                if (isValidProjectName(candidate))
+                    next = candidate;
+            }
+            if (next.isEmpty()) {
+                next = QString::fromLatin1(kDefaultProjectName);
+                root.appendChild(newProjectElement(doc, next));
+            }
+            setElementText(doc, first.toElement(), next);
+        }
+    }
+    return writeList(doc);
+}
+
+QString preInitProject()
+{
+    QDir dir;
+    if (!QFileInfo::exists(databaseFolderPath()))
+        dir.mkdir(databaseFolderPath());
+
+    QStringList list;
+    getProjectList(list);
+    if (list.isEmpty()) {
+        init_projectConfig();
+        list.clear();
+        getProjectList(list);
+    }
+
+    QString name = currentProjectName();
+    // The current entry must name a listed project.
+    if (!list.isEmpty() && !list.contains(name)) {
+        QString next;
+        for (const QString& candidate : list) {
+            if (isValidProjectName(candidate)) {
+                next = candidate;
+                break;
+            }
+        }
+        if (!next.isEmpty()) {
+            name = next;
+            setCurrentProject(name);
+        }
+    }
+
+    const QString folder = projectFolderPath(name);
+    if (!QFileInfo::exists(folder)) {
+        if (dir.mkdir(folder))
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    initDatabase(projectDatabasePath(name));
+    return name;
+}

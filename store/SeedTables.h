@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+// Seed routines of the lookup tables. Each empties its table and writes its fixed
+// rows on gl_sqlite3db inside one savepoint; on a failed statement the table is left
+// as it was and the routine returns false.
+
+bool initTableLogType();
+bool initTableMessageType();
+bool initTableMessageStatus();
+bool initTableServerIp();      // addresses from the settings file, group "relay"
+bool initTableDomain();        // domains from the settings file, group "relay"
+
+bool initTableScheduleVersion();   // rows from the catalogue file "schedule_version.csv"
+bool initTableEnergyVersion();     // rows from the catalogue file "energy_version.csv"
+
+bool initTableFntType();
+bool initTableFntPrm1();
+bool initTableComP2Item();
+bool initTableComP3Item();
+
+// Empties the table and inserts one row per entry with the insert statement
+// (its "?" placeholders bound to the entry), all inside one savepoint.
+bool writeSeedRows(const QString& table, const QString& insertSql, const QVector<QVariantList>& rows);
+
+// The device catalogue file of that name: the installer's copy in the settings folder
+// when there is one, else the built-in (header only) copy.
+QString catalogueFilePath(const QString& fileName);
+
+// Capability tests on the catalogue tables: a device of the type with that firmware
+// version (as getVersion reads it) has the capability when the table lists its type
+// with a version not above the device's.
+bool isScheduleCapable(int scheduleType, int type, float version);
+bool isEnergyCapable(int type, float version);

@@ -1,0 +1,292 @@
+// Packing and unpacking project archives, checked with the zip and unzip tools.
+
+#include "ProjectTestSupport.h"
+
+#include "store/ProjectArchive.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+namespace {
+
+// Relative path → content hash of every entry below a folder (hidden ones included).
+QMap<QString, QByteArray> tree(const QString& folder)
+{
+    QMap<QString, QByteArray> map;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString rel = QDir(folder).relativeFilePath(path);
+        if (info.isSymLink())
+            map[rel] = "link:" + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            map[rel] = "dir";
+        else
+            map[rel] = QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha1).toHex();
+    }
+    return map;
+}
+
+int run(const QString& program, const QStringList& args, const QString& dir, QByteArray* out = nullptr)
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        return -1;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return p.exitCode();
+}
+
+struct ZipEntry {
+    QString name;
+    QByteArray data;
+};
+
+bool writeZip(const QString& path, const QVector<ZipEntry>& entries)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const ZipEntry& e : entries) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(e.name)))
+            return false;
+        file.write(e.data);
+        file.close();
+    }
+    zip.close();
+    return zip.getZipError() == 0;
+}
+
+} // namespace
+
+class TestProjectArchive : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_tmpPath;
+    QByteArray m_db;
+
+    // A sandbox whose Home project holds its database, a picture, a sub-folder and a hidden file.
+    void makeHome(Sandbox& box)
+    {
+        box.start();
+        preInitProject();
+        gl_sqlite3db.execDML("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                             "values('Kitchen','photo_Room_1',1,1,1)");
+        gl_sqlite3db.close();
+        const QString home = projectFolderPath("Home");
+        QVERIFY(writeAll(home + "/photo_Room_1.png", QByteArray(3000, 'p')));
+        QVERIFY(QDir().mkpath(home + "/sub"));
+        QVERIFY(writeAll(home + "/sub/deep.txt", "deep"));
+        QVERIFY(writeAll(home + "/.hidden", "hidden"));
+        m_db = readAll(projectDatabasePath("Home"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_tmp.isValid());
+        // Every temporary folder of the store goes here, so that leftovers are seen.
+        m_tmpPath = m_tmp.path() + "/tmp";
+        QVERIFY(QDir().mkpath(m_tmpPath));
+        qputenv("TMPDIR", m_tmpPath.toUtf8());
+    }
+    void cleanup()
+    {
+        gl_sqlite3db.close();
+        setArchiveLimits(10000, qint64(2) * 1024 * 1024 * 1024);
+        QVERIFY(QDir(m_tmpPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    }
+
+    void packedProjectReadByUnzip()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QString zip = box.root.path() + "/out.zip";
+        QString error;
+        QVERIFY(compressFolder({"Home", "Office"}, zip, &error));
+        QVERIFY(error.isEmpty());
+
+        QByteArray listing;
+        QCOMPARE(run("unzip", {"-l", zip}, box.root.path(), &listing), 0);
+        QVERIFY(listing.contains("Home/Home.db3"));
+        QVERIFY(listing.contains("Home/photo_Room_1.png"));
+        QVERIFY(listing.contains("Home/sub/deep.txt"));
+        QVERIFY(!listing.contains(".hidden"));
+        QVERIFY(!listing.contains("Office"));
+
+        const QString out = box.root.path() + "/unzipped";
+        QCOMPARE(run("unzip", {"-q", zip, "-d", out}, box.root.path()), 0);
+        QMap<QString, QByteArray> expected = tree(projectFolderPath("Home"));
+        expected.remove(".hidden");
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Home"});
+        QCOMPARE(tree(out + "/Home"), expected);
+    }
+
+    void goodArchiveRoundTrips()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QString zip = box.root.path() + "/home.zip";
+        QVERIFY(compressFolder({"Home"}, zip));
+        QMap<QString, QByteArray> expected = tree(projectFolderPath("Home"));
+
+        QVERIFY(QFile::remove(projectFolderPath("Home") + "/photo_Room_1.png"));
+        QVERIFY(writeAll(projectFolderPath("Home") + "/sub/deep.txt", "changed"));
+        QStringList projects{"stale"};
+        QString error;
+        QVERIFY2(decompressProjects(zip, projects, error), qPrintable(error));
+        QCOMPARE(projects, QStringList{"Home"});
+        QCOMPARE(tree(projectFolderPath("Home")), expected);
+        QVERIFY(isLegalFormat(projectDatabasePath("Home")));
+
+        // An archive made by the zip tool is read the same way.
+        const QString src = box.root.path() + "/src";
+        QVERIFY(QDir().mkpath(src + "/Villa"));
+        QVERIFY(writeAll(src + "/Villa/Villa.db3", m_db));
+        QCOMPARE(run("zip", {"-q", "-r", box.root.path() + "/villa.zip", "Villa"}, src), 0);
+        QVERIFY2(decompressProjects(box.root.path() + "/villa.zip", projects, error), qPrintable(error));
+        QCOMPARE(projects, QStringList{"Villa"});
+        QCOMPARE(readAll(projectDatabasePath("Villa")), m_db);
+    }
+
+    void decompressFolderIntoEmptyFolder()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QString zip = box.root.path() + "/home.zip";
+        QVERIFY(compressFolder({"Home"}, zip));
+        const QString target = box.root.path() + "/target";
+        QVERIFY(decompressFolder(zip, target));
+        QVERIFY(QFileInfo(target + "/Home/sub/deep.txt").isFile());
+        QString error;
+        QVERIFY(!decompressFolder(zip, target, &error));
+        QCOMPARE(error, QString("The target folder is not empty."));
+        QVERIFY(!decompressFolder(box.root.path() + "/missing.zip", box.root.path() + "/t2", &error));
+        QVERIFY(!QFileInfo::exists(box.root.path() + "/t2"));
+    }
+
+    void hostileArchivesRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("parent entry") << "../evil.txt" << "illegal entry name";
+        QTest::newRow("nested parent") << "Home/../../evil.txt" << "illegal entry name";
+        QTest::newRow("absolute") << "absolute" << "illegal entry name";
+        QTest::newRow("backslash") << "Home\\..\\..\\evil.txt" << "illegal entry name";
+        QTest::newRow("drive") << "C:/evil.txt" << "illegal entry name";
+        QTest::newRow("control character") << QString("Home/ev") + QChar(7) + "il.txt" << "illegal entry name";
+        QTest::newRow("symlink") << "symlink" << "symbolic link";
+        QTest::newRow("too many entries") << "many" << "too many entries";
+        QTest::newRow("zip bomb") << "bomb" << "too much data";
+        QTest::newRow("top-level file") << "evil.txt" << "no project";
+        QTest::newRow("hidden project") << ".evil/.evil.db3" << "no project";
+        QTest::newRow("project without database") << "Evil/readme.txt" << "no valid project database";
+        QTest::newRow("not a project database") << "Evil/Evil.db3" << "no valid project database";
+        QTest::newRow("empty") << "empty" << "cannot be read";
+    }
+    void hostileArchivesRefusedWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        Sandbox box;
+        makeHome(box);
+        const QString zip = box.root.path() + "/hostile.zip";
+        const QString outside = box.root.path() + "/outside";
+        QVERIFY(QDir().mkpath(outside));
+
+        QVector<ZipEntry> entries{{"Office/Office.db3", m_db}};
+        if (kind == "symlink") {
+            const QString src = box.root.path() + "/src";
+            QVERIFY(QDir().mkpath(src + "/Office"));
+            QVERIFY(writeAll(src + "/Office/Office.db3", m_db));
+            QVERIFY(QFile::link(outside, src + "/Office/link"));
+            QCOMPARE(run("zip", {"-q", "-y", "-r", zip, "Office"}, src), 0);
+        } else if (kind == "many") {
+            setArchiveLimits(5, 1 << 30);
+            for (int i = 0; i < 5; ++i)
+                entries.append({QString("Office/p%1.png").arg(i), "x"});
+            QVERIFY(writeZip(zip, entries));
+        } else if (kind == "bomb") {
+            setArchiveLimits(100, 4 * 1024 * 1024);
+            entries.append({"Office/bomb.png", QByteArray(32 * 1024 * 1024, '\0')});
+            QVERIFY(writeZip(zip, entries));
+            QVERIFY(QFileInfo(zip).size() < 1024 * 1024);
+        } else if (kind == "absolute") {
+            entries.append({outside + "/evil.txt", "evil"});
+            QVERIFY(writeZip(zip, entries));
+        } else if (kind == "not a project database") {
+            entries.append(ZipEntry{"Evil/Evil.db3", "no database"});
+            QVERIFY(writeZip(zip, entries));
+        } else if (kind == "empty") {
+            QVERIFY(writeZip(zip, {}));
+        } else {
+            entries.append({kind, "evil"});
+            QVERIFY(writeZip(zip, entries));
+        }
+
+        const QMap<QString, QByteArray> before = tree(box.database());
+        const QMap<QString, QByteArray> outsideBefore = tree(box.root.path());
+        const QStringList tmpBefore = QDir(m_tmpPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList projects{"stale"};
+        QString error;
+        QVERIFY(!decompressProjects(zip, projects, error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY(projects.isEmpty());
+        QCOMPARE(tree(box.database()), before);
+        QCOMPARE(tree(box.root.path()), outsideBefore);
+        QVERIFY(!QFileInfo::exists(box.app() + "/evil.txt"));
+        QCOMPARE(QDir(m_tmpPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), tmpBefore);
+        QVERIFY(!QFileInfo::exists(m_tmp.path() + "/evil.txt"));
+        QVERIFY(!isProjectExist("Office"));
+    }
+
+    void bombRefusedEvenWhenItsSizeLies()
+    {
+        // An entry whose declared size lies is refused as well.
+        Sandbox box;
+        makeHome(box);
+        const QString zip = box.root.path() + "/bomb.zip";
+        QVERIFY(writeZip(zip, {{"Office/Office.db3", m_db}, {"Office/bomb.png", QByteArray(8 * 1024 * 1024, 'a')}}));
+        QByteArray bytes = readAll(zip);
+        // Rewrite the declared size of the second entry (local header and central directory) to 1 byte.
+        int patched = 0;
+        for (const QByteArray sig : {QByteArray("PK\x03\x04", 4), QByteArray("PK\x01\x02", 4)}) {
+            int at = -1;
+            int seen = 0;
+            while ((at = bytes.indexOf(sig, at + 1)) >= 0) {
+                if (++seen != 2)
+                    continue;
+                const int offset = sig.at(2) == 3 ? 22 : 24;
+                bytes[at + offset] = 1;
+                bytes[at + offset + 1] = 0;
+                bytes[at + offset + 2] = 0;
+                bytes[at + offset + 3] = 0;
+                ++patched;
+            }
+        }
+        QCOMPARE(patched, 2);
+        QVERIFY(writeAll(zip, bytes));
+        setArchiveLimits(100, 4 * 1024 * 1024);
+        const QMap<QString, QByteArray> before = tree(box.database());
+        QStringList projects;
+        QString error;
+        QVERIFY(!decompressProjects(zip, projects, error));
+        QVERIFY2(error.contains("too much data") || error.contains("damaged"), qPrintable(error));
+        QCOMPARE(tree(box.database()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectArchive)
+#include "tst_project_archive.moc"

@@ -1,0 +1,579 @@
+// Project transfer over HTTP: HttpClient against the project server stand-in and a raw
+// capture server, HttpServer fed by curl and by raw sockets. Loopback and free ports only.
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <JlCompress.h>
+
+#include "link/HttpClient.h"
+#include "link/HttpServer.h"
+#include "sim/ProjectServerStandIn.h"
+
+namespace {
+
+const QByteArray kAnswerOk =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nPOST data received!";
+
+QByteArray randomBytes(int n)
+{
+    QByteArray data(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        data[i] = char(QRandomGenerator::global()->bounded(256));
+    return data;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(data);
+    return path;
+}
+
+// A port on loopback that nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}
+
+QByteArray joined(const QSignalSpy& spy)
+{
+    QByteArray all;
+    for (const QList<QVariant>& args : spy)
+        all += args.at(0).toByteArray();
+    return all;
+}
+
+QList<int> percents(const QSignalSpy& spy)
+{
+    QList<int> list;
+    for (const QList<QVariant>& args : spy)
+        list << args.at(0).toInt();
+    return list;
+}
+
+} // namespace
+
+class TestHttp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    // HttpClient
+    void uploadAndDownloadRoundTrip();
+    void clientErrors_data();
+    void clientErrors();
+    void emptyArgumentsSendNothing();
+    void secondTransferRefused();
+    void silentServerTimesOut();
+    void uploadRequestHeaders();
+    void progressPercent_data();
+    void progressPercent();
+    void standInChecksUpload_data();
+    void standInChecksUpload();
+    void clientToReceiver();
+
+    // HttpServer
+    void curlPostInPieces();
+    void answerOnlyAfterWholeBody();
+    void headerSplitAcrossReads();
+    void secondConcurrentTransferRefused();
+    void bodyOverCapRefused();
+    void invalidRequests_data();
+    void invalidRequests();
+    void interruptedTransfer();
+
+private:
+    bool startReceiver(HttpServer& server);
+    QTemporaryDir m_dir;
+};
+
+void TestHttp::initTestCase()
+{
+    // Production defaults of the two address seams.
+    QCOMPARE(HttpServer::listenPort(), quint16(8080));
+    QCOMPARE(HttpClient::projectServerPort(), quint16(6001));
+}
+
+void TestHttp::init()
+{
+    QVERIFY(m_dir.isValid());
+    HttpServer::setListenPort(0);
+}
+
+bool TestHttp::startReceiver(HttpServer& server)
+{
+    return server.listen(QHostAddress::LocalHost, HttpServer::listenPort());
+}
+
+void TestHttp::uploadAndDownloadRoundTrip()
+{
+    ProjectServerStandIn standIn;
+    QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
+    HttpClient::setProjectServer(QStringLiteral("127.0.0.1"), standIn.port());
+    QCOMPARE(HttpClient::projectServerUrl("/v1/dbUpload"),
+             QStringLiteral("http://127.0.0.1:%1/v1/dbUpload").arg(standIn.port()));
+
+    // A real project archive: one folder with a (random, incompressible) database file.
+    const QByteArray db = randomBytes(3 * 1024 * 1024 + 17);
+    QVERIFY(QDir(m_dir.path()).mkpath("staging/Home"));
+    writeFile(m_dir, "staging/Home/Home.db3", db);
+    const QString path = m_dir.filePath("up.zip");
+    QVERIFY(JlCompress::compressDir(path, m_dir.filePath("staging")));
+    QFile packed(path);
+    QVERIFY(packed.open(QIODevice::ReadOnly));
+    const QByteArray archive = packed.readAll();
+
+    HttpClient client;
+    QSignalSpy percent(&client, &HttpClient::signalsReplyPercent);
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy error(&client, &HttpClient::signalsReplyErrorString);
+
+    QVERIFY(client.upload(HttpClient::projectServerUrl("/v1/dbUpload"), path, 0));
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    const QJsonObject reply = QJsonDocument::fromJson(finished.at(0).at(0).toByteArray()).object();
+    QCOMPARE(reply.value("code").toInt(-1), 0);
+    const QString token = reply.value("data").toObject().value("token").toString();
+    QVERIFY(!token.isEmpty());
+    QCOMPARE(standIn.archive(token), archive);
+    QVERIFY(!percent.isEmpty());
+    QCOMPARE(percents(percent).last(), 100);
+
+    percent.clear();
+    finished.clear();
+    QVERIFY(client.download(HttpClient::projectServerUrl("/v1/dbDownload"), token));
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toByteArray(), archive);
+    const QString back = writeFile(m_dir, "back.zip", finished.at(0).at(0).toByteArray());
+    QProcess unzip;
+    unzip.start("unzip", {"-p", back, "Home/Home.db3"});
+    QVERIFY(unzip.waitForFinished(20000));
+    QCOMPARE(unzip.exitCode(), 0);
+    QVERIFY(unzip.readAllStandardOutput() == db);
+    const QList<int> p = percents(percent);
+    QVERIFY2(!p.isEmpty(), qPrintable(QString::number(p.size())));
+    QCOMPARE(p.last(), 100);
+    QVERIFY(std::is_sorted(p.begin(), p.end()));
+    QVERIFY(!client.isBusy());
+}
+
+void TestHttp::clientErrors_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("unknown token") << "unknownToken";
+    QTest::newRow("refused connection") << "refused";
+    QTest::newRow("empty file") << "emptyFile";
+    QTest::newRow("missing file") << "missingFile";
+}
+
+void TestHttp::clientErrors()
+{
+    QFETCH(QString, kind);
+    ProjectServerStandIn standIn;
+    QVERIFY(standIn.start());
+    standIn.addArchive("123456", "PK..");
+
+    HttpClient client;
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy error(&client, &HttpClient::signalsReplyErrorString);
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(standIn.port());
+
+    if (kind == "unknownToken") {
+        QVERIFY(client.download(base + "/v1/dbDownload", "654321"));
+    } else if (kind == "refused") {
+        const QString path = writeFile(m_dir, "r.zip", "abc");
+        QVERIFY(client.upload(QStringLiteral("http://127.0.0.1:%1/v1/dbUpload").arg(closedPort()),
+                              path, 0));
+    } else if (kind == "emptyFile") {
+        const QString path = writeFile(m_dir, "empty.zip", QByteArray());
+        QVERIFY(!client.upload(base + "/v1/dbUpload", path, 0));
+        QCOMPARE(standIn.tokens().size(), 1);
+    } else {
+        QVERIFY(!client.upload(base + "/v1/dbUpload", m_dir.filePath("none.zip"), 0));
+    }
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(error.count(), 1);
+    QVERIFY(!error.at(0).at(0).toString().isEmpty());
+    QVERIFY(!client.isBusy());
+}
+
+void TestHttp::emptyArgumentsSendNothing()
+{
+    HttpClient client;
+    QSignalSpy any(&client, &HttpClient::signalsReplyErrorString);
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QVERIFY(!client.download(QString(), "1234"));
+    QVERIFY(!client.upload(QString(), "x.zip", 0));
+    QVERIFY(!client.upload("http://127.0.0.1:1/", QString(), 0));
+    QCOMPARE(any.count(), 0);
+    QCOMPARE(finished.count(), 0);
+}
+
+void TestHttp::secondTransferRefused()
+{
+    ProjectServerStandIn standIn;
+    QVERIFY(standIn.start());
+    standIn.addArchive("111111", randomBytes(2 * 1024 * 1024));
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(standIn.port());
+    const QString path = writeFile(m_dir, "second.zip", "abc");
+
+    HttpClient client;
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy error(&client, &HttpClient::signalsReplyErrorString);
+    int tries = 0;
+    bool secondResult = true;
+    connect(&client, &HttpClient::signalsReplyPercent, this, [&]() {
+        if (tries++ == 0) {
+            QVERIFY(client.isBusy());
+            secondResult = client.upload(base + "/v1/dbUpload", path, 0);
+        }
+    });
+    QVERIFY(client.download(base + "/v1/dbDownload", "111111"));
+    QVERIFY(tries > 0);
+    QVERIFY(!secondResult);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(standIn.tokens().size(), 1);   // the refused upload never arrived
+}
+
+void TestHttp::silentServerTimesOut()
+{
+    QTcpServer silent;   // accepts, reads, never answers
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    const QString path = writeFile(m_dir, "silent.zip", "abc");
+    HttpClient client;
+    client.setTransferTimeout(200);
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy error(&client, &HttpClient::signalsReplyErrorString);
+    QVERIFY(client.upload(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()), path, 0));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(error.count(), 1);
+    QCOMPARE(error.at(0).at(0).toString(), QStringLiteral("Transfer timed out."));
+}
+
+// A raw server that records one request and answers fixed bytes.
+void TestHttp::uploadRequestHeaders()
+{
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
+    QByteArray request;
+    connect(&raw, &QTcpServer::newConnection, this, [&]() {
+        QTcpSocket* s = raw.nextPendingConnection();
+        connect(s, &QTcpSocket::readyRead, s, [&, s]() {
+            request += s->readAll();
+            const int end = request.indexOf("\r\n\r\n");
+            if (end >= 0 && request.size() >= end + 4 + 3) {
+                s->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                s->disconnectFromHost();
+            }
+        });
+    });
+
+    const QString path = writeFile(m_dir, "three.zip", "PK\x03");
+    HttpClient client;
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QVERIFY(client.upload(QStringLiteral("http://127.0.0.1:%1/").arg(raw.serverPort()), path, 0));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toByteArray(), QByteArray("ok"));
+
+    const int end = request.indexOf("\r\n\r\n");
+    const QByteArray header = request.left(end).toLower();
+    QVERIFY(header.startsWith("post / http/1.1"));
+    QVERIFY(header.contains("\r\ncontent-type: application/zip\r\n"));
+    QVERIFY(header.contains("\r\ndevicetype: 0\r\n"));
+    QVERIFY(header.contains("\r\ncontent-length: 3\r\n"));
+    QCOMPARE(request.mid(end + 4), QByteArray("PK\x03"));
+}
+
+void TestHttp::progressPercent_data()
+{
+    QTest::addColumn<qlonglong>("done");
+    QTest::addColumn<qlonglong>("total");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("no size") << 10LL << -1LL << 100;
+    QTest::newRow("nothing yet") << 0LL << 2048LL << 100;
+    QTest::newRow("quarter") << 512LL << 2048LL << 25;
+    QTest::newRow("truncated") << 2LL << 3LL << 66;
+    QTest::newRow("beyond 32 bits") << 3000000000LL << 4000000000LL << 75;
+}
+
+void TestHttp::progressPercent()
+{
+    QFETCH(qlonglong, done);
+    QFETCH(qlonglong, total);
+    QFETCH(int, percent);
+    HttpClient client;
+    QSignalSpy spy(&client, &HttpClient::signalsReplyPercent);
+    QVERIFY(QMetaObject::invokeMethod(&client, "loadProgress", Q_ARG(qlonglong, done),
+                                      Q_ARG(qlonglong, total)));
+    QVERIFY(QMetaObject::invokeMethod(&client, "downloadProgress", Q_ARG(qlonglong, done),
+                                      Q_ARG(qlonglong, total)));
+    QCOMPARE(percents(spy), QList<int>({percent, percent}));
+}
+
+void TestHttp::standInChecksUpload_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("deviceType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("code");
+    QTest::newRow("good") << QByteArray("application/zip") << QByteArray("0") << QByteArray("PK") << 0;
+    QTest::newRow("wrong type") << QByteArray("text/plain") << QByteArray("0") << QByteArray("PK") << 1;
+    QTest::newRow("no deviceType") << QByteArray("application/zip") << QByteArray() << QByteArray("PK") << 1;
+    QTest::newRow("empty body") << QByteArray("application/zip") << QByteArray("0") << QByteArray() << 1;
+}
+
+void TestHttp::standInChecksUpload()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, deviceType);
+    QFETCH(QByteArray, body);
+    QFETCH(int, code);
+    ProjectServerStandIn standIn;
+    QVERIFY(standIn.start());
+
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, standIn.port());
+    QVERIFY(s.waitForConnected(5000));
+    QByteArray req = "POST /v1/dbUpload HTTP/1.1\r\nHost: x\r\nContent-Type: " + contentType + "\r\n";
+    if (!deviceType.isNull())
+        req += "deviceType: " + deviceType + "\r\n";
+    req += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    s.write(req);
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT((answer += s.readAll(), s.state() == QAbstractSocket::UnconnectedState), 5000);
+    answer += s.readAll();
+    QVERIFY(answer.startsWith("HTTP/1.1 200"));
+    const QJsonObject obj =
+        QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+    QCOMPARE(obj.value("code").toInt(-1), code);
+    QCOMPARE(standIn.tokens().size(), code == 0 ? 1 : 0);
+}
+
+// The computer-to-computer path: HttpClient posts to an HttpServer.
+void TestHttp::clientToReceiver()
+{
+    HttpServer server;
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy serverError(&server, &HttpServer::signalsReplyErrorString);
+
+    const QByteArray archive = randomBytes(700 * 1024);
+    const QString path = writeFile(m_dir, "peer.zip", archive);
+    HttpClient client;
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy error(&client, &HttpClient::signalsReplyErrorString);
+    QVERIFY(client.upload(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()), path, 0));
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toByteArray(), QByteArray("POST data received!"));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(serverError.count(), 0);
+    QCOMPARE(joined(data), archive);
+    QVERIFY(!server.isListening());
+}
+
+void TestHttp::curlPostInPieces()
+{
+    HttpServer server;
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy percent(&server, &HttpServer::signalsReplyPercent);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+
+    const QByteArray archive = randomBytes(4 * 1024 * 1024 + 3);
+    const QString path = writeFile(m_dir, "curl.zip", archive);
+    QProcess curl;
+    curl.start("curl", {"--noproxy", "*", "-sS", "--data-binary", "@" + path, "-H", "Content-Type: application/zip",
+                        "-H", "deviceType: 0",
+                        QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())});
+    QVERIFY(curl.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(curl.exitCode(), 0);
+    QCOMPARE(curl.readAllStandardOutput(), QByteArray("POST data received!"));
+
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(done.count(), 1);
+    QVERIFY2(data.count() > 1, "the body arrived in one piece");
+    QCOMPARE(joined(data), archive);
+    const QList<int> p = percents(percent);
+    QVERIFY(std::is_sorted(p.begin(), p.end()));
+    QCOMPARE(p.last(), 100);
+    QVERIFY(!server.isListening());
+}
+
+void TestHttp::answerOnlyAfterWholeBody()
+{
+    HttpServer server;
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy percent(&server, &HttpServer::signalsReplyPercent);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+
+    const QByteArray body = randomBytes(1000);
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(s.waitForConnected(5000));
+    s.write("POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n" + body.left(100));
+    QTRY_COMPARE(percent.count(), 1);
+    QCOMPARE(joined(data), body.left(100));
+    QCOMPARE(percent.at(0).at(0).toInt(), 10);
+    QCOMPARE(done.count(), 0);
+    QTest::qWait(50);
+    QCOMPARE(s.bytesAvailable(), 0);   // no answer before the whole body
+
+    s.write(body.mid(100));
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(percents(percent).last(), 100);
+    QCOMPARE(joined(data), body);
+    QByteArray answer;
+    QTRY_VERIFY((answer += s.readAll(), s.state() == QAbstractSocket::UnconnectedState));
+    answer += s.readAll();
+    QCOMPARE(answer, kAnswerOk);
+    QCOMPARE(kAnswerOk.size(), 64);
+}
+
+void TestHttp::headerSplitAcrossReads()
+{
+    HttpServer server;
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(s.waitForConnected(5000));
+    const QList<QByteArray> pieces = {"PO", "ST / HTTP/1.1\r\nHost: x\r\nconTent-LENGTH:", "  5 \r\n",
+                                      "X-Other: Content-Length: 99\r\n\r", "\nhel", "lo"};
+    for (const QByteArray& piece : pieces) {
+        s.write(piece);
+        QVERIFY(s.waitForBytesWritten(1000));
+        QTest::qWait(30);
+    }
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(joined(data), QByteArray("hello"));
+}
+
+void TestHttp::secondConcurrentTransferRefused()
+{
+    HttpServer server;
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+
+    QTcpSocket first;
+    first.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(first.waitForConnected(5000));
+    first.write("POST / HTTP/1.1\r\nContent-Length: 20\r\n\r\n0123456789");
+    QTRY_COMPARE(data.count(), 1);
+
+    const QString path = writeFile(m_dir, "intruder.zip", "intruder");
+    QProcess curl;
+    curl.start("curl", {"--noproxy", "*", "-s", "-o", "/dev/null", "-w", "%{http_code}", "--data-binary", "@" + path,
+                        QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())});
+    QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(curl.readAllStandardOutput(), QByteArray("503"));
+
+    first.write("abcdefghij");
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(joined(data), QByteArray("0123456789abcdefghij"));
+}
+
+void TestHttp::bodyOverCapRefused()
+{
+    HttpServer server;
+    QCOMPARE(server.maxBodySize(), qint64(256) * 1024 * 1024);
+    server.setMaxBodySize(1000);
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+
+    const QString path = writeFile(m_dir, "big.zip", randomBytes(1001));
+    QProcess curl;
+    curl.start("curl", {"--noproxy", "*", "-s", "-o", "/dev/null", "-w", "%{http_code}", "--data-binary", "@" + path,
+                        QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())});
+    QTRY_VERIFY_WITH_TIMEOUT(curl.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(curl.readAllStandardOutput(), QByteArray("413"));
+    QCOMPARE(error.count(), 1);
+    QCOMPARE(error.at(0).at(0).toString(), QStringLiteral("Data too large."));
+    QCOMPARE(data.count(), 0);
+    QCOMPARE(done.count(), 0);
+    QVERIFY(!server.isListening());
+}
+
+void TestHttp::invalidRequests_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("no content length") << QByteArray("POST / HTTP/1.1\r\nHost: x\r\n\r\nabc");
+    QTest::newRow("zero length") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
+    QTest::newRow("not a number") << QByteArray("POST / HTTP/1.1\r\nContent-Length: ten\r\n\r\nabc");
+    QTest::newRow("two lengths") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 3\r\ncontent-length: 4\r\n\r\nabc");
+    QTest::newRow("chunked") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\nabc");
+    QTest::newRow("not a post") << QByteArray("GET / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc");
+}
+
+void TestHttp::invalidRequests()
+{
+    QFETCH(QByteArray, request);
+    HttpServer server;
+    QVERIFY(startReceiver(server));
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(s.waitForConnected(5000));
+    s.write(request);
+    QTRY_COMPARE(error.count(), 1);
+    QCOMPARE(error.at(0).at(0).toString(), QStringLiteral("Invalid data."));
+    QCOMPARE(done.count(), 0);
+    QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(s.readAll().startsWith("HTTP/1.1 400"));
+}
+
+void TestHttp::interruptedTransfer()
+{
+    HttpServer server;
+    QVERIFY(startReceiver(server));
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+    {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QVERIFY(s.waitForConnected(5000));
+        s.write("POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc");
+        QVERIFY(s.waitForBytesWritten(1000));
+        QTest::qWait(30);
+        s.disconnectFromHost();
+    }
+    QTRY_COMPARE(error.count(), 1);
+    QCOMPARE(done.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestHttp)
+#include "tst_http.moc"

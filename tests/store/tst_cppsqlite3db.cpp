@@ -1,0 +1,294 @@
+#include "store/CppSQLite3DB.h"
+
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCppSQLite3DB : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void connectionNamesCount();
+    void openFailureIsReportedAndRetried();
+    void newFileIsOwnerOnly();
+    void tablesAndFields();
+    void textHelpers();
+    void numberHelpers();
+    void failingStatementLeavesResults();
+    void boundValuesRoundTrip_data();
+    void boundValuesRoundTrip();
+    void oneStatementPerCall();
+    void nullAndEmptyTexts();
+    void failureOutputHoldsNoStatementOrValues();
+
+private:
+    void useFreshDb(const QString& name);
+    QTemporaryDir m_dir;
+};
+
+void TestCppSQLite3DB::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestCppSQLite3DB::useFreshDb(const QString& name)
+{
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(m_dir.filePath(name));
+}
+
+void TestCppSQLite3DB::connectionNamesCount()
+{
+    // Runs first: no connection has been opened in this process yet.
+    QVERIFY(!gl_sqlite3db.isOpen());
+    QCOMPARE(gl_sqlite3db.connectionName(), QString());
+    gl_sqlite3db.setDbName(m_dir.filePath("names.db3"));
+    QVERIFY(!QFile::exists(m_dir.filePath("names.db3")));
+    QVERIFY(gl_sqlite3db.execDML("create table t(a integer)"));
+    QVERIFY(gl_sqlite3db.isOpen());
+    QCOMPARE(gl_sqlite3db.connectionName(), QString("default_0"));
+    QVERIFY(QFile::exists(m_dir.filePath("names.db3")));
+    gl_sqlite3db.close();
+    QVERIFY(!gl_sqlite3db.isOpen());
+    QVERIFY(!QSqlDatabase::contains("default_0"));
+    gl_sqlite3db.open();
+    QCOMPARE(gl_sqlite3db.connectionName(), QString("default_1"));
+    // setDbName does not touch the open connection.
+    gl_sqlite3db.setDbName(m_dir.filePath("other.db3"));
+    QVERIFY(gl_sqlite3db.tableExists("t"));
+    QCOMPARE(gl_sqlite3db.connectionName(), QString("default_1"));
+}
+
+void TestCppSQLite3DB::openFailureIsReportedAndRetried()
+{
+    gl_sqlite3db.close();
+    QCOMPARE(gl_sqlite3db.getError(), QString());
+    gl_sqlite3db.setDbName(m_dir.filePath("missing/folder/x.db3"));
+    QTest::ignoreMessage(QtDebugMsg, "database open error.");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error: Fail to exec sql\\."));
+    QVERIFY(!gl_sqlite3db.execDML("create table t(a integer)"));
+    QVERIFY(!gl_sqlite3db.isOpen());
+    const QString error = gl_sqlite3db.getError();
+    QVERIFY(!error.isEmpty());
+    const QString failedName = gl_sqlite3db.connectionName();
+
+    // The next call tries again, under a new connection name.
+    QTest::ignoreMessage(QtDebugMsg, "database open error.");
+    QVERIFY(!gl_sqlite3db.tableExists("t"));
+    QVERIFY(gl_sqlite3db.connectionName() != failedName);
+    QTest::ignoreMessage(QtDebugMsg, "database open error.");
+    QCOMPARE(gl_sqlite3db.getTableList(), QStringList());
+    QTest::ignoreMessage(QtDebugMsg, "database open error.");
+    QVERIFY(!gl_sqlite3db.fieldExists("a", "t"));
+
+    // A later successful open keeps the error text.
+    useFreshDb("ok.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table t(a integer)"));
+    QCOMPARE(gl_sqlite3db.getError(), error);
+}
+
+void TestCppSQLite3DB::newFileIsOwnerOnly()
+{
+    useFreshDb("perm.db3");
+    gl_sqlite3db.open();
+    QVERIFY(gl_sqlite3db.isOpen());
+    QCOMPARE(QFile::permissions(m_dir.filePath("perm.db3")) & 0x0077, QFileDevice::Permissions());
+}
+
+void TestCppSQLite3DB::tablesAndFields()
+{
+    useFreshDb("fields.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table tbl_log(id integer primary key,log_type integer)"));
+    QVERIFY(gl_sqlite3db.execDML("create table tbl_network(id integer primary key,server_subnet_id integer,"
+                                 "device_id integer)"));
+    QVERIFY(gl_sqlite3db.execDML("create view v_log as select * from tbl_log"));
+    QVERIFY(gl_sqlite3db.tableExists("tbl_log"));
+    QVERIFY(!gl_sqlite3db.tableExists("TBL_LOG"));
+    QVERIFY(!gl_sqlite3db.tableExists("v_log"));
+    QStringList tables = gl_sqlite3db.getTableList();
+    tables.sort();
+    QCOMPARE(tables, QStringList({"tbl_log", "tbl_network"}));
+
+    QVERIFY(gl_sqlite3db.fieldExists("device_id", "tbl_network"));
+    QVERIFY(gl_sqlite3db.fieldExists("DEVICE_ID", "tbl_network"));        // like ignores case
+    QVERIFY(gl_sqlite3db.fieldExists("subnet_id", "tbl_network"));        // substring of server_subnet_id
+    QVERIFY(!gl_sqlite3db.fieldExists("host_ip", "tbl_network"));
+    QVERIFY(!gl_sqlite3db.fieldExists("device_id", "tbl_nothing"));
+    QVERIFY(!gl_sqlite3db.fieldExists("id", "tbl_network' or '1'='1"));
+}
+
+void TestCppSQLite3DB::textHelpers()
+{
+    useFreshDb("texts.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table t(id integer primary key,name nvarchar,n integer)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(name,n) values('a',3)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(name,n) values(NULL,NULL)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(name,n) values('c',7)"));
+
+    QString text = "preset";
+    QVERIFY(!getTextFromDb("select name from t where id=99", "name", text));
+    QCOMPARE(text, QString("preset"));
+    QVERIFY(getTextFromDb("select name from t where id=2", "name", text));
+    QCOMPARE(text, QString(""));
+    QVERIFY(getTextFromDb("select name from t order by id", "name", text));
+    QCOMPARE(text, QString("a"));
+    QVERIFY(getTextFromDb("select name from t where id=1", "nothere", text));
+    QCOMPARE(text, QString(""));
+
+    QStringList list{"old"};
+    QCOMPARE(getTextsFromDb("select name from t order by id", "name", list), 3);
+    QCOMPARE(list, QStringList({"a", "", "c"}));
+    QCOMPARE(getValuesFromDb("select n from t order by id", "n", list), 3);
+    QCOMPARE(list, QStringList({"3", "0", "7"}));
+    QCOMPARE(getTextsFromDb("select name from t where id=99", "name", list), 0);
+    QVERIFY(list.isEmpty());
+
+    QVERIFY(isRecordExist("select * from t where n=7"));
+    QVERIFY(!isRecordExist("select * from t where n=8"));
+}
+
+void TestCppSQLite3DB::numberHelpers()
+{
+    useFreshDb("numbers.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table t(id integer primary key,v nvarchar,d double)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(v,d) values('abc',2.5)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(v,d) values('42',NULL)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(v,d) values('',-1.25)"));
+    QCOMPARE(getValueFromDb("select v from t where id=1", "v"), 0);
+    QCOMPARE(getValueFromDb("select v from t where id=2", "v"), 42);
+    QCOMPARE(getValueFromDb("select v from t where id=99", "v"), 0);
+    QCOMPARE(getDoubleFromDb("select d from t where id=1", "d"), 2.5);
+    QCOMPARE(getDoubleFromDb("select d from t where id=2", "d"), 0.0);
+    QCOMPARE(getDoubleFromDb("select d from t where id=99", "d"), 0.0);
+    QCOMPARE(getValueFromDb("select count(*) as n from t", "n"), 3);
+
+    QStringList list;
+    QCOMPARE(getValuesFromDb("select v from t order by id", "v", list), 3);
+    QCOMPARE(list, QStringList({"0", "42", "0"}));
+}
+
+void TestCppSQLite3DB::failingStatementLeavesResults()
+{
+    useFreshDb("fail.db3");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error: Fail to exec sql\\."));
+    QVERIFY(!gl_sqlite3db.execDML("insert into nothing values(1)"));
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error: Fail to exec sql\\."));
+    QSqlQuery query = gl_sqlite3db.execQuery("select * from nothing");
+    QVERIFY(!query.isActive());
+    QVERIFY(!query.next());
+
+    QStringList list{"kept?"};
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error: Fail to exec sql\\."));
+    QCOMPARE(getTextsFromDb("select x from nothing", "x", list), 0);
+    QVERIFY(list.isEmpty());
+
+    QString text = "unchanged";
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error: Fail to exec sql\\."));
+    QVERIFY(!getTextFromDb("select x from nothing", "x", text));
+    QCOMPARE(text, QString("unchanged"));
+
+    // A quote pasted into a statement breaks it.
+    QVERIFY(gl_sqlite3db.execDML("create table t(name nvarchar)"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error: Fail to exec sql\\."));
+    QVERIFY(!gl_sqlite3db.execDML("insert into t(name) values('it's')"));
+}
+
+void TestCppSQLite3DB::boundValuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("quotes") << QString("it's \"quoted\" ''");
+    QTest::newRow("backslashes") << QString("C:\\path\\to\\ \\' \\\\");
+    QTest::newRow("percent") << QString("100% %d %s %%1 _x_");
+    QTest::newRow("non-ascii") << QString::fromUtf8("Küche 客厅 °C ✓ ñ");
+    QTest::newRow("sql") << QString("x'); drop table t; --");
+    QTest::newRow("empty") << QString("");
+}
+
+void TestCppSQLite3DB::boundValuesRoundTrip()
+{
+    QFETCH(QString, value);
+    useFreshDb(QString("bound-%1.db3").arg(QTest::currentDataTag()));
+    QVERIFY(gl_sqlite3db.execDML("create table t(id integer primary key,name nvarchar,n integer,d double)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(name,n,d) values(?,?,?)", {value, 7, 1.5}));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(name,n,d) values(?,?,?)", {QString("other"), 8, 2.5}));
+
+    QSqlQuery query = gl_sqlite3db.execQuery("select * from t where name=?", {value});
+    QVERIFY(query.next());
+    QCOMPARE(query.value("name").toString(), value);
+    QVERIFY(!query.next());
+
+    // Stored bytes are the UTF-8 of the text.
+    QSqlQuery bytes = gl_sqlite3db.execQuery("select hex(name) as h from t where id=1");
+    QVERIFY(bytes.next());
+    QCOMPARE(bytes.value("h").toString(), QString::fromLatin1(value.toUtf8().toHex().toUpper()));
+
+    QVERIFY(isRecordExist("select id from t where name=?", {value}));
+    QVERIFY(!isRecordExist("select id from t where name=?", {value + "x"}));
+    QString text;
+    QVERIFY(getTextFromDb("select name from t where n=?", {7}, "name", text));
+    QCOMPARE(text, value);
+    QCOMPARE(getValueFromDb("select n from t where name=?", {value}, "n"), 7);
+    QCOMPARE(getDoubleFromDb("select d from t where name=?", {value}, "d"), 1.5);
+    QStringList list;
+    QCOMPARE(getTextsFromDb("select name from t where name=? or n=?", {value, 8}, "name", list), 2);
+    QCOMPARE(list, QStringList({value, "other"}));
+    QCOMPARE(getValuesFromDb("select n from t where name<>?", {value}, "n", list), 1);
+    QCOMPARE(list, QStringList({"8"}));
+
+    QVERIFY(gl_sqlite3db.execDML("update t set name=? where name=?", {value + value, value}));
+    QVERIFY(getTextFromDb("select name from t where id=?", {1}, "name", text));
+    QCOMPARE(text, value + value);
+    QVERIFY(gl_sqlite3db.tableExists("t"));
+}
+
+void TestCppSQLite3DB::oneStatementPerCall()
+{
+    useFreshDb("single.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table a(x integer)"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error: Fail to exec sql\\."));
+    QVERIFY(!gl_sqlite3db.execDML("create table b(x integer);create table c(x integer)"));
+    QVERIFY(!gl_sqlite3db.tableExists("c"));
+}
+
+void TestCppSQLite3DB::nullAndEmptyTexts()
+{
+    useFreshDb("nulls.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table t(id integer primary key,name nvarchar)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(name) values(?)", {QString()}));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(name) values(?)", {QVariant()}));
+    QVERIFY(isRecordExist("select * from t where id=1 and name=''"));
+    QVERIFY(isRecordExist("select * from t where id=2 and name is null"));
+}
+
+namespace {
+QStringList capturedMessages;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    capturedMessages.append(message);
+}
+} // namespace
+
+void TestCppSQLite3DB::failureOutputHoldsNoStatementOrValues()
+{
+    useFreshDb("secret.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table tbl_security(id integer primary key,security_pwd nvarchar)"));
+    capturedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    gl_sqlite3db.execDML("insert into tbl_nothing(security_pwd) values(?)", {QString("S3cr3t")});
+    gl_sqlite3db.execDML("update tbl_security set security_pwd='S3cr3t' where nope=1");
+    gl_sqlite3db.execQuery("select * from tbl_security where security_pwd=? and nope=1", {QString("S3cr3t")});
+    qInstallMessageHandler(previous);
+    QCOMPARE(capturedMessages.size(), 3);
+    for (const QString& message : capturedMessages) {
+        QVERIFY2(message.startsWith("Error: Fail to exec sql."), qPrintable(message));
+        QVERIFY2(!message.contains("S3cr3t"), qPrintable(message));
+        for (const char* keyword : {"insert ", "update ", "select "})
+            QVERIFY2(!message.contains(keyword, Qt::CaseInsensitive), qPrintable(message));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCppSQLite3DB)
+#include "tst_cppsqlite3db.moc"

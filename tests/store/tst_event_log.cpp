@@ -1,0 +1,148 @@
+#include "store/CppSQLite3DB.h"
+#include "store/EventLog.h"
+#include "store/ProjectSchema.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestEventLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void firstEventIsWrittenWithAddressAndTime();
+    void repeatsAreSkipped();
+    void sameDeviceInTwoRooms();
+    void missingRowsLogNothing_data();
+    void missingRowsLogNothing();
+    void quotesAndSpecialTexts();
+    void repeatTestUsesLastWrittenRow();
+
+private:
+    int rows() { return getValueFromDb("select count(*) as n from tbl_log", "n"); }
+    QTemporaryDir m_dir;
+    int m_fileNo = 0;
+};
+
+void TestEventLog::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestEventLog::init()
+{
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(m_dir.filePath(QString("log%1.db3").arg(m_fileNo++)));
+    // Scratch files: no need to wait for the disk.
+    QVERIFY(gl_sqlite3db.execDML("pragma synchronous=off"));
+    for (const QString& table : {"tbl_log", "tbl_region", "tbl_floor", "tbl_room"})
+        QVERIFY(createTable(table));
+    // Region 1 "Home", floor 2 "Ground" in region 1, rooms 5 "Kitchen" and 6 "Hall".
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_region(region_name,region_id) values('Home',1)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_floor(floor_name,floor_id,region_id) values('Ground',2,1)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                 "values('Kitchen','room_1',5,2,1)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                 "values('Hall','room_1',6,2,1)"));
+}
+
+void TestEventLog::firstEventIsWrittenWithAddressAndTime()
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    commitLog("light_Ceiling", "status is on", 5, 0);
+    QCOMPARE(rows(), 1);
+    QSqlQuery query = gl_sqlite3db.execQuery("select * from tbl_log");
+    QVERIFY(query.next());
+    QCOMPARE(query.value("log_type").toInt(), 0);
+    QCOMPARE(query.value("log_address").toString(), QString("Home-Ground-Kitchen"));
+    QCOMPARE(query.value("log_device").toString(), QString("light_Ceiling"));
+    QCOMPARE(query.value("log_event").toString(), QString("status is on"));
+    const QString time = query.value("log_time").toString();
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(time).hasMatch(),
+             qPrintable(time));
+    const QDateTime stamp = QDateTime::fromString(time, "yyyy-MM-dd hh:mm:ss");
+    QVERIFY(stamp >= before.addSecs(-1) && stamp <= QDateTime::currentDateTime().addSecs(1));
+}
+
+void TestEventLog::repeatsAreSkipped()
+{
+    commitLog("light_A", "status is on", 5, 0);
+    commitLog("light_A", "status is on", 5, 0);
+    QCOMPARE(rows(), 1);
+    commitLog("light_A", "status is off", 5, 0);
+    commitLog("light_A", "status is on", 5, 0);
+    QCOMPARE(rows(), 3);
+    // The same text as another log type is not a repeat; case matters.
+    commitLog("light_A", "status is on", 5, 1);
+    QCOMPARE(rows(), 4);
+    commitLog("light_A", "Status is on", 5, 0);
+    QCOMPARE(rows(), 5);
+    commitLog("light_B", "Status is on", 5, 0);
+    QCOMPARE(rows(), 6);
+}
+
+void TestEventLog::sameDeviceInTwoRooms()
+{
+    commitLog("ac_1", "status is on", 5, 0);
+    commitLog("ac_1", "status is on", 6, 0);
+    QCOMPARE(rows(), 2);
+    QStringList addresses;
+    getTextsFromDb("select log_address from tbl_log order by id", "log_address", addresses);
+    QCOMPARE(addresses, QStringList({"Home-Ground-Kitchen", "Home-Ground-Hall"}));
+}
+
+void TestEventLog::missingRowsLogNothing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("roomId");
+    QTest::newRow("no room") << QString() << 99;
+    QTest::newRow("no region") << "delete from tbl_region" << 5;
+    QTest::newRow("no floor") << "delete from tbl_floor" << 5;
+    QTest::newRow("floor of another region") << "update tbl_floor set region_id=3" << 5;
+}
+
+void TestEventLog::missingRowsLogNothing()
+{
+    QFETCH(QString, change);
+    QFETCH(int, roomId);
+    if (!change.isEmpty())
+        QVERIFY(gl_sqlite3db.execDML(change));
+    commitLog("light_A", "status is on", roomId, 0);
+    QCOMPARE(rows(), 0);
+}
+
+void TestEventLog::quotesAndSpecialTexts()
+{
+    const QString room = QString::fromUtf8("Kid's \"Room\" 100% \\ Küche");
+    QVERIFY(gl_sqlite3db.execDML("update tbl_room set room_name=? where room_id=5", {room}));
+    const QString device = "light_O'Brien %s";
+    const QString event = "status is 'on' 50%";
+    commitLog(device, event, 5, 1);
+    commitLog(device, event, 5, 1);
+    QCOMPARE(rows(), 1);
+    QString text;
+    QVERIFY(getTextFromDb("select log_address from tbl_log", "log_address", text));
+    QCOMPARE(text, "Home-Ground-" + room);
+    QVERIFY(getTextFromDb("select log_device from tbl_log", "log_device", text));
+    QCOMPARE(text, device);
+    QVERIFY(getTextFromDb("select log_event from tbl_log", "log_event", text));
+    QCOMPARE(text, event);
+}
+
+void TestEventLog::repeatTestUsesLastWrittenRow()
+{
+    // Two rows of the same second: the one written last is the newest.
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                 "values(0,'Home-Ground-Kitchen','d','A','2099-01-01 10:00:00')"));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                 "values(0,'Home-Ground-Kitchen','d','B','2099-01-01 10:00:00')"));
+    commitLog("d", "B", 5, 0);
+    QCOMPARE(rows(), 2);
+    commitLog("d", "A", 5, 0);
+    QCOMPARE(rows(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestEventLog)
+#include "tst_event_log.moc"
