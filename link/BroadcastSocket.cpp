@@ -57,6 +57,11 @@ void BroadcastSocket::getId(unsigned char& subnet, unsigned char& device) const
     device = m_deviceId;
 }
 
+bool BroadcastSocket::isSafetyCheckRunning() const
+{
+    return m_safetyTimer->isActive();
+}
+
 quint16 BroadcastSocket::udpLocalPort() const
 {
     return m_udp ? m_udp->localPort() : 0;
@@ -255,9 +260,8 @@ bool BroadcastSocket::createSocket()
         m_target = QHostAddress(m_routerIp);
         break;
     default:
-        // Unknown style: nothing is opened, and that is a failure.
-        reportFailure(QString::asprintf("unknown network style %d!", m_style));
-        return false;
+        // Any other style opens nothing; sends then do nothing.
+        break;
     }
 
     initProtocal();

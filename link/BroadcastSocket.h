@@ -70,6 +70,7 @@ public:
     QString routerAddress() const { return m_routerIp; }
     bool isConnected() const { return m_connected; }
     int openStyle() const { return m_style; }
+    bool isSafetyCheckRunning() const;
     quint16 udpLocalPort() const; // bound UDP port, 0 when none
 
     // Destination seams (defaults give the production behaviour):

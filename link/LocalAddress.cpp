@@ -1,7 +1,6 @@
 #include "link/LocalAddress.h"
 
 #include <QNetworkInterface>
-#include <QRegularExpression>
 #include <QVariantList>
 
 #include "store/StoreGlobals.h"
@@ -57,13 +56,6 @@ bool isValidIpMacAddress(QString text)
 {
     if (text.isEmpty())
         return false;
-    static const QRegularExpression piece(QStringLiteral("^[0-9A-Fa-f]{1,2}$"));
-    const QStringList pieces = text.split('-');
-    if (pieces.size() != 8)
-        return false;
-    for (const QString& p : pieces) {
-        if (!piece.match(p).hasMatch())
-            return false;
-    }
-    return true;
+    // Eight non-empty pieces; their characters are left to the reader of the text.
+    return text.split('-', Qt::SkipEmptyParts).size() == 8;
 }

@@ -1,0 +1,48 @@
+#ifndef QPROGRESSINDICATOR_H
+#define QPROGRESSINDICATOR_H
+
+#include <QColor>
+#include <QWidget>
+
+// A spinner of twelve capsules whose bright head steps 30 degrees per tick.
+class QProgressIndicator : public QWidget
+{
+    Q_OBJECT
+
+    Q_PROPERTY(int delay READ animationDelay WRITE setAnimationDelay)
+    Q_PROPERTY(bool displayedWhenStopped READ isDisplayedWhenStopped WRITE setDisplayedWhenStopped)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+
+public:
+    explicit QProgressIndicator(QWidget *parent = nullptr);
+    ~QProgressIndicator() override;
+
+    int animationDelay() const { return m_delay; }
+    bool isAnimated() const;
+    bool isDisplayedWhenStopped() const;
+    const QColor &color() const { return m_color; }
+    int angle() const { return m_angle; }
+
+    QSize sizeHint() const override;
+    int heightForWidth(int w) const override;
+
+public slots:
+    void startAnimation();
+    void stopAnimation();
+    void setAnimationDelay(int delay);
+    void setDisplayedWhenStopped(bool state);
+    void setColor(const QColor &color);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_angle;
+    int m_timerId;
+    int m_delay;
+    bool m_displayedWhenStopped;
+    QColor m_color;
+};
+
+#endif // QPROGRESSINDICATOR_H

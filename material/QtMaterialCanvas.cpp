@@ -1,0 +1,128 @@
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialCanvas_p.h"
+
+#include "material/QtMaterialScrollBar.h"
+
+#include <QPainter>
+#include <QScroller>
+#include <QScrollerProperties>
+#include <QTouchDevice>
+
+QtMaterialCanvasPrivate::QtMaterialCanvasPrivate(QtMaterialCanvas *q)
+    : q_ptr(q), orientation(Qt::Vertical), useThemeColors(true)
+{
+}
+
+QtMaterialCanvasPrivate::~QtMaterialCanvasPrivate()
+{
+}
+
+void QtMaterialCanvasPrivate::init(Qt::Orientation o)
+{
+    Q_Q(QtMaterialCanvas);
+
+    q->setFrameShape(QFrame::NoFrame);
+
+    const QScroller::ScrollerGestureType gesture =
+        QTouchDevice::devices().isEmpty() ? QScroller::LeftMouseButtonGesture : QScroller::TouchGesture;
+    QScroller::grabGesture(q->viewport(), gesture);
+
+    orientation = o;
+    applyOrientation();
+}
+
+void QtMaterialCanvasPrivate::applyOrientation()
+{
+    Q_Q(QtMaterialCanvas);
+
+    QScroller *scroller = QScroller::scroller(q->viewport());
+    QScrollerProperties properties = scroller->scrollerProperties();
+
+    if (orientation == Qt::Vertical) {
+        q->setVerticalScrollBar(new QtMaterialScrollBar(Qt::Vertical));
+        q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        q->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+        properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    } else {
+        q->setHorizontalScrollBar(new QtMaterialScrollBar(orientation));
+        q->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        q->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+        properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                                   QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
+    }
+    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.1);
+    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.1);
+    properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.1);
+    scroller->setScrollerProperties(properties);
+}
+
+QtMaterialCanvas::QtMaterialCanvas(QWidget *parent)
+    : QScrollArea(parent), d_ptr(new QtMaterialCanvasPrivate(this))
+{
+    d_func()->init(Qt::Vertical);
+}
+
+QtMaterialCanvas::QtMaterialCanvas(Qt::Orientation orientation, QWidget *parent)
+    : QScrollArea(parent), d_ptr(new QtMaterialCanvasPrivate(this))
+{
+    d_func()->init(orientation);
+}
+
+QtMaterialCanvas::~QtMaterialCanvas()
+{
+}
+
+void QtMaterialCanvas::setOrientation(Qt::Orientation orientation)
+{
+    Q_D(QtMaterialCanvas);
+    d->orientation = orientation;
+    d->applyOrientation();
+}
+
+Qt::Orientation QtMaterialCanvas::orientation() const
+{
+    Q_D(const QtMaterialCanvas);
+    return d->orientation;
+}
+
+void QtMaterialCanvas::setUseThemeColors(bool value)
+{
+    Q_D(QtMaterialCanvas);
+    if (d->useThemeColors == value)
+        return;
+    d->useThemeColors = value;
+    viewport()->update();
+}
+
+bool QtMaterialCanvas::useThemeColors() const
+{
+    Q_D(const QtMaterialCanvas);
+    return d->useThemeColors;
+}
+
+void QtMaterialCanvas::setBackgroundColor(const QColor &color)
+{
+    Q_D(QtMaterialCanvas);
+    d->backgroundColor = color;
+    d->useThemeColors = false;
+    viewport()->update();
+}
+
+QColor QtMaterialCanvas::backgroundColor() const
+{
+    Q_D(const QtMaterialCanvas);
+    if (!d->useThemeColors && d->backgroundColor.isValid())
+        return d->backgroundColor;
+    return QColor(0x26, 0x34, 0x40);
+}
+
+void QtMaterialCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(QRect(0, 0, width(), height()), backgroundColor());
+}

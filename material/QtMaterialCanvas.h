@@ -1,0 +1,41 @@
+#ifndef QTMATERIALCANVAS_H
+#define QTMATERIALCANVAS_H
+
+#include <QScopedPointer>
+#include <QScrollArea>
+
+class QtMaterialCanvasPrivate;
+
+// The scrolling body of a page: frameless, kinetic, with the layer's scroll bar along
+// its orientation and the other scroll bar always off; background #263440 by default.
+class QtMaterialCanvas : public QScrollArea
+{
+    Q_OBJECT
+
+    Q_PROPERTY(Qt::Orientation orientation WRITE setOrientation READ orientation)
+
+public:
+    explicit QtMaterialCanvas(QWidget *parent = nullptr);
+    explicit QtMaterialCanvas(Qt::Orientation orientation, QWidget *parent = nullptr);
+    ~QtMaterialCanvas() override;
+
+    void setOrientation(Qt::Orientation orientation);
+    Qt::Orientation orientation() const;
+
+    void setUseThemeColors(bool value);
+    bool useThemeColors() const;
+
+    void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+    const QScopedPointer<QtMaterialCanvasPrivate> d_ptr;
+
+private:
+    Q_DISABLE_COPY(QtMaterialCanvas)
+    Q_DECLARE_PRIVATE(QtMaterialCanvas)
+};
+
+#endif // QTMATERIALCANVAS_H

@@ -1,0 +1,62 @@
+#include "material/QtMaterialWidget.h"
+
+#include "material/QtMaterialStyle.h"
+
+#include <QPainter>
+
+class QtMaterialWidgetPrivate
+{
+public:
+    explicit QtMaterialWidgetPrivate(QtMaterialWidget *q) : q_ptr(q) {}
+
+    QtMaterialWidget *const q_ptr;
+    bool useThemeColors = true;
+    QColor backgroundColor;
+};
+
+QtMaterialWidget::QtMaterialWidget(QWidget *parent)
+    : QWidget(parent),
+      d_ptr(new QtMaterialWidgetPrivate(this))
+{
+}
+
+QtMaterialWidget::~QtMaterialWidget() = default;
+
+void QtMaterialWidget::setUseThemeColors(bool value)
+{
+    Q_D(QtMaterialWidget);
+    if (d->useThemeColors == value) {
+        return;
+    }
+    d->useThemeColors = value;
+    update();
+}
+
+bool QtMaterialWidget::useThemeColors() const
+{
+    Q_D(const QtMaterialWidget);
+    return d->useThemeColors;
+}
+
+void QtMaterialWidget::setBackgroundColor(const QColor &color)
+{
+    Q_D(QtMaterialWidget);
+    d->backgroundColor = color;
+    d->useThemeColors = false;
+    update();
+}
+
+QColor QtMaterialWidget::backgroundColor() const
+{
+    Q_D(const QtMaterialWidget);
+    if (d->useThemeColors || !d->backgroundColor.isValid()) {
+        return QtMaterialStyle::instance().themeColor(Material::ThemeCanvas);
+    }
+    return d->backgroundColor;
+}
+
+void QtMaterialWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), backgroundColor());
+}

@@ -1,0 +1,221 @@
+#include "messages/AlarmDlg.h"
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialTheme.h"
+#include "messages/MessageLookups.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cstring>
+
+AlarmDlg::AlarmDlg(QWidget* parent)
+    : MyDialog(parent)
+    , currentIndex(-1)
+{
+    std::memset(&currentRecord, 0, sizeof(currentRecord));
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMinimumSize(800, 600);
+    setWindowTitle(tr("Alarm Message"));
+
+    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
+    pushButtonClose->setColor(Qt::white);
+    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &AlarmDlg::close);
+
+    labelTitle = new QtMaterialLabel(tr("Alarm Message"), Material::FontH6, this);
+
+    labelPicture = new QtMaterialLabel(this);
+    labelPicture->setFixedSize(48, 48);
+    labelPicture->setScaledContents(true);
+    labelPicture->setPixmap(QPixmap(":/myImages/png/message/message_01.png"));
+
+    lineEditRecvTime = new QtMaterialLineEdit(this);
+    lineEditRecvTime->setEnabled(false);
+    lineEditRoom = new QtMaterialLineEdit(this);
+    lineEditRoom->setEnabled(false);
+    lineEditPanel = new QtMaterialLineEdit(this);
+    lineEditPanel->setEnabled(false);
+    lineEditMessage = new QtMaterialLineEdit(this);
+    lineEditMessage->setEnabled(false);
+
+    comboBoxStatus = new QtMaterialComboBox(this);
+    comboBoxStatus->setEditable(false);
+    comboBoxStatus->addItems(messageStatusNames());
+
+    lineEditRemark = new QtMaterialLineEdit(this);
+    labelPosition = new QtMaterialLabel(tr("0/0"), this);
+
+    pushButtonPrev = new QtMaterialFlatButton(tr("Prev"), Material::RaisedPrimaryPreset, this);
+    pushButtonOk = new QtMaterialFlatButton(tr("Ok"), Material::RaisedPrimaryPreset, this);
+    pushButtonNext = new QtMaterialFlatButton(tr("Next"), Material::RaisedPrimaryPreset, this);
+    connect(pushButtonPrev, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonPrev_clicked);
+    connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonOk_clicked);
+    connect(pushButtonNext, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonNext_clicked);
+
+    QGridLayout* form = new QGridLayout();
+    form->setSizeConstraint(QLayout::SetNoConstraint);
+    form->setSpacing(20);
+    form->addWidget(labelPicture, 0, 0, 1, 2, Qt::AlignCenter);
+    const QStringList captions = {tr("Recv Time:"),      tr("Room Name:"),      tr("Panel Name:"),
+                                  tr("Message Name:"),   tr("Message Status:"), tr("Message Remark:"),
+                                  tr("Message Pos:")};
+    const QList<QWidget*> controls = {lineEditRecvTime, lineEditRoom,   lineEditPanel, lineEditMessage,
+                                      comboBoxStatus,   lineEditRemark, labelPosition};
+    for (int i = 0; i < captions.size(); ++i) {
+        form->addWidget(new QtMaterialLabel(captions.at(i), this), i + 1, 0);
+        form->addWidget(controls.at(i), i + 1, 1);
+    }
+    form->setRowStretch(8, 1);
+
+    QHBoxLayout* buttons = new QHBoxLayout();
+    buttons->setSizeConstraint(QLayout::SetNoConstraint);
+    buttons->addWidget(pushButtonPrev);
+    buttons->addWidget(pushButtonOk);
+    buttons->addWidget(pushButtonNext);
+
+    QGridLayout* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSpacing(20);
+    layout->addWidget(pushButtonClose, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(labelTitle, 1, 0, Qt::AlignCenter);
+    layout->addLayout(form, 2, 0);
+    layout->addLayout(buttons, 3, 0);
+    layout->setRowStretch(4, 1);
+}
+
+AlarmDlg::~AlarmDlg() = default;
+
+void AlarmDlg::append(messageRecord record)
+{
+    records.append(record);
+    if (currentIndex < 0) {
+        currentIndex = 0;
+        currentRecord = records.first();
+        showMessageRecord();
+        return;
+    }
+    // A record is already on show: keep what the user is choosing or typing for it.
+    showPosition();
+}
+
+void AlarmDlg::clear()
+{
+    records.clear();
+    currentIndex = -1;
+}
+
+void AlarmDlg::showMessageRecord()
+{
+    initializing = true;
+    lineEditRecvTime->setText(QString::fromUtf8(currentRecord.recv_time));
+    lineEditRemark->setText(QString::fromUtf8(currentRecord.message_log_remark));
+    const MessageTexts texts = lookupMessageTexts(currentRecord);
+    if (texts.exists) {
+        const QPixmap picture(builtInMessagePicture(texts.iconName));
+        if (picture.isNull())
+            labelPicture->clear();
+        else
+            labelPicture->setPixmap(picture);
+        lineEditRoom->setText(texts.roomText);
+        lineEditPanel->setText(texts.panelName);
+        lineEditMessage->setText(texts.messageName);
+        const int index = comboBoxStatus->findText(texts.statusName);
+        if (index >= 0)
+            comboBoxStatus->setCurrentIndex(index);
+    }
+    showPosition();
+    initializing = false;
+}
+
+void AlarmDlg::showPosition()
+{
+    labelPosition->setText(QString::asprintf("%d/%d", currentIndex + 1, int(records.size())));
+}
+
+void AlarmDlg::setMessageRecord()
+{
+    currentRecord.message_status = messageStatusOfName(comboBoxStatus->currentText());
+    copyRecordText(currentRecord.deal_time, currentDealTime());
+    copyRecordText(currentRecord.message_log_remark, lineEditRemark->text());
+}
+
+void AlarmDlg::storeCurrentInList()
+{
+    for (messageRecord& entry : records) {
+        if (entry.id == currentRecord.id) {
+            entry = currentRecord;
+            return;
+        }
+    }
+}
+
+void AlarmDlg::pushButtonPrev_clicked()
+{
+    if (currentIndex <= 0) {
+        emit signalsInformation(tr("End!"));
+        return;
+    }
+    setMessageRecord();
+    storeCurrentInList();
+    --currentIndex;
+    currentRecord = records.at(currentIndex);
+    showMessageRecord();
+}
+
+void AlarmDlg::pushButtonNext_clicked()
+{
+    if (currentIndex + 1 >= records.size()) {
+        emit signalsInformation(tr("End!"));
+        return;
+    }
+    setMessageRecord();
+    storeCurrentInList();
+    ++currentIndex;
+    currentRecord = records.at(currentIndex);
+    showMessageRecord();
+}
+
+void AlarmDlg::pushButtonOk_clicked()
+{
+    if (currentIndex >= 0) {
+        setMessageRecord();
+        storeCurrentInList();
+    }
+    bool failed = false;
+    for (const messageRecord& entry : qAsConst(records)) {
+        if (!storeHandledMessage(entry)) {
+            failed = true;
+            continue;
+        }
+        emit gl_socket.signalsUpdateMessage(entry);
+    }
+    if (failed) {
+        // The pop-up stays open with every edit, so Ok can be tried again.
+        emit signalsInformation(tr("Failed to save the message!"));
+        return;
+    }
+    accept();
+}
+
+void AlarmDlg::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 10, 10);
+    painter.setClipPath(path);
+    const QColor fill(31, 41, 51);
+    painter.setPen(fill);
+    painter.setBrush(fill);
+    painter.drawRect(rect());
+}

@@ -1,0 +1,155 @@
+#include "messages/MessageDlg.h"
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialTheme.h"
+#include "messages/MessageLookups.h"
+#include "store/ProjectList.h"
+#include "store/StoreGlobals.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cstring>
+
+MessageDlg::MessageDlg(QWidget* parent)
+    : MyDialog(parent)
+{
+    std::memset(&record, 0, sizeof(record));
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMinimumSize(800, 600);
+
+    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
+    pushButtonClose->setColor(Qt::white);
+    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &MessageDlg::close);
+
+    labelTitle = new QtMaterialLabel(tr("Edit Message"), Material::FontH6, this);
+
+    labelPicture = new QtMaterialLabel(this);
+    labelPicture->setFixedSize(96, 96);
+    labelPicture->setScaledContents(true);
+    labelPicture->setPixmap(QPixmap(":/myImages/png/message/message_01.png"));
+
+    lineEditRecvTime = new QtMaterialLineEdit(this);
+    lineEditRecvTime->setEnabled(false);
+    lineEditRoom = new QtMaterialLineEdit(this);
+    lineEditRoom->setEnabled(false);
+    lineEditPanel = new QtMaterialLineEdit(this);
+    lineEditPanel->setEnabled(false);
+    lineEditMessage = new QtMaterialLineEdit(this);
+    lineEditMessage->setEnabled(false);
+
+    comboBoxStatus = new QtMaterialComboBox(this);
+    comboBoxStatus->setEditable(false);
+    comboBoxStatus->addItems(messageStatusNames());
+
+    lineEditRemark = new QtMaterialLineEdit(this);
+
+    pushButtonOk = new QtMaterialFlatButton(tr("Ok"), Material::RaisedPrimaryPreset, this);
+    pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
+    connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &MessageDlg::pushButtonOk_clicked);
+    connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &MessageDlg::close);
+
+    QGridLayout* form = new QGridLayout();
+    form->setSizeConstraint(QLayout::SetNoConstraint);
+    form->setSpacing(20);
+    form->addWidget(labelPicture, 0, 0, 1, 2, Qt::AlignCenter);
+    const QStringList captions = {tr("Recv Time:"),     tr("Room Name:"),      tr("Panel Name:"),
+                                  tr("Message Name:"),  tr("Message Status:"), tr("Message Remark:")};
+    const QList<QWidget*> controls = {lineEditRecvTime, lineEditRoom,   lineEditPanel,
+                                      lineEditMessage,  comboBoxStatus, lineEditRemark};
+    for (int i = 0; i < captions.size(); ++i) {
+        form->addWidget(new QtMaterialLabel(captions.at(i), this), i + 1, 0);
+        form->addWidget(controls.at(i), i + 1, 1);
+    }
+    form->setRowStretch(7, 1);
+
+    QHBoxLayout* buttons = new QHBoxLayout();
+    buttons->setSizeConstraint(QLayout::SetNoConstraint);
+    buttons->addWidget(pushButtonOk);
+    buttons->addWidget(pushButtonCancel);
+
+    QGridLayout* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSpacing(20);
+    layout->addWidget(pushButtonClose, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(labelTitle, 1, 0, Qt::AlignCenter);
+    layout->addLayout(form, 2, 0);
+    layout->addLayout(buttons, 3, 0);
+    layout->setRowStretch(4, 1);
+}
+
+MessageDlg::~MessageDlg() = default;
+
+void MessageDlg::initDlgCtrl()
+{
+    initializing = true;
+    lineEditRecvTime->setText(QString::fromUtf8(record.recv_time));
+    lineEditRemark->setText(QString::fromUtf8(record.message_log_remark));
+
+    const MessageTexts texts = lookupMessageTexts(record);
+    if (texts.exists) {
+        QString name = texts.iconName;
+        if (!name.contains(".png"))
+            name += ".png";
+        QString path = builtInMessagePicture(name);
+        if (name.contains("photo")) {
+            QString projectName;
+            getCurrentProject(projectName);
+            const QString folder = gl_curPath + "/database/" + projectName;
+            if (QDir(folder).exists())
+                path = folder + "/" + name;
+        }
+        const QPixmap picture(path);
+        if (picture.isNull())
+            labelPicture->clear();
+        else
+            labelPicture->setPixmap(picture);
+
+        lineEditRoom->setText(texts.roomText);
+        lineEditPanel->setText(texts.panelName);
+        lineEditMessage->setText(texts.messageName);
+        const int index = comboBoxStatus->findText(texts.statusName);
+        if (index >= 0)
+            comboBoxStatus->setCurrentIndex(index);
+    }
+    initializing = false;
+}
+
+void MessageDlg::pushButtonOk_clicked()
+{
+    messageRecord handled = record;
+    handled.message_status = messageStatusOfName(comboBoxStatus->currentText());
+    copyRecordText(handled.deal_time, currentDealTime());
+    copyRecordText(handled.message_log_remark, lineEditRemark->text());
+    if (!storeHandledMessage(handled)) {
+        emit signalsInformation(tr("Failed to save the message!"));
+        return;
+    }
+    record = handled;
+    emit gl_socket.signalsUpdateMessage(record);
+    accept();
+}
+
+void MessageDlg::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 10, 10);
+    painter.setClipPath(path);
+    const QColor fill(31, 41, 51);
+    painter.setPen(fill);
+    painter.setBrush(fill);
+    painter.drawRect(rect());
+}

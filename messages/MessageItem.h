@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/DynamicWidget.h"
+#include "store/Records.h"
+
+// One received panel message as a 40-pixel pressable row: picture, receiving time, room,
+// panel, message, type and status. A press opens the message editor, or in selection mode
+// toggles the tick.
+class MessageItem : public DynamicWidget
+{
+    Q_OBJECT
+
+public:
+    MessageItem(messageRecord record, QWidget* parent);
+
+    messageRecord getMessageRecord() const;
+    void setMessageRecord(messageRecord record);
+    bool isChecked() const;
+    bool isCheckBoxVisible() const { return checkBoxVisible; }
+
+    // The pen colour of the record's texts.
+    QColor textColor() const;
+
+public slots:
+    void slotsUpdateMessage(messageRecord _messageRecord);
+    void slotsMessageChecked(bool checked);
+    void slotsMessageVisible(bool visible);
+    void slotsPressed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    messageRecord record;
+    bool ticked;
+    bool checkBoxVisible;
+};

@@ -1,0 +1,85 @@
+#include "PageHome.h"
+
+#include <QGridLayout>
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialGroupBox.h"
+#include "shell/HomeManagerItem.h"
+#include "shell/SettingItem.h"
+#include "shell/TileGrid.h"
+#include "store/StoreGlobals.h"
+
+PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, name, parent)
+{
+    if (objectName().isEmpty())
+        setObjectName("PageHome");
+    resize(400, 300);
+    setWindowTitle("Dialog");
+
+    m_strip = new HomeManagerItem(nullptr);
+
+    auto* box = new QtMaterialGroupBox("", nullptr);
+    box->setStyleSheet("QGroupBox{border:none;}");
+    box->setLayout(preInit());
+
+    auto* canvas = new QtMaterialCanvas(Qt::Vertical, this);
+    canvas->setWidget(box);
+    canvas->setWidgetResizable(true);
+
+    auto* grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setSpacing(20);
+    grid->addWidget(m_strip, 0, 0);
+    grid->addWidget(canvas, 1, 0);
+    grid->setRowStretch(1, 1);
+    setLayout(grid);
+
+    connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageHome::slotsPageEnter);
+}
+
+PageHome::~PageHome() = default;
+
+QStringList PageHome::categoryCaptions()
+{
+    return {tr("Lighting"),        tr("AC"),          tr("Floor Heat"),     tr("Security"),
+            tr("Energy Meter"),    tr("Moods"),       tr("Weather Station"), tr("Health Sensor"),
+            tr("Water Manager"),   tr("RUR")};
+}
+
+QStringList PageHome::categoryPictures()
+{
+    return {tr(":/myImages/png/edit_room/icon-room-lighting.png"),
+            tr(":/myImages/png/edit_room/icon-room-ac.png"),
+            tr(":/myImages/png/edit_room/icon-room-floorheat.png"),
+            tr(":/myImages/png/edit_room/icon-room-security.png"),
+            tr(":/myImages/png/edit_room/icon-room-energy.png"),
+            tr(":/myImages/png/edit_room/icon-room-moods.png"),
+            tr(":/myImages/png/edit_room/icon-room-weather.png"),
+            tr(":/myImages/png/edit_room/icon-room-health-sensor.png"),
+            tr(":/myImages/png/edit_room/icon-room-water.png"),
+            tr(":/myImages/png/edit_room/icon-room-bms.png")};
+}
+
+QLayout* PageHome::preInit()
+{
+    const TileGrid geometry = tileGridFor(screen_cx, 192);
+    m_categories = new QGridLayout;
+    m_categories->setHorizontalSpacing(geometry.spacing);
+    m_categories->setVerticalSpacing(20);
+    m_categories->setSizeConstraint(QLayout::SetNoConstraint);
+
+    const QStringList captions = categoryCaptions();
+    const QStringList pictures = categoryPictures();
+    QList<QWidget*> tiles;
+    for (int i = 0; i < captions.size(); ++i)
+        tiles.append(new SettingItem(captions.at(i), pictures.at(i), 128, 128, 192, 192, nullptr));
+    placeTiles(m_categories, tiles, geometry.columns);
+    return m_categories;
+}
+
+void PageHome::slotsPageEnter()
+{
+    if (isVisible())
+        m_strip->updatelist();
+}

@@ -1,0 +1,130 @@
+#include "settings/ProjectAddDlg.h"
+
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialTheme.h"
+#include "store/DatabaseCloning.h"
+#include "store/FileHelpers.h"
+#include "store/ProjectList.h"
+#include "store/StoreGlobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// Makes a project folder (owner only) when it is missing.
+bool makeProjectFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+} // namespace
+
+ProjectAddDlg::ProjectAddDlg(QWidget* parent)
+    : MyDialog(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
+    pushButtonClose->setColor(Qt::white);
+    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &ProjectAddDlg::close);
+
+    labelTitle = new QtMaterialLabel(tr("Add Project"), Material::FontH6, this);
+    lineEditName = new QtMaterialLineEdit(this);
+
+    pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
+    pushButtonAdd = new QtMaterialFlatButton(tr("Add"), Material::RaisedPrimaryPreset, this);
+    connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &ProjectAddDlg::close);
+    connect(pushButtonAdd, &QtMaterialFlatButton::clicked, this, &ProjectAddDlg::pushButtonAdd_clicked);
+
+    QHBoxLayout* buttons = new QHBoxLayout();
+    buttons->setSpacing(20);
+    buttons->addWidget(pushButtonCancel);
+    buttons->addWidget(pushButtonAdd);
+
+    QGridLayout* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSpacing(20);
+    layout->addWidget(pushButtonClose, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(labelTitle, 1, 0, Qt::AlignCenter);
+    layout->addWidget(lineEditName, 2, 0);
+    layout->addLayout(buttons, 3, 0);
+    layout->setRowStretch(4, 1);
+
+    resize(400, 210);
+    setFixedHeight(210);
+}
+
+ProjectAddDlg::~ProjectAddDlg() = default;
+
+void ProjectAddDlg::pushButtonAdd_clicked()
+{
+    const QString name = lineEditName->text();
+    if (name.isEmpty()) {
+        emit signalsInformation(tr("Please enter the complete content"));
+        return;
+    }
+    // The name becomes a folder and a file name.
+    if (!isValidProjectName(name)) {
+        emit signalsInformation(tr("Invalid project name"));
+        return;
+    }
+    if (isProjectExist(name)) {
+        emit signalsInformation(tr("The project name has existed"));
+        return;
+    }
+
+    QString current;
+    if (!getCurrentProject(current) || current.isEmpty())
+        current = currentProjectName();
+
+    if (!addProject(name)) {
+        emit signalsInformation(tr("Failed to add the project"));
+        return;
+    }
+    const QString folder = projectFolderPath(name);
+    bool made = true;
+    if (QFileInfo::exists(folder))
+        made = removeDirInsideDatabase(folder);
+    made = made && makeProjectFolder(folder) && addDatabase(projectDatabasePath(name));
+
+    // Back to the current project's database.
+    makeProjectFolder(projectFolderPath(current));
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(projectDatabasePath(current));
+
+    if (!made) {
+        deleteProject(name);
+        emit signalsInformation(tr("Failed to add the project"));
+        return;
+    }
+    accept();
+}
+
+void ProjectAddDlg::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 10, 10);
+    painter.setClipPath(path);
+    const QColor fill(31, 41, 51);
+    painter.setPen(fill);
+    painter.setBrush(fill);
+    painter.drawRect(rect());
+}

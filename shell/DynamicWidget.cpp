@@ -1,0 +1,72 @@
+#include "DynamicWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+DynamicWidget::DynamicWidget(QColor color, QWidget* parent)
+    : QWidget(parent), m_normalColor(color), m_currentColor(color)
+{
+}
+
+void DynamicWidget::drawEllipse(bool ellipse)
+{
+    m_ellipse = ellipse;
+    update();
+}
+
+bool DynamicWidget::isInside(const QPoint& pos) const
+{
+    return QRect(0, 0, width(), height()).contains(pos);
+}
+
+void DynamicWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && isInside(event->pos())) {
+        m_pressed = true;
+        m_currentColor = pressColor();
+        update();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void DynamicWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pressed) {
+        m_pressed = false;
+        m_currentColor = m_normalColor;
+        update();
+        if (isInside(event->pos()))
+            emit signalsPressed();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DynamicWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressed && !isInside(event->pos())) {
+        m_pressed = false;
+        m_currentColor = m_normalColor;
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void DynamicWidget::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(m_currentColor);
+        painter.setBrush(m_currentColor);
+        if (m_ellipse) {
+            painter.drawEllipse(0, 0, width(), width());
+        } else {
+            QPainterPath path;
+            path.addRoundedRect(0, 0, width(), height(), 10, 10);
+            painter.setClipPath(path);
+            painter.drawRect(0, 0, width(), height());
+        }
+    }
+    QWidget::paintEvent(event);
+}

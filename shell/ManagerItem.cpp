@@ -1,0 +1,343 @@
+#include "ManagerItem.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSqlQuery>
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialStyle.h"
+#include "material/QtMaterialTheme.h"
+#include "store/ProjectList.h"
+#include "store/QueryHelpers.h"
+#include "store/StoreGlobals.h"
+
+namespace {
+
+void copyText(char* dest, size_t size, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8().left(int(size) - 1);
+    memset(dest, 0, size);
+    memcpy(dest, bytes.constData(), size_t(bytes.size()));
+}
+
+QString withExtension(const QString& name, const QString& extension)
+{
+    return name.contains(extension) ? name : name + extension;
+}
+
+} // namespace
+
+ManagerItem::ManagerItem(int type, int id, QString caption, QString iconName, bool deletable, QColor color,
+                         int width, int height, QWidget* parent)
+    : DynamicWidget(color, parent), m_type(type), m_id(id), m_caption(caption), m_iconName(iconName),
+      m_deletable(deletable)
+{
+    if (deletable) {
+        auto* button = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), nullptr);
+        button->setColor(Qt::red);
+        connect(button, &QtMaterialIconButton::clicked, this, &ManagerItem::pushButtonDelete_clicked);
+        auto* grid = new QGridLayout;
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        grid->addWidget(button, 0, 0, Qt::AlignRight | Qt::AlignTop);
+        grid->setRowStretch(1, 1);
+        setLayout(grid);
+    } else if (type == 1 && id > 0) {
+        loadMessages();
+        connect(&m_pollTimer, &QTimer::timeout, this, &ManagerItem::onPoll);
+        m_pollTimer.start(3000);
+    }
+    setFixedSize(width, height);
+
+    connect(this, &DynamicWidget::signalsPressed, this, &ManagerItem::slotsPressed);
+    connect(&gl_socket, &BroadcastSocket::signalsUpdateMessage, this, &ManagerItem::slotsUpdateMessage);
+    connect(&gl_socket, &BroadcastSocket::signalsAppendMessage, this, &ManagerItem::slotsAppendMessage);
+    connect(&gl_socket, &BroadcastSocket::signalsRemoveMessage, this, &ManagerItem::slotsRemoveMessage);
+}
+
+ManagerItem::~ManagerItem() = default;
+
+void ManagerItem::setIconName(QString iconName)
+{
+    m_iconName = iconName;
+    update();
+}
+
+void ManagerItem::setPollInterval(int ms)
+{
+    if (m_pollTimer.isActive())
+        m_pollTimer.start(ms);
+    else
+        m_pollTimer.setInterval(ms);
+}
+
+bool ManagerItem::isRoomTile() const
+{
+    return m_type == 1 && !m_deletable && m_id > 0;
+}
+
+messageRecord ManagerItem::messageFromQuery(const QSqlQuery& query)
+{
+    messageRecord record;
+    memset(&record, 0, sizeof(record));
+    record.id = query.value("id").toInt();
+    record.message_id = query.value("message_id").toInt();
+    record.message_type = query.value("message_type").toInt();
+    record.message_status = query.value("message_status").toInt();
+    record.panel_id = query.value("panel_id").toInt();
+    record.room_id = query.value("room_id").toInt();
+    copyText(record.message_log_remark, sizeof(record.message_log_remark),
+             query.value("message_log_remark").toString());
+    copyText(record.recv_time, sizeof(record.recv_time), query.value("recv_time").toString());
+    copyText(record.deal_time, sizeof(record.deal_time), query.value("deal_time").toString());
+    return record;
+}
+
+void ManagerItem::loadMessages()
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    QSqlQuery query = gl_sqlite3db.execQuery(
+        "select * from tbl_message_log where message_status=? and room_id=? and recv_time like ?",
+        {0, m_id, today + "%"});
+    while (query.next())
+        m_messages.append(messageFromQuery(query));
+    query.finish();
+}
+
+void ManagerItem::clampCurrent()
+{
+    if (m_currentMessage >= m_messages.size())
+        m_currentMessage = 0;
+}
+
+void ManagerItem::slotsPressed()
+{
+    emit signalsEdit(m_type, m_id);
+    emit signalsIconEdit(m_iconName);
+}
+
+void ManagerItem::pushButtonDelete_clicked()
+{
+    emit signalsDelete(m_type, m_id);
+}
+
+void ManagerItem::onPoll()
+{
+    if (!isRoomTile())
+        return;
+    if (m_messages.isEmpty()) {
+        m_currentMessage = -1;
+    } else {
+        ++m_currentMessage;
+        if (m_currentMessage < 0 || m_currentMessage >= m_messages.size())
+            m_currentMessage = 0;
+    }
+    update();
+}
+
+void ManagerItem::slotsAppendMessage(universalSwitchMessage msg)
+{
+    if (!isRoomTile() || msg.room_id != m_id)
+        return;
+    if (msg.message_status != 0) {
+        for (int i = 0; i < m_messages.size(); ++i) {
+            if (m_messages.at(i).id == msg.id) {
+                m_messages.removeAt(i);
+                break;
+            }
+        }
+        clampCurrent();
+    } else {
+        QSqlQuery query = gl_sqlite3db.execQuery("select * from tbl_message_log where id=?", {msg.id});
+        if (query.next())
+            m_messages.append(messageFromQuery(query));
+        query.finish();
+        m_currentMessage = m_messages.size() - 1;
+    }
+    update();
+}
+
+void ManagerItem::slotsRemoveMessage(int value, int type)
+{
+    if (!isRoomTile())
+        return;
+    if (type >= 1 && type <= 3) {
+        for (int i = m_messages.size() - 1; i >= 0; --i) {
+            const messageRecord& m = m_messages.at(i);
+            const int field = type == 1 ? m.room_id : (type == 2 ? m.panel_id : m.message_id);
+            if (field == value)
+                m_messages.removeAt(i);
+        }
+    } else {
+        for (int i = 0; i < m_messages.size(); ++i) {
+            if (m_messages.at(i).id == value) {
+                m_messages.removeAt(i);
+                break;
+            }
+        }
+    }
+    clampCurrent();
+    update();
+}
+
+void ManagerItem::slotsUpdateMessage(messageRecord _messageRecord)
+{
+    if (!isRoomTile() || _messageRecord.room_id != m_id)
+        return;
+    for (int i = 0; i < m_messages.size(); ++i) {
+        if (m_messages.at(i).id == _messageRecord.id) {
+            if (_messageRecord.message_status != 0)
+                m_messages.removeAt(i);
+            else
+                m_messages[i] = _messageRecord;
+            break;
+        }
+    }
+    clampCurrent();
+    update();
+}
+
+QString ManagerItem::userPicturePath(const QString& fileName) const
+{
+    // A stored picture name is a plain file name (same rule as project names); anything
+    // else is not looked up.
+    if (!isValidProjectName(fileName))
+        return QString();
+    return gl_curPath + "/database/" + currentProjectName() + "/" + fileName;
+}
+
+void ManagerItem::paintEvent(QPaintEvent* event)
+{
+    DynamicWidget::paintEvent(event);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int w = width();
+    const int h = height();
+    const int x = (w - 96) / 2;
+    const int y = (h - 96) / 2;
+    const QRect iconRect(x, y, 96, 96);
+    const QRect whole(0, 0, w, h);
+    const bool user = m_iconName.contains("photo");
+    const QString projectFolder = gl_curPath + "/database/" + currentProjectName();
+
+    auto drawPicture = [&painter](const QRect& rect, const QString& path) {
+        QImage image(path);
+        if (!image.isNull())
+            painter.drawImage(rect, image);
+    };
+    auto clipRounded = [&painter, w, h]() {
+        QPainterPath path;
+        path.addRoundedRect(0, 0, w, h, 10, 10);
+        painter.setClipPath(path);
+    };
+    auto drawWholePicture = [&](const QString& builtIn, const QString& extension) {
+        if (user) {
+            const QString file = userPicturePath(withExtension(m_iconName, ".png"));
+            if (!file.isEmpty() && QDir(projectFolder).exists() && QFile::exists(file))
+                drawPicture(whole, file);
+        } else {
+            drawPicture(whole, builtIn + withExtension(m_iconName, extension));
+        }
+    };
+
+    switch (m_type) {
+    case 0:
+        painter.setPen(QColor(31, 41, 51));
+        painter.setBrush(QColor(31, 41, 51));
+        painter.drawEllipse(iconRect);
+        drawPicture(QRect(x + 15, y + 15, 66, 66), tr(":/myImages/png/add_new_room.png"));
+        break;
+    case 1:
+        clipRounded();
+        drawWholePicture(tr(":/myImages/jpg/room/"), ".jpg");
+        break;
+    case 2:
+        drawWholePicture(tr(":/myImages/png/3d_view/"), ".png");
+        break;
+    case 3: {
+        const QString name = withExtension(m_iconName, ".png");
+        if (user && QDir(projectFolder).exists()) {
+            const QString file = userPicturePath(name);
+            if (!file.isEmpty())
+                drawPicture(iconRect, file);
+        }
+        else
+            drawPicture(iconRect, tr(":/myImages/png/message/") + name);
+        break;
+    }
+    case 4:
+        drawPicture(iconRect, tr(":/myImages/png/light/") + withExtension(m_iconName, ".png"));
+        break;
+    case 5:
+        drawPicture(iconRect, tr(":/myImages/png/edit_room/icon-room-ac.png"));
+        break;
+    case 6:
+        drawPicture(iconRect, tr(":/myImages/png/edit_room/icon-room-floorheat.png"));
+        break;
+    case 7:
+        drawPicture(iconRect, tr(":/myImages/png/sensor/green/") + withExtension(m_iconName, ".png"));
+        break;
+    case 8:
+        drawPicture(iconRect, tr(":/myImages/png/edit_room/icon-room-health-sensor.png"));
+        break;
+    case 9:
+        clipRounded();
+        drawWholePicture(tr(":/myImages/jpg/moods/"), ".jpg");
+        break;
+    case 10:
+        drawPicture(iconRect, tr(":/myImages/png/edit_room/icon-room-water.png"));
+        break;
+    case 11:
+        drawPicture(iconRect, tr(":/myImages/png/edit_room/icon-room-panel.png"));
+        break;
+    case 12:
+        drawPicture(iconRect, tr(":/myImages/png/bms/") + withExtension(m_iconName, ".png"));
+        break;
+    default:
+        break;
+    }
+
+    if (m_type == 1 && isRoomTile() && m_currentMessage >= 0 && m_currentMessage < m_messages.size())
+        paintMessageLine(painter);
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    painter.setPen(Qt::white);
+    const QFontMetrics metrics(painter.font());
+    if (m_type == 1 || m_type == 2 || m_type == 9) {
+        painter.drawText(QRect(10, 10, w - 10, h - 10), Qt::AlignLeft | Qt::AlignTop,
+                         metrics.elidedText(m_caption, Qt::ElideRight, w - 10));
+    } else {
+        painter.drawText(QRect(0, h - 31, w, 30), Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom,
+                         metrics.elidedText(m_caption, Qt::ElideRight, w));
+    }
+}
+
+void ManagerItem::paintMessageLine(QPainter& painter)
+{
+    const messageRecord& m = m_messages.at(m_currentMessage);
+    const QString sql = "select * from tbl_message where message_id=?";
+    if (!isRecordExist(sql, {m.message_id}))
+        return;
+    QString remark;
+    QString iconName;
+    getTextFromDb(sql, {m.message_id}, "message_remark", remark);
+    getTextFromDb(sql, {m.message_id}, "icon_name", iconName);
+    const int w = width();
+    const int h = height();
+    QImage icon(tr(":/myImages/png/message/") + withExtension(iconName, ".png"));
+    if (!icon.isNull())
+        painter.drawImage(QRect(10, h - 31, 30, 30), icon);
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    painter.setPen(m.message_type == 1 ? QColor(227, 81, 81) : QColor(171, 210, 101));
+    const QFontMetrics metrics(painter.font());
+    painter.drawText(QRect(50, h - 31, w, 30), Qt::AlignLeft | Qt::AlignBottom,
+                     metrics.elidedText(remark, Qt::ElideRight, w));
+}

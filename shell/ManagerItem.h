@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+
+#include "shell/DynamicWidget.h"
+#include "store/Records.h"
+
+// The generic picture tile: a room, 3D view, mood, message, device or "add" tile.
+// Room tiles also cycle through the room's unhandled panel messages of the day.
+class ManagerItem : public DynamicWidget
+{
+    Q_OBJECT
+
+public:
+    ManagerItem(int type, int id, QString caption, QString iconName, bool deletable, QColor color, int width,
+                int height, QWidget* parent);
+    ~ManagerItem() override;
+
+    int getId() const { return m_id; }
+    QString getIconName() const { return m_iconName; }
+    void setIconName(QString iconName);
+
+    // Test seams: the message cycling interval and the messages held.
+    void setPollInterval(int ms);
+    int currentMessage() const { return m_currentMessage; }
+    QList<messageRecord> messages() const { return m_messages; }
+
+    // Fills a record from a tbl_message_log row, texts cut to 255 bytes.
+    static messageRecord messageFromQuery(const class QSqlQuery& query);
+
+signals:
+    void signalsEdit(int type, int id);
+    void signalsIconEdit(QString iconName);
+    void signalsDelete(int type, int id);
+
+private slots:
+    void slotsPressed();
+    void pushButtonDelete_clicked();
+    void onPoll();
+    void slotsAppendMessage(universalSwitchMessage msg);
+    void slotsRemoveMessage(int value, int type);
+    void slotsUpdateMessage(messageRecord _messageRecord);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool isRoomTile() const;
+    void loadMessages();
+    void clampCurrent();
+    QString userPicturePath(const QString& fileName) const;
+    void paintMessageLine(class QPainter& painter);
+
+    int m_type;
+    int m_id;
+    QString m_caption;
+    QString m_iconName;
+    bool m_deletable;
+    int m_currentMessage = -1;
+    QList<messageRecord> m_messages;
+    QTimer m_pollTimer;
+};

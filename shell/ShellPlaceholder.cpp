@@ -1,1 +1,0 @@
-// Shell library: filled as the shell lands.

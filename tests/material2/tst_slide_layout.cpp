@@ -1,0 +1,166 @@
+#include <QtTest>
+
+#include <QParallelAnimationGroup>
+
+#include "material/QtMaterialSlideLayout.h"
+
+class TestSlideLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void defaults();
+    void slidesLeftToHigherIndex();
+    void slidesRightToLowerIndex();
+    void ignoredSlides();
+    void interruptedSlideCompletesAtOnce();
+    void geometryGoesToCurrentPage();
+    void finishesByItself();
+
+private:
+    QParallelAnimationGroup *group() const { return m_layout->findChild<QParallelAnimationGroup *>(); }
+
+    QWidget *m_parent = nullptr;
+    QtMaterialSlideLayout *m_layout = nullptr;
+    QList<QWidget *> m_pages;
+};
+
+void TestSlideLayout::init()
+{
+    m_parent = new QWidget;
+    m_parent->resize(300, 200);
+    m_layout = new QtMaterialSlideLayout(m_parent);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_pages.clear();
+    for (int i = 0; i < 3; ++i) {
+        QWidget *page = new QWidget;
+        m_layout->addWidget(page);
+        m_pages << page;
+    }
+    m_layout->setAnimationType(QEasingCurve::Linear);
+    m_layout->setAnimationDuration(1000);
+    m_parent->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_parent));
+}
+
+void TestSlideLayout::cleanup()
+{
+    delete m_parent;
+    m_parent = nullptr;
+}
+
+void TestSlideLayout::defaults()
+{
+    QtMaterialSlideLayout layout;
+    QCOMPARE(layout.animationDuration(), 700u);
+    QCOMPARE(layout.animationType(), QEasingCurve::OutBack);
+    QCOMPARE(layout.orientation(), Qt::Horizontal);
+    layout.setOrientation(Qt::Vertical);
+    QCOMPARE(layout.orientation(), Qt::Vertical);
+}
+
+void TestSlideLayout::slidesLeftToHigherIndex()
+{
+    QCOMPARE(m_layout->currentIndex(), 0);
+    m_layout->slideToIndex(2);
+    QVERIFY(group()->state() == QAbstractAnimation::Running);
+    QVERIFY(m_pages[2]->isVisible());
+
+    group()->setCurrentTime(500);
+    QCOMPARE(m_pages[0]->pos(), QPoint(-150, 0));
+    QCOMPARE(m_pages[2]->pos(), QPoint(150, 0));
+    QCOMPARE(m_pages[2]->size(), QSize(300, 200));
+
+    group()->setCurrentTime(1000);
+    QCOMPARE(m_layout->currentIndex(), 2);
+    QVERIFY(m_pages[0]->isHidden());
+    QCOMPARE(m_pages[2]->pos(), QPoint(0, 0));
+}
+
+void TestSlideLayout::slidesRightToLowerIndex()
+{
+    m_layout->setCurrentIndex(2);
+    m_layout->slideToIndex(0);
+    group()->setCurrentTime(250);
+    QCOMPARE(m_pages[2]->pos(), QPoint(75, 0));
+    QCOMPARE(m_pages[0]->pos(), QPoint(-225, 0));
+    group()->setCurrentTime(1000);
+    QCOMPARE(m_layout->currentIndex(), 0);
+}
+
+void TestSlideLayout::ignoredSlides()
+{
+    m_layout->slideToIndex(0);
+    QVERIFY(group()->state() != QAbstractAnimation::Running);
+    m_layout->slideToWidget(nullptr);
+    m_layout->slideToIndex(9);
+    QVERIFY(group()->state() != QAbstractAnimation::Running);
+    QCOMPARE(m_layout->currentIndex(), 0);
+
+    // A widget that is not a page of the layout.
+    QWidget stranger;
+    m_layout->slideToWidget(&stranger);
+    QVERIFY(group()->state() != QAbstractAnimation::Running);
+
+    // A layout without parent widget does nothing.
+    QtMaterialSlideLayout orphan;
+    QWidget a;
+    QWidget b;
+    orphan.addWidget(&a);
+    orphan.addWidget(&b);
+    orphan.slideToIndex(1);
+    QCOMPARE(orphan.currentIndex(), 0);
+    QVERIFY(orphan.findChild<QParallelAnimationGroup *>()->state() != QAbstractAnimation::Running);
+}
+
+void TestSlideLayout::interruptedSlideCompletesAtOnce()
+{
+    m_layout->slideToIndex(1);
+    group()->setCurrentTime(300);
+
+    // Again to the arriving page: ignored.
+    m_layout->slideToIndex(1);
+    QCOMPARE(group()->currentTime(), 300);
+
+    // To a third page: the running slide ends at once and the new one starts from page 1.
+    m_layout->slideToIndex(2);
+    QCOMPARE(m_layout->currentIndex(), 1);
+    QVERIFY(m_pages[0]->isHidden());
+    QVERIFY(group()->state() == QAbstractAnimation::Running);
+    group()->setCurrentTime(500);
+    QCOMPARE(m_pages[1]->pos(), QPoint(-150, 0));
+    QCOMPARE(m_pages[2]->pos(), QPoint(150, 0));
+    group()->setCurrentTime(1000);
+    QCOMPARE(m_layout->currentIndex(), 2);
+}
+
+void TestSlideLayout::geometryGoesToCurrentPage()
+{
+    m_parent->resize(400, 250);
+    QCoreApplication::processEvents();
+    m_layout->activate();
+    QCOMPARE(m_pages[0]->geometry(), QRect(0, 0, 400, 250));
+
+    // During a slide a resize moves the end points and sizes the arriving page.
+    m_layout->slideToIndex(1);
+    m_layout->setGeometry(QRect(0, 0, 500, 250));
+    QCOMPARE(m_pages[1]->size(), QSize(500, 250));
+    group()->setCurrentTime(500);
+    QCOMPARE(m_pages[0]->pos(), QPoint(-250, 0));
+    QCOMPARE(m_pages[1]->pos(), QPoint(250, 0));
+}
+
+void TestSlideLayout::finishesByItself()
+{
+    m_layout->setAnimationDuration(30);
+    m_layout->slideToIndex(1);
+    QTRY_COMPARE(m_layout->currentIndex(), 1);
+    QVERIFY(m_pages[0]->isHidden());
+    QCOMPARE(m_pages[1]->pos(), QPoint(0, 0));
+}
+
+QTEST_MAIN(TestSlideLayout)
+#include "tst_slide_layout.moc"

@@ -1,0 +1,303 @@
+// The message bar: rows added, replaced and removed, the sounds and the alarm pop-up.
+
+#include "MessagesTestSupport.h"
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "messages/AlarmDlg.h"
+#include "messages/MessageBar.h"
+#include "messages/MessageItem.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QtTest>
+
+using namespace MessagesTest;
+
+namespace {
+
+universalSwitchMessage messageOf(int id, int type, int status = 0)
+{
+    universalSwitchMessage msg;
+    std::memset(&msg, 0, sizeof(msg));
+    msg.id = id;
+    msg.message_type = type;
+    msg.message_status = status;
+    return msg;
+}
+
+} // namespace
+
+class TestMessageBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initResources(); }
+    void init();
+    void cleanup();
+
+    void firstAlarmOpensPopUp();
+    void secondAlarmJoinsOpenPopUp();
+    void alarmAfterPopUpClosedStartsNewList();
+    void sameIdReplacesRow();
+    void handledStatusIsIgnored_data();
+    void handledStatusIsIgnored();
+    void missingLogRowAddsNothing();
+    void newRowGoesBelowAfterRemoval();
+    void removeByType_data();
+    void removeByType();
+    void removeBeforeAnyMessage();
+    void rowsFollowUpdates();
+    void defaultSoundIsHarmless();
+
+private:
+    int add(int messageId, int type, int panelId = kPanelId, int roomId = kRoomId)
+    {
+        return insertLogRow(messageId, type, 0, "2026-12-14 09:00:00", panelId, roomId);
+    }
+    QList<int> shownIds() const
+    {
+        QList<int> ids;
+        for (MessageItem* item : bar->items())
+            ids << item->getMessageRecord().id;
+        return ids;
+    }
+
+    Database* db = nullptr;
+    MessageBar* bar = nullptr;
+    QStringList sounds;
+};
+
+void TestMessageBar::init()
+{
+    db = new Database();
+    bar = new MessageBar(nullptr);
+    bar->resize(1200, 200);
+    bar->show();
+    sounds.clear();
+    bar->setSoundPlayer([this](const QString& path) { sounds << path; });
+}
+
+void TestMessageBar::cleanup()
+{
+    delete bar;
+    bar = nullptr;
+    delete db;
+    db = nullptr;
+}
+
+void TestMessageBar::firstAlarmOpensPopUp()
+{
+    QCOMPARE(bar->height(), 200);
+    QVERIFY(!bar->alarmDialog()->isVisible());
+    const int id = add(kAlarmMessage, 1);
+    emit gl_socket.signalsAppendMessage(messageOf(id, 1));
+    QCOMPARE(shownIds(), QList<int>{id});
+    const messageRecord record = bar->items().first()->getMessageRecord();
+    QCOMPARE(record.message_id, kAlarmMessage);
+    QCOMPARE(record.panel_id, kPanelId);
+    QCOMPARE(QString(record.recv_time), QString("2026-12-14 09:00:00"));
+    QVERIFY(bar->alarmDialog()->isVisible());
+    QVERIFY(!bar->alarmDialog()->isModal());
+    QCOMPARE(bar->alarmDialog()->getRecords().size(), 1);
+    QCOMPARE(bar->alarmDialog()->positionLabel()->text(), QString("1/1"));
+    QCOMPARE(sounds, QStringList{":/myFiles/audio/alarm.wav"});
+}
+
+void TestMessageBar::secondAlarmJoinsOpenPopUp()
+{
+    const int first = add(kAlarmMessage, 1);
+    const int second = add(kAlarmMessage, 1);
+    emit gl_socket.signalsAppendMessage(messageOf(first, 1));
+    AlarmDlg* popUp = bar->alarmDialog();
+    popUp->remarkEdit()->setText("on my way");
+    emit gl_socket.signalsAppendMessage(messageOf(second, 1));
+    QCOMPARE(shownIds(), (QList<int>{first, second}));
+    QCOMPARE(popUp->getRecords().size(), 2);
+    QCOMPARE(popUp->getCurrentRecord().id, first);
+    QCOMPARE(popUp->positionLabel()->text(), QString("1/2"));
+    // What the user is typing for the shown alarm stays.
+    QCOMPARE(popUp->remarkEdit()->text(), QString("on my way"));
+    QCOMPARE(sounds, (QStringList{":/myFiles/audio/alarm.wav", ":/myFiles/audio/alarm.wav"}));
+}
+
+void TestMessageBar::alarmAfterPopUpClosedStartsNewList()
+{
+    const int first = add(kAlarmMessage, 1);
+    const int second = add(kAlarmMessage, 1);
+    emit gl_socket.signalsAppendMessage(messageOf(first, 1));
+    bar->alarmDialog()->close();
+    QVERIFY(!bar->alarmDialog()->isVisible());
+    emit gl_socket.signalsAppendMessage(messageOf(second, 1));
+    QVERIFY(bar->alarmDialog()->isVisible());
+    QCOMPARE(bar->alarmDialog()->getRecords().size(), 1);
+    QCOMPARE(bar->alarmDialog()->getCurrentRecord().id, second);
+    QCOMPARE(bar->alarmDialog()->positionLabel()->text(), QString("1/1"));
+}
+
+void TestMessageBar::sameIdReplacesRow()
+{
+    const int alarm = add(kAlarmMessage, 1);
+    const int service = add(kServiceMessage, 0);
+    emit gl_socket.signalsAppendMessage(messageOf(alarm, 1));
+    emit gl_socket.signalsAppendMessage(messageOf(service, 0));
+    bar->alarmDialog()->hide();
+    QCOMPARE(bar->items().at(1)->getMessageRecord().message_status, 0);
+
+    QVERIFY(gl_sqlite3db.execDML("update tbl_message_log set message_status=1,recv_time='2026-12-14 09:30:00' "
+                                 "where id=?",
+                                 {service}));
+    sounds.clear();
+    emit gl_socket.signalsAppendMessage(messageOf(service, 0, 1));
+    QCOMPARE(shownIds(), (QList<int>{alarm, service}));
+    QCOMPARE(bar->items().at(1)->getMessageRecord().message_status, 1);
+    QCOMPARE(QString(bar->items().at(1)->getMessageRecord().recv_time), QString("2026-12-14 09:30:00"));
+    QVERIFY(!bar->alarmDialog()->isVisible());
+    QCOMPARE(bar->alarmDialog()->getRecords().size(), 1);
+    QCOMPARE(sounds, QStringList{":/myFiles/audio/service.wav"});
+
+    // A replaced alarm does not reach the pop-up but plays its sound again.
+    sounds.clear();
+    emit gl_socket.signalsAppendMessage(messageOf(alarm, 1));
+    QVERIFY(!bar->alarmDialog()->isVisible());
+    QCOMPARE(bar->items().size(), 2);
+    QCOMPARE(sounds, QStringList{":/myFiles/audio/alarm.wav"});
+}
+
+void TestMessageBar::handledStatusIsIgnored_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("processing") << 2;
+    QTest::newRow("processed") << 3;
+    QTest::newRow("secured") << 4;
+    QTest::newRow("negative") << -1;
+}
+
+void TestMessageBar::handledStatusIsIgnored()
+{
+    QFETCH(int, status);
+    const int id = add(kAlarmMessage, 1);
+    emit gl_socket.signalsAppendMessage(messageOf(id, 1, status));
+    QCOMPARE(bar->items().size(), 0);
+    QVERIFY(!bar->alarmDialog()->isVisible());
+    QVERIFY(sounds.isEmpty());
+}
+
+void TestMessageBar::missingLogRowAddsNothing()
+{
+    emit gl_socket.signalsAppendMessage(messageOf(4711, 1));
+    QCOMPARE(bar->items().size(), 0);
+    QVERIFY(!bar->alarmDialog()->isVisible());
+    QVERIFY(sounds.isEmpty());
+}
+
+void TestMessageBar::newRowGoesBelowAfterRemoval()
+{
+    const int a = add(kServiceMessage, 0);
+    const int b = add(kServiceMessage, 0);
+    const int c = add(kServiceMessage, 0);
+    const int d = add(kServiceMessage, 0);
+    for (int id : {a, b, c})
+        emit gl_socket.signalsAppendMessage(messageOf(id, 0));
+    emit gl_socket.signalsRemoveMessage(b, 0);
+    emit gl_socket.signalsAppendMessage(messageOf(d, 0));
+    QCOMPARE(shownIds(), (QList<int>{a, c, d}));
+
+    QGridLayout* grid = bar->findChild<QGridLayout*>();
+    QVERIFY(grid);
+    QCOMPARE(grid->spacing(), 20);
+    QList<int> rows;
+    for (MessageItem* item : bar->items()) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(item), &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(column, 0);
+        rows << row;
+    }
+    QVERIFY(rows.at(0) < rows.at(1));
+    QVERIFY(rows.at(1) < rows.at(2));
+    QCOMPARE(grid->rowStretch(rows.at(2) + 1), 1);
+    QCOMPARE(grid->rowStretch(rows.at(2)), 0);
+
+    // Laid out top to bottom without overlap, 40 pixels each.
+    QApplication::processEvents();
+    grid->activate();
+    const QList<MessageItem*> items = bar->items();
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(items.at(i)->height(), 40);
+        if (i > 0)
+            QVERIFY(items.at(i)->geometry().top() >= items.at(i - 1)->geometry().bottom());
+    }
+    QTRY_VERIFY(bar->findChildren<MessageItem*>().size() == 3);
+}
+
+void TestMessageBar::removeByType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QList<int>>("left"); // indexes of the rows that stay
+
+    // Rows: 0 room 3 panel 5 message 1; 1 room 3 panel 6 message 2; 2 room 8 panel 5 message 2.
+    QTest::newRow("room") << 1 << kRoomId << QList<int>{2};
+    QTest::newRow("panel") << 2 << kPanelId << QList<int>{1};
+    QTest::newRow("message") << 3 << kServiceMessage << QList<int>{0};
+    QTest::newRow("log id") << 0 << -1 << QList<int>{0, 2};
+    QTest::newRow("other type means log id") << 9 << -1 << QList<int>{0, 2};
+    QTest::newRow("no match") << 1 << 99 << QList<int>{0, 1, 2};
+}
+
+void TestMessageBar::removeByType()
+{
+    QFETCH(int, type);
+    QFETCH(int, value);
+    QFETCH(QList<int>, left);
+    const QList<int> ids = {add(kAlarmMessage, 1, kPanelId, kRoomId), add(kServiceMessage, 0, 6, kRoomId),
+                            add(kServiceMessage, 0, kPanelId, 8)};
+    for (int id : ids)
+        emit gl_socket.signalsAppendMessage(messageOf(id, 0));
+    if (value == -1)
+        value = ids.at(1);
+    emit gl_socket.signalsRemoveMessage(value, type);
+    QList<int> expected;
+    for (int index : left)
+        expected << ids.at(index);
+    QCOMPARE(shownIds(), expected);
+    QTRY_COMPARE(bar->findChildren<MessageItem*>().size(), left.size());
+}
+
+void TestMessageBar::removeBeforeAnyMessage()
+{
+    emit gl_socket.signalsRemoveMessage(0, 0);
+    emit gl_socket.signalsRemoveMessage(kRoomId, 1);
+    QCOMPARE(bar->items().size(), 0);
+    QVERIFY(!bar->findChild<QGridLayout*>());
+}
+
+void TestMessageBar::rowsFollowUpdates()
+{
+    const int id = add(kServiceMessage, 0);
+    emit gl_socket.signalsAppendMessage(messageOf(id, 0));
+    messageRecord handled = bar->items().first()->getMessageRecord();
+    handled.message_status = 3;
+    std::strcpy(handled.deal_time, "2026-12-14 11:00:00");
+    emit gl_socket.signalsUpdateMessage(handled);
+    QCOMPARE(bar->items().first()->getMessageRecord().message_status, 3);
+    QCOMPARE(QString(bar->items().first()->getMessageRecord().deal_time), QString("2026-12-14 11:00:00"));
+}
+
+void TestMessageBar::defaultSoundIsHarmless()
+{
+    // The real player: plays where there is an audio output, silently skips where there is none.
+    MessageBar plain(nullptr);
+    const int alarm = add(kAlarmMessage, 1);
+    const int service = add(kServiceMessage, 0);
+    emit gl_socket.signalsAppendMessage(messageOf(alarm, 1));
+    emit gl_socket.signalsAppendMessage(messageOf(service, 0));
+    QCOMPARE(plain.items().size(), 2);
+    QVERIFY(plain.alarmDialog()->isVisible());
+    QVERIFY(!plain.alarmDialog()->testAttribute(Qt::WA_QuitOnClose));
+}
+
+QTEST_MAIN(TestMessageBar)
+#include "tst_message_bar.moc"

@@ -1,0 +1,392 @@
+// Universal switches of a panel played by the bus simulator over UDP on 127.0.0.1: the
+// answer on the bus, the message log rows, the settling of service messages and the rows
+// of the message bar in the main window.
+
+#include "MessagesTestSupport.h"
+
+#include "link/BroadcastSocket.h"
+#include "messages/AlarmDlg.h"
+#include "messages/MessageBar.h"
+#include "messages/MessageItem.h"
+#include "messages/MessageRegistration.h"
+#include "shell/MainWindow.h"
+#include "shell/Startup.h"
+#include "sim/BusSimulator.h"
+#include "store/SettingsStore.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace MessagesTest;
+
+class TestMessagesSwitch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void alarmRecordedAtOnce_data();
+    void alarmRecordedAtOnce();
+    void unknownPanelOrSwitchIsOnlyAnswered_data();
+    void unknownPanelOrSwitchIsOnlyAnswered();
+    void twoAlarmsInOneSecondGetTheirOwnRows();
+    void serviceRecordedAfterSettling();
+    void serviceFlippedBackRecordsNothing();
+    void serviceOffReopensTodaysRow();
+    void serviceOnAgainUpdatesOrAdds_data();
+    void serviceOnAgainUpdatesOrAdds();
+    void malformedOrForeignFramesIgnored();
+    void failedInsertEmitsNothing();
+    void closingStopsSettling();
+
+private:
+    void sendSwitch(int subnet, int device, int switchNo, int state);
+    QList<SimFrame> answers() const;
+    void tick() { QVERIFY(QMetaObject::invokeMethod(window, "slotsUniversalSwitch")); }
+    MessageBar* bar() const { return qobject_cast<MessageBar*>(window->getMessageBar()); }
+
+    QTemporaryDir home;
+    BusSimulator sim;
+    MainWindow* window = nullptr;
+    time_t now = 0;
+    QStringList sounds;
+};
+
+void TestMessagesSwitch::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setOrganizationName("OVU");
+    QApplication::setApplicationName("RUR");
+    initResources();
+    QDir(home.path()).mkpath("settings");
+    QDir(home.path()).mkpath("app");
+    setSettingsHome(home.path() + "/settings");
+    setApplicationFolder(home.path() + "/app");
+    QVERIFY(prepareApplication());
+    registerMessageBar();
+
+    QVERIFY(sim.start(0));
+    gl_host_ip = "127.0.0.1";
+    gl_socket.setUdpBindPort(0);
+    gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
+    gl_socket.setUdpTargetPort(sim.port());
+}
+
+void TestMessagesSwitch::init()
+{
+    seedProject();
+    gl_socket.setId(1, 254);
+    window = new MainWindow(nullptr);
+    // The link may have been opened by the window's network start; else open it here.
+    if (gl_socket.udpLocalPort() == 0 || gl_socket.udpTargetPort() != sim.port()) {
+        gl_net_style = 0;
+        QVERIFY(gl_socket.createSocket());
+    }
+    QVERIFY(gl_socket.udpLocalPort() != 0);
+    now = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)).toSecsSinceEpoch();
+    window->setClock([this] { return now; });
+    QVERIFY(bar());
+    sounds.clear();
+    bar()->setSoundPlayer([this](const QString& path) { sounds << path; });
+    sim.clearReceived();
+}
+
+void TestMessagesSwitch::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestMessagesSwitch::sendSwitch(int subnet, int device, int switchNo, int state)
+{
+    const QByteArray frame = SimFrame::command(SimFrame::hostBytes(sim.address()), quint8(subnet), quint8(device),
+                                               0x0000, 0xE01C, 0xFF, 0xFF,
+                                               QByteArray(1, char(switchNo)) + QByteArray(1, char(state)));
+    const int before = answers().size();
+    QVERIFY(sim.sendRaw(frame, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+    // The answer on the bus shows the frame went through the window.
+    QTRY_COMPARE(answers().size(), before + 1);
+}
+
+QList<SimFrame> TestMessagesSwitch::answers() const
+{
+    QList<SimFrame> list;
+    for (const SimFrame& frame : sim.received()) {
+        if (frame.kind == SimFrame::Command && frame.opcode == 0xE01D)
+            list << frame;
+    }
+    return list;
+}
+
+void TestMessagesSwitch::alarmRecordedAtOnce_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("answered");
+    QTest::newRow("on") << 1 << 1;
+    QTest::newRow("off") << 0 << 0;
+    QTest::newRow("any non-zero state is on") << 0x7F << 1;
+}
+
+void TestMessagesSwitch::alarmRecordedAtOnce()
+{
+    QFETCH(int, state);
+    QFETCH(int, answered);
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    sendSwitch(kPanelSubnet, kPanelDevice, kAlarmSwitch, state);
+
+    const SimFrame answer = answers().last();
+    QVERIFY(answer.crcOk);
+    QCOMPARE(int(quint8(answer.raw[16])), 13);
+    QCOMPARE(int(answer.subnet), 1);
+    QCOMPARE(int(answer.device), 254);
+    QCOMPARE(int(answer.targetSubnet), 0xFF);
+    QCOMPARE(int(answer.targetDevice), 0xFF);
+    QCOMPARE(answer.content, QByteArray(1, char(kAlarmSwitch)) + QByteArray(1, char(answered)));
+
+    QCOMPARE(appended.size(), 1);
+    const universalSwitchMessage msg = appended.first().at(0).value<universalSwitchMessage>();
+    QCOMPARE(logRowCount(), 1);
+    QVERIFY(msg.id > 0);
+    QCOMPARE(msg.subnet_id, kPanelSubnet);
+    QCOMPARE(msg.device_id, kPanelDevice);
+    QCOMPARE(msg.universal_switch_no, kAlarmSwitch);
+    QCOMPARE(msg.switch_state, answered);
+    QCOMPARE(msg.panel_id, kPanelId);
+    QCOMPARE(msg.room_id, kRoomId);
+    QCOMPARE(msg.message_id, kAlarmMessage);
+    QCOMPARE(msg.message_type, 1);
+    QCOMPARE(msg.message_status, 0);
+    QCOMPARE(qint64(msg.recv_time), qint64(now));
+
+    QCOMPARE(logValue(msg.id, "message_id").toInt(), kAlarmMessage);
+    QCOMPARE(logValue(msg.id, "message_type").toInt(), 1);
+    QCOMPARE(logValue(msg.id, "message_status").toInt(), 0);
+    QCOMPARE(logValue(msg.id, "panel_id").toInt(), kPanelId);
+    QCOMPARE(logValue(msg.id, "room_id").toInt(), kRoomId);
+    QCOMPARE(logValue(msg.id, "message_log_remark").toString(), QString(""));
+    QCOMPARE(logValue(msg.id, "recv_time").toString(), QString("2026-12-14 10:00:00"));
+    QCOMPARE(logValue(msg.id, "deal_time").toString(), QString(""));
+
+    QCOMPARE(bar()->items().size(), 1);
+    QCOMPARE(bar()->items().first()->getMessageRecord().id, msg.id);
+    QVERIFY(bar()->alarmDialog()->isVisible());
+    QCOMPARE(bar()->alarmDialog()->getRecords().size(), 1);
+    QCOMPARE(sounds, QStringList{":/myFiles/audio/alarm.wav"});
+    bar()->alarmDialog()->hide();
+}
+
+void TestMessagesSwitch::unknownPanelOrSwitchIsOnlyAnswered_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("switchNo");
+    QTest::newRow("unregistered panel") << 21 << kAlarmSwitch;
+    QTest::newRow("unbound switch") << kPanelDevice << 99;
+}
+
+void TestMessagesSwitch::unknownPanelOrSwitchIsOnlyAnswered()
+{
+    QFETCH(int, device);
+    QFETCH(int, switchNo);
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    sendSwitch(kPanelSubnet, device, switchNo, 1);
+    QCOMPARE(answers().last().content, QByteArray(1, char(switchNo)) + QByteArray(1, char(1)));
+    QCOMPARE(appended.size(), 0);
+    QCOMPARE(logRowCount(), 0);
+    QCOMPARE(window->pendingSwitchCount(), 0);
+    QCOMPARE(bar()->items().size(), 0);
+}
+
+void TestMessagesSwitch::twoAlarmsInOneSecondGetTheirOwnRows()
+{
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    sendSwitch(kPanelSubnet, kPanelDevice, kAlarmSwitch, 1);
+    sendSwitch(kPanelSubnet, kPanelDevice, kAlarmSwitch, 1);
+    QCOMPARE(appended.size(), 2);
+    const int first = appended.at(0).at(0).value<universalSwitchMessage>().id;
+    const int second = appended.at(1).at(0).value<universalSwitchMessage>().id;
+    QCOMPARE(logRowCount(), 2);
+    QVERIFY(first > 0);
+    QVERIFY(second > 0);
+    QVERIFY(first != second);
+    QCOMPARE(logValue(first, "recv_time"), logValue(second, "recv_time"));
+
+    QCOMPARE(bar()->items().size(), 2);
+    QCOMPARE(bar()->items().at(0)->getMessageRecord().id, first);
+    QCOMPARE(bar()->items().at(1)->getMessageRecord().id, second);
+    // The second alarm joined the open pop-up.
+    QCOMPARE(bar()->alarmDialog()->getRecords().size(), 2);
+    QCOMPARE(bar()->alarmDialog()->getCurrentRecord().id, first);
+    bar()->alarmDialog()->hide();
+}
+
+void TestMessagesSwitch::serviceRecordedAfterSettling()
+{
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    const time_t start = now;
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 1);
+    QCOMPARE(window->pendingSwitchCount(), 1);
+    tick();
+    QCOMPARE(appended.size(), 0);
+
+    // The same state again does not restart the wait.
+    now = start + 5;
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 1);
+    QCOMPARE(window->pendingSwitchCount(), 1);
+
+    now = start + 19;
+    tick();
+    QCOMPARE(appended.size(), 0);
+    QCOMPARE(logRowCount(), 0);
+
+    now = start + 20;
+    tick();
+    QCOMPARE(appended.size(), 1);
+    QCOMPARE(window->pendingSwitchCount(), 0);
+    const universalSwitchMessage msg = appended.first().at(0).value<universalSwitchMessage>();
+    QCOMPARE(msg.message_type, 0);
+    QCOMPARE(msg.message_status, 0);
+    QCOMPARE(msg.message_id, kServiceMessage);
+    QCOMPARE(logRowCount(), 1);
+    QCOMPARE(logValue(msg.id, "message_status").toInt(), 0);
+    QCOMPARE(logValue(msg.id, "recv_time").toString(), QString("2026-12-14 10:00:00"));
+
+    QCOMPARE(bar()->items().size(), 1);
+    QVERIFY(!bar()->alarmDialog()->isVisible());
+    QCOMPARE(sounds, QStringList{":/myFiles/audio/service.wav"});
+
+    tick();
+    QCOMPARE(appended.size(), 1);
+}
+
+void TestMessagesSwitch::serviceFlippedBackRecordsNothing()
+{
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    const time_t start = now;
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 1);
+    now = start + 5;
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 0);
+    QCOMPARE(window->pendingSwitchCount(), 1);
+
+    // 20 s after the first frame but only 15 s after the flip: still waiting.
+    now = start + 20;
+    tick();
+    QCOMPARE(window->pendingSwitchCount(), 1);
+
+    now = start + 25;
+    tick();
+    QCOMPARE(window->pendingSwitchCount(), 0);
+    QCOMPARE(appended.size(), 0);
+    QCOMPARE(logRowCount(), 0);
+    QCOMPARE(bar()->items().size(), 0);
+    QVERIFY(sounds.isEmpty());
+}
+
+void TestMessagesSwitch::serviceOffReopensTodaysRow()
+{
+    const int row = insertLogRow(kServiceMessage, 0, 0, "2026-12-14 08:00:00");
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 0);
+    now += 20;
+    tick();
+    QCOMPARE(appended.size(), 1);
+    const universalSwitchMessage msg = appended.first().at(0).value<universalSwitchMessage>();
+    QCOMPARE(msg.id, row);
+    QCOMPARE(msg.message_status, 1);
+    QCOMPARE(logRowCount(), 1);
+    QCOMPARE(logValue(row, "message_status").toInt(), 1);
+    QCOMPARE(logValue(row, "recv_time").toString(), QString("2026-12-14 10:00:00"));
+    QCOMPARE(bar()->items().size(), 1);
+    QCOMPARE(bar()->items().first()->getMessageRecord().message_status, 1);
+}
+
+void TestMessagesSwitch::serviceOnAgainUpdatesOrAdds_data()
+{
+    QTest::addColumn<int>("oldStatus");
+    QTest::addColumn<QString>("oldTime");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("suspended today: updated") << 0 << "2026-12-14 07:00:00" << 1;
+    QTest::newRow("cancelled today: updated") << 1 << "2026-12-14 07:00:00" << 1;
+    QTest::newRow("processing today: new row") << 2 << "2026-12-14 07:00:00" << 2;
+    QTest::newRow("secured today: new row") << 4 << "2026-12-14 07:00:00" << 2;
+    QTest::newRow("suspended yesterday: new row") << 0 << "2026-12-13 23:59:59" << 2;
+}
+
+void TestMessagesSwitch::serviceOnAgainUpdatesOrAdds()
+{
+    QFETCH(int, oldStatus);
+    QFETCH(QString, oldTime);
+    QFETCH(int, rows);
+    const int old = insertLogRow(kServiceMessage, 0, oldStatus, oldTime);
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 1);
+    now += 20;
+    tick();
+    QCOMPARE(appended.size(), 1);
+    QCOMPARE(logRowCount(), rows);
+    const universalSwitchMessage msg = appended.first().at(0).value<universalSwitchMessage>();
+    QCOMPARE(msg.message_status, 0);
+    if (rows == 1) {
+        QCOMPARE(msg.id, old);
+    } else {
+        QVERIFY(msg.id != old);
+        QCOMPARE(logValue(old, "message_status").toInt(), oldStatus);
+        QCOMPARE(logValue(old, "recv_time").toString(), oldTime);
+    }
+    QCOMPARE(logValue(msg.id, "message_status").toInt(), 0);
+    QCOMPARE(logValue(msg.id, "recv_time").toString(), QString("2026-12-14 10:00:00"));
+}
+
+void TestMessagesSwitch::malformedOrForeignFramesIgnored()
+{
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    const QByteArray host = SimFrame::hostBytes(sim.address());
+    const QHostAddress local(QHostAddress::LocalHost);
+    // One content byte only; addressed to another device; another opcode.
+    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, 0xE01C, 0xFF, 0xFF, QByteArray(1, char(kAlarmSwitch))),
+                        local, gl_socket.udpLocalPort()));
+    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, 0xE01C, 1, 77, QByteArray("\x0a\x01", 2)), local,
+                        gl_socket.udpLocalPort()));
+    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, 0xE01E, 0xFF, 0xFF, QByteArray("\x0a\x01", 2)), local,
+                        gl_socket.udpLocalPort()));
+    // A frame to this system's own address is taken; datagrams arrive in order.
+    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, 0xE01C, 1, 254, QByteArray("\x63\x01", 2)), local,
+                        gl_socket.udpLocalPort()));
+    QTRY_COMPARE(answers().size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(answers().size(), 1);
+    QCOMPARE(answers().first().content, QByteArray("\x63\x01", 2));
+    QCOMPARE(appended.size(), 0);
+    QCOMPARE(logRowCount(), 0);
+}
+
+void TestMessagesSwitch::failedInsertEmitsNothing()
+{
+    QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    QVERIFY(gl_sqlite3db.execDML("drop table tbl_message_log"));
+    sendSwitch(kPanelSubnet, kPanelDevice, kAlarmSwitch, 1);
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 1);
+    now += 20;
+    tick();
+    QCOMPARE(appended.size(), 0);
+    QCOMPARE(bar()->items().size(), 0);
+    QVERIFY(!bar()->alarmDialog()->isVisible());
+    QVERIFY(createTable("tbl_message_log"));
+}
+
+void TestMessagesSwitch::closingStopsSettling()
+{
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 1);
+    QVERIFY(window->getSwitchTimer().isActive());
+    window->close();
+    QVERIFY(!window->getSwitchTimer().isActive());
+}
+
+QTEST_MAIN(TestMessagesSwitch)
+#include "tst_messages_switch.moc"

@@ -1,0 +1,130 @@
+#include <QGridLayout>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "../tiles/TileTestDatabase.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
+#include "operate/PageHome.h"
+#include "shell/HomeManagerItem.h"
+#include "shell/ManagerItem.h"
+#include "shell/SettingItem.h"
+
+namespace {
+
+void click(QWidget* w)
+{
+    const QPoint at(w->width() / 2, w->height() / 2);
+    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
+}
+
+void addRoom(int roomId, const QString& name)
+{
+    gl_sqlite3db.execDML("insert into tbl_room(room_id,room_name,icon_name,floor_id,region_id) values(?,?,?,1,1)",
+                         {roomId, name, "room_1"});
+}
+
+// Room tiles in the strip's grid (replaced ones are taken out of it at once).
+int roomTiles(PageHome& page)
+{
+    QLayout* grid = page.homeStrip()->roomContainer()->layout();
+    int n = 0;
+    for (int i = 0; grid && i < grid->count(); ++i)
+        n += qobject_cast<ManagerItem*>(grid->itemAt(i)->widget()) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestPageHome : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { screen_cx = 1920; }
+
+    void categoryTilesOpenTheirPages()
+    {
+        TileTestDatabase db({"tbl_room", "tbl_region", "tbl_floor", "tbl_message_log", "tbl_message"});
+        PageHome page("Home", "Home", nullptr);
+        const QList<SettingItem*> tiles = page.findChildren<SettingItem*>();
+        QCOMPARE(tiles.size(), 10);
+        page.resize(800, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QSignalSpy spy(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        QStringList opened;
+        for (const QString& caption : PageHome::categoryCaptions()) {
+            SettingItem* tile = nullptr;
+            for (SettingItem* t : tiles)
+                if (t->caption() == caption)
+                    tile = t;
+            QVERIFY(tile);
+            const int before = spy.count();
+            page.findChild<QtMaterialCanvas*>()->ensureWidgetVisible(tile, 0, 0);
+            QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, QPoint(96, 96));
+            // The canvas's kinetic scrolling may hold a press back for a moment.
+            QTRY_COMPARE(spy.count(), before + 1);
+        }
+        for (const QList<QVariant>& args : spy) {
+            opened << args.at(0).toString();
+            QCOMPARE(args.at(1).toString(), args.at(0).toString());
+            QCOMPARE(args.at(2).toString(), QString());
+            QCOMPARE(args.at(3).toString(), QString());
+        }
+        QCOMPARE(opened, QStringList({"Lighting", "AC", "Floor Heat", "Security", "Energy Meter", "Moods",
+                                      "Weather Station", "Health Sensor", "Water Manager", "RUR"}));
+
+        // 1920 px: nine tiles in row 0, "RUR" alone at row 1, column 0.
+        QGridLayout* grid = page.categoryGrid();
+        int row, column, rs, cs;
+        grid->getItemPosition(grid->indexOf(tiles.last()), &row, &column, &rs, &cs);
+        QCOMPARE(row, 1);
+        QCOMPARE(column, 0);
+    }
+
+    void stripReloadsOnEntryAndProjectChange()
+    {
+        TileTestDatabase db({"tbl_room", "tbl_region", "tbl_floor", "tbl_message_log", "tbl_message"});
+        PageHome page("Home", "Home", nullptr);
+        QCOMPARE(roomTiles(page), 0);
+
+        addRoom(1, "Kitchen");
+        emit gl_socket.signalsProjectStateChanged("Home");
+        QCOMPARE(roomTiles(page), 1);
+
+        // Entering a hidden page changes nothing.
+        addRoom(2, "Hall");
+        emit gl_socket.signalsPageEnter("", "");
+        QCOMPARE(roomTiles(page), 1);
+
+        page.show();
+        emit gl_socket.signalsPageEnter("", "");
+        QCOMPARE(roomTiles(page), 2);
+    }
+
+    void roomTileOpensTheRoom()
+    {
+        TileTestDatabase db({"tbl_room", "tbl_region", "tbl_floor", "tbl_message_log", "tbl_message"});
+        gl_sqlite3db.execDML("insert into tbl_region(region_id,region_name) values(1,'North')");
+        addRoom(4, "Kitchen");
+        PageHome page("Home", "Home", nullptr);
+        page.homeStrip()->updatelist();
+        QSignalSpy spy(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        page.homeStrip()->slotsEdit(1, 4);
+        QCOMPARE(spy.count(), 1);
+        // The floor row is missing: an empty middle part.
+        QCOMPARE(spy.at(0), QList<QVariant>({"Operate Room", "North--Kitchen", "4", "1"}));
+
+        page.homeStrip()->slotsEdit(1, 99);  // a room deleted meanwhile
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestPageHome)
+#include "tst_page_home.moc"
