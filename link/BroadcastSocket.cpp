@@ -260,8 +260,9 @@ bool BroadcastSocket::createSocket()
         m_target = QHostAddress(m_routerIp);
         break;
     default:
-        // Any other style opens nothing; sends then do nothing.
-        break;
+        // Unknown style: nothing is opened, and that is a failure.
+        reportFailure(QString::asprintf("unknown network style %d!", m_style));
+        return false;
     }
 
     initProtocal();
@@ -364,7 +365,9 @@ void BroadcastSocket::readStream()
     for (const QByteArray& frame : frames) {
         if (socket != m_tcp)
             return; // the link was reopened by a listener
+        m_lastSender = socket->peerAddress();
         emitFrame(frame.constData(), frame.size());
+        m_lastSender.clear();
     }
 }
 
@@ -384,7 +387,9 @@ void BroadcastSocket::readDatagrams()
             continue;
         if (!isValid(from, reinterpret_cast<const unsigned char*>(data), n))
             continue;
+        m_lastSender = from;
         emitFrame(data, static_cast<int>(n));
+        m_lastSender.clear();
     }
 }
 

@@ -71,6 +71,8 @@ public:
     bool isConnected() const { return m_connected; }
     int openStyle() const { return m_style; }
     bool isSafetyCheckRunning() const;
+    // Sender of the frame being handed to dataIsComming listeners (null outside that call).
+    QHostAddress lastSender() const { return m_lastSender; }
     quint16 udpLocalPort() const; // bound UDP port, 0 when none
 
     // Destination seams (defaults give the production behaviour):
@@ -142,6 +144,7 @@ private:
     quint16 m_udpTargetPort = Frame::kUdpPort;
     quint16 m_relayPort = Frame::kRelayPort;
     QHostAddress m_broadcastOverride;
+    QHostAddress m_lastSender;
     int m_connectTimeout = 3000;
 };
 

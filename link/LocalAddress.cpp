@@ -1,6 +1,7 @@
 #include "link/LocalAddress.h"
 
 #include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QVariantList>
 
 #include "store/StoreGlobals.h"
@@ -56,6 +57,13 @@ bool isValidIpMacAddress(QString text)
 {
     if (text.isEmpty())
         return false;
-    // Eight non-empty pieces; their characters are left to the reader of the text.
-    return text.split('-', Qt::SkipEmptyParts).size() == 8;
+    static const QRegularExpression piece(QStringLiteral("^[0-9A-Fa-f]{1,2}$"));
+    const QStringList pieces = text.split('-');
+    if (pieces.size() != 8)
+        return false;
+    for (const QString& p : pieces) {
+        if (!piece.match(p).hasMatch())
+            return false;
+    }
+    return true;
 }

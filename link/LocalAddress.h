@@ -16,5 +16,5 @@ void getHostIP(const QList<QHostAddress>& addresses);
 // Broadcast address of the interface entry carrying gl_host_ip, else 255.255.255.255.
 QHostAddress getBroadcastIp();
 
-// True when the text holds eight non-empty dash-separated pieces.
+// True for eight dash-separated pieces of one or two hexadecimal digits.
 bool isValidIpMacAddress(QString text);

@@ -106,8 +106,12 @@ void MessageDlg::initDlgCtrl()
             QString projectName;
             getCurrentProject(projectName);
             const QString folder = gl_curPath + "/database/" + projectName;
-            if (QDir(folder).exists())
-                path = folder + "/" + name;
+            if (QDir(folder).exists()) {
+                // Only a plain file name inside a valid project's folder is looked up.
+                path = isValidProjectName(name) && !projectFolderPath(projectName).isEmpty()
+                           ? folder + "/" + name
+                           : QString();
+            }
         }
         const QPixmap picture(path);
         if (picture.isNull())

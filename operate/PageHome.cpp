@@ -10,12 +10,27 @@
 #include "shell/TileGrid.h"
 #include "store/StoreGlobals.h"
 
-PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, name, parent)
+namespace Ui {
+
+// The page's empty form.
+class PageHome
 {
-    if (objectName().isEmpty())
-        setObjectName("PageHome");
-    resize(400, 300);
-    setWindowTitle("Dialog");
+public:
+    void setupUi(QDialog* page)
+    {
+        if (page->objectName().isEmpty())
+            page->setObjectName(QStringLiteral("PageHome"));
+        page->resize(400, 300);
+        page->setWindowTitle(QStringLiteral("Dialog"));
+        QMetaObject::connectSlotsByName(page);
+    }
+};
+
+} // namespace Ui
+
+PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, name, parent), ui(new Ui::PageHome)
+{
+    ui->setupUi(this);
 
     m_strip = new HomeManagerItem(nullptr);
 
@@ -38,7 +53,10 @@ PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, nam
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageHome::slotsPageEnter);
 }
 
-PageHome::~PageHome() = default;
+PageHome::~PageHome()
+{
+    delete ui;
+}
 
 QStringList PageHome::categoryCaptions()
 {

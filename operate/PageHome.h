@@ -6,6 +6,10 @@ class HomeManagerItem;
 class QLayout;
 class QGridLayout;
 
+namespace Ui {
+class PageHome;
+}
+
 // The "Home" page: the home strip above the ten device category tiles.
 class PageHome : public MyDialog
 {
@@ -29,5 +33,6 @@ private:
     QLayout* preInit();
 
     HomeManagerItem* m_strip;
+    Ui::PageHome* ui;
     QGridLayout* m_categories = nullptr;
 };

@@ -7,15 +7,15 @@
 #include "material/QtMaterialLabel.h"
 
 DetailItem::DetailItem(QString buttonText, QString name, int subnet_id, int device_id, int channel, QWidget* parent)
-    : QWidget(parent), m_name(name), m_subnetId(subnet_id), m_deviceId(device_id), m_channel(channel)
+    : QWidget(parent), name(name), subnet_id(subnet_id), device_id(device_id), channel(channel)
 {
     auto* label = new QtMaterialLabel(name, nullptr);
-    m_button = new QtMaterialFlatButton(buttonText, Material::RaisedPrimaryPreset, nullptr);
-    connect(m_button, &QtMaterialFlatButton::clicked, this, &DetailItem::pushButtonOk_clicked);
+    button = new QtMaterialFlatButton(buttonText, Material::RaisedPrimaryPreset, nullptr);
+    connect(button, &QtMaterialFlatButton::clicked, this, &DetailItem::pushButtonOk_clicked);
     auto* grid = new QGridLayout;
     grid->setSpacing(20);
     grid->addWidget(label, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(m_button, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(button, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
     grid->setRowStretch(1, 1);
     setLayout(grid);
     setFixedHeight(80);
@@ -23,7 +23,7 @@ DetailItem::DetailItem(QString buttonText, QString name, int subnet_id, int devi
 
 void DetailItem::pushButtonOk_clicked()
 {
-    emit signalsItemChanged(m_name, m_subnetId, m_deviceId, m_channel);
+    emit signalsItemChanged(name, subnet_id, device_id, channel);
 }
 
 void DetailItem::paintEvent(QPaintEvent* event)

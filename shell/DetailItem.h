@@ -12,7 +12,7 @@ class DetailItem : public QWidget
 public:
     DetailItem(QString buttonText, QString name, int subnet_id, int device_id, int channel, QWidget* parent);
 
-    QtMaterialFlatButton* button() const { return m_button; }
+    QtMaterialFlatButton* flatButton() const { return button; }
 
 signals:
     void signalsItemChanged(QString name, int subnet_id, int device_id, int channel);
@@ -24,9 +24,9 @@ private slots:
     void pushButtonOk_clicked();
 
 private:
-    QString m_name;
-    int m_subnetId;
-    int m_deviceId;
-    int m_channel;
-    QtMaterialFlatButton* m_button;
+    QString name;
+    int subnet_id;
+    int device_id;
+    int channel;
+    QtMaterialFlatButton* button;
 };

@@ -154,6 +154,7 @@ void MainWindow::processServiceMessage(universalSwitchMessage message)
         const int status = getValueFromDb(daySql, dayKey, "message_status");
         if (status == 0 || status == 1) {
             message.id = id;
+            // Like a failed insert, a failed update is not announced as a message.
             if (gl_sqlite3db.execDML("update tbl_message_log set message_status=?,recv_time=? where id=?",
                                      {message.message_status,
                                       formatTime(message.recv_time, "%Y-%m-%d %H:%M:%S"), id}))

@@ -91,6 +91,11 @@ void MainWindow::handleLoginReply(const quint8* buffer, qlonglong length)
     // over the relay connection (cloud) or from the resolved router (domain).
     if (pendingLoginReply == 0 || command != pendingLoginReply)
         return;
+    // In the domain style the link also hands on our own datagrams: only the router answers.
+    if (gl_socket.openStyle() == 2
+        && !gl_socket.lastSender().isEqual(QHostAddress(gl_socket.routerAddress()),
+                                           QHostAddress::ConvertV4MappedToIPv4))
+        return;
     connectTimer.stop();
     pendingLoginReply = 0;
     emit gl_socket.signalsNetworkConnectState(success, text);

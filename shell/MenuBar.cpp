@@ -25,22 +25,22 @@ MenuBar::MenuBar(QWidget* parent)
     pal.setColor(QPalette::All, QPalette::Window, Qt::black);
     setPalette(pal);
 
-    labelProjectIcon = pictureLabel(":/myImages/png/icon-navigation-home.png", tr("Project"));
+    labelProjectIcon = pictureLabel(tr(":/myImages/png/icon-navigation-home.png"), tr("Project"));
     labelProjectName = new QtMaterialLabel(this);
     labelLogo = new QtMaterialLabel(this);
-    labelLogo->setPixmap(QPixmap(":/myImages/png/OVU Logo.png"));
+    labelLogo->setPixmap(QPixmap(tr(":/myImages/png/OVU Logo.png")));
     labelLogo->setScaledContents(true);
     labelLogo->setFixedSize(44, 16);
     labelLogo->setToolTip(tr("The best display effect is 1920*1080 resolution"));
-    labelMessage = pictureLabel(":/myImages/png/icon-navigation-bell.png", tr("Message"));
-    labelLog = pictureLabel(":/myImages/png/icon-system-log.png", tr("Log"));
-    labelBack = pictureLabel(":/myImages/png/icon-navigation-back.png", tr("Back"));
+    labelMessage = pictureLabel(tr(":/myImages/png/icon-navigation-bell.png"), tr("Message"));
+    labelLog = pictureLabel(tr(":/myImages/png/icon-system-log.png"), tr("Log"));
+    labelBack = pictureLabel(tr(":/myImages/png/icon-navigation-back.png"), tr("Back"));
     labelPageTitle = new QtMaterialLabel(this);
-    labelHome = pictureLabel(":/myImages/png/icon-navigation-home.png", tr("Home"));
-    labelRooms = pictureLabel(":/myImages/png/icon-navigation-rooms.png", tr("Rooms"));
-    networkPicturePath = ":/myImages/png/network/icon-connection-localnetwork.png";
+    labelHome = pictureLabel(tr(":/myImages/png/icon-navigation-home.png"), tr("Home"));
+    labelRooms = pictureLabel(tr(":/myImages/png/icon-navigation-rooms.png"), tr("Rooms"));
+    networkPicturePath = tr(":/myImages/png/network/icon-connection-localnetwork.png");
     labelNetwork = pictureLabel(networkPicturePath, tr("Local Network"));
-    labelSetting = pictureLabel(":/myImages/png/icon-remote-settings.png", tr("Setting"));
+    labelSetting = pictureLabel(tr(":/myImages/png/icon-remote-settings.png"), tr("Setting"));
     pushButtonExit = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
     pushButtonExit->setIconSize(QSize(24, 24));
     pushButtonExit->setColor(Qt::white);
@@ -163,16 +163,16 @@ void MenuBar::slotsNetworkStateChanged(bool loginSuccess)
 {
     QString toolTip;
     if (gl_net_style == 2) {
-        networkPicturePath = loginSuccess ? ":/myImages/png/network/icon-connection-dnsserver-active.png"
-                                          : ":/myImages/png/network/icon-connection-dnsserver.png";
+        networkPicturePath = loginSuccess ? tr(":/myImages/png/network/icon-connection-dnsserver-active.png")
+                                          : tr(":/myImages/png/network/icon-connection-dnsserver.png");
         toolTip = tr("DNS Server");
     } else if (gl_net_style == 1) {
-        networkPicturePath = loginSuccess ? ":/myImages/png/network/icon-connection-cloudserver-active.png"
-                                          : ":/myImages/png/network/icon-connection-cloudserver.png";
+        networkPicturePath = loginSuccess ? tr(":/myImages/png/network/icon-connection-cloudserver-active.png")
+                                          : tr(":/myImages/png/network/icon-connection-cloudserver.png");
         toolTip = tr("Cloud Server");
     } else {
-        networkPicturePath = loginSuccess ? ":/myImages/png/network/icon-connection-localnetwork-active.png"
-                                          : ":/myImages/png/network/icon-connection-localnetwork.png";
+        networkPicturePath = loginSuccess ? tr(":/myImages/png/network/icon-connection-localnetwork-active.png")
+                                          : tr(":/myImages/png/network/icon-connection-localnetwork.png");
         toolTip = tr("Local Network");
     }
     labelNetwork->setPixmap(QPixmap(networkPicturePath));

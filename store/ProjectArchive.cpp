@@ -318,6 +318,7 @@ bool decompressProjects(const QString& zipFile, QStringList& projects, QString& 
             return false;
         }
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(projectDatabasePath(name), QFile::ReadOwner | QFile::WriteOwner);
         projects.append(name);
     }
     return true;

@@ -13,7 +13,6 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringList>
-#include <QSysInfo>
 
 #include <memory>
 
@@ -184,18 +183,6 @@ void initConfig()
         gl_curPath.chop(1);
 
     setRegKey("applicationFilePath", QCoreApplication::applicationFilePath());
-    QString machineId;
-    getRegKey("machineUniqueId", machineId);
-    if (machineId.isEmpty()) {
-        machineId = QString::fromLatin1(QSysInfo::machineUniqueId());
-        if (machineId.isEmpty()) {
-            QFile file("/etc/machine-id");
-            if (file.open(QIODevice::ReadOnly))
-                machineId = QString::fromLatin1(file.readAll()).trimmed();
-        }
-        if (!machineId.isEmpty())
-            setRegKey("machineUniqueId", machineId);
-    }
 
     const QString skin = gl_curPath + "/skin/";
     if (!QFileInfo::exists(skin))

@@ -316,14 +316,10 @@ private slots:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("six pieces") << "00-11-22-33-44-55" << false;
         QTest::newRow("nine pieces") << "00-11-22-33-44-55-66-77-88" << false;
-        // Only the non-empty pieces count; their characters are not checked.
-        QTest::newRow("empty piece, eight counted") << "00--11-22-33-44-55-66-77" << true;
-        QTest::newRow("not hex") << "a-b-c-d-e-f-g-h" << true;
-        QTest::newRow("three digits") << "000-11-22-33-44-55-66-77" << true;
-        QTest::newRow("trailing dash") << "00-11-22-33-44-55-66-77-" << true;
-        QTest::newRow("seven and empty pieces") << "00-11--22-33-44-55-66-" << false;
-        QTest::newRow("only dashes") << "--------" << false;
-        QTest::newRow("no dash") << "0011223344556677" << false;
+        QTest::newRow("empty piece") << "00--11-22-33-44-55-66-77" << false;
+        QTest::newRow("not hex") << "a-b-c-d-e-f-g-h" << false;
+        QTest::newRow("three digits") << "000-11-22-33-44-55-66-77" << false;
+        QTest::newRow("trailing dash") << "00-11-22-33-44-55-66-77-" << false;
     }
     void macText()
     {

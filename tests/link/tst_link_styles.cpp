@@ -290,6 +290,8 @@ private slots:
                                          << "invalid mac address!";
         QTest::newRow("dns bad name") << 2 << ""
                                       << "bad..name" << kMac << "failed to parse host name bad..name!";
+        QTest::newRow("unknown style") << 3 << ""
+                                       << "" << kMac << "unknown network style 3!";
     }
     void failures()
     {
@@ -313,29 +315,6 @@ private slots:
         // Sends do nothing afterwards.
         link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
         QCoreApplication::processEvents();
-        QCOMPARE(m_sim.receivedCount(), 0);
-    }
-
-    // Any style other than 0, 1, 2 opens no socket and still succeeds: fresh prefix,
-    // safety check running, later sends go nowhere.
-    void unknownStyleOpensNothing()
-    {
-        BroadcastSocket link;
-        QVERIFY(!link.isSafetyCheckRunning());
-        openLocal(link);
-        gl_net_style = 3;
-        gl_host_ip = "10.0.0.9";
-        QSignalSpy spy(&link, &BroadcastSocket::signalsNetworkConnectState);
-        QVERIFY(link.createSocket());
-        QCOMPARE(spy.size(), 0);
-        QCOMPARE(link.udpLocalPort(), quint16(0));
-        QVERIFY(link.isSafetyCheckRunning());
-        QCOMPARE(link.usedLength(), qint64(16));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(link.sendBuffer()), 16),
-                 bytes({10, 0, 0, 9}) + "DADUVORAVA" + bytes({0xAA, 0xAA}));
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
-        QCoreApplication::processEvents();
-        QTest::qWait(50);
         QCOMPARE(m_sim.receivedCount(), 0);
     }
 

@@ -399,8 +399,11 @@ void TestMessageDialogs::editorUserPicture()
     QTemporaryDir app;
     const QString savedPath = gl_curPath;
     gl_curPath = app.path();
+    QVERIFY(QDir().mkpath(app.path() + "/database"));
+    QVERIFY(init_projectConfig());
     QString project;
-    getCurrentProject(project);
+    QVERIFY(getCurrentProject(project));
+    QCOMPARE(project, QString("Home"));
     QVERIFY(gl_sqlite3db.execDML("update tbl_message set icon_name='photo_Message_7' where message_id=1"));
     const int id = add();
 
@@ -421,6 +424,17 @@ void TestMessageDialogs::editorUserPicture()
         dlg.record = recordOf(id);
         dlg.initDlgCtrl();
         QCOMPARE(imageOf(dlg.pictureLabel()).pixelColor(5, 5), QColor(10, 200, 30));
+    }
+    // A stored name that is not a plain file name never reaches outside the project folder.
+    QVERIFY(photo.save(app.path() + "/photo_outside.png"));
+    QVERIFY(gl_sqlite3db.execDML("update tbl_message set icon_name=? where message_id=1",
+                                 {QString("../../photo_outside")}));
+    {
+        MessageDlg dlg(nullptr);
+        dlg.record = recordOf(id);
+        dlg.initDlgCtrl();
+        QVERIFY(imageOf(dlg.pictureLabel()).isNull());
+        QCOMPARE(dlg.messageEdit()->text(), QString("Fire"));
     }
     gl_curPath = savedPath;
 }

@@ -335,6 +335,14 @@ void TestNetworkLogin::dnsReplyFromAnotherAddress()
     QTest::qWait(100);
     QCOMPARE(state.size(), 0);
     QVERIFY(window.isLoginPending());
+    // Our own host address passes the link's filter in this style, but it is not the router.
+    const QString hostIp = gl_host_ip;
+    gl_host_ip = "127.0.0.2";
+    QCOMPARE(stranger.writeDatagram(reply, kLocal, gl_socket.udpLocalPort()), qint64(reply.size()));
+    QTest::qWait(100);
+    gl_host_ip = hostIp;
+    QCOMPARE(state.size(), 0);
+    QVERIFY(window.isLoginPending());
     // The same reply from the router's address is taken.
     QUdpSocket router;
     QVERIFY(router.bind(kLocal, 0));

@@ -159,6 +159,11 @@ private slots:
         QVERIFY2(decompressProjects(box.root.path() + "/villa.zip", projects, error), qPrintable(error));
         QCOMPARE(projects, QStringList{"Villa"});
         QCOMPARE(readAll(projectDatabasePath("Villa")), m_db);
+        // An imported project is private like one made here: folder 0700, database 0600.
+        for (const char* name : {"Home", "Villa"}) {
+            QCOMPARE(QFileInfo(projectFolderPath(name)).permissions() & 0x0077, QFileDevice::Permissions());
+            QCOMPARE(QFileInfo(projectDatabasePath(name)).permissions() & 0x0077, QFileDevice::Permissions());
+        }
     }
 
     void decompressFolderIntoEmptyFolder()

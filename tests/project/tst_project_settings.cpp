@@ -46,7 +46,8 @@ private slots:
         QVERIFY(QFileInfo::exists(box.home() + "/OVU/RUR/com.ovucontrol.plist"));
         QString machine;
         getRegKey("machineUniqueId", machine);
-        QCOMPARE(machine.isEmpty(), QSysInfo::machineUniqueId().isEmpty() && !QFileInfo::exists("/etc/machine-id"));
+        // Left to the relay login, which stores its own form of the machine id.
+        QVERIFY(machine.isEmpty());
     }
 
     void addressKeys_data()

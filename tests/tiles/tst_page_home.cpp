@@ -52,6 +52,9 @@ private slots:
     {
         TileTestDatabase db({"tbl_room", "tbl_region", "tbl_floor", "tbl_message_log", "tbl_message"});
         PageHome page("Home", "Home", nullptr);
+        // The page's empty form.
+        QCOMPARE(page.objectName(), QString("PageHome"));
+        QCOMPARE(page.windowTitle(), QString("Dialog"));
         const QList<SettingItem*> tiles = page.findChildren<SettingItem*>();
         QCOMPARE(tiles.size(), 10);
         page.resize(800, 600);

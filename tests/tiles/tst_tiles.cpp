@@ -340,8 +340,8 @@ private slots:
     {
         DetailItem row("Energy Consumption", "Meter", 1, 2, 3, nullptr);
         QSignalSpy spy(&row, &DetailItem::signalsItemChanged);
-        emit row.button()->clicked();
-        emit row.button()->clicked();
+        emit row.flatButton()->clicked();
+        emit row.flatButton()->clicked();
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(1), QList<QVariant>({"Meter", 1, 2, 3}));
         QCOMPARE(row.height(), 80);
