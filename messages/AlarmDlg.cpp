@@ -11,11 +11,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 #include <cstring>
+#include "shell/RoundedBackground.h"
 
 AlarmDlg::AlarmDlg(QWidget* parent)
     : MyDialog(parent)
@@ -209,13 +208,5 @@ void AlarmDlg::pushButtonOk_clicked()
 void AlarmDlg::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 10, 10);
-    painter.setClipPath(path);
-    const QColor fill(31, 41, 51);
-    painter.setPen(fill);
-    painter.setBrush(fill);
-    painter.drawRect(rect());
+    paintRoundedBackground(this, QColor(31, 41, 51));
 }

@@ -8,11 +8,10 @@
 
 #include <QAudioDeviceInfo>
 #include <QGridLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QVBoxLayout>
+#include "shell/RoundedBackground.h"
 
 MessageBar::MessageBar(QWidget* parent)
     : QWidget(parent)
@@ -152,16 +151,6 @@ void MessageBar::playSound(const QString& path)
 
 void MessageBar::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(rect(), 10, 10);
-        painter.setClipPath(path);
-        const QColor fill(61, 83, 102);
-        painter.setPen(fill);
-        painter.setBrush(fill);
-        painter.drawRect(rect());
-    }
+    paintRoundedBackground(this, QColor(61, 83, 102));
     QWidget::paintEvent(event);
 }

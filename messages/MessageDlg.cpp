@@ -14,11 +14,10 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 #include <cstring>
+#include "shell/RoundedBackground.h"
 
 MessageDlg::MessageDlg(QWidget* parent)
     : MyDialog(parent)
@@ -147,13 +146,5 @@ void MessageDlg::pushButtonOk_clicked()
 void MessageDlg::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 10, 10);
-    painter.setClipPath(path);
-    const QColor fill(31, 41, 51);
-    painter.setPen(fill);
-    painter.setBrush(fill);
-    painter.drawRect(rect());
+    paintRoundedBackground(this, QColor(31, 41, 51));
 }

@@ -7,8 +7,7 @@
 #include "shell/NetworkStyleItem.h"
 
 #include <QGridLayout>
-#include <QPainter>
-#include <QPainterPath>
+#include "shell/RoundedBackground.h"
 
 NetworkStyleDlg::NetworkStyleDlg(QWidget* parent)
     : MyDialog(parent)
@@ -71,13 +70,5 @@ void NetworkStyleDlg::slotsNetworkChanged(NetStyle style)
 void NetworkStyleDlg::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 10, 10, Qt::AbsoluteSize);
-    painter.setClipPath(path);
-    const QColor fill(31, 41, 51);
-    painter.setPen(QPen(fill));
-    painter.setBrush(QBrush(fill, Qt::SolidPattern));
-    painter.drawRect(rect());
+    paintRoundedBackground(this, QColor(31, 41, 51));
 }

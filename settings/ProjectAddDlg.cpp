@@ -15,8 +15,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
+#include "shell/RoundedBackground.h"
 
 namespace {
 
@@ -118,13 +117,5 @@ void ProjectAddDlg::pushButtonAdd_clicked()
 void ProjectAddDlg::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 10, 10);
-    painter.setClipPath(path);
-    const QColor fill(31, 41, 51);
-    painter.setPen(fill);
-    painter.setBrush(fill);
-    painter.drawRect(rect());
+    paintRoundedBackground(this, QColor(31, 41, 51));
 }

@@ -8,8 +8,7 @@
 #include "store/ProjectList.h"
 
 #include <QGridLayout>
-#include <QPainter>
-#include <QPainterPath>
+#include "shell/RoundedBackground.h"
 
 ProjectSelectDlg::ProjectSelectDlg(QWidget* parent)
     : MyDialog(parent)
@@ -76,13 +75,5 @@ void ProjectSelectDlg::slotsProjectChanged(QString name)
 void ProjectSelectDlg::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 10, 10);
-    painter.setClipPath(path);
-    const QColor fill(31, 41, 51);
-    painter.setPen(fill);
-    painter.setBrush(fill);
-    painter.drawRect(rect());
+    paintRoundedBackground(this, QColor(31, 41, 51));
 }

@@ -2,7 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+
+#include "shell/RoundedBackground.h"
 
 DynamicWidget::DynamicWidget(QColor color, QWidget* parent)
     : QWidget(parent), m_normalColor(color), m_currentColor(color)
@@ -54,19 +55,14 @@ void DynamicWidget::mouseMoveEvent(QMouseEvent* event)
 
 void DynamicWidget::paintEvent(QPaintEvent* event)
 {
-    {
+    if (m_ellipse) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(m_currentColor);
         painter.setBrush(m_currentColor);
-        if (m_ellipse) {
-            painter.drawEllipse(0, 0, width(), width());
-        } else {
-            QPainterPath path;
-            path.addRoundedRect(0, 0, width(), height(), 10, 10);
-            painter.setClipPath(path);
-            painter.drawRect(0, 0, width(), height());
-        }
+        painter.drawEllipse(0, 0, width(), width());
+    } else {
+        paintRoundedBackground(this, m_currentColor);
     }
     QWidget::paintEvent(event);
 }

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSqlQuery>
 
 #include "link/BroadcastSocket.h"
@@ -10,6 +9,7 @@
 #include "material/QtMaterialGroupBox.h"
 #include "material/QtMaterialStyle.h"
 #include "shell/ManagerItem.h"
+#include "shell/RoundedBackground.h"
 #include "shell/TileGrid.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -132,16 +132,7 @@ void HomeManagerItem::slotsEdit(int type, int id)
 
 void HomeManagerItem::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(0, 0, width(), height(), 10, 10);
-        painter.setClipPath(path);
-        painter.setPen(QColor(61, 83, 102));
-        painter.setBrush(QColor(61, 83, 102));
-        painter.drawRect(0, 0, width(), height());
-    }
+    paintRoundedBackground(this, QColor(61, 83, 102));
     QWidget::paintEvent(event);
 }
 

@@ -6,9 +6,8 @@
 #include "material/QtMaterialTheme.h"
 
 #include <QGridLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
+#include "shell/RoundedBackground.h"
 
 QList<OVUMessageBox::Answer> OVUMessageBox::answers;
 
@@ -100,13 +99,5 @@ void OVUMessageBox::pushButtonCancel_clicked()
 void OVUMessageBox::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 10, 10);
-    painter.setClipPath(path);
-    const QColor fill(31, 41, 51);
-    painter.setPen(fill);
-    painter.setBrush(fill);
-    painter.drawRect(rect());
+    paintRoundedBackground(this, QColor(31, 41, 51));
 }
