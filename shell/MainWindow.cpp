@@ -1,5 +1,8 @@
 #include "shell/MainWindow.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialGroupBox.h"
@@ -96,6 +99,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&gl_socket, &BroadcastSocket::signalsNetworkOpen, this, &MainWindow::slotsNetworkOpen);
     connect(&gl_socket, &BroadcastSocket::signalsNetworkConnectState, this, &MainWindow::slotsNetworkConnectState);
 
+    // Cover the screen even where no window manager honours the full-screen state
+    // (a kiosk display without one).
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
     showFullScreen();
     setWindowTitle(tr("RUR"));
     preInit();
