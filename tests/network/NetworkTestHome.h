@@ -1,44 +1,14 @@
 #pragma once
 
-// A fresh settings and application folder with a started project, and the link pointed
-// at loopback ports chosen by the system.
+// The shell's test home with a started project, and a shorter relay connect wait.
 
-#include "link/BroadcastSocket.h"
+#include "shell/ShellTestHome.h"
 #include "shell/Startup.h"
-#include "store/SettingsStore.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
-#ifdef RUR_HAVE_RESOURCES
-#include "resources/RurResources.h"
-#endif
-
-class NetworkTestHome
+class NetworkTestHome : public ShellTestHome
 {
 public:
-    NetworkTestHome()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QApplication::setOrganizationName("OVU");
-        QApplication::setApplicationName("RUR");
-#ifdef RUR_HAVE_RESOURCES
-        initRurResources();
-#endif
-        QDir(dir.path()).mkpath("settings");
-        QDir(dir.path()).mkpath("app");
-        setSettingsHome(dir.path() + "/settings");
-        setApplicationFolder(dir.path() + "/app");
-        gl_socket.setUdpBindPort(0);
-        gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
-        gl_socket.setConnectTimeout(2000);
-    }
+    NetworkTestHome() { gl_socket.setConnectTimeout(2000); }
     bool start() { return prepareApplication(); }
-    QString path() const { return dir.path(); }
-    QString database() const { return dir.path() + "/app/database/"; }
-
-private:
-    QTemporaryDir dir;
+    QString database() const { return path() + "/app/database/"; }
 };
