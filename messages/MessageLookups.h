@@ -4,6 +4,7 @@
 // tbl_message_log row into a messageRecord, turning a record into texts, and storing a
 // handled message.
 
+#include "shell/MessageRecordReader.h"
 #include "store/Records.h"
 
 #include <QString>
@@ -27,12 +28,7 @@ MessageTexts lookupMessageTexts(const messageRecord& record);
 // ":/myImages/png/message/" + icon name, ".png" appended when the name does not contain it.
 QString builtInMessagePicture(const QString& iconName);
 
-// Copies text as UTF-8 into a 256-byte record field: at most 255 bytes, never half a
-// character, always NUL-terminated.
-void copyRecordText(char (&field)[256], const QString& text);
 
-// A zeroed record filled from the current row of a "select * from tbl_message_log" query.
-messageRecord readMessageRecord(const QSqlQuery& query);
 
 // The record of a tbl_message_log id; false when there is no such row.
 bool loadMessageRecord(int id, messageRecord& record);

@@ -10,6 +10,7 @@
 
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialIconButton.h"
+#include "shell/MessageRecordReader.h"
 #include "material/QtMaterialStyle.h"
 #include "material/QtMaterialTheme.h"
 #include "store/ProjectList.h"
@@ -17,13 +18,6 @@
 #include "store/StoreGlobals.h"
 
 namespace {
-
-void copyText(char* dest, size_t size, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8().left(int(size) - 1);
-    memset(dest, 0, size);
-    memcpy(dest, bytes.constData(), size_t(bytes.size()));
-}
 
 QString withExtension(const QString& name, const QString& extension)
 {
@@ -80,23 +74,6 @@ bool ManagerItem::isRoomTile() const
     return m_type == 1 && !m_deletable && m_id > 0;
 }
 
-messageRecord ManagerItem::messageFromQuery(const QSqlQuery& query)
-{
-    messageRecord record;
-    memset(&record, 0, sizeof(record));
-    record.id = query.value("id").toInt();
-    record.message_id = query.value("message_id").toInt();
-    record.message_type = query.value("message_type").toInt();
-    record.message_status = query.value("message_status").toInt();
-    record.panel_id = query.value("panel_id").toInt();
-    record.room_id = query.value("room_id").toInt();
-    copyText(record.message_log_remark, sizeof(record.message_log_remark),
-             query.value("message_log_remark").toString());
-    copyText(record.recv_time, sizeof(record.recv_time), query.value("recv_time").toString());
-    copyText(record.deal_time, sizeof(record.deal_time), query.value("deal_time").toString());
-    return record;
-}
-
 void ManagerItem::loadMessages()
 {
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
@@ -104,7 +81,7 @@ void ManagerItem::loadMessages()
         "select * from tbl_message_log where message_status=? and room_id=? and recv_time like ?",
         {0, m_id, today + "%"});
     while (query.next())
-        m_messages.append(messageFromQuery(query));
+        m_messages.append(readMessageRecord(query));
     query.finish();
 }
 
@@ -154,7 +131,7 @@ void ManagerItem::slotsAppendMessage(universalSwitchMessage msg)
     } else {
         QSqlQuery query = gl_sqlite3db.execQuery("select * from tbl_message_log where id=?", {msg.id});
         if (query.next())
-            m_messages.append(messageFromQuery(query));
+            m_messages.append(readMessageRecord(query));
         query.finish();
         m_currentMessage = m_messages.size() - 1;
     }

@@ -27,9 +27,6 @@ public:
     int currentMessage() const { return m_currentMessage; }
     QList<messageRecord> messages() const { return m_messages; }
 
-    // Fills a record from a tbl_message_log row, texts cut to 255 bytes.
-    static messageRecord messageFromQuery(const class QSqlQuery& query);
-
 signals:
     void signalsEdit(int type, int id);
     void signalsIconEdit(QString iconName);
