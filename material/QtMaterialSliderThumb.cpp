@@ -6,15 +6,12 @@
 #include <QPainter>
 
 QtMaterialSliderThumb::QtMaterialSliderThumb(QtMaterialSlider *slider)
-    : QtMaterialOverlayWidget(slider->parentWidget()),
-      m_slider(slider),
+    : QtMaterialSliderOverlay(slider),
       m_diameter(11),
       m_borderWidth(2),
       m_haloSize(0),
       m_offset(0)
 {
-    slider->installEventFilter(this);
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
 QtMaterialSliderThumb::~QtMaterialSliderThumb()
@@ -71,23 +68,9 @@ QPointF QtMaterialSliderThumb::thumbCenter() const
     return QPointF(origin.x() + m_slider->width() / 2, origin.y() + m_offset + 30);
 }
 
-bool QtMaterialSliderThumb::eventFilter(QObject *obj, QEvent *event)
-{
-    if (obj == m_slider && event->type() == QEvent::ParentChange) {
-        setParent(m_slider->parentWidget());
-        if (parentWidget())
-            show();
-    }
-    if (obj == m_slider && (event->type() == QEvent::Move || event->type() == QEvent::Resize
-                           || event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        update();
-    return QtMaterialOverlayWidget::eventFilter(obj, event);
-}
-
 void QtMaterialSliderThumb::paintEvent(QPaintEvent *)
 {
-    // Nothing of a hidden slider shows.
-    if (parentWidget() && !m_slider->isVisibleTo(parentWidget()))
+    if (isSliderHidden())
         return;
 
     QPainter painter(this);

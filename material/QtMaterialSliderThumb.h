@@ -3,12 +3,12 @@
 
 #include <QColor>
 
-#include "platform/QtMaterialOverlayWidget.h"
+#include "material/QtMaterialSliderOverlay.h"
 
 class QtMaterialSlider;
 
 // Paints the slider's halo and thumb over the slider's parent widget.
-class QtMaterialSliderThumb : public QtMaterialOverlayWidget
+class QtMaterialSliderThumb : public QtMaterialSliderOverlay
 {
     Q_OBJECT
 
@@ -48,11 +48,9 @@ public:
     QPointF thumbCenter() const;
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QtMaterialSlider *const m_slider;
     QColor m_borderColor;
     QColor m_fillColor;
     QColor m_haloColor;

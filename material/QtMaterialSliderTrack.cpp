@@ -7,10 +7,8 @@
 #include <QPainter>
 
 QtMaterialSliderTrack::QtMaterialSliderTrack(QtMaterialSliderThumb *thumb, QtMaterialSlider *slider)
-    : QtMaterialOverlayWidget(slider->parentWidget()), m_slider(slider), m_thumb(thumb), m_trackWidth(2)
+    : QtMaterialSliderOverlay(slider), m_thumb(thumb), m_trackWidth(2)
 {
-    slider->installEventFilter(this);
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     connect(slider, &QAbstractSlider::sliderMoved, this, QOverload<>::of(&QWidget::update));
 }
 
@@ -30,22 +28,9 @@ void QtMaterialSliderTrack::setTrackWidth(int width)
     update();
 }
 
-bool QtMaterialSliderTrack::eventFilter(QObject *obj, QEvent *event)
-{
-    if (obj == m_slider && event->type() == QEvent::ParentChange) {
-        setParent(m_slider->parentWidget());
-        if (parentWidget())
-            show();
-    }
-    if (obj == m_slider && (event->type() == QEvent::Move || event->type() == QEvent::Resize
-                           || event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        update();
-    return QtMaterialOverlayWidget::eventFilter(obj, event);
-}
-
 void QtMaterialSliderTrack::paintEvent(QPaintEvent *)
 {
-    if (parentWidget() && !m_slider->isVisibleTo(parentWidget()))
+    if (isSliderHidden())
         return;
 
     QPainter painter(this);

@@ -3,13 +3,13 @@
 
 #include <QColor>
 
-#include "platform/QtMaterialOverlayWidget.h"
+#include "material/QtMaterialSliderOverlay.h"
 
 class QtMaterialSlider;
 class QtMaterialSliderThumb;
 
 // Paints the slider's track, split at the thumb, over the slider's parent widget.
-class QtMaterialSliderTrack : public QtMaterialOverlayWidget
+class QtMaterialSliderTrack : public QtMaterialSliderOverlay
 {
     Q_OBJECT
 
@@ -26,11 +26,9 @@ public:
     int trackWidth() const { return m_trackWidth; }
 
 protected:
-    bool eventFilter(QObject *obj, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QtMaterialSlider *const m_slider;
     QtMaterialSliderThumb *const m_thumb;
     QColor m_fillColor;
     int m_trackWidth;

@@ -67,15 +67,21 @@ QByteArray SimFrame::passwordBytes(const QString& text)
     return b;
 }
 
-QByteArray SimFrame::command(const QByteArray& host, quint8 subnet, quint8 device, quint16 deviceType,
-                             quint16 opcode, quint8 targetSubnet, quint8 targetDevice,
-                             const QByteArray& content)
+// Command (0xAAAA, one length byte) and long (0xBBBB, two length bytes) frames share
+// their layout but for the marker and the length field.
+static QByteArray addressedFrame(const QByteArray& host, bool isLong, quint8 subnet, quint8 device,
+                                 quint16 deviceType, quint16 opcode, quint8 targetSubnet, quint8 targetDevice,
+                                 const QByteArray& content)
 {
     QByteArray b = host.left(4);
     b.append(QByteArray("DADUVORAVA"));
-    b.append(char(0xAA));
-    b.append(char(0xAA));
-    b.append(char(11 + content.size()));
+    const char marker = char(isLong ? 0xBB : 0xAA);
+    b.append(marker);
+    b.append(marker);
+    if (isLong)
+        put16(b, quint16(12 + content.size()));
+    else
+        b.append(char(11 + content.size()));
     b.append(char(subnet));
     b.append(char(device));
     put16(b, deviceType);
@@ -87,24 +93,18 @@ QByteArray SimFrame::command(const QByteArray& host, quint8 subnet, quint8 devic
     return b;
 }
 
+QByteArray SimFrame::command(const QByteArray& host, quint8 subnet, quint8 device, quint16 deviceType,
+                             quint16 opcode, quint8 targetSubnet, quint8 targetDevice,
+                             const QByteArray& content)
+{
+    return addressedFrame(host, false, subnet, device, deviceType, opcode, targetSubnet, targetDevice, content);
+}
+
 QByteArray SimFrame::longFrame(const QByteArray& host, quint8 subnet, quint8 device, quint16 deviceType,
                                quint16 opcode, quint8 targetSubnet, quint8 targetDevice,
                                const QByteArray& content)
 {
-    QByteArray b = host.left(4);
-    b.append(QByteArray("DADUVORAVA"));
-    b.append(char(0xBB));
-    b.append(char(0xBB));
-    put16(b, quint16(12 + content.size()));
-    b.append(char(subnet));
-    b.append(char(device));
-    put16(b, deviceType);
-    put16(b, opcode);
-    b.append(char(targetSubnet));
-    b.append(char(targetDevice));
-    b.append(content);
-    appendCrc(b, 16);
-    return b;
+    return addressedFrame(host, true, subnet, device, deviceType, opcode, targetSubnet, targetDevice, content);
 }
 
 QByteArray SimFrame::relay(quint16 command, const QByteArray& body)
