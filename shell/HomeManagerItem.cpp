@@ -11,7 +11,6 @@
 #include "shell/ManagerItem.h"
 #include "shell/RoundedBackground.h"
 #include "shell/TileGrid.h"
-#include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 
 namespace {
@@ -34,16 +33,19 @@ void paintShortcut(QWidget* tile, const QRect& pictureRect, const QString& pictu
                      QFontMetrics(painter.font()).elidedText(caption, Qt::ElideRight, w));
 }
 
-// "region-floor-room" of a room.
-QString roomAddress(int regionId, int floorId, const QString& roomName)
+// "region-floor-room" of a room; a missing region or floor leaves its part empty.
+QString roomAddress(const QString& regionName, const QString& floorName, const QString& roomName)
 {
-    QString regionName;
-    QString floorName;
-    getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name", regionName);
-    getTextFromDb("select floor_name from tbl_floor where region_id=? and floor_id=?", {regionId, floorId},
-                  "floor_name", floorName);
     return QString("%1-%2-%3").arg(regionName, floorName, roomName);
 }
+
+// The rooms with their region and floor names (the first matching row of each), in
+// region, floor and room order.
+const char* const kRoomsSql =
+    "select r.room_id,r.room_name,r.icon_name,"
+    "(select region_name from tbl_region where region_id=r.region_id limit 1) as region_name,"
+    "(select floor_name from tbl_floor where region_id=r.region_id and floor_id=r.floor_id limit 1) as floor_name "
+    "from tbl_room r";
 
 } // namespace
 
@@ -98,16 +100,15 @@ void HomeManagerItem::updatelist()
     }
 
     QList<QWidget*> tiles;
-    QSqlQuery query =
-        gl_sqlite3db.execQuery(tr("select * from tbl_room order by region_id asc,floor_id asc,room_id asc"));
+    QSqlQuery query = gl_sqlite3db.execQuery(
+        QString(kRoomsSql) + tr(" order by region_id asc,floor_id asc,room_id asc"));
     while (query.next()) {
-        const QString roomName = query.value("room_name").toString();
-        const QString iconName = query.value("icon_name").toString();
-        const int roomId = query.value("room_id").toInt();
-        const int floorId = query.value("floor_id").toInt();
-        const int regionId = query.value("region_id").toInt();
-        auto* item = new ManagerItem(1, roomId, roomAddress(regionId, floorId, roomName), iconName, false,
-                                     QColor(31, 41, 51), 300, 160, nullptr);
+        const QString caption = roomAddress(query.value("region_name").toString(),
+                                            query.value("floor_name").toString(),
+                                            query.value("room_name").toString());
+        auto* item = new ManagerItem(1, query.value("room_id").toInt(), caption,
+                                     query.value("icon_name").toString(), false, QColor(31, 41, 51), 300, 160,
+                                     nullptr);
         connect(item, &ManagerItem::signalsEdit, this, &HomeManagerItem::slotsEdit);
         tiles.append(item);
     }
@@ -119,15 +120,13 @@ void HomeManagerItem::slotsEdit(int type, int id)
 {
     if (type != 1)
         return;
-    const QString sql = "select * from tbl_room where room_id=?";
-    if (!isRecordExist(sql, {id}))
+    QSqlQuery query = gl_sqlite3db.execQuery(QString(kRoomsSql) + " where r.room_id=?", {id});
+    if (!query.next())
         return;
-    QString roomName;
-    getTextFromDb(sql, {id}, "room_name", roomName);
-    const int regionId = getValueFromDb(sql, {id}, "region_id");
-    const int floorId = getValueFromDb(sql, {id}, "floor_id");
-    emit gl_socket.signalsPageIdChanged(tr("Operate Room"), roomAddress(regionId, floorId, roomName),
-                                        QString::number(id), tr("1"));
+    const QString name = roomAddress(query.value("region_name").toString(), query.value("floor_name").toString(),
+                                     query.value("room_name").toString());
+    query.finish();
+    emit gl_socket.signalsPageIdChanged(tr("Operate Room"), name, QString::number(id), tr("1"));
 }
 
 void HomeManagerItem::paintEvent(QPaintEvent* event)

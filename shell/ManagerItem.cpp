@@ -14,7 +14,6 @@
 #include "material/QtMaterialStyle.h"
 #include "material/QtMaterialTheme.h"
 #include "store/ProjectList.h"
-#include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 
 namespace {
@@ -299,13 +298,14 @@ void ManagerItem::paintEvent(QPaintEvent* event)
 void ManagerItem::paintMessageLine(QPainter& painter)
 {
     const messageRecord& m = m_messages.at(m_currentMessage);
-    const QString sql = "select * from tbl_message where message_id=?";
-    if (!isRecordExist(sql, {m.message_id}))
+    // One read per repaint: the definition's remark and picture.
+    QSqlQuery query =
+        gl_sqlite3db.execQuery("select message_remark,icon_name from tbl_message where message_id=?", {m.message_id});
+    if (!query.next())
         return;
-    QString remark;
-    QString iconName;
-    getTextFromDb(sql, {m.message_id}, "message_remark", remark);
-    getTextFromDb(sql, {m.message_id}, "icon_name", iconName);
+    const QString remark = query.value("message_remark").toString();
+    const QString iconName = query.value("icon_name").toString();
+    query.finish();
     const int w = width();
     const int h = height();
     QImage icon(tr(":/myImages/png/message/") + withExtension(iconName, ".png"));
