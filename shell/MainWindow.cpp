@@ -111,8 +111,6 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     delete ui;
-    qDeleteAll(pendingSwitchMessages);
-    pendingSwitchMessages.clear();
     pages.clear();
 }
 

@@ -95,7 +95,7 @@ private:
 
     QtMaterialSnackbar* snackbar;
     QList<MyDialog*> pages;
-    QList<universalSwitchMessage*> pendingSwitchMessages;
+    QList<universalSwitchMessage> pendingSwitchMessages;
     MenuBar* menuBar;
     QtMaterialGroupBox* pageBox;
     QWidget* messageBar;

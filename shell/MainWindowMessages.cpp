@@ -80,27 +80,29 @@ void MainWindow::handleUniversalSwitch(const quint8* buffer, qlonglong length)
 void MainWindow::processUniversalSwitch(unsigned char subnet_id, unsigned char device_id, unsigned char switch_no,
                                         unsigned char state)
 {
-    const QString panelSql = "select* from tbl_panel where subnet_id=? and device_id=?";
-    const QVariantList panelKey = {int(subnet_id), int(device_id)};
-    if (!isRecordExist(panelSql, panelKey))
+    // One read each for the panel and the message bound to the switch (the first row of each).
+    QSqlQuery panel = gl_sqlite3db.execQuery("select panel_id,room_id from tbl_panel where subnet_id=? and device_id=?",
+                                             {int(subnet_id), int(device_id)});
+    if (!panel.next())
         return;
-
     universalSwitchMessage message;
     std::memset(&message, 0, sizeof(message));
     message.recv_time = currentTime();
     message.subnet_id = subnet_id;
     message.device_id = device_id;
-    message.panel_id = getValueFromDb(panelSql, panelKey, "panel_id");
-    message.room_id = getValueFromDb(panelSql, panelKey, "room_id");
+    message.panel_id = panel.value("panel_id").toInt();
+    message.room_id = panel.value("room_id").toInt();
+    panel.finish();
 
-    const QString messageSql = "select * from tbl_message where universal_switch_no=?";
-    const QVariantList messageKey = {int(switch_no)};
-    if (!isRecordExist(messageSql, messageKey))
+    QSqlQuery bound = gl_sqlite3db.execQuery(
+        "select message_id,message_type from tbl_message where universal_switch_no=?", {int(switch_no)});
+    if (!bound.next())
         return;
     message.universal_switch_no = switch_no;
     message.switch_state = state ? 1 : 0;
-    message.message_id = getValueFromDb(messageSql, messageKey, "message_id");
-    message.message_type = getValueFromDb(messageSql, messageKey, "message_type");
+    message.message_id = bound.value("message_id").toInt();
+    message.message_type = bound.value("message_type").toInt();
+    bound.finish();
 
     if (message.message_type == 1) {
         message.message_status = 0;
@@ -111,15 +113,15 @@ void MainWindow::processUniversalSwitch(unsigned char subnet_id, unsigned char d
     }
 
     message.message_status = message.switch_state == 0 ? 1 : 0;
-    for (universalSwitchMessage* pending : qAsConst(pendingSwitchMessages)) {
-        if (pending->subnet_id == message.subnet_id && pending->device_id == message.device_id
-            && pending->universal_switch_no == message.universal_switch_no) {
-            if (pending->switch_state != message.switch_state)
-                *pending = message;
+    for (universalSwitchMessage& pending : pendingSwitchMessages) {
+        if (pending.subnet_id == message.subnet_id && pending.device_id == message.device_id
+            && pending.universal_switch_no == message.universal_switch_no) {
+            if (pending.switch_state != message.switch_state)
+                pending = message;
             return;
         }
     }
-    pendingSwitchMessages.append(new universalSwitchMessage(message));
+    pendingSwitchMessages.append(message);
 }
 
 void MainWindow::slotsUniversalSwitch()
@@ -129,13 +131,10 @@ void MainWindow::slotsUniversalSwitch()
     while (restart) {
         restart = false;
         for (int i = 0; i < pendingSwitchMessages.size(); ++i) {
-            universalSwitchMessage* pending = pendingSwitchMessages.at(i);
-            const int age = static_cast<int>(difftime(now, pending->recv_time));
+            const int age = static_cast<int>(difftime(now, pendingSwitchMessages.at(i).recv_time));
             if (age < kSettleSeconds)
                 continue;
-            const universalSwitchMessage message = *pending;
-            pendingSwitchMessages.removeAt(i);
-            delete pending;
+            const universalSwitchMessage message = pendingSwitchMessages.takeAt(i);
             processServiceMessage(message);
             restart = true;
             break;
@@ -145,13 +144,16 @@ void MainWindow::slotsUniversalSwitch()
 
 void MainWindow::processServiceMessage(universalSwitchMessage message)
 {
-    const QString daySql = "select * from tbl_message_log where message_id=? and message_type=? and panel_id=? "
-                           "and room_id=? and recv_time like ?";
-    const QVariantList dayKey = {message.message_id, message.message_type, message.panel_id, message.room_id,
-                                 formatTime(message.recv_time, "%Y-%m-%d") + "%"};
-    if (isRecordExist(daySql, dayKey)) {
-        const int id = getValueFromDb(daySql, dayKey, "id");
-        const int status = getValueFromDb(daySql, dayKey, "message_status");
+    // Today's row of this message, panel and room, if any (the first one).
+    QSqlQuery day = gl_sqlite3db.execQuery(
+        "select id,message_status from tbl_message_log where message_id=? and message_type=? and panel_id=? "
+        "and room_id=? and recv_time like ?",
+        {message.message_id, message.message_type, message.panel_id, message.room_id,
+         formatTime(message.recv_time, "%Y-%m-%d") + "%"});
+    if (day.next()) {
+        const int id = day.value("id").toInt();
+        const int status = day.value("message_status").toInt();
+        day.finish();
         if (status == 0 || status == 1) {
             message.id = id;
             // Like a failed insert, a failed update is not announced as a message.
