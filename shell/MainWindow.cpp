@@ -210,6 +210,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     connectTimer.stop();
     switchTimer.stop();
+    // Leave the relay connection and the bus port cleanly.
+    gl_socket.closeSocket();
     QMainWindow::closeEvent(event);
 }
 
