@@ -7,6 +7,7 @@
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
+#include "messages/MessageForm.h"
 #include "messages/MessageLookups.h"
 
 #include <QGridLayout>
@@ -32,25 +33,14 @@ AlarmDlg::AlarmDlg(QWidget* parent)
 
     labelTitle = new QtMaterialLabel(tr("Alarm Message"), Material::FontH6, this);
 
-    labelPicture = new QtMaterialLabel(this);
-    labelPicture->setFixedSize(48, 48);
-    labelPicture->setScaledContents(true);
-    labelPicture->setPixmap(QPixmap(":/myImages/png/message/message_01.png"));
-
-    lineEditRecvTime = new QtMaterialLineEdit(this);
-    lineEditRecvTime->setEnabled(false);
-    lineEditRoom = new QtMaterialLineEdit(this);
-    lineEditRoom->setEnabled(false);
-    lineEditPanel = new QtMaterialLineEdit(this);
-    lineEditPanel->setEnabled(false);
-    lineEditMessage = new QtMaterialLineEdit(this);
-    lineEditMessage->setEnabled(false);
-
-    comboBoxStatus = new QtMaterialComboBox(this);
-    comboBoxStatus->setEditable(false);
-    comboBoxStatus->addItems(messageStatusNames());
-
-    lineEditRemark = new QtMaterialLineEdit(this);
+    const MessageFormFields fields = createMessageFormFields(this, 48);
+    labelPicture = fields.picture;
+    lineEditRecvTime = fields.recvTime;
+    lineEditRoom = fields.room;
+    lineEditPanel = fields.panel;
+    lineEditMessage = fields.message;
+    comboBoxStatus = fields.status;
+    lineEditRemark = fields.remark;
     labelPosition = new QtMaterialLabel(tr("0/0"), this);
 
     pushButtonPrev = new QtMaterialFlatButton(tr("Prev"), Material::RaisedPrimaryPreset, this);
@@ -60,20 +50,7 @@ AlarmDlg::AlarmDlg(QWidget* parent)
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonOk_clicked);
     connect(pushButtonNext, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonNext_clicked);
 
-    QGridLayout* form = new QGridLayout();
-    form->setSizeConstraint(QLayout::SetNoConstraint);
-    form->setSpacing(20);
-    form->addWidget(labelPicture, 0, 0, 1, 2, Qt::AlignCenter);
-    const QStringList captions = {tr("Recv Time:"),      tr("Room Name:"),      tr("Panel Name:"),
-                                  tr("Message Name:"),   tr("Message Status:"), tr("Message Remark:"),
-                                  tr("Message Pos:")};
-    const QList<QWidget*> controls = {lineEditRecvTime, lineEditRoom,   lineEditPanel, lineEditMessage,
-                                      comboBoxStatus,   lineEditRemark, labelPosition};
-    for (int i = 0; i < captions.size(); ++i) {
-        form->addWidget(new QtMaterialLabel(captions.at(i), this), i + 1, 0);
-        form->addWidget(controls.at(i), i + 1, 1);
-    }
-    form->setRowStretch(8, 1);
+    QGridLayout* form = messageFormLayout(this, fields, {{tr("Message Pos:"), labelPosition}});
 
     QHBoxLayout* buttons = new QHBoxLayout();
     buttons->setSizeConstraint(QLayout::SetNoConstraint);

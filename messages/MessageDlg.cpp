@@ -7,6 +7,7 @@
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
+#include "messages/MessageForm.h"
 #include "messages/MessageLookups.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
@@ -33,44 +34,21 @@ MessageDlg::MessageDlg(QWidget* parent)
 
     labelTitle = new QtMaterialLabel(tr("Edit Message"), Material::FontH6, this);
 
-    labelPicture = new QtMaterialLabel(this);
-    labelPicture->setFixedSize(96, 96);
-    labelPicture->setScaledContents(true);
-    labelPicture->setPixmap(QPixmap(":/myImages/png/message/message_01.png"));
-
-    lineEditRecvTime = new QtMaterialLineEdit(this);
-    lineEditRecvTime->setEnabled(false);
-    lineEditRoom = new QtMaterialLineEdit(this);
-    lineEditRoom->setEnabled(false);
-    lineEditPanel = new QtMaterialLineEdit(this);
-    lineEditPanel->setEnabled(false);
-    lineEditMessage = new QtMaterialLineEdit(this);
-    lineEditMessage->setEnabled(false);
-
-    comboBoxStatus = new QtMaterialComboBox(this);
-    comboBoxStatus->setEditable(false);
-    comboBoxStatus->addItems(messageStatusNames());
-
-    lineEditRemark = new QtMaterialLineEdit(this);
+    const MessageFormFields fields = createMessageFormFields(this, 96);
+    labelPicture = fields.picture;
+    lineEditRecvTime = fields.recvTime;
+    lineEditRoom = fields.room;
+    lineEditPanel = fields.panel;
+    lineEditMessage = fields.message;
+    comboBoxStatus = fields.status;
+    lineEditRemark = fields.remark;
 
     pushButtonOk = new QtMaterialFlatButton(tr("Ok"), Material::RaisedPrimaryPreset, this);
     pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &MessageDlg::pushButtonOk_clicked);
     connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &MessageDlg::close);
 
-    QGridLayout* form = new QGridLayout();
-    form->setSizeConstraint(QLayout::SetNoConstraint);
-    form->setSpacing(20);
-    form->addWidget(labelPicture, 0, 0, 1, 2, Qt::AlignCenter);
-    const QStringList captions = {tr("Recv Time:"),     tr("Room Name:"),      tr("Panel Name:"),
-                                  tr("Message Name:"),  tr("Message Status:"), tr("Message Remark:")};
-    const QList<QWidget*> controls = {lineEditRecvTime, lineEditRoom,   lineEditPanel,
-                                      lineEditMessage,  comboBoxStatus, lineEditRemark};
-    for (int i = 0; i < captions.size(); ++i) {
-        form->addWidget(new QtMaterialLabel(captions.at(i), this), i + 1, 0);
-        form->addWidget(controls.at(i), i + 1, 1);
-    }
-    form->setRowStretch(7, 1);
+    QGridLayout* form = messageFormLayout(this, fields);
 
     QHBoxLayout* buttons = new QHBoxLayout();
     buttons->setSizeConstraint(QLayout::SetNoConstraint);
