@@ -1,15 +1,11 @@
 #pragma once
 
-#include "shell/MyDialog.h"
-
-#include <QList>
+#include "settings/ChooserDlg.h"
 
 class ProjectSelectItem;
-class QtMaterialGroupBox;
-class QtMaterialIconButton;
 
 // Chooser of one project of the project list; a press on a row accepts it.
-class ProjectSelectDlg : public MyDialog
+class ProjectSelectDlg : public ChooserDlg
 {
     Q_OBJECT
 
@@ -21,9 +17,6 @@ public:
     void initDlgCtrl();
 
     QList<ProjectSelectItem*> rows() const { return items; }
-    // Index of the marked row, -1 when none.
-    int markedRow() const { return marked; }
-    QtMaterialIconButton* closeButton() const { return pushButtonClose; }
 
     // Set by the opener before initDlgCtrl; the chosen project after an accepted run.
     QString projectName;
@@ -31,12 +24,6 @@ public:
 public slots:
     void slotsProjectChanged(QString projectName);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    QtMaterialIconButton* pushButtonClose;
-    QtMaterialGroupBox* groupBox;
     QList<ProjectSelectItem*> items;
-    int marked = -1;
 };
