@@ -1,0 +1,115 @@
+#pragma once
+
+// The refresh cycle every device item shares: poll the device until the awaited reply
+// comes (ten tries, one a second), repeat a set command until it is confirmed, take the
+// replies of the item's own device from the link, and report status().
+//
+// A page starts its items 100 ms apart (getStatus(0), getStatus(100), ...) and checks
+// status() of each every 100 ms until all are true. signalsStopRefresh of gl_socket
+// sends every item back to idle.
+//
+// A subclass sends its query in sendQuery(), its set command in sendSetCommand(), and
+// handles replies in handleReply(); it sets `finished`, `stepBits` or `ackBits` there.
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+
+// A received command frame, read with its lengths checked against what arrived.
+struct ReplyFrame
+{
+    quint8 subnet = 0;     // sender subnet id (byte 17)
+    quint8 device = 0;     // sender device id (byte 18)
+    quint16 deviceType = 0; // sender device type (bytes 19-20)
+    quint16 opcode = 0;    // bytes 21-22
+    quint8 targetSubnet = 0; // byte 23
+    quint8 targetDevice = 0; // byte 24
+    const quint8* content = nullptr; // from byte 25
+    int contentLength = 0; // byte 16 minus 11, cut to the bytes that arrived
+    const quint8* frame = nullptr;   // the whole datagram
+    qlonglong length = 0;
+
+    bool isFrom(int subnetId, int deviceId) const { return subnet == subnetId && device == deviceId; }
+    // True when content bytes 0..n-1 are there.
+    bool has(int n) const { return n >= 0 && contentLength >= n; }
+    quint8 at(int i) const { return has(i + 1) ? content[i] : 0; }
+    // Reads a command frame; false when it is too short to hold its header.
+    static bool parse(const quint8* buffer, qlonglong length, ReplyFrame& out);
+};
+
+class DeviceItem : public QWidget
+{
+    Q_OBJECT
+public:
+    // alwaysActive: replies are handled also while the item is hidden (lights and climate
+    // devices, which the room pictures show).
+    explicit DeviceItem(QWidget* parent = nullptr, bool alwaysActive = false);
+    ~DeviceItem() override;
+
+    // Resets the cycle and starts polling after ms (at once when ms <= 0).
+    virtual void getStatus(int ms);
+    // True when the awaited reply came or the item gave up.
+    bool status() const;
+    // Starts a set cycle: one set tick at once, then one a second until confirmed.
+    virtual void setStatus();
+    // Describes the current state and hands it to commitLog.
+    virtual void generateLog() {}
+
+    bool isAlwaysActive() const { return m_alwaysActive; }
+    bool isFinished() const { return finished; }
+    int triesCount() const { return tries; }
+
+    // Test seam: the period of the poll and set timers (1000 ms).
+    static void setTickInterval(int ms);
+    static int tickInterval();
+
+public slots:
+    void startRefresh();
+    virtual void stopRefresh();
+    void slotsGetStatus();
+    void slotsSetStatus();
+    void dataIsComming(quint8* recvBuff, qlonglong recvLength);
+
+protected:
+    // Sends the query of the first step not done yet; may send nothing.
+    virtual void sendQuery() {}
+    // Sends the item's set command; may send nothing.
+    virtual void sendSetCommand() {}
+    // An accepted frame (visible or always active, passed the link's check).
+    virtual void handleReply(const ReplyFrame& reply) = 0;
+    // Called once when the cycle gives up (the light shows its offline marks).
+    virtual void onGiveUp() {}
+    // The notice given when the cycle gives up: "%s lost connection" with deviceName().
+    virtual QString lostConnectionText() const;
+    // The device name of the notice (the record's remark).
+    virtual QString deviceName() const { return QString(); }
+    // The link's check of a received datagram (command frames); the weather station also
+    // takes relay frames.
+    virtual bool acceptsFrame(const quint8* buffer, qlonglong length) const;
+    // Reads an accepted datagram into a ReplyFrame (command frames by default).
+    virtual bool parseReply(const quint8* buffer, qlonglong length, ReplyFrame& out) const;
+
+    // Clears stepBits, ackBits, finished and tries together.
+    void resetCycle();
+    void stopTimers();
+    // Starts a set cycle without an immediate send (a slider of the light item).
+    void startSetTimerOnly();
+    bool isSetting() const;
+    bool isPolling() const;
+
+    quint8 stepBits = 0;
+    quint8 ackBits = 0;
+    bool finished = false;
+    quint8 tries = 0;
+
+    QTimer* pollTimer = nullptr;
+    QTimer* setTimer = nullptr;
+    QTimer* delayTimer = nullptr;
+
+private:
+    void tick(QTimer* timer, bool set);
+
+    bool m_alwaysActive = false;
+};
