@@ -1,12 +1,11 @@
 #include "link/AirConditionerCommands.h"
 
+#include "link/Opcodes.h"
 #include "link/SenderBytes.h"
 
 using SenderBytes::sendContent;
 
 namespace {
-
-const unsigned short kSetUniversalSwitch = 0xE01C;
 
 // Universal-switch codes of the infrared controller; patch 1 adds 100, other patches give 0.
 int patchCode(int patch, int code)
@@ -62,49 +61,49 @@ int irTemperatureCode(int patch, int mode, int temperature)
 
 void sendSwitch(int subnet_id, int device_id, int code)
 {
-    sendContent(kSetUniversalSwitch, subnet_id, device_id, {code, 0xFF});
+    sendContent(Opcode::setUniversalSwitch, subnet_id, device_id, {code, 0xFF});
 }
 
 } // namespace
 
 void fn_ac_getTemperatureUnit(int subnet_id, int device_id)
 {
-    sendContent(0xE120, subnet_id, device_id, {});
+    sendContent(Opcode::readTemperatureUnit, subnet_id, device_id, {});
 }
 
 void fn_ac_panel_getModeSpeedFlag(int subnet_id, int device_id)
 {
-    sendContent(0xE124, subnet_id, device_id, {});
+    sendContent(Opcode::readAcModeSpeedFlags, subnet_id, device_id, {});
 }
 
 void fn_ac_panel_getModeSpeedFlag(int subnet_id, int device_id, int channel)
 {
-    sendContent(0xE124, subnet_id, device_id, {channel});
+    sendContent(Opcode::readAcModeSpeedFlags, subnet_id, device_id, {channel});
 }
 
 void fn_ac_panel_getTemperatureRang(int subnet_id, int device_id)
 {
-    sendContent(0x1900, subnet_id, device_id, {});
+    sendContent(Opcode::readAcTemperatureRange, subnet_id, device_id, {});
 }
 
 void fn_ac_panel_getTemperatureRang(int subnet_id, int device_id, int channel)
 {
-    sendContent(0x1900, subnet_id, device_id, {channel});
+    sendContent(Opcode::readAcTemperatureRange, subnet_id, device_id, {channel});
 }
 
 void fn_ac_panel_getPrms(int subnet_id, int device_id)
 {
-    sendContent(0xE0EC, subnet_id, device_id, {});
+    sendContent(Opcode::readAcStatus, subnet_id, device_id, {});
 }
 
 void fn_ac_panel_getPrms(int subnet_id, int device_id, int channel)
 {
-    sendContent(0xE0EC, subnet_id, device_id, {channel});
+    sendContent(Opcode::readAcStatus, subnet_id, device_id, {channel});
 }
 
 void fn_ac_panel_setPrms(int subnet_id, int device_id, airConditioner& ac)
 {
-    sendContent(0xE0EE, subnet_id, device_id,
+    sendContent(Opcode::setAcStatus, subnet_id, device_id,
                 {ac.status, ac.current_cool_temperature, (ac.mode << 4) | ac.speed, 0x01,
                  ac.current_heat_temperature, ac.current_auto_temperature,
                  ac.current_dry_temperature, 0x00});
@@ -112,7 +111,7 @@ void fn_ac_panel_setPrms(int subnet_id, int device_id, airConditioner& ac)
 
 void fn_ac_panel_setPrms(int subnet_id, int device_id, int channel, airConditioner& ac)
 {
-    sendContent(0xE0EE, subnet_id, device_id,
+    sendContent(Opcode::setAcStatus, subnet_id, device_id,
                 {channel, ac.status, ac.current_cool_temperature, (ac.mode << 4) | ac.speed, 0x01,
                  ac.current_heat_temperature, ac.current_auto_temperature,
                  ac.current_dry_temperature, 0x00});
@@ -120,7 +119,7 @@ void fn_ac_panel_setPrms(int subnet_id, int device_id, int channel, airCondition
 
 void fn_ac_ir_getRoomTemperature(int subnet_id, int device_id)
 {
-    sendContent(0xE3E7, subnet_id, device_id, {0x00});
+    sendContent(Opcode::readTemperature, subnet_id, device_id, {0x00});
 }
 
 void fn_ac_ir_setStatus(int subnet_id, int device_id, int patch, int on)
@@ -145,12 +144,12 @@ void fn_ac_ir_setTemperature(int subnet_id, int device_id, int patch, int mode, 
 
 void fn_ac_getSchedule(int subnet_id, int device_id, int number, int page)
 {
-    sendContent(0x2024, subnet_id, device_id, {0x28, number, page});
+    sendContent(Opcode::extendedCommand, subnet_id, device_id, {0x28, number, page});
 }
 
 void fn_ac_setSchedule(int subnet_id, int device_id, unsigned char* block, unsigned char n)
 {
     if (!block)
         return;
-    SenderBytes::sendBytes(0x2024, subnet_id, device_id, block, n);
+    SenderBytes::sendBytes(Opcode::extendedCommand, subnet_id, device_id, block, n);
 }

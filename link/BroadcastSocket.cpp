@@ -194,7 +194,7 @@ bool BroadcastSocket::bindUdp()
 {
     m_udp = new QUdpSocket(this);
     connect(m_udp, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
-    if (!m_udp->bind(QHostAddress::AnyIPv4, m_bindPort,
+    if (!m_udp->bind(m_bindAddress, m_bindPort,
                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         reportFailure(QString::asprintf("failed to bind %d!", int(m_bindPort)));
         return false;
@@ -209,6 +209,12 @@ bool BroadcastSocket::createSocket()
     m_stream.clear();
     m_style = gl_net_style;
 
+    // With a fixed peer nothing is resolved: no earlier server or router stands for it.
+    if (!m_fixedPeer.isEmpty()) {
+        m_serverIp.clear();
+        m_routerIp.clear();
+    }
+
     switch (m_style) {
     case 0:
         m_target = m_broadcastOverride.isNull() ? getBroadcastIp() : m_broadcastOverride;
@@ -216,15 +222,15 @@ bool BroadcastSocket::createSocket()
             return false;
         break;
     case 1: {
-        if (gl_server_ip.isEmpty()) {
+        if (!m_fixedPeer.isEmpty()) {
+            m_serverIp = m_fixedPeer;
+        } else if (gl_server_ip.isEmpty()) {
             reportFailure(tr("invalid server ip or domain name!"));
             return false;
-        }
-        if (gl_ip_port_mac.isEmpty()) {
+        } else if (gl_ip_port_mac.isEmpty()) {
             reportFailure(tr("invalid mac address!"));
             return false;
-        }
-        if (!parseHostName(gl_server_ip)) {
+        } else if (!parseHostName(gl_server_ip)) {
             reportFailure(
                 QString::asprintf("failed to parse host name %s!", gl_server_ip.toUtf8().constData()));
             return false;
@@ -242,15 +248,15 @@ bool BroadcastSocket::createSocket()
         break;
     }
     case 2:
-        if (gl_domain_name.isEmpty()) {
+        if (!m_fixedPeer.isEmpty()) {
+            m_routerIp = m_fixedPeer;
+        } else if (gl_domain_name.isEmpty()) {
             reportFailure(tr("invalid domain name by router!"));
             return false;
-        }
-        if (gl_ip_port_mac.isEmpty()) {
+        } else if (gl_ip_port_mac.isEmpty()) {
             reportFailure(tr("invalid mac address!"));
             return false;
-        }
-        if (!parseHostName(gl_domain_name)) {
+        } else if (!parseHostName(gl_domain_name)) {
             reportFailure(
                 QString::asprintf("failed to parse host name %s!", gl_domain_name.toUtf8().constData()));
             return false;
@@ -297,17 +303,11 @@ bool BroadcastSocket::parseHostName(QString name)
     else
         return false;
 
-    const QHostInfo info = QHostInfo::fromName(name);
     // The link speaks IPv4 only: the first IPv4 address of the answer.
-    QString found;
-    for (const QHostAddress& address : info.addresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-            found = address.toString();
-            break;
-        }
-    }
-    if (found.isEmpty())
+    const QHostAddress address = firstIPv4Address(name);
+    if (address.isNull())
         return false;
+    const QString found = address.toString();
     if (gl_net_style == 2)
         m_routerIp = found;
     else
@@ -459,8 +459,10 @@ void BroadcastSocket::send(const unsigned char* data, long long n)
         return;
     if (m_style == 1)
         writeTcp(data, n);
-    else if (m_style == 0 || m_style == 2)
+    else if (m_style == 0)
         writeUdp(data, n, m_target, m_udpTargetPort);
+    else if (m_style == 2)
+        writeUdp(data, n, m_target, m_routerPort ? m_routerPort : m_udpTargetPort);
 }
 
 void BroadcastSocket::send(const unsigned char* data, long long n, QHostAddress address, unsigned short port)

@@ -86,6 +86,15 @@ public:
     quint16 relayPort() const { return m_relayPort; }
     // style 0 destination in place of the interface's broadcast address (null: none),
     void setBroadcastOverride(const QHostAddress& address) { m_broadcastOverride = address; }
+    // address the UDP socket binds to in styles 0 and 2 (any IPv4 address),
+    void setUdpBindAddress(const QHostAddress& address) { m_bindAddress = address; }
+    // UDP port of the router in style 2 (0: the port of setUdpTargetPort),
+    void setRouterPort(quint16 port) { m_routerPort = port; }
+    // a fixed relay server and router address for styles 1 and 2 in place of the project's
+    // server and domain names; the project's names and gateway MAC are then not needed
+    // (empty: none),
+    void setFixedPeer(const QString& address) { m_fixedPeer = address; }
+    QString fixedPeer() const { return m_fixedPeer; }
     // wait for the relay connection (3000 ms).
     void setConnectTimeout(int ms) { m_connectTimeout = ms; }
 
@@ -144,6 +153,9 @@ private:
     quint16 m_udpTargetPort = Frame::kUdpPort;
     quint16 m_relayPort = Frame::kRelayPort;
     QHostAddress m_broadcastOverride;
+    QHostAddress m_bindAddress = QHostAddress(QHostAddress::AnyIPv4);
+    quint16 m_routerPort = 0;
+    QString m_fixedPeer;
     QHostAddress m_lastSender;
     int m_connectTimeout = 3000;
 };

@@ -1,35 +1,34 @@
 #include "link/FloorHeatCommands.h"
 
+#include "link/Opcodes.h"
 #include "link/SenderBytes.h"
 
 using SenderBytes::sendContent;
 
 namespace {
-const unsigned short kSetPanelFunction = 0xE3D8;
-
 void sendPanelFunction(int subnet_id, int device_id, int channel, int function, int value)
 {
     if (channel >= 1)
-        sendContent(kSetPanelFunction, subnet_id, device_id, {0x23, function, value});
+        sendContent(Opcode::setPanelFunction, subnet_id, device_id, {0x23, function, value});
     else
-        sendContent(kSetPanelFunction, subnet_id, device_id, {function, value, 0x00, 0x00, 0x01});
+        sendContent(Opcode::setPanelFunction, subnet_id, device_id, {function, value, 0x00, 0x00, 0x01});
 }
 } // namespace
 
 void fn_fh_getTemperatureRange(int subnet_id, int device_id, int channel)
 {
     if (channel >= 1)
-        sendContent(0xA13E, subnet_id, device_id, {channel});
+        sendContent(Opcode::readFloorHeatTemperatureRange, subnet_id, device_id, {channel});
     else
-        sendContent(0xA13E, subnet_id, device_id, {});
+        sendContent(Opcode::readFloorHeatTemperatureRange, subnet_id, device_id, {});
 }
 
 void fn_fh_getStatus(int subnet_id, int device_id, int channel)
 {
     if (channel >= 1)
-        sendContent(0x1944, subnet_id, device_id, {channel});
+        sendContent(Opcode::readFloorHeatStatus, subnet_id, device_id, {channel});
     else
-        sendContent(0x1944, subnet_id, device_id, {});
+        sendContent(Opcode::readFloorHeatStatus, subnet_id, device_id, {});
 }
 
 void fn_fh_setStatus(int subnet_id, int device_id, int channel, int status)
@@ -44,12 +43,12 @@ void fn_fh_setTemperature(int subnet_id, int device_id, int channel, int tempera
 
 void fn_fh_getSchedule(int subnet_id, int device_id, int number, int page)
 {
-    sendContent(0x2024, subnet_id, device_id, {0x2A, number, page});
+    sendContent(Opcode::extendedCommand, subnet_id, device_id, {0x2A, number, page});
 }
 
 void fn_fh_setSchedule(int subnet_id, int device_id, unsigned char* block, unsigned char n)
 {
     if (!block)
         return;
-    SenderBytes::sendBytes(0x2024, subnet_id, device_id, block, n);
+    SenderBytes::sendBytes(Opcode::extendedCommand, subnet_id, device_id, block, n);
 }

@@ -28,7 +28,7 @@ int FrameAssembler::frameSize(const unsigned char* data, int n)
         if (n < 4)
             return 0;
         size = (data[2] << 8) | data[3];
-        if (size < Frame::kRelayMin || size > Frame::kBufferSize)
+        if (size < Frame::kRelayMin || size > Frame::kRelayMax)
             return -1;
         crcFrom = 0;
     } else {
@@ -47,7 +47,7 @@ int FrameAssembler::frameSize(const unsigned char* data, int n)
             if (n < 18)
                 return 0;
             const int len = (data[16] << 8) | data[17];
-            if (len < 12 || 16 + len > Frame::kBufferSize)
+            if (len < Frame::kLongMin - 16 || 16 + len > Frame::kBufferSize)
                 return -1;
             size = 16 + len;
         } else {
@@ -60,6 +60,16 @@ int FrameAssembler::frameSize(const unsigned char* data, int n)
     if (!checkCrc(data + crcFrom, static_cast<unsigned short>(size - crcFrom - 2)))
         return -1;
     return size;
+}
+
+// The first position after pos at which a whole, valid frame starts; -1 when none.
+static int nextWholeFrame(const unsigned char* data, int pos, int total)
+{
+    for (int p = pos + 1; p + Frame::kRelayMin <= total; ++p) {
+        if (FrameAssembler::frameSize(data + p, total - p) > 0)
+            return p;
+    }
+    return -1;
 }
 
 QList<QByteArray> FrameAssembler::feed(const QByteArray& bytes)
@@ -75,7 +85,14 @@ QList<QByteArray> FrameAssembler::feed(const QByteArray& bytes)
             frames.append(m_pending.mid(pos, size));
             pos += size;
         } else if (size == 0) {
-            break;
+            // A frame that is not whole yet holds back nothing that is: a whole frame
+            // behind its start means the start was not a frame. A relay frame is left to
+            // finish, as it carries a whole command frame inside.
+            const bool relay = total - pos >= 2 && data[pos] == 0xCC && data[pos + 1] == 0xCC;
+            const int next = relay ? -1 : nextWholeFrame(data, pos, total);
+            if (next < 0)
+                break;
+            pos = next;
         } else {
             ++pos; // resynchronise on the next byte
         }

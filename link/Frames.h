@@ -14,6 +14,9 @@ constexpr int kCommandMin = 27;                    // command frame without cont
 constexpr unsigned kMaxContent = 244;              // largest content of a command frame
 constexpr int kLongMin = 36;                       // smallest long frame accepted
 constexpr int kRelayMin = 9;                       // smallest relay frame accepted
+constexpr int kCommandMax = 16 + 255;              // largest command frame (length byte 255)
+// Largest relay frame: the relay header, one wrapped command frame and the CRC.
+constexpr int kRelayMax = 19 + kCommandMax + 2;
 constexpr unsigned short kSystemType = 0xCCC3;     // own device type, command frames
 constexpr unsigned short kSystemLongType = 0xFDFB; // own device type, long frames
 constexpr unsigned short kUdpPort = 6000;

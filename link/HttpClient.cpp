@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDevice>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -81,10 +82,55 @@ bool HttpClient::download(QString url, QString token)
     return post(url, "application/json", QByteArray(), QJsonDocument(obj).toJson(), false);
 }
 
+bool HttpClient::download(QString url, QString token, QString filePath)
+{
+    if (url.isEmpty() || filePath.isEmpty())
+        return false;
+    if (m_busy) {
+        qDebug() << "transfer refused: another one is running";
+        return false;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        emit signalsReplyErrorString(tr("file open failed"));
+        return false;
+    }
+    QJsonObject obj;
+    obj.insert(QStringLiteral("token"), token);
+    const bool sent = post(url, "application/json", QByteArray(), QJsonDocument(obj).toJson(), false, &file);
+    file.close();
+    return sent;
+}
+
+void HttpClient::takeReplyBytes(QNetworkReply* reply)
+{
+    if (m_tooLarge || m_sinkFailed)
+        return;
+    const QByteArray bytes = reply->readAll();
+    m_received += bytes.size();
+    if (m_received > m_maxReplySize) {
+        m_tooLarge = true;
+        m_body.clear();
+        reply->abort();
+        return;
+    }
+    if (!m_sink) {
+        m_body.append(bytes);
+    } else if (m_sink->write(bytes) != bytes.size()) {
+        m_sinkFailed = true;
+        reply->abort();
+    }
+}
+
 bool HttpClient::post(const QString& url, const QByteArray& contentType,
-                      const QByteArray& deviceType, const QByteArray& body, bool isUpload)
+                      const QByteArray& deviceType, const QByteArray& body, bool isUpload, QIODevice* sink)
 {
     QScopedValueRollback<bool> busy(m_busy, true);
+    m_sink = sink;
+    m_body.clear();
+    m_received = 0;
+    m_tooLarge = false;
+    m_sinkFailed = false;
 
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
@@ -99,6 +145,17 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
     connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
 
     QNetworkReply* reply = manager.post(request, body);
+    // The body is taken as it arrives, never held whole when it goes to a file, and a
+    // declared or actual size above the cap ends the transfer.
+    reply->setReadBufferSize(64 * 1024);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeReplyBytes(reply); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_maxReplySize && !m_tooLarge) {
+            m_tooLarge = true;
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpClient::upLoadError);
     if (isUpload)
         connect(reply, &QNetworkReply::uploadProgress, this, &HttpClient::loadProgress);
@@ -107,17 +164,34 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
 
     if (!reply->isFinished())
         loop.exec();
+    m_sink = nullptr;
+    m_body.clear();
     return true;
 }
 
 void HttpClient::replyFinished(QNetworkReply* reply)
 {
-    if (reply->error() == QNetworkReply::OperationCanceledError)   // only the transfer time-out cancels
+    if (!m_tooLarge && !m_sinkFailed)
+        takeReplyBytes(reply);
+    const bool failed = m_tooLarge || m_sinkFailed || reply->error() != QNetworkReply::NoError;
+    if (failed) {
+        // Nothing of a failed download stays behind.
+        if (auto* file = qobject_cast<QFileDevice*>(m_sink))
+            file->resize(0);
+        m_body.clear();
+    }
+    if (m_tooLarge)
+        emit signalsReplyErrorString(tr("Data too large."));
+    else if (m_sinkFailed)
+        emit signalsReplyErrorString(tr("file write failed"));
+    else if (reply->error() == QNetworkReply::OperationCanceledError)   // only the transfer time-out cancels
         emit signalsReplyErrorString(tr("Transfer timed out."));
     else if (reply->error() != QNetworkReply::NoError)
         emit signalsReplyErrorString(reply->errorString());
+    else if (m_sink)
+        emit signalsReplyFinished(QByteArray());
     else
-        emit signalsReplyFinished(reply->readAll());
+        emit signalsReplyFinished(m_body);
     reply->deleteLater();
 }
 

@@ -22,6 +22,10 @@ public:
     // this client still running).
     bool upload(QString url, QString filePath, int deviceType);
     bool download(QString url, QString token);
+    // The same, writing the reply body into the file at filePath as it arrives (the file is
+    // made anew); signalsReplyFinished then carries no bytes. On any failure the file is
+    // left empty.
+    bool download(QString url, QString token, QString filePath);
 
     bool isBusy() const { return m_busy; }
 
@@ -34,6 +38,9 @@ public:
 
     // A reply that moves no byte for this long ends with a time-out error (0: no limit).
     void setTransferTimeout(int ms) { m_transferTimeout = ms; }
+    // A reply body above this size is refused ("Data too large."); 256 MiB unless set otherwise.
+    void setMaxReplySize(qint64 bytes) { m_maxReplySize = bytes; }
+    qint64 maxReplySize() const { return m_maxReplySize; }
 
 signals:
     void signalsReplyPercent(int percent);
@@ -48,9 +55,18 @@ private slots:
 
 private:
     bool post(const QString& url, const QByteArray& contentType, const QByteArray& deviceType,
-              const QByteArray& body, bool isUpload);
+              const QByteArray& body, bool isUpload, QIODevice* sink = nullptr);
+    // Moves what has arrived into the sink or the body, refusing a body above the cap.
+    void takeReplyBytes(QNetworkReply* reply);
     static int percentOf(qlonglong done, qlonglong total);
 
     bool m_busy = false;
     int m_transferTimeout = 30000;
+    qint64 m_maxReplySize = qint64(256) * 1024 * 1024;
+    // The reply in flight: where its body goes and how much has come.
+    QIODevice* m_sink = nullptr;
+    QByteArray m_body;
+    qint64 m_received = 0;
+    bool m_tooLarge = false;
+    bool m_sinkFailed = false;
 };

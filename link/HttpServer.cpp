@@ -1,6 +1,7 @@
 #include "link/HttpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 quint16 g_listenPort = 8080;
@@ -11,6 +12,8 @@ const QByteArray kAnswerOk =
     "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nPOST data received!";
 const QByteArray kAnswerBad =
     "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+const QByteArray kAnswerTimeout =
+    "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 const QByteArray kAnswerTooLarge =
     "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 const QByteArray kAnswerBusy =
@@ -23,6 +26,12 @@ HttpServer::HttpServer(QObject* parent)
     connect(this, &QTcpServer::newConnection, this, &HttpServer::socketNewConnection);
     expectedLength = 0;
     receivedCount = 0;
+}
+
+HttpServer::~HttpServer()
+{
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
+        it.key()->disconnect(this);
 }
 
 quint16 HttpServer::listenPort()
@@ -44,18 +53,18 @@ void HttpServer::socketNewConnection()
     }
     for (; socket; socket = nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, this, &HttpServer::socketDisconnected);
-        if (m_client || m_ended) {
-            // One transfer at a time, and only one per server.
+        if (m_ended) {
             socket->write(kAnswerBusy);
             socket->disconnectFromHost();
             continue;
         }
-        m_client = socket;
+        Client client;
+        client.idle = new QTimer(socket);
+        client.idle->setSingleShot(true);
+        connect(client.idle, &QTimer::timeout, this, [this, socket] { idleTimedOut(socket); });
+        client.idle->start(m_idleTimeout);
+        m_clients.insert(socket, client);
         connect(socket, &QTcpSocket::readyRead, this, &HttpServer::socketReadyRead);
-        expectedLength = 0;
-        receivedCount = 0;
-        m_header.clear();
-        m_headerDone = false;
     }
 }
 
@@ -64,35 +73,35 @@ void HttpServer::socketReadyRead()
     auto* socket = qobject_cast<QTcpSocket*>(sender());
     if (!socket)
         return;
-    if (socket != m_client || m_ended) {
+    auto it = m_clients.find(socket);
+    if (it == m_clients.end() || m_ended) {
         socket->readAll();
         return;
     }
-    if (m_headerDone) {
+    it->idle->start(m_idleTimeout);
+    if (socket == m_transfer) {
         takeBody(socket, socket->readAll());
         return;
     }
 
-    m_header += socket->readAll();
-    const int end = m_header.indexOf("\r\n\r\n");
+    it->header += socket->readAll();
+    const int end = it->header.indexOf("\r\n\r\n");
     if (end < 0) {
-        if (m_header.size() > kMaxHeaderSize)
-            fail(socket, kAnswerBad, tr("Invalid data."));
+        if (it->header.size() > kMaxHeaderSize)
+            refuse(socket, kAnswerBad, tr("Invalid data."));
         return;
     }
-    const QByteArray rest = m_header.mid(end + 4);
-    m_header.truncate(end);
-    m_headerDone = true;
-    takeHeader(socket);
-    if (!m_ended)
-        takeBody(socket, rest);
+    const QByteArray rest = it->header.mid(end + 4);
+    const QByteArray header = it->header.left(end);
+    it->header.clear();
+    takeHeader(socket, header, rest);
 }
 
-void HttpServer::takeHeader(QTcpSocket* socket)
+void HttpServer::takeHeader(QTcpSocket* socket, const QByteArray& header, const QByteArray& rest)
 {
-    const QList<QByteArray> lines = m_header.split('\n');
+    const QList<QByteArray> lines = header.split('\n');
     if (!lines.value(0).startsWith("POST ")) {
-        fail(socket, kAnswerBad, tr("Invalid data."));
+        refuse(socket, kAnswerBad, tr("Invalid data."));
         return;
     }
 
@@ -121,17 +130,25 @@ void HttpServer::takeHeader(QTcpSocket* socket)
     }
 
     if (!lengthOk || length <= 0) {
-        fail(socket, kAnswerBad, tr("Invalid data."));
+        refuse(socket, kAnswerBad, tr("Invalid data."));
         return;
     }
     if (length > m_maxBodySize) {
-        fail(socket, kAnswerTooLarge, tr("Data too large."));
+        refuse(socket, kAnswerTooLarge, tr("Data too large."));
         return;
     }
+    if (m_transfer) {
+        // One transfer at a time: the first whole request holds it.
+        socket->write(kAnswerBusy);
+        drop(socket);
+        return;
+    }
+    m_transfer = socket;
     expectedLength = length;
     receivedCount = 0;
     if (expectContinue)
         socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+    takeBody(socket, rest);
 }
 
 void HttpServer::takeBody(QTcpSocket* socket, const QByteArray& bytes)
@@ -141,30 +158,64 @@ void HttpServer::takeBody(QTcpSocket* socket, const QByteArray& bytes)
         receivedCount += piece.size();
         emit signalsDownloadData(piece);
     }
-    if (m_ended)
+    if (m_ended || socket != m_transfer)
         return;
     emit signalsReplyPercent(int(receivedCount * 100 / expectedLength));
     if (receivedCount < expectedLength)
         return;
 
     socket->write(kAnswerOk);
-    socket->disconnectFromHost();
-    endTransfer();
+    m_ended = true;
+    close();
+    // The other connections have nothing more to wait for.
+    const QList<QTcpSocket*> others = m_clients.keys();
+    for (QTcpSocket* other : others) {
+        if (other != socket) {
+            other->write(kAnswerBusy);
+            drop(other);
+        }
+    }
+    drop(socket);
     emit signalsReplyFinished();
 }
 
-void HttpServer::fail(QTcpSocket* socket, const QByteArray& answer, const QString& text)
+void HttpServer::refuse(QTcpSocket* socket, const QByteArray& answer, const QString& text)
 {
     socket->write(answer);
-    socket->disconnectFromHost();
-    endTransfer();
+    drop(socket);
     emit signalsReplyErrorString(text);
 }
 
-void HttpServer::endTransfer()
+void HttpServer::drop(QTcpSocket* socket)
 {
-    m_ended = true;
-    close();
+    auto it = m_clients.find(socket);
+    if (it != m_clients.end()) {
+        it->idle->stop();
+        m_clients.erase(it);
+    }
+    socket->disconnectFromHost();
+}
+
+void HttpServer::idleTimedOut(QTcpSocket* socket)
+{
+    if (!m_clients.contains(socket) || m_ended)
+        return;
+    const bool wasTransfer = socket == m_transfer;
+    socket->write(kAnswerTimeout);
+    drop(socket);
+    if (wasTransfer)
+        loseTransfer(tr("Transfer interrupted."));
+}
+
+void HttpServer::loseTransfer(const QString& text)
+{
+    const bool begun = receivedCount > 0;
+    m_transfer.clear();
+    expectedLength = 0;
+    receivedCount = 0;
+    if (begun)
+        emit signalsTransferRestarted();
+    emit signalsReplyErrorString(text);
 }
 
 void HttpServer::socketDisconnected()
@@ -172,9 +223,9 @@ void HttpServer::socketDisconnected()
     auto* socket = qobject_cast<QTcpSocket*>(sender());
     if (!socket)
         return;
+    const bool wasTransfer = socket == m_transfer && m_clients.contains(socket);
+    m_clients.remove(socket);
     socket->deleteLater();
-    if (socket == m_client && !m_ended) {
-        endTransfer();
-        emit signalsReplyErrorString(tr("Transfer interrupted."));
-    }
+    if (wasTransfer && !m_ended)
+        loseTransfer(tr("Transfer interrupted."));
 }

@@ -1,21 +1,27 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QTcpServer>
 
 class QTcpSocket;
+class QTimer;
 
 // Receives one project archive posted by another computer. The owner listens while its
-// dialog waits; the server takes one transfer, caps the body, answers once the whole body
-// has arrived and then stops listening.
+// dialog waits. Connections are served side by side: the transfer goes to the first one
+// that sends a whole, valid request header; the body is capped, and the answer comes once
+// the whole body has arrived, after which the server stops listening. A connection that
+// stays silent is closed after the idle time-out; a bad request gets its error answer. After
+// any such failure the server goes on waiting for the real sender until its owner closes it.
 class HttpServer : public QTcpServer
 {
     Q_OBJECT
 
 public:
     explicit HttpServer(QObject* parent = nullptr);
+    ~HttpServer() override;
 
     // The port the receiver listens on (8080 unless set otherwise; 0 picks a free port).
     static quint16 listenPort();
@@ -24,12 +30,18 @@ public:
     // Bodies above this size are refused (256 MiB unless set otherwise).
     void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
     qint64 maxBodySize() const { return m_maxBodySize; }
+    // A connection that sends nothing for this long is closed (10000 ms unless set otherwise).
+    void setIdleTimeout(int ms) { m_idleTimeout = ms; }
+    int idleTimeout() const { return m_idleTimeout; }
 
 signals:
     void signalsDownloadData(QByteArray downloadData);
     void signalsReplyPercent(int percent);
     void signalsReplyFinished();
+    // A notice: the server keeps waiting after it.
     void signalsReplyErrorString(QString errorString);
+    // A transfer that had begun was lost: what signalsDownloadData brought so far is void.
+    void signalsTransferRestarted();
 
 private slots:
     void socketNewConnection();
@@ -37,17 +49,24 @@ private slots:
     void socketDisconnected();
 
 private:
-    void takeHeader(QTcpSocket* socket);
+    struct Client {
+        QByteArray header;   // request bytes until the blank line
+        QTimer* idle = nullptr;
+    };
+
+    void takeHeader(QTcpSocket* socket, const QByteArray& header, const QByteArray& rest);
     void takeBody(QTcpSocket* socket, const QByteArray& bytes);
-    void fail(QTcpSocket* socket, const QByteArray& answer, const QString& text);
-    void endTransfer();
+    void refuse(QTcpSocket* socket, const QByteArray& answer, const QString& text);
+    void drop(QTcpSocket* socket);
+    void idleTimedOut(QTcpSocket* socket);
+    void loseTransfer(const QString& text);
 
     qint64 expectedLength = 0;   // Content-Length of the current upload, 0 when none
     qint64 receivedCount = 0;    // body bytes received so far
 
-    QPointer<QTcpSocket> m_client; // the one transfer's connection
-    QByteArray m_header;           // request bytes until the blank line
-    bool m_headerDone = false;
+    QHash<QTcpSocket*, Client> m_clients;
+    QPointer<QTcpSocket> m_transfer;   // the connection that holds the transfer
     bool m_ended = false;
     qint64 m_maxBodySize = qint64(256) * 1024 * 1024;
+    int m_idleTimeout = 10000;
 };

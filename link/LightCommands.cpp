@@ -1,48 +1,49 @@
 #include "link/LightCommands.h"
 
+#include "link/Opcodes.h"
 #include "link/SenderBytes.h"
 
 using SenderBytes::sendContent;
 
 void fn_light_getChannelStatus(int subnet_id, int device_id, int channel)
 {
-    sendContent(0x0033, subnet_id, device_id, {channel});
+    sendContent(Opcode::readChannelStatus, subnet_id, device_id, {channel});
 }
 
 void fn_light_setChannelStatus(int subnet_id, int device_id, int channel, int level)
 {
-    sendContent(0x0031, subnet_id, device_id, {channel, level, 0x00, 0x00});
+    sendContent(Opcode::setChannelLevel, subnet_id, device_id, {channel, level, 0x00, 0x00});
 }
 
 void fn_light_getHSBRgbStatus(int subnet_id, int device_id, int channel)
 {
-    sendContent(0x2036, subnet_id, device_id, {channel});
+    sendContent(Opcode::readHsbRgbStatus, subnet_id, device_id, {channel});
 }
 
 void fn_light_setHSBRgbStatus(int subnet_id, int device_id, int channel, int first, int second,
                               int third)
 {
-    sendContent(0x2034, subnet_id, device_id, {channel, first, second, 0x00, third});
+    sendContent(Opcode::setHsbRgbStatus, subnet_id, device_id, {channel, first, second, 0x00, third});
 }
 
 void fn_light_setSceneStatus(int subnet_id, int device_id, int area, int scene)
 {
-    sendContent(0x0002, subnet_id, device_id, {area, scene});
+    sendContent(Opcode::runScene, subnet_id, device_id, {area, scene});
 }
 
 void fn_light_setScene(int subnet_id, int device_id, int area, bool up)
 {
-    sendContent(0xF03C, subnet_id, device_id, {area, up ? 0x87 : 0x07});
+    sendContent(Opcode::stepScene, subnet_id, device_id, {area, up ? 0x87 : 0x07});
 }
 
 void fn_light_getSchedule(int subnet_id, int device_id, int channel)
 {
-    sendContent(0x2024, subnet_id, device_id, {0x22, 0xFF, channel});
+    sendContent(Opcode::extendedCommand, subnet_id, device_id, {0x22, 0xFF, channel});
 }
 
 void fn_light_setSchedule(int subnet_id, int device_id, unsigned char* block, int n)
 {
     if (!block || n < 0)
         return;
-    SenderBytes::sendBytes(0x2024, subnet_id, device_id, block, static_cast<unsigned int>(n));
+    SenderBytes::sendBytes(Opcode::extendedCommand, subnet_id, device_id, block, static_cast<unsigned int>(n));
 }

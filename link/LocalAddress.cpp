@@ -1,5 +1,6 @@
 #include "link/LocalAddress.h"
 
+#include <QHostInfo>
 #include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QVariantList>
@@ -51,6 +52,27 @@ QHostAddress getBroadcastIp()
         }
     }
     return QHostAddress(QHostAddress::Broadcast);
+}
+
+QHostAddress firstIPv4Address(const QList<QHostAddress>& addresses)
+{
+    for (const QHostAddress& address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            return address;
+        // An IPv4 address written in IPv6 form is one too.
+        bool ok = false;
+        const quint32 v4 = address.toIPv4Address(&ok);
+        if (ok)
+            return QHostAddress(v4);
+    }
+    return QHostAddress();
+}
+
+QHostAddress firstIPv4Address(const QString& name)
+{
+    if (name.isEmpty())
+        return QHostAddress();
+    return firstIPv4Address(QHostInfo::fromName(name).addresses());
 }
 
 bool isValidIpMacAddress(QString text)

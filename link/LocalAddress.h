@@ -16,5 +16,10 @@ void getHostIP(const QList<QHostAddress>& addresses);
 // Broadcast address of the interface entry carrying gl_host_ip, else 255.255.255.255.
 QHostAddress getBroadcastIp();
 
+// The first IPv4 address of a list (null when there is none), and of a name's lookup: the
+// link speaks IPv4 only, whatever order the resolver answers in.
+QHostAddress firstIPv4Address(const QList<QHostAddress>& addresses);
+QHostAddress firstIPv4Address(const QString& name);
+
 // True for eight dash-separated pieces of one or two hexadecimal digits.
 bool isValidIpMacAddress(QString text);

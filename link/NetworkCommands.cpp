@@ -1,12 +1,13 @@
 #include "link/NetworkCommands.h"
 
+#include "link/Opcodes.h"
 #include "link/SenderBytes.h"
 
 #include <cstring>
 
 void fn_network_getServerInfo(int subnet_id, int device_id)
 {
-    SenderBytes::sendContent(0x2024, subnet_id, device_id, {0x08});
+    SenderBytes::sendContent(Opcode::extendedCommand, subnet_id, device_id, {0x08});
 }
 
 void fn_network_setServerInfo(int subnet_id, int device_id, QString address, QString password,
@@ -20,12 +21,12 @@ void fn_network_setServerInfo(int subnet_id, int device_id, QString address, QSt
     const QByteArray pwd = password.toUtf8().left(4);
     std::memcpy(content + 7, pwd.constData(), size_t(pwd.size()));
     content[11] = mode;
-    SenderBytes::sendBytes(0x2024, subnet_id, device_id, content, sizeof(content));
+    SenderBytes::sendBytes(Opcode::extendedCommand, subnet_id, device_id, content, sizeof(content));
 }
 
 void fn_network_getServerDomain(int subnet_id, int device_id)
 {
-    SenderBytes::sendContent(0x2024, subnet_id, device_id, {0xBC, 0x01});
+    SenderBytes::sendContent(Opcode::extendedCommand, subnet_id, device_id, {0xBC, 0x01});
 }
 
 void fn_network_setServerDomain(int subnet_id, int device_id, QString domain)
@@ -35,5 +36,5 @@ void fn_network_setServerDomain(int subnet_id, int device_id, QString domain)
     content[1] = 0x01;
     const QByteArray bytes = domain.toUtf8().left(48);
     std::memcpy(content + 2, bytes.constData(), size_t(bytes.size()));
-    SenderBytes::sendBytes(0x2024, subnet_id, device_id, content, sizeof(content));
+    SenderBytes::sendBytes(Opcode::extendedCommand, subnet_id, device_id, content, sizeof(content));
 }

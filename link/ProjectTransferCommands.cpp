@@ -1,10 +1,11 @@
 #include "link/ProjectTransferCommands.h"
 
+#include "link/Opcodes.h"
 #include "link/SenderBytes.h"
 
 void fn_upload_db_broadcast()
 {
-    SenderBytes::sendContent(0x2024, 0xFF, 0xFF, {0x38});
+    SenderBytes::sendContent(Opcode::extendedCommand, 0xFF, 0xFF, {0x38});
 }
 
 void fn_download_db_broadcastAddress(unsigned short code, QString host, unsigned short port)
@@ -16,5 +17,5 @@ void fn_download_db_broadcastAddress(unsigned short code, QString host, unsigned
     SenderBytes::dottedAddress(host, content + 3);
     content[7] = static_cast<unsigned char>(port >> 8);
     content[8] = static_cast<unsigned char>(port & 0xFF);
-    SenderBytes::sendBytes(0x2025, 0xFF, 0xFF, content, sizeof(content));
+    SenderBytes::sendBytes(Opcode::extendedCommandReply, 0xFF, 0xFF, content, sizeof(content));
 }

@@ -1,5 +1,6 @@
 #include "link/SecurityCommands.h"
 
+#include "link/Opcodes.h"
 #include "link/SenderBytes.h"
 #include "store/StoreGlobals.h"
 
@@ -10,13 +11,13 @@ using SenderBytes::sendContent;
 
 void fn_security_getStatus(int subnet_id, int device_id, int area)
 {
-    sendContent(0x011E, subnet_id, device_id, {area});
+    sendContent(Opcode::readSecurityMode, subnet_id, device_id, {area});
 }
 
 void fn_security_setStatus(int subnet_id, int device_id, int area, int mode)
 {
     const bool panic = (mode == 0 || mode == 4);
-    sendContent(panic ? 0x010C : 0x0104, subnet_id, device_id,
+    sendContent(panic ? Opcode::setSecurityPanic : Opcode::setSecurityMode, subnet_id, device_id,
                 {area, mode, mode == 0 ? 0x20 : 0x00, 0x00});
 }
 
@@ -32,8 +33,8 @@ void fn_security_getLogs(int subnet_id, int device_id, int index, int count)
     frame[19] = low8(gl_devId.toInt());
     frame[20] = static_cast<unsigned char>(Frame::kSystemLongType >> 8);
     frame[21] = static_cast<unsigned char>(Frame::kSystemLongType & 0xFF);
-    frame[22] = 0xA1;
-    frame[23] = 0x56;
+    frame[22] = static_cast<unsigned char>(Opcode::readSecurityLogs >> 8);
+    frame[23] = static_cast<unsigned char>(Opcode::readSecurityLogs & 0xFF);
     frame[24] = low8(subnet_id);
     frame[25] = low8(device_id);
     frame[26] = 0x04;
@@ -49,5 +50,5 @@ void fn_security_getLogs(int subnet_id, int device_id, int index, int count)
 
 void fn_security_sensor_getStatus(int subnet_id, int device_id)
 {
-    sendContent(0x012C, subnet_id, device_id, {});
+    sendContent(Opcode::readInputStatus, subnet_id, device_id, {});
 }

@@ -1,35 +1,32 @@
 #include "link/WeatherStationCommands.h"
 
+#include "link/LocalAddress.h"
+#include "link/Opcodes.h"
 #include "link/SenderBytes.h"
 
-#include <QHostInfo>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-const unsigned short kReadWeatherStation = 0x2020;
-
-// The first address found for a NUL-terminated (or full) text field.
+// The first IPv4 address found for a NUL-terminated (or full) text field, as the link takes it.
 template <size_t N>
 QHostAddress firstAddress(const char (&name)[N])
 {
-    const QString text = QString::fromUtf8(name, int(qstrnlen(name, N)));
-    const QList<QHostAddress> found = QHostInfo::fromName(text).addresses();
-    return found.isEmpty() ? QHostAddress() : found.first();
+    return firstIPv4Address(QString::fromUtf8(name, int(qstrnlen(name, N))));
 }
 
 void sendWeather(const weatherStation& station, const unsigned char* content, unsigned int n)
 {
     if (station.type != 1) {
-        SenderBytes::sendBytes(kReadWeatherStation, station.subnet_id, station.device_id, content, n);
+        SenderBytes::sendBytes(Opcode::readWeatherStation, station.subnet_id, station.device_id, content, n);
         return;
     }
 
     if (firstAddress(station.server_ip).isNull())
         return;
 
-    if (!gl_socket.setSendBuff(static_cast<unsigned char>(11 + n), kReadWeatherStation,
+    if (!gl_socket.setSendBuff(static_cast<unsigned char>(11 + n), Opcode::readWeatherStation,
                                SenderBytes::low8(station.server_subnet_id),
                                SenderBytes::low8(station.server_device_id), content, n))
         return;

@@ -75,6 +75,8 @@ QtMaterialCanvas::QtMaterialCanvas(Qt::Orientation orientation, QWidget *parent)
 
 QtMaterialCanvas::~QtMaterialCanvas()
 {
+    // The gesture recognizer registered for the viewport goes with the canvas.
+    QScroller::ungrabGesture(viewport());
 }
 
 void QtMaterialCanvas::setOrientation(Qt::Orientation orientation)

@@ -118,7 +118,8 @@ void QtMaterialCheckablePrivate::init()
     QObject::connect(q, &QAbstractButton::toggled, q, [this]() { followButtonBeforeStart(); });
 
     stateMachine->start();
-    applyLook();
+    // The base's own look only: a derived look is set by the derived class once it exists.
+    QtMaterialCheckablePrivate::applyLook();
 }
 
 QState *QtMaterialCheckablePrivate::stateFor(bool checked, bool enabled) const

@@ -23,6 +23,11 @@ void QtMaterialLineEdit::init()
                                  "QLineEdit:hover{background-color: #557FA3;}"
                                  "QLineEdit:focus{background-color: #263440;}"));
     setFont(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    // A hint, not typed text: the placeholder is a dim grey.
+    QPalette hint = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        hint.setColor(group, QPalette::PlaceholderText, QColor(255, 255, 255, 110));
+    setPalette(hint);
 }
 
 void QtMaterialLineEdit::setFontType(Material::FontType type)

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPalette>
+#include <QToolTip>
 #include <QWidget>
 
 namespace {
@@ -130,6 +132,17 @@ const QFont &QtMaterialStyle::themeFont(Material::FontType type) const
 
 void QtMaterialStyle::applyThemeModifications()
 {
+    Q_D(QtMaterialStyle);
+    // Tool tips in the dark look: the dialogs' background, white text, the theme's body font.
+    QPalette tips = QToolTip::palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        tips.setColor(group, QPalette::ToolTipBase, QColor(31, 41, 51));
+        tips.setColor(group, QPalette::ToolTipText, Qt::white);
+    }
+    QToolTip::setPalette(tips);
+    if (d->theme)
+        QToolTip::setFont(d->theme->font(Material::FontBody1));
+
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget *widget : widgets) {
         if (widget->windowType() != Qt::Desktop && !widget->testAttribute(Qt::WA_SetStyle)) {

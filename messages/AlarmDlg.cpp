@@ -9,6 +9,7 @@
 #include "material/QtMaterialTheme.h"
 #include "messages/MessageForm.h"
 #include "messages/MessageLookups.h"
+#include "store/StoreGlobals.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,13 +67,27 @@ AlarmDlg::AlarmDlg(QWidget* parent)
     layout->addLayout(form, 2, 0);
     layout->addLayout(buttons, 3, 0);
     layout->setRowStretch(4, 1);
+
+    // What the user changes while an entry is shown (not what showing it puts there).
+    connect(comboBoxStatus, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (!initializing && currentIndex >= 0 && currentIndex < edits.size())
+            edits[currentIndex].status = true;
+    });
+    connect(lineEditRemark, &QLineEdit::textChanged, this, [this](const QString&) {
+        if (!initializing && currentIndex >= 0 && currentIndex < edits.size())
+            edits[currentIndex].remark = true;
+    });
+    connect(&gl_socket, &BroadcastSocket::signalsUpdateMessage, this, &AlarmDlg::slotsUpdateMessage);
 }
 
 AlarmDlg::~AlarmDlg() = default;
 
 void AlarmDlg::append(messageRecord record)
 {
+    if (records.isEmpty())
+        databaseName = gl_sqlite3db.databaseName();
     records.append(record);
+    edits.append(Edits());
     if (currentIndex < 0) {
         currentIndex = 0;
         currentRecord = records.first();
@@ -86,7 +101,48 @@ void AlarmDlg::append(messageRecord record)
 void AlarmDlg::clear()
 {
     records.clear();
+    edits.clear();
     currentIndex = -1;
+}
+
+void AlarmDlg::discard()
+{
+    clear();
+    hide();
+}
+
+void AlarmDlg::slotsUpdateMessage(messageRecord _messageRecord)
+{
+    if (storing || _messageRecord.id <= 0)
+        return;
+    for (int i = 0; i < records.size(); ++i) {
+        messageRecord& entry = records[i];
+        if (entry.id != _messageRecord.id)
+            continue;
+        const Edits edited = edits.value(i);
+        messageRecord merged = _messageRecord;
+        if (edited.status)
+            merged.message_status = entry.message_status;
+        if (edited.remark)
+            std::memcpy(merged.message_log_remark, entry.message_log_remark, sizeof(merged.message_log_remark));
+        if (edited.status || edited.remark)
+            std::memcpy(merged.deal_time, entry.deal_time, sizeof(merged.deal_time));
+        entry = merged;
+        if (i != currentIndex)
+            continue;
+        // The shown entry: the controls the user has not touched show the stored values.
+        currentRecord = merged;
+        initializing = true;
+        if (!edited.remark)
+            lineEditRemark->setText(QString::fromUtf8(merged.message_log_remark));
+        if (!edited.status) {
+            const MessageTexts texts = lookupMessageTexts(merged);
+            const int index = texts.exists ? comboBoxStatus->findText(texts.statusName) : -1;
+            if (index >= 0)
+                comboBoxStatus->setCurrentIndex(index);
+        }
+        initializing = false;
+    }
 }
 
 void AlarmDlg::showMessageRecord()
@@ -126,12 +182,8 @@ void AlarmDlg::setMessageRecord()
 
 void AlarmDlg::storeCurrentInList()
 {
-    for (messageRecord& entry : records) {
-        if (entry.id == currentRecord.id) {
-            entry = currentRecord;
-            return;
-        }
-    }
+    if (currentIndex >= 0 && currentIndex < records.size())
+        records[currentIndex] = currentRecord;
 }
 
 void AlarmDlg::pushButtonPrev_clicked()
@@ -166,14 +218,26 @@ void AlarmDlg::pushButtonOk_clicked()
         setMessageRecord();
         storeCurrentInList();
     }
+    // Entries of a project that is no longer open are not written anywhere.
+    if (!records.isEmpty() && databaseName != gl_sqlite3db.databaseName()) {
+        discard();
+        return;
+    }
     bool failed = false;
-    for (const messageRecord& entry : qAsConst(records)) {
-        if (!storeHandledMessage(entry)) {
+    storing = true;
+    for (int i = 0; i < records.size(); ++i) {
+        const Edits edited = edits.value(i);
+        const messageRecord& entry = records.at(i);
+        if (!(edited.status || edited.remark) || entry.id <= 0)
+            continue;
+        if (!storeMessageEdits(entry, edited.status, edited.remark)) {
             failed = true;
             continue;
         }
+        edits[i] = Edits();
         emit gl_socket.signalsUpdateMessage(entry);
     }
+    storing = false;
     if (failed) {
         // The pop-up stays open with every edit, so Ok can be tried again.
         emit signalsInformation(tr("Failed to save the message!"));

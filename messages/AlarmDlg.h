@@ -11,8 +11,11 @@ class QtMaterialIconButton;
 class QtMaterialLabel;
 class QtMaterialLineEdit;
 
-// The pop-up of newly arrived alarm messages: pages through them with Prev and Next and
-// stores every collected alarm with Ok.
+// The pop-up of newly arrived alarm messages: pages through them with Prev and Next and,
+// with Ok, stores what the user changed in it (status, remark) for each collected alarm.
+// It follows signalsUpdateMessage, so what the message editor stored meanwhile stays.
+// Its alarms belong to the project that was open when they came: another project's
+// database is never written.
 class AlarmDlg : public MyDialog
 {
     Q_OBJECT
@@ -23,6 +26,8 @@ public:
 
     void append(messageRecord record);
     void clear();
+    // Empties the list without storing anything and hides the pop-up.
+    void discard();
     void showMessageRecord();
     void setMessageRecord();
 
@@ -43,21 +48,35 @@ public:
     QtMaterialFlatButton* nextButton() const { return pushButtonNext; }
     QtMaterialIconButton* closeButton() const { return pushButtonClose; }
 
+    // What the user changed in the pop-up for the entry at index.
+    bool statusEdited(int index) const { return edits.value(index).status; }
+    bool remarkEdited(int index) const { return edits.value(index).remark; }
+
 public slots:
     void pushButtonPrev_clicked();
     void pushButtonNext_clicked();
     void pushButtonOk_clicked();
+    // A message stored elsewhere: the entries of that id take what the user did not change here.
+    void slotsUpdateMessage(messageRecord _messageRecord);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Edits {
+        bool status = false;
+        bool remark = false;
+    };
+
     void storeCurrentInList();
     void showPosition();
 
     int currentIndex;
     messageRecord currentRecord;
     QList<messageRecord> records;
+    QList<Edits> edits;          // one per entry of records
+    QString databaseName;        // the project database the entries belong to
+    bool storing = false;        // Ok is announcing its own stores
 
     QtMaterialIconButton* pushButtonClose;
     QtMaterialLabel* labelTitle;

@@ -5,13 +5,40 @@
 #include "material/QtMaterialGroupBox.h"
 #include "messages/MessageItem.h"
 #include "messages/MessageLookups.h"
+#include "shell/RoundedBackground.h"
 
 #include <QAudioDeviceInfo>
-#include <QGridLayout>
+#include <QEvent>
+#include <QScrollBar>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QVBoxLayout>
-#include "shell/RoundedBackground.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// The record of a message that has no log row (the database could not be written).
+messageRecord unsavedRecord(const universalSwitchMessage& msg)
+{
+    messageRecord record;
+    std::memset(&record, 0, sizeof(record));
+    record.id = msg.id;
+    record.message_id = msg.message_id;
+    record.message_type = msg.message_type;
+    record.message_status = msg.message_status;
+    record.panel_id = msg.panel_id;
+    record.room_id = msg.room_id;
+    struct tm local;
+    std::memset(&local, 0, sizeof(local));
+    const time_t when = msg.recv_time;
+    localtime_r(&when, &local);
+    std::strftime(record.recv_time, sizeof(record.recv_time), "%Y-%m-%d %H:%M:%S", &local);
+    return record;
+}
+
+} // namespace
 
 MessageBar::MessageBar(QWidget* parent)
     : QWidget(parent)
@@ -22,39 +49,23 @@ MessageBar::MessageBar(QWidget* parent)
 
     groupBox = new QtMaterialGroupBox("", nullptr);
     groupBox->setStyleSheet("QGroupBox{border:none;}");
+    groupBox->installEventFilter(this);
 
-    QtMaterialCanvas* canvas = new QtMaterialCanvas(this);
-    canvas->setWidget(groupBox);
-    canvas->setWidgetResizable(true);
+    m_canvas = new QtMaterialCanvas(this);
+    m_canvas->setWidget(groupBox);
+    m_canvas->setWidgetResizable(true);
 
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(canvas);
+    layout->addWidget(m_canvas);
     setFixedHeight(200);
 
     connect(&gl_socket, &BroadcastSocket::signalsAppendMessage, this, &MessageBar::slotsAppendMessage);
     connect(&gl_socket, &BroadcastSocket::signalsRemoveMessage, this, &MessageBar::slotsRemoveMessage);
+    connect(&gl_socket, &BroadcastSocket::signalsProjectStateChanged, this, &MessageBar::slotsProjectStateChanged);
 }
 
 MessageBar::~MessageBar() = default;
-
-QGridLayout* MessageBar::grid() const
-{
-    return qobject_cast<QGridLayout*>(groupBox->layout());
-}
-
-QList<MessageItem*> MessageBar::items() const
-{
-    QList<MessageItem*> rows;
-    QGridLayout* layout = grid();
-    if (!layout)
-        return rows;
-    for (MessageItem* item : groupBox->findChildren<MessageItem*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (layout->indexOf(item) >= 0)
-            rows.append(item);
-    }
-    return rows;
-}
 
 void MessageBar::setSoundPlayer(SoundPlayer player)
 {
@@ -66,34 +77,21 @@ void MessageBar::slotsAppendMessage(universalSwitchMessage msg)
     if (static_cast<unsigned>(msg.message_status) > 1)
         return;
     messageRecord record;
-    if (!loadMessageRecord(msg.id, record))
-        return;
-
-    bool replaced = false;
-    if (grid()) {
-        for (MessageItem* item : items()) {
-            if (item->getMessageRecord().id == record.id) {
-                item->setMessageRecord(record);
-                replaced = true;
-                break;
-            }
-        }
+    const bool saved = msg.id > 0;
+    if (saved) {
+        if (!loadMessageRecord(msg.id, record))
+            return;
+    } else {
+        // Never dropped silently: shown from what arrived, with a word that it is not stored.
+        record = unsavedRecord(msg);
+        emit gl_socket.signalsInformation(tr("The message could not be saved!"));
     }
 
-    if (!replaced) {
-        QGridLayout* layout = grid();
-        if (!layout) {
-            layout = new QGridLayout();
-            layout->setSizeConstraint(QLayout::SetNoConstraint);
-            layout->setSpacing(20);
-            groupBox->setLayout(layout);
-        }
-        // The row after the last one used; an empty grid reports one row.
-        const int row = layout->rowCount() - 1;
-        layout->setRowStretch(row, 0);
-        layout->addWidget(new MessageItem(record, nullptr), row, 0);
-        layout->setRowStretch(row + 1, 1);
-
+    MessageItem* existing = saved ? m_rowOfId.value(record.id, nullptr) : nullptr;
+    if (existing) {
+        existing->setMessageRecord(record);
+    } else {
+        addRow(record);
         if (msg.message_type == 1) {
             if (alarmDlg.isVisible()) {
                 alarmDlg.append(record);
@@ -102,18 +100,58 @@ void MessageBar::slotsAppendMessage(universalSwitchMessage msg)
                 alarmDlg.append(record);
                 alarmDlg.show();
             }
+            if (!saved)
+                emit alarmDlg.signalsInformation(tr("The message could not be saved!"));
         }
     }
 
     playSound(msg.message_type == 1 ? alarmSound() : serviceSound());
 }
 
+void MessageBar::addRow(const messageRecord& record)
+{
+    MessageItem* item = new MessageItem(record, groupBox);
+    m_rows.append(item);
+    if (record.id > 0)
+        m_rowOfId.insert(record.id, item);
+    placeRows(m_rows.size() - 1);
+    item->show();
+    // The new row at the bottom comes into view.
+    QScrollBar* bar = m_canvas->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+// Puts the rows from index on in their places and sizes the content box to hold them all,
+// the free space staying below the last row.
+void MessageBar::placeRows(int from)
+{
+    const QMargins margins = groupBox->contentsMargins();
+    const int width = qMax(0, groupBox->width() - margins.left() - margins.right());
+    for (int i = qMax(0, from); i < m_rows.size(); ++i)
+        m_rows.at(i)->setGeometry(margins.left(), margins.top() + i * (kRowHeight + kRowSpacing), width,
+                                  kRowHeight);
+    const int rows = m_rows.size();
+    const int height = rows == 0 ? 0 : rows * kRowHeight + (rows - 1) * kRowSpacing;
+    groupBox->setMinimumHeight(height + margins.top() + margins.bottom());
+}
+
+bool MessageBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == groupBox && event->type() == QEvent::Resize) {
+        const QMargins margins = groupBox->contentsMargins();
+        const int width = qMax(0, groupBox->width() - margins.left() - margins.right());
+        if (!m_rows.isEmpty() && m_rows.first()->width() != width)
+            placeRows(0);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MessageBar::slotsRemoveMessage(int value, int type)
 {
-    QGridLayout* layout = grid();
-    if (!layout)
-        return;
-    for (MessageItem* item : items()) {
+    bool removed = false;
+    int first = m_rows.size();
+    for (int i = 0; i < m_rows.size();) {
+        MessageItem* item = m_rows.at(i);
         const messageRecord record = item->getMessageRecord();
         int field = record.id;
         if (type == 1)
@@ -122,14 +160,36 @@ void MessageBar::slotsRemoveMessage(int value, int type)
             field = record.panel_id;
         else if (type == 3)
             field = record.message_id;
-        if (field != value)
+        if (field != value) {
+            ++i;
             continue;
-        layout->removeWidget(item);
+        }
+        m_rows.removeAt(i);
+        if (m_rowOfId.value(record.id) == item)
+            m_rowOfId.remove(record.id);
         item->hide();
         item->deleteLater();
+        removed = true;
+        first = qMin(first, i);
         if (type < 1 || type > 3)
             break;
     }
+    if (removed)
+        placeRows(first);
+}
+
+void MessageBar::slotsProjectStateChanged(QString projectName)
+{
+    Q_UNUSED(projectName)
+    for (MessageItem* item : qAsConst(m_rows)) {
+        item->hide();
+        item->deleteLater();
+    }
+    m_rows.clear();
+    m_rowOfId.clear();
+    placeRows(0);
+    // The pop-up's alarms belong to the project that was open: they are dropped unsaved.
+    alarmDlg.discard();
 }
 
 void MessageBar::playSound(const QString& path)

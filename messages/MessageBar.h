@@ -3,17 +3,21 @@
 #include "messages/AlarmDlg.h"
 #include "store/Records.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 #include <functional>
 
 class MessageItem;
-class QGridLayout;
 class QSoundEffect;
+class QtMaterialCanvas;
 class QtMaterialGroupBox;
 
 // The strip under the page area: one row per panel message that arrives while the program
-// runs, the alarm or service sound for each, and the alarm pop-up for new alarms.
+// runs, the alarm or service sound for each, and the alarm pop-up for new alarms. Rows are
+// stacked top to bottom, 40 px high with 20 px between them, the newest at the bottom and
+// scrolled into view; adding or replacing a row costs the same however many rows there are.
+// A project switch empties the bar and the pop-up: nothing of one project reaches another.
 class MessageBar : public QWidget
 {
     Q_OBJECT
@@ -23,8 +27,9 @@ public:
     ~MessageBar() override;
 
     // The rows shown, in creation order (rows removed but not yet deleted are left out).
-    QList<MessageItem*> items() const;
+    QList<MessageItem*> items() const { return m_rows; }
     AlarmDlg* alarmDialog() { return &alarmDlg; }
+    QtMaterialCanvas* canvas() const { return m_canvas; }
 
     // Plays one sound resource; the default checks for an audio output device first.
     using SoundPlayer = std::function<void(const QString& path)>;
@@ -33,20 +38,30 @@ public:
     static const char* alarmSound() { return ":/myFiles/audio/alarm.wav"; }
     static const char* serviceSound() { return ":/myFiles/audio/service.wav"; }
 
+    static constexpr int kRowHeight = 40;
+    static constexpr int kRowSpacing = 20;
+
 public slots:
     void slotsAppendMessage(universalSwitchMessage msg);
     void slotsRemoveMessage(int value, int type);
+    // Another project was opened: its rows and alarms are not this one's.
+    void slotsProjectStateChanged(QString projectName);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QGridLayout* grid() const;
+    void addRow(const messageRecord& record);
+    void placeRows(int from);
     void playSound(const QString& path);
 
     QtMaterialGroupBox* groupBox;
+    QtMaterialCanvas* m_canvas;
     AlarmDlg alarmDlg;
     SoundPlayer soundPlayer;
     QSoundEffect* alarmEffect = nullptr;
     QSoundEffect* serviceEffect = nullptr;
+    QList<MessageItem*> m_rows;
+    QHash<int, MessageItem*> m_rowOfId;   // rows of saved messages by log id
 };

@@ -82,6 +82,23 @@ bool storeHandledMessage(const messageRecord& record)
          record.id});
 }
 
+bool storeMessageEdits(const messageRecord& record, bool status, bool remark)
+{
+    QString sql = "update tbl_message_log set deal_time=?";
+    QVariantList values{QString::fromUtf8(record.deal_time)};
+    if (status) {
+        sql += ",message_status=?";
+        values << record.message_status;
+    }
+    if (remark) {
+        sql += ",message_log_remark=?";
+        values << QString::fromUtf8(record.message_log_remark);
+    }
+    sql += " where id=?";
+    values << record.id;
+    return gl_sqlite3db.execDML(sql, values);
+}
+
 QString currentDealTime()
 {
     return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");

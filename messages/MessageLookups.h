@@ -41,6 +41,8 @@ QStringList messageStatusNames();
 
 // Writes status, remark and handling time of the record to its tbl_message_log row.
 bool storeHandledMessage(const messageRecord& record);
+// Writes the handling time and, of status and remark, only those asked for.
+bool storeMessageEdits(const messageRecord& record, bool status, bool remark);
 
 // The current local time as "yyyy-MM-dd HH:mm:ss".
 QString currentDealTime();

@@ -8,7 +8,9 @@ void installNetworkChoosers(MainWindow& window)
 {
     window.setNetworkStyleChooser([](int current, int& chosen) {
         NetworkStyleDlg dlg(nullptr);
-        dlg.netStyle = static_cast<NetStyle>(current);
+        // Only a known style becomes a NetStyle.
+        dlg.netStyle = current >= NetLocalNetwork && current <= NetDNSServer ? static_cast<NetStyle>(current)
+                                                                             : NetLocalNetwork;
         dlg.initDlgCtrl();
         if (dlg.exec() != QDialog::Accepted)
             return false;

@@ -98,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&gl_socket, &BroadcastSocket::signalsPageIdChanged, this, &MainWindow::slotsPageIdChanged);
     connect(&gl_socket, &BroadcastSocket::signalsNetworkOpen, this, &MainWindow::slotsNetworkOpen);
     connect(&gl_socket, &BroadcastSocket::signalsNetworkConnectState, this, &MainWindow::slotsNetworkConnectState);
+    connect(&gl_socket, &BroadcastSocket::signalsProjectStateChanged, this, &MainWindow::dropPendingMessages);
 
     // Cover the screen even where no window manager honours the full-screen state
     // (a kiosk display without one).
@@ -132,10 +133,9 @@ void MainWindow::preInit()
     emit gl_socket.signalsPageCurrent(tr("Home"), tr("Home"), "", "");
 
     QString projectName;
-    getCurrentProject(projectName);
-    QString networkType;
-    getProjectNode(projectName, tr("network_type"), networkType);
-    gl_net_style = networkType.toInt(nullptr, 10);
+    if (!getCurrentProject(projectName) || !isValidProjectName(projectName))
+        projectName = currentProjectName();
+    gl_net_style = projectNetworkStyle(projectName);
 
     emit gl_socket.signalsProjectStateChanged(projectName);
     emit gl_socket.signalsNetworkStateChanged(false);

@@ -66,6 +66,8 @@ private slots:
     void slotsConnectNetwork();
     // Settled service messages, every 1000 ms.
     void slotsUniversalSwitch();
+    // Service events still waiting go with the project they came in: a switch drops them.
+    void dropPendingMessages();
     void slotsPageIdChanged(QString id, QString name, QString prm1, QString prm2);
     // Network-style choice from the menu bar.
     void slotsNetworkSetting();
@@ -96,6 +98,7 @@ private:
     QtMaterialSnackbar* snackbar;
     QList<MyDialog*> pages;
     QList<universalSwitchMessage> pendingSwitchMessages;
+    QString pendingDatabase;   // the project database the pending events came in
     MenuBar* menuBar;
     QtMaterialGroupBox* pageBox;
     QWidget* messageBar;

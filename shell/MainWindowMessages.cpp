@@ -4,6 +4,7 @@
 #include "shell/MainWindow.h"
 
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "store/StoreGlobals.h"
 
 #include <QSqlQuery>
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr unsigned short kUniversalSwitch = 0xE01C;
-constexpr unsigned short kUniversalSwitchAnswer = 0xE01D;
 // Seconds a service message's switch state must hold before it is recorded.
 constexpr int kSettleSeconds = 20;
 
@@ -68,12 +67,12 @@ void MainWindow::handleUniversalSwitch(const quint8* buffer, qlonglong length)
     if (length < 27 || buffer[16] < 13 || 16 + buffer[16] > length)
         return;
     const unsigned short opcode = static_cast<unsigned short>((buffer[21] << 8) | buffer[22]);
-    if (opcode != kUniversalSwitch)
+    if (opcode != Opcode::setUniversalSwitch)
         return;
     const unsigned char switchNo = buffer[25];
     const unsigned char state = buffer[26] ? 1 : 0;
     const unsigned char answer[2] = {switchNo, state};
-    gl_socket.sendCommand(13, kUniversalSwitchAnswer, 0xFF, 0xFF, answer, 2);
+    gl_socket.sendCommand(13, Opcode::reply(Opcode::setUniversalSwitch), 0xFF, 0xFF, answer, 2);
     processUniversalSwitch(buffer[17], buffer[18], switchNo, state);
 }
 
@@ -106,13 +105,18 @@ void MainWindow::processUniversalSwitch(unsigned char subnet_id, unsigned char d
 
     if (message.message_type == 1) {
         message.message_status = 0;
+        // An alarm is announced even when it could not be written (id 0): it is shown as unsaved.
         message.id = insertMessageLog(message);
-        if (message.id > 0)
-            emit gl_socket.signalsAppendMessage(message);
+        emit gl_socket.signalsAppendMessage(message);
         return;
     }
 
     message.message_status = message.switch_state == 0 ? 1 : 0;
+    // Waiting events belong to the project they came in; another one is never written to.
+    if (pendingDatabase != gl_sqlite3db.databaseName()) {
+        pendingSwitchMessages.clear();
+        pendingDatabase = gl_sqlite3db.databaseName();
+    }
     for (universalSwitchMessage& pending : pendingSwitchMessages) {
         if (pending.subnet_id == message.subnet_id && pending.device_id == message.device_id
             && pending.universal_switch_no == message.universal_switch_no) {
@@ -124,8 +128,18 @@ void MainWindow::processUniversalSwitch(unsigned char subnet_id, unsigned char d
     pendingSwitchMessages.append(message);
 }
 
+void MainWindow::dropPendingMessages()
+{
+    pendingSwitchMessages.clear();
+    pendingDatabase.clear();
+}
+
 void MainWindow::slotsUniversalSwitch()
 {
+    if (!pendingSwitchMessages.isEmpty() && pendingDatabase != gl_sqlite3db.databaseName()) {
+        dropPendingMessages();
+        return;
+    }
     const time_t now = currentTime();
     bool restart = true;
     while (restart) {

@@ -195,9 +195,7 @@ void MainWindow::slotsProjectSetting(QString projectName)
         emit gl_socket.signalsInformation(tr("The project could not be selected"));
         return;
     }
-    QString networkType;
-    getProjectNode(chosen, tr("network_type"), networkType);
-    gl_net_style = networkType.toInt(nullptr, 10);
+    gl_net_style = projectNetworkStyle(chosen);
 
     emit gl_socket.signalsProjectStateChanged(chosen);
     emit gl_socket.signalsNetworkStateChanged(false);

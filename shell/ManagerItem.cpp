@@ -186,6 +186,31 @@ QString ManagerItem::userPicturePath(const QString& fileName) const
     return gl_curPath + "/database/" + currentProjectName() + "/" + fileName;
 }
 
+namespace {
+
+// A dark, half-transparent backing behind text drawn over a picture keeps it legible
+// whatever the picture shows.
+void paintTextBacking(QPainter& painter, const QRect& textBounds)
+{
+    if (textBounds.isEmpty())
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawRoundedRect(textBounds.adjusted(-5, -2, 5, 2), 4, 4);
+    painter.restore();
+}
+
+void drawTextOnPicture(QPainter& painter, const QRect& area, int flags, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    paintTextBacking(painter, painter.fontMetrics().boundingRect(area, flags, text));
+    painter.drawText(area, flags, text);
+}
+
+} // namespace
+
 void ManagerItem::paintEvent(QPaintEvent* event)
 {
     DynamicWidget::paintEvent(event);
@@ -287,8 +312,9 @@ void ManagerItem::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::white);
     const QFontMetrics metrics(painter.font());
     if (m_type == 1 || m_type == 2 || m_type == 9) {
-        painter.drawText(QRect(10, 10, w - 10, h - 10), Qt::AlignLeft | Qt::AlignTop,
-                         metrics.elidedText(m_caption, Qt::ElideRight, w - 10));
+        // Over the room, room-picture and mood pictures.
+        drawTextOnPicture(painter, QRect(10, 10, w - 20, h - 10), Qt::AlignLeft | Qt::AlignTop,
+                          metrics.elidedText(m_caption, Qt::ElideRight, w - 20));
     } else {
         painter.drawText(QRect(0, h - 31, w, 30), Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom,
                          metrics.elidedText(m_caption, Qt::ElideRight, w));
@@ -308,13 +334,17 @@ void ManagerItem::paintMessageLine(QPainter& painter)
     query.finish();
     const int w = width();
     const int h = height();
+    painter.setFont(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    const QFontMetrics metrics(painter.font());
+    const QRect textArea(50, h - 31, w - 60, 30);
+    const QString text = metrics.elidedText(remark, Qt::ElideRight, textArea.width());
+    // One backing under the picture and the text of the line.
+    const QRect textBounds = metrics.boundingRect(textArea, Qt::AlignLeft | Qt::AlignBottom, text);
+    paintTextBacking(painter, QRect(10, h - 31, 30, 30).united(textBounds));
     QImage icon(tr(":/myImages/png/message/") + withExtension(iconName, ".png"));
     if (!icon.isNull())
         painter.drawImage(QRect(10, h - 31, 30, 30), icon);
     painter.setBrush(Qt::NoBrush);
-    painter.setFont(QtMaterialStyle::instance().themeFont(Material::FontBody1));
     painter.setPen(m.message_type == 1 ? QColor(227, 81, 81) : QColor(171, 210, 101));
-    const QFontMetrics metrics(painter.font());
-    painter.drawText(QRect(50, h - 31, w, 30), Qt::AlignLeft | Qt::AlignBottom,
-                     metrics.elidedText(remark, Qt::ElideRight, w));
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, text);
 }

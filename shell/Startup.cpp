@@ -1,13 +1,17 @@
 #include "shell/Startup.h"
 
 #include "link/BroadcastSocket.h"
+#include "link/SimulatorPorts.h"
 #include "shell/OVUMessageBox.h"
+#include "store/DatabaseCloning.h"
+#include "store/DatabaseOpening.h"
 #include "store/RoomRemoval.h"
 #include "store/ProjectList.h"
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -16,6 +20,46 @@ void setHighDpiAttributes()
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+namespace {
+
+void tell(const QStringList& notices)
+{
+    if (notices.isEmpty())
+        return;
+    OVUMessageBox box(notices.join("\n\n"), 600, 120 + 60 * notices.size(), ovuMessageBoxOk, nullptr);
+    box.exec();
+}
+
+} // namespace
+
+bool openStartupProject()
+{
+    ProjectStartup report;
+    preInitProject(&report);
+    tell(report.notices);
+    if (report.needsFormat) {
+        // The same check and question as a project switch: the damaged file is kept aside.
+        OVUMessageBox box(QObject::tr("Illegally formatted databases,the database will be formatted!"), 450, 160,
+                          ovuMessageBoxOkCancel, nullptr);
+        if (box.exec() != QDialog::Accepted)
+            return false;
+        const QString aside = moveInvalidDatabaseAside(report.databasePath);
+        if (aside.isEmpty()) {
+            tell({QObject::tr("The database %1 could not be moved aside.").arg(report.databasePath)});
+            return false;
+        }
+        gl_sqlite3db.close();
+        if (!addDatabase(report.databasePath)) {
+            tell({QObject::tr("The project database %1 cannot be opened.").arg(report.databasePath)});
+            return false;
+        }
+        getNetworkConfig();
+        return true;
+    }
+    // Without a database nothing can be shown or stored; the user has been told why.
+    return report.opened;
 }
 
 bool prepareApplication()
@@ -36,8 +80,23 @@ bool prepareApplication()
     }
 
     initConfig();
-    preInitProject();
+    if (!openStartupProject())
+        return false;
     // A removed room's messages leave the message bar and the room tiles.
     setRoomRemovedHandler([](int roomId, int type) { emit gl_socket.signalsRemoveMessage(roomId, type); });
     return true;
+}
+
+void readCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QObject::tr("Controller for home and building automation."));
+    parser.addHelpOption();
+    const QCommandLineOption simulator(
+        "simulator", QObject::tr("Talk to the bus simulator rur-sim on this computer (127.0.0.1) in every "
+                                 "network style, instead of the gateway the project names."));
+    parser.addOption(simulator);
+    parser.process(arguments);
+    if (parser.isSet(simulator))
+        useSimulator(gl_socket);
 }

@@ -36,6 +36,12 @@ UnlockDlg::UnlockDlg(QWidget* parent)
     pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &UnlockDlg::pushButtonOk_clicked);
     connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &UnlockDlg::close);
+    // Enter confirms what was typed; the field has the focus when the dialog opens.
+    pushButtonOk->setAutoDefault(false);
+    pushButtonCancel->setAutoDefault(false);
+    pushButtonOk->setDefault(true);
+    pushButtonClose->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(lineEditPassword);
 
     QHBoxLayout* buttons = new QHBoxLayout();
     buttons->setSizeConstraint(QLayout::SetNoConstraint);
@@ -90,6 +96,12 @@ void UnlockDlg::pushButtonOk_clicked()
         return;
     }
     emit signalsInformation(tr("Password error!"));
+}
+
+void UnlockDlg::showEvent(QShowEvent* event)
+{
+    MyDialog::showEvent(event);
+    lineEditPassword->setFocus(Qt::OtherFocusReason);
 }
 
 void UnlockDlg::paintEvent(QPaintEvent* event)

@@ -34,6 +34,7 @@ int main(int argc, char** argv)
 {
     setHighDpiAttributes();
     QApplication app(argc, argv);
+    readCommandLine(QApplication::arguments());
 #ifdef RUR_HAVE_RESOURCES
     initRurResources();
 #endif

@@ -174,6 +174,7 @@ void BusSimulator::deliver(const QByteArray& reply, const QHostAddress& to, quin
         out->writeDatagram(QByteArray(8193, char(0xAA)), to, port);
     out->writeDatagram(bytes, to, port);
     ++m_repliesSent;
+    emit replySent(bytes, to, port);
     if (m_faults & Duplicate) {
         out->writeDatagram(bytes, to, port);
         ++m_repliesSent;

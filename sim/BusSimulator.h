@@ -67,6 +67,8 @@ public:
 
 signals:
     void frameReceived(const SimFrame& frame);
+    // A reply as it leaves (after any fault was applied).
+    void replySent(const QByteArray& bytes, const QHostAddress& to, quint16 port);
 
 private slots:
     void readPending();

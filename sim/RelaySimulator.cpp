@@ -1,5 +1,7 @@
 #include "sim/RelaySimulator.h"
 
+#include "link/Frames.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpServer>
@@ -186,7 +188,7 @@ void RelaySimulator::readGateway()
             QByteArray body(9, '\0');
             body.append(char(0)); // result: success
             body.append(data);
-            reply(SimFrame::relay(0x00B3, body), m_last);
+            reply(SimFrame::relay(Frame::kRelayCommandReply, body), m_last);
         } else {
             reply(data, m_last);
         }
@@ -197,8 +199,8 @@ int RelaySimulator::loginCode(bool cloud, const QByteArray& password, const QByt
 {
     if (m_loginResult >= 0)
         return m_loginResult;
-    const bool passOk = password == m_password;
-    const bool macOk = mac == m_mac;
+    const bool passOk = m_anyCredentials || password == m_password;
+    const bool macOk = m_anyCredentials || mac == m_mac;
     if (cloud)
         return !macOk ? 1 : (!passOk ? 3 : 0);
     if (passOk && macOk)
@@ -219,40 +221,40 @@ void RelaySimulator::handle(const QByteArray& bytes, const Origin& origin)
     if (frame.kind == SimFrame::Relay) {
         const QByteArray& b = frame.raw;
         switch (frame.opcode) {
-        case 0x00A2: { // cloud login: 01 00, password at 8, MAC at 12
+        case Frame::kCloudLogin: { // cloud login: 01 00, password at 8, MAC at 12
             if (b.size() < 22)
                 return;
             const int code = loginCode(true, b.mid(8, 4), b.mid(12, 8));
             m_loggedIn = code == 0;
             QByteArray body(7, '\0'); // bytes 6..12
             body.append(char(code));  // byte 13
-            reply(SimFrame::relay(0x00A3, body), origin);
+            reply(SimFrame::relay(Frame::kCloudLoginReply, body), origin);
             return;
         }
-        case 0x00A5: { // router login: 00, password at 7, MAC at 11
+        case Frame::kRouterLogin: { // router login: 00, password at 7, MAC at 11
             if (b.size() < 21)
                 return;
             const int code = loginCode(false, b.mid(7, 4), b.mid(11, 8));
             m_loggedIn = code == 1;
             QByteArray body(3, '\0'); // bytes 6..8
             body.append(char(code));  // byte 9
-            reply(SimFrame::relay(0x00A4, body), origin);
+            reply(SimFrame::relay(Frame::kRouterLoginReply, body), origin);
             return;
         }
-        case 0x00B2: { // relayed command: 00, password, MAC, frame
+        case Frame::kRelayCommand: { // relayed command: 00, password, MAC, frame
             if (b.size() < 21 + 27)
                 return;
             int code = 0;
-            if (b.mid(11, 8) != m_mac)
+            if (!m_anyCredentials && b.mid(11, 8) != m_mac)
                 code = 1;
-            else if (b.mid(7, 4) != m_password)
+            else if (!m_anyCredentials && b.mid(7, 4) != m_password)
                 code = 3;
             else if (m_gateway.isNull())
                 code = 2;
             if (code != 0) {
                 QByteArray body(9, '\0');
                 body.append(char(code));
-                reply(SimFrame::relay(0x00B3, body), origin);
+                reply(SimFrame::relay(Frame::kRelayCommandReply, body), origin);
                 return;
             }
             Origin wrapped = origin;

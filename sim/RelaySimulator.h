@@ -37,6 +37,9 @@ public:
     // The gateway's password (first four characters) and MAC text that logins
     // and relayed commands must carry.
     void setCredentials(const QString& password, const QString& mac);
+    // Any password and MAC pass (logins succeed, relayed commands are passed on), as a
+    // relay that knows every gateway would.
+    void setAcceptAnyCredentials(bool any) { m_anyCredentials = any; }
     // Fixed result code for every login reply (-1: computed from the credentials).
     void setLoginResult(int code) { m_loginResult = code; }
     // Plain frames are relayed only after a successful login when set.
@@ -90,6 +93,7 @@ private:
     QByteArray m_password = QByteArray(4, '\0');
     QByteArray m_mac = QByteArray(8, '\0');
     int m_loginResult = -1;
+    bool m_anyCredentials = false;
     bool m_requireLogin = false;
     bool m_loggedIn = false;
     bool m_split = false;

@@ -1,5 +1,7 @@
 #include "sim/SimDevice.h"
 
+#include "link/Opcodes.h"
+
 namespace
 {
 
@@ -91,33 +93,33 @@ bool SimDevice::answerModel(const SimFrame& r, quint16& replyOpcode, QByteArray&
     const QByteArray& c = r.content;
     content.clear();
     switch (r.opcode) {
-    case 0xEFFD: // firmware version
-        replyOpcode = 0xEFFE;
+    case Opcode::readFirmwareVersion:
+        replyOpcode = Opcode::reply(Opcode::readFirmwareVersion);
         content = m_firmware;
         return true;
-    case 0x0031: // set channel level: [channel, level, 0, 0]
+    case Opcode::setChannelLevel: // [channel, level, 0, 0]
         if (m_levels.isEmpty() || c.size() < 2)
             return false;
         if (quint8(c[0]) < 1 || quint8(c[0]) > m_levels.size())
             return false;
         m_levels[quint8(c[0]) - 1] = quint8(c[1]);
-        replyOpcode = 0x0032;
+        replyOpcode = Opcode::reply(Opcode::setChannelLevel);
         content.append(c[0]);
         content.append(char(0xF8));
         content.append(c[1]);
         return true;
-    case 0x0033: // read channel levels
+    case Opcode::readChannelStatus: // every channel's level
         if (m_levels.isEmpty())
             return false;
-        replyOpcode = 0x0034;
+        replyOpcode = Opcode::reply(Opcode::readChannelStatus);
         content.append(char(m_levels.size()));
         for (int level : qAsConst(m_levels))
             content.append(char(level));
         return true;
-    case 0xE0EC: { // air conditioner state: short (no content) or long ([n])
+    case Opcode::readAcStatus: { // short (no content) or long ([n])
         if (m_acs.isEmpty())
             return false;
-        replyOpcode = 0xE0ED;
+        replyOpcode = Opcode::reply(Opcode::readAcStatus);
         if (c.isEmpty()) {
             content = acShort(m_acs[0]);
             return true;
@@ -130,7 +132,7 @@ bool SimDevice::answerModel(const SimFrame& r, quint16& replyOpcode, QByteArray&
         content.append(acShort(m_acs[n]));
         return true;
     }
-    case 0xE0EE: { // set: [status, cool, mode*16+speed, 1, heat, auto, dry, 0], long form with [n] first
+    case Opcode::setAcStatus: { // [status, cool, mode*16+speed, 1, heat, auto, dry, 0], long form with [n] first
         if (m_acs.isEmpty() || (c.size() != 8 && c.size() != 9))
             return false;
         const bool isLong = c.size() == 9;
@@ -145,7 +147,7 @@ bool SimDevice::answerModel(const SimFrame& r, quint16& replyOpcode, QByteArray&
         s.heat = quint8(c[o + 4]);
         s.autoPoint = quint8(c[o + 5]);
         s.dry = quint8(c[o + 6]);
-        replyOpcode = 0xE0EF;
+        replyOpcode = Opcode::reply(Opcode::setAcStatus);
         content.append(char(0xF8));
         if (isLong)
             content.append(char(n));

@@ -34,6 +34,8 @@ public:
     QStringList getTableList();
     QString getError() const;
 
+    // The database file set with setDbName.
+    QString databaseName() const { return m_dbName; }
     // Name of the connection in use ("default_%d"); empty when there is none.
     QString connectionName() const;
 

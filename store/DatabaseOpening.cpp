@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -28,36 +29,33 @@ QStringList columnsOf(const QString& table)
     return columns;
 }
 
-void insertDefaultNetworkRow()
+bool insertDefaultNetworkRow()
 {
-    gl_sqlite3db.execDML("insert into tbl_network(subnet_id,device_id,ip_port_mac,password,server_ip,domain_name,"
+    return gl_sqlite3db.execDML("insert into tbl_network(subnet_id,device_id,ip_port_mac,password,server_ip,domain_name,"
                          "host_ip,server_type,static_server_ip,static_domain) values(?,?,?,?,?,?,?,?,?,?)",
                          {0, 0, QString(""), QString(""), QString(""), QString(""), QString(gl_host_ip), 0,
                           QString(""), QString("")});
 }
 
-void insertVersionRow()
+bool insertVersionRow()
 {
-    gl_sqlite3db.execDML("insert into tbl_version(name,version,date) values(?,?,?)",
+    return gl_sqlite3db.execDML("insert into tbl_version(name,version,date) values(?,?,?)",
                          {QString("bms"), currentSchemaVersion(),
                           QDate::currentDate().toString("yyyy-MM-dd")});
 }
 
-void deleteBeyondRetention(const QString& table, const QString& column)
+bool deleteBeyondRetention(const QString& table, const QString& column)
 {
     const int days = retentionDays(gl_retainDays);
     const QString cutoff = QDateTime::currentDateTime().addDays(-days).toString("yyyy-MM-dd HH:mm:ss");
-    gl_sqlite3db.execDML(QString("delete from %1 where %2 <=?").arg(table, column), {cutoff});
+    return gl_sqlite3db.execDML(QString("delete from %1 where %2 <=?").arg(table, column), {cutoff});
 }
 
 // Adds what an older tbl_network lacks; its rows and other columns stay.
-void prepareNetworkTable(bool exists)
+bool prepareNetworkTable(bool exists)
 {
-    if (!exists) {
-        createTable("tbl_network");
-        insertDefaultNetworkRow();
-        return;
-    }
+    if (!exists)
+        return createTable("tbl_network") && insertDefaultNetworkRow();
     static const struct {
         const char* name;
         const char* type;
@@ -70,30 +68,37 @@ void prepareNetworkTable(bool exists)
     bool repaired = false;
     for (const auto& column : needed) {
         if (!columns.contains(QString::fromLatin1(column.name), Qt::CaseInsensitive)) {
-            gl_sqlite3db.execDML(QString("alter table tbl_network add column %1 %2").arg(column.name, column.type));
+            if (!gl_sqlite3db.execDML(
+                    QString("alter table tbl_network add column %1 %2").arg(column.name, column.type)))
+                return false;
             repaired = true;
         }
     }
     if (repaired && !isRecordExist("select id from tbl_network"))
-        insertDefaultNetworkRow();
+        return insertDefaultNetworkRow();
+    return true;
 }
 
-void prepareIpPortMacTable(bool exists)
+bool prepareIpPortMacTable(bool exists)
 {
-    if (!exists)
-        createTable("tbl_ip_port_mac");
-    else if (!columnsOf("tbl_ip_port_mac").contains("update_time", Qt::CaseInsensitive))
-        gl_sqlite3db.execDML("alter table tbl_ip_port_mac add column update_time nvarchar");
-    gl_sqlite3db.execDML("delete from tbl_ip_port_mac where update_time not in "
+    if (!exists) {
+        if (!createTable("tbl_ip_port_mac"))
+            return false;
+    } else if (!columnsOf("tbl_ip_port_mac").contains("update_time", Qt::CaseInsensitive)) {
+        if (!gl_sqlite3db.execDML("alter table tbl_ip_port_mac add column update_time nvarchar"))
+            return false;
+    }
+    return gl_sqlite3db.execDML("delete from tbl_ip_port_mac where update_time not in "
                          "(select update_time from tbl_ip_port_mac order by update_time desc limit 10)");
 }
 
-void prepareVersionTable(bool exists)
+bool prepareVersionTable(bool exists)
 {
-    if (!exists)
-        createTable("tbl_version");
+    if (!exists && !createTable("tbl_version"))
+        return false;
     if (!isRecordExist("select id from tbl_version"))
-        insertVersionRow();
+        return insertVersionRow();
+    return true;
 }
 
 } // namespace
@@ -114,40 +119,48 @@ bool initDatabase(const QString& path)
         return false;
 
     {
-        // One commit for the whole walk: a new file is written at once, not per row.
+        // One commit for the whole walk: a new file is written at once, not per row, and a
+        // walk that fails anywhere leaves the file as it was.
         StoreTransaction transaction;
+        if (!transaction.isActive())
+            return false;
+        bool ok = true;
         for (const QString& table : projectTableNames()) {
             const bool exists = existing.contains(table, Qt::CaseSensitive);
             if (table == "tbl_network") {
-                prepareNetworkTable(exists);
-                continue;
+                ok = prepareNetworkTable(exists);
+            } else if (table == "tbl_ip_port_mac") {
+                ok = prepareIpPortMacTable(exists);
+            } else if (table == "tbl_version") {
+                ok = prepareVersionTable(exists);
+            } else {
+                if (!exists) {
+                    ok = createTable(table);
+                    if (ok) {
+                        if (SeedRoutine seed = seedRoutineOf(table))
+                            ok = seed();
+                    }
+                }
+                if (ok && table == "tbl_log")
+                    ok = deleteBeyondRetention("tbl_log", "log_time");
+                else if (ok && table == "tbl_message_log")
+                    ok = deleteBeyondRetention("tbl_message_log", "recv_time");
             }
-            if (table == "tbl_ip_port_mac") {
-                prepareIpPortMacTable(exists);
-                continue;
+            if (!ok) {
+                qDebug() << "database open error:" << table;
+                return false;
             }
-            if (table == "tbl_version") {
-                prepareVersionTable(exists);
-                continue;
-            }
-            if (!exists) {
-                createTable(table);
-                if (SeedRoutine seed = seedRoutineOf(table))
-                    seed();
-            }
-            if (table == "tbl_log")
-                deleteBeyondRetention("tbl_log", "log_time");
-            else if (table == "tbl_message_log")
-                deleteBeyondRetention("tbl_message_log", "recv_time");
         }
-        transaction.commit();
+        if (!transaction.commit())
+            return false;
     }
     getNetworkConfig();
 
     if (QFileInfo(path).isFile())
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    upgradeDatabase();
+    if (!upgradeDatabase())
+        return false;
     return gl_sqlite3db.isOpen();
 }
 

@@ -106,6 +106,7 @@ bool compressFolder(const QStringList& projects, const QString& zipFile, QString
         setError(error, "Failed to create a temporary folder.");
         return false;
     }
+    int packed = 0;
     for (const QString& name : projects) {
         const QString folder = projectFolderPath(name);
         if (!QFileInfo(folder).isDir())
@@ -114,6 +115,11 @@ bool compressFolder(const QStringList& projects, const QString& zipFile, QString
             setError(error, QString("Failed to copy project %1.").arg(name));
             return false;
         }
+        ++packed;
+    }
+    if (packed == 0) {
+        setError(error, "No project to pack.");
+        return false;
     }
     if (!JlCompress::compressDir(zipFile, staging.path(), true)) {
         QFile::remove(zipFile);
@@ -308,16 +314,80 @@ bool decompressProjects(const QString& zipFile, QStringList& projects, QString& 
         return false;
     }
 
+    // Nothing may stand in the way of a project folder.
+    for (const QString& name : names) {
+        const QFileInfo target(projectFolderPath(name));
+        if (target.exists() && (!target.isDir() || target.isSymLink())) {
+            error = QString("Project %1 cannot be installed: %2 is in the way.").arg(name, target.filePath());
+            return false;
+        }
+    }
+
     // A project file may be replaced under the open connection: close it; it reopens on demand.
     gl_sqlite3db.close();
     QDir().mkpath(databaseFolderPath());
+
+    // Every project is first copied beside its place (hidden names, never taken for a
+    // project), then all are moved into place together; a failure anywhere puts back
+    // what was there.
+    const auto freeName = [](const QString& stem) {
+        QString path;
+        for (int n = 1; path.isEmpty() || QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+            path = databaseFolderPath() + QString(".%1-%2").arg(stem).arg(n);
+        return path;
+    };
+    QStringList staged;
+    QStringList backups;   // one per name; empty when there was no project of that name
+    QStringList moved;     // names already moved into place
+    const auto undo = [&]() {
+        for (int i = moved.size() - 1; i >= 0; --i) {
+            const int k = names.indexOf(moved.at(i));
+            removeDirInsideDatabase(projectFolderPath(moved.at(i)));
+            if (!backups.value(k).isEmpty())
+                QDir().rename(backups.at(k), projectFolderPath(moved.at(i)));
+        }
+        for (const QString& stage : qAsConst(staged))
+            removeDirInsideDatabase(stage);
+    };
+
     for (const QString& name : names) {
-        const QString target = projectFolderPath(name);
-        if (!copyDirToPath(unpacked.path() + "/" + name, target, true)) {
+        const QString stage = freeName("incoming");
+        staged.append(stage);
+        if (!copyDirToPath(unpacked.path() + "/" + name, stage, true)) {
+            undo();
             error = QString("Failed to copy project %1.").arg(name);
             return false;
         }
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    for (int k = 0; k < names.size(); ++k) {
+        const QString& name = names.at(k);
+        const QString target = projectFolderPath(name);
+        QString backup;
+        if (QFileInfo::exists(target)) {
+            backup = freeName("replaced");
+            if (!QDir().rename(target, backup)) {
+                undo();
+                error = QString("Failed to replace project %1.").arg(name);
+                return false;
+            }
+        }
+        backups.append(backup);
+        if (!QDir().rename(staged.at(k), target)) {
+            if (!backup.isEmpty())
+                QDir().rename(backup, target);
+            undo();
+            error = QString("Failed to install project %1.").arg(name);
+            return false;
+        }
+        moved.append(name);
+    }
+
+    for (const QString& backup : qAsConst(backups)) {
+        if (!backup.isEmpty())
+            removeDirInsideDatabase(backup);
+    }
+    for (const QString& name : names) {
+        QFile::setPermissions(projectFolderPath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(projectDatabasePath(name), QFile::ReadOwner | QFile::WriteOwner);
         projects.append(name);
     }

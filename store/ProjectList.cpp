@@ -3,6 +3,8 @@
 #include "store/DatabaseOpening.h"
 #include "store/StoreGlobals.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDomDocument>
@@ -111,11 +113,92 @@ QString cleanAbsolute(const QString& path)
     return absolute;
 }
 
+
+QString say(const char* text)
+{
+    return QCoreApplication::translate("ProjectList", text);
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+// A fresh list naming the given projects (default settings each), current being one of them.
+bool writeFreshList(const QStringList& names, const QString& current)
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
+    QDomElement root = doc.createElement("general");
+    doc.appendChild(root);
+    root.appendChild(newProjectElement(doc, current));
+    QDomElement currentElement = doc.createElement("current");
+    currentElement.appendChild(textElement(doc, "name", current));
+    root.appendChild(currentElement);
+    for (const QString& name : names) {
+        if (name != current)
+            root.appendChild(newProjectElement(doc, name));
+    }
+    return writeList(doc);
+}
+
+// Renames a damaged file to "<name>.invalid-<yyyyMMddhhmmss>"; the new path, empty on failure.
+QString moveDamagedAside(const QString& path)
+{
+    const QString base = path + ".invalid-" + QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QString("-%1").arg(n);
+    return QFile::rename(path, target) ? target : QString();
+}
+
+enum class ListState { Missing, Unreadable, Damaged, Read };
+
+ListState readListState(QStringList& names, QString& error)
+{
+    QFile file(projectListPath());
+    if (!file.exists())
+        return ListState::Missing;
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
+        error = QFileInfo(file).isDir() ? say("it is a folder") : file.errorString();
+        return ListState::Unreadable;
+    }
+    QDomDocument doc;
+    int line = 0;
+    if (!doc.setContent(&file, true, &error, &line)) {
+        error = QString("%1 (line %2)").arg(error).arg(line);
+        return ListState::Damaged;
+    }
+    const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
+    for (int i = 0; i < projects.count(); ++i) {
+        const QDomElement project = projects.at(i).toElement();
+        if (hasNameChild(project))
+            names.append(firstNameOf(project));
+    }
+    return ListState::Read;
+}
+
+// Writes a list of the project folders found ("Home" alone when there are none).
+bool rebuildList(QStringList& names)
+{
+    names = findProjectFolders();
+    if (names.isEmpty())
+        return init_projectConfig() && getProjectList(names);
+    const QString current = names.contains(kDefaultProjectName) ? QString(kDefaultProjectName) : names.first();
+    return writeFreshList(names, current);
+}
+
 } // namespace
 
 bool isValidProjectName(const QString& name)
 {
-    if (name.isEmpty() || name == "." || name == ".." || name.startsWith('.'))
+    if (name.trimmed().isEmpty() || name == "." || name == ".." || name.startsWith('.'))
+        return false;
+    // The list file lives beside the project folders.
+    if (name.compare("project.xml", Qt::CaseInsensitive) == 0)
+        return false;
+    // The database file "<name>.db3" must fit the file system's name limit.
+    if (name.toUtf8().size() + 4 > 255)
         return false;
     for (const QChar c : name) {
         if (c == '/' || c == '\\' || c.category() == QChar::Other_Control || c.unicode() == 0x7f)
@@ -273,6 +356,15 @@ bool setProjectNode(const QString& project, const QString& node, const QString& 
     return writeList(doc);
 }
 
+int projectNetworkStyle(const QString& project)
+{
+    QString text;
+    getProjectNode(project, "network_type", text);
+    bool ok = false;
+    const int style = text.trimmed().toInt(&ok, 10);
+    return ok && style >= 0 && style <= 2 ? style : 0;
+}
+
 bool addProject(const QString& name)
 {
     if (!isValidProjectName(name))
@@ -322,18 +414,54 @@ bool deleteProject(const QString& name)
     return writeList(doc);
 }
 
-QString preInitProject()
+QStringList findProjectFolders()
 {
+    QStringList names;
+    const QDir dir(databaseFolderPath());
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (isValidProjectName(name) && QFileInfo(projectDatabasePath(name)).isFile())
+            names.append(name);
+    }
+    return names;
+}
+
+QString preInitProject(ProjectStartup* report)
+{
+    ProjectStartup local;
+    ProjectStartup& r = report ? *report : local;
+    r = ProjectStartup();
+
     QDir dir;
-    if (!QFileInfo::exists(databaseFolderPath()))
-        dir.mkdir(databaseFolderPath());
+    const QString folder = databaseFolderPath();
+    if (!QFileInfo::exists(folder) && !dir.mkdir(folder))
+        r.notices << say("The database folder %1 cannot be created.").arg(shown(folder));
 
     QStringList list;
-    getProjectList(list);
-    if (list.isEmpty()) {
-        init_projectConfig();
-        list.clear();
-        getProjectList(list);
+    QString error;
+    switch (readListState(list, error)) {
+    case ListState::Unreadable:
+        // Never overwritten: it may be fine once it can be read again.
+        r.notices << say("The project list %1 cannot be read: %2.").arg(shown(projectListPath()), error);
+        break;
+    case ListState::Damaged: {
+        const QString aside = moveDamagedAside(projectListPath());
+        if (aside.isEmpty()) {
+            r.notices << say("The project list %1 is damaged (%2) and cannot be moved aside.")
+                             .arg(shown(projectListPath()), error);
+            break;
+        }
+        if (!rebuildList(list))
+            r.notices << say("The project list %1 cannot be written.").arg(shown(projectListPath()));
+        r.notices << say("The project list was damaged (%1). It was moved aside as %2 and made again "
+                         "from the project folders: %3.")
+                         .arg(error, shown(aside), list.join(", "));
+        break;
+    }
+    case ListState::Missing:
+    case ListState::Read:
+        if (list.isEmpty() && !rebuildList(list))
+            r.notices << say("The project list %1 cannot be written.").arg(shown(projectListPath()));
+        break;
     }
 
     QString name = currentProjectName();
@@ -351,12 +479,32 @@ QString preInitProject()
             setCurrentProject(name);
         }
     }
+    r.name = name;
 
-    const QString folder = projectFolderPath(name);
-    if (!QFileInfo::exists(folder)) {
-        if (dir.mkdir(folder))
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString projectFolder = projectFolderPath(name);
+    if (!QFileInfo::exists(projectFolder)) {
+        if (dir.mkdir(projectFolder))
+            QFile::setPermissions(projectFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        else
+            r.notices << say("The project folder %1 cannot be created.").arg(shown(projectFolder));
     }
-    initDatabase(projectDatabasePath(name));
+
+    const QString path = projectDatabasePath(name);
+    r.databasePath = path;
+    const QFileInfo database(path);
+    if (database.exists() && (!database.isFile() || !database.isReadable())) {
+        gl_sqlite3db.close();
+        r.notices << say("The project database %1 cannot be read.").arg(shown(path));
+        return name;
+    }
+    // An existing file of another kind is not opened: the caller asks before it is replaced.
+    if (database.exists() && !isLegalFormat(path)) {
+        gl_sqlite3db.close();
+        r.needsFormat = true;
+        return name;
+    }
+    r.opened = initDatabase(path);
+    if (!r.opened)
+        r.notices << say("The project database %1 cannot be opened.").arg(shown(path));
     return name;
 }

@@ -8,8 +8,9 @@
 // Name of the project that a fresh list holds and that every fallback uses.
 extern const char* const kDefaultProjectName; // "Home"
 
-// A project name is a plain file name: not empty, no "/", "\\" or control characters,
-// not "." or "..", no leading ".".
+// A project name is a plain file name: not empty or blank, no "/", "\\" or control
+// characters, not "." or "..", no leading ".", not the list's own "project.xml", and short
+// enough that name + ".db3" is a legal file name (255 bytes).
 bool isValidProjectName(const QString& name);
 
 // gl_curPath + "/database/" (with the trailing slash).
@@ -34,12 +35,30 @@ bool setCurrentProject(const QString& name);
 bool isProjectExist(const QString& name);
 bool getProjectNode(const QString& project, const QString& node, QString& value);
 bool setProjectNode(const QString& project, const QString& node, const QString& value);
+// The project's "network_type" as a network style (0, 1 or 2); a missing, non-numeric or
+// out-of-range value gives 0, the local network.
+int projectNetworkStyle(const QString& project);
 // Appends a project with default settings. Refuses a name that is not valid.
 bool addProject(const QString& name);
 // Removes the project from the list. When it was current, the first remaining project
 // becomes current (a fresh "Home" entry when none remains).
 bool deleteProject(const QString& name);
 
+// The names of the project folders in the database folder that hold their database
+// (<name>/<name>.db3), sorted.
+QStringList findProjectFolders();
+
+// What the start-up found. An existing database that fails the format check is not opened
+// (needsFormat); the caller asks the user. Notices say what went wrong and where.
+struct ProjectStartup {
+    QString name;
+    QString databasePath;
+    bool opened = false;
+    bool needsFormat = false;
+    QStringList notices;
+};
+
 // Start-up: makes sure the database folder, the list and the current project exist and
-// opens the current project's database. Returns the current project's name.
-QString preInitProject();
+// opens the current project's database. A damaged list is moved aside and made again from
+// the project folders; an unreadable one is left alone. Returns the current project's name.
+QString preInitProject(ProjectStartup* report = nullptr);

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -122,12 +123,62 @@ bool insertRows(const QString& table, const char* columns, const QVector<QVarian
     return true;
 }
 
+QStringList tableColumns(const QString& table)
+{
+    QStringList names;
+    QSqlQuery query = gl_sqlite3db.execQuery(QString("pragma table_info(%1)").arg(table));
+    while (query.next())
+        names.append(query.value("name").toString());
+    query.finish();
+    return names;
+}
+
+// True when the table has every one of the columns (it is already in the current layout).
+bool hasColumns(const QString& table, const char* columns)
+{
+    const QStringList present = tableColumns(table);
+    for (const QString& column : QString::fromLatin1(columns).split(',')) {
+        if (!present.contains(column, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+int rowsIn(const QString& table)
+{
+    QSqlQuery query = gl_sqlite3db.execQuery(QString("select count(*) from %1").arg(table));
+    const int n = query.next() ? query.value(0).toInt() : -1;
+    query.finish();
+    return n;
+}
+
+// Copies the scratch table's rows into the (rebuilt) table and drops the scratch table.
+bool copyBack(const QString& table, const QString& scratch, const char* columns)
+{
+    QVector<QVariantList> rows;
+    return readScratchRows(scratch, columns, rows) && insertRows(table, columns, rows)
+        && gl_sqlite3db.execDML("drop table " + scratch);
+}
+
 // Old rows → scratch table (mapped) → new table (unchanged). Stops at the first failure.
+// What an earlier, interrupted run left is taken as it is: a table already rebuilt in the
+// current layout is not mapped again, and a scratch table that holds the mapped rows of
+// such a table is copied back, never dropped.
 bool rebuild(const QString& table, const char* columns, bool (*readOld)(QVector<QVariantList>&))
 {
     const QString scratch = table + "_temp";
-    if (gl_sqlite3db.tableExists(scratch) && !gl_sqlite3db.execDML("drop table " + scratch))
-        return false;
+    const bool rebuilt = hasColumns(table, columns);
+    if (gl_sqlite3db.tableExists(scratch)) {
+        if (rebuilt && hasColumns(scratch, columns) && rowsIn(scratch) >= rowsIn(table)) {
+            // Stopped while copying back: the scratch table holds every mapped row.
+            return gl_sqlite3db.execDML("delete from " + table) && copyBack(table, scratch, columns);
+        }
+        // A partial copy of a table that is still whole.
+        if (!gl_sqlite3db.execDML("drop table " + scratch))
+            return false;
+    }
+    if (rebuilt)
+        return true;
     if (!createTable(scratch))
         return false;
     QVector<QVariantList> rows;
@@ -135,10 +186,7 @@ bool rebuild(const QString& table, const char* columns, bool (*readOld)(QVector<
         return false;
     if (!gl_sqlite3db.execDML("drop table " + table) || !createTable(table))
         return false;
-    rows.clear();
-    if (!readScratchRows(scratch, columns, rows) || !insertRows(table, columns, rows))
-        return false;
-    return gl_sqlite3db.execDML("drop table " + scratch);
+    return copyBack(table, scratch, columns);
 }
 
 bool reseedLookupTables()

@@ -9,12 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringList>
 
 #include <memory>
+
+#include <openssl/evp.h>
 
 namespace {
 
@@ -22,7 +23,10 @@ const char* const kOrganisation = "OVU";
 const char* const kApplication = "RUR";
 const char* const kDefaultLockPassword = "kub304";
 const int kDefaultRetainDays = 30;
-const int kPbkdf2Iterations = 20000;
+// Rounds of every hash stored from now on; a hash of fewer rounds is still accepted and
+// stored again with these.
+const int kPbkdf2Iterations = 600000;
+const int kMaxPbkdf2Iterations = 10000000;
 
 QString g_settingsHome;
 QString g_applicationFolder;
@@ -34,15 +38,39 @@ std::unique_ptr<QSettings> openSettings()
     return std::make_unique<QSettings>(settingsFilePath(), QSettings::IniFormat);
 }
 
+// The settings files hold the lock password's hash and the machine's identifier: they are
+// made readable by their owner only, before anything is written into them.
+void protectFile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            file.close();
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 bool finish(QSettings& settings)
 {
+    protectFile(settings.fileName());
     settings.sync();
+    protectFile(settings.fileName());
     return settings.status() == QSettings::NoError;
 }
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, 32);
+    const QByteArray text = password.toUtf8();
+    QByteArray key(32, '\0');
+    if (PKCS5_PBKDF2_HMAC(text.constData(), text.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
+                          salt.size(), iterations, EVP_sha256(), key.size(),
+                          reinterpret_cast<unsigned char*>(key.data()))
+        != 1)
+        return QByteArray();
+    return key;
 }
 
 // "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>"
@@ -57,30 +85,43 @@ QString makeHashRecord(const QString& password)
         .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(key.toHex()));
 }
 
-bool matchesHashRecord(const QString& record, const QString& password)
+// The rounds of a hash record, 0 when it is no record.
+int roundsOf(const QString& record)
 {
     const QStringList parts = record.split('$');
     if (parts.size() != 4 || parts.at(0) != "pbkdf2-sha256")
-        return false;
+        return 0;
     bool ok = false;
     const int iterations = parts.at(1).toInt(&ok);
-    if (!ok || iterations < 1)
+    return ok && iterations >= 1 && iterations <= kMaxPbkdf2Iterations ? iterations : 0;
+}
+
+bool sameBytes(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (int i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
+
+bool matchesHashRecord(const QString& record, const QString& password)
+{
+    const QStringList parts = record.split('$');
+    const int iterations = roundsOf(record);
+    if (iterations == 0)
         return false;
     const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
     const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
     if (salt.isEmpty() || expected.isEmpty())
         return false;
     const QByteArray key = derive(password, salt, iterations);
-    if (key.size() != expected.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < key.size(); ++i)
-        diff |= static_cast<unsigned char>(key.at(i) ^ expected.at(i));
-    return diff == 0;
+    return !key.isEmpty() && sameBytes(key, expected);
 }
 
-// Makes sure a hash exists: migrates a plain "lock_password" (and removes it), or stores
-// the default password's hash. Returns the hash record.
+// The stored hash record; a plain "lock_password" is migrated to one (and removed). An
+// empty result means no password was ever set: the default password applies.
 QString ensureLockPasswordHash()
 {
     auto settings = openSettings();
@@ -89,8 +130,8 @@ QString ensureLockPasswordHash()
     const bool hasPlain = settings->contains("lock_password");
     const QString plain = settings->value("lock_password").toString();
     bool changed = false;
-    if (record.isEmpty()) {
-        record = makeHashRecord(plain.isEmpty() ? QString::fromLatin1(kDefaultLockPassword) : plain);
+    if (record.isEmpty() && !plain.isEmpty()) {
+        record = makeHashRecord(plain);
         settings->setValue("lock_password_hash", record);
         changed = true;
     }
@@ -218,7 +259,14 @@ int retentionDays(const QString& setting)
 bool checkLockPassword(const QString& password)
 {
     const QString record = ensureLockPasswordHash();
-    return matchesHashRecord(record, password);
+    if (record.isEmpty())
+        return !password.isEmpty() && sameBytes(password.toUtf8(), QByteArray(kDefaultLockPassword));
+    if (!matchesHashRecord(record, password))
+        return false;
+    // A hash of fewer rounds than today's is stored again with today's.
+    if (roundsOf(record) < kPbkdf2Iterations)
+        setLockPassword(password);
+    return true;
 }
 
 bool setLockPassword(const QString& password)

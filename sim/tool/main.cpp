@@ -8,6 +8,7 @@
 #include "sim/BusSimulator.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
+#include "sim/SimDefaultDevices.h"
 
 namespace
 {
@@ -45,7 +46,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName("rur-sim");
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Bus simulator and relay stand-in on 127.0.0.1.");
+    parser.setApplicationDescription(
+        "Bus simulator, relay and project server on 127.0.0.1, with a default set of devices.\n"
+        "Start RUR beside it with: rur --simulator (every network style then talks to this "
+        "simulator at its default ports).");
     parser.addHelpOption();
     QCommandLineOption gatewayPort("gateway-port", "UDP port of the gateway (default 6000).", "port", "6000");
     QCommandLineOption relayPort("relay-port", "TCP port of the relay (default 6010; 0 = off).", "port",
@@ -54,16 +58,27 @@ int main(int argc, char* argv[])
                                   "port", "6020");
     QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
     QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
-    QCommandLineOption password("password", "Gateway password the relay expects.", "text", "");
-    QCommandLineOption mac("mac", "Gateway MAC the relay expects (8 pieces joined by -).", "text",
+    QCommandLineOption password("password",
+                                "Gateway password the relay expects (default: any password and MAC pass).",
+                                "text", "");
+    QCommandLineOption mac("mac", "Gateway MAC the relay expects, 8 pieces joined by - (default: any).", "text",
                            "00-00-00-00-00-00-00-00");
-    QCommandLineOption verbose("verbose", "Print every frame received.");
+    QCommandLineOption verbose("verbose", "Print every frame received and every reply sent.");
     QCommandLineOption projectServer(
-        "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
-    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, password, mac, verbose, projectServer});
+        "project-server", "TCP port of the project server stand-in (default 6001; 0 = a free port).", "port",
+        "6001");
+    QCommandLineOption noProjectServer("no-project-server", "Start no project server.");
+    QCommandLineOption bare("bare", "Start without the default devices (only those named by options).");
+    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, password, mac, verbose, projectServer,
+                       noProjectServer, bare});
     parser.process(app);
 
     BusSimulator bus;
+    if (!parser.isSet(bare)) {
+        addDefaultDevices(bus);
+        for (const SimDefaultFamily& family : simDefaultFamilies())
+            out() << "device   " << family.name << " " << family.devices << "\n";
+    }
     for (const QString& text : parser.values(light)) {
         int s = 0, d = 0, n = 4;
         if (!parseDevice(text, s, d, n)) {
@@ -90,6 +105,7 @@ int main(int argc, char* argv[])
     const quint16 tcp = quint16(parser.value(relayPort).toUInt());
     if (tcp != 0) {
         relay.setCredentials(parser.value(password), parser.value(mac));
+        relay.setAcceptAnyCredentials(!parser.isSet(password) && !parser.isSet(mac));
         relay.setGateway(bus.address(), bus.port());
         if (!relay.start(tcp, quint16(parser.value(routerPort).toUInt()))) {
             out() << "cannot start the relay on ports " << tcp << "/" << parser.value(routerPort) << "\n";
@@ -100,18 +116,24 @@ int main(int argc, char* argv[])
     }
 
     ProjectServerStandIn projects;
-    if (parser.isSet(projectServer)) {
+    if (!parser.isSet(noProjectServer)) {
         if (!projects.start(quint16(parser.value(projectServer).toUInt()))) {
             out() << "cannot start the project server on port " << parser.value(projectServer) << "\n";
             return 1;
         }
         out() << "projects http 127.0.0.1:" << projects.port() << "\n";
     }
+    out() << "Start RUR beside it with: rur --simulator\n";
     out().flush();
 
     if (parser.isSet(verbose)) {
         QObject::connect(&bus, &BusSimulator::frameReceived, [](const SimFrame& f) {
             out() << "bus   <- " << f.from.toString() << ":" << f.fromPort << "  " << hex(f.raw) << "\n";
+            out().flush();
+        });
+        QObject::connect(&bus, &BusSimulator::replySent, [](const QByteArray& bytes, const QHostAddress& to,
+                                                             quint16 port) {
+            out() << "bus   -> " << to.toString() << ":" << port << "  " << hex(bytes) << "\n";
             out().flush();
         });
         QObject::connect(&relay, &RelaySimulator::frameReceived, [](const SimFrame& f) {

@@ -7,6 +7,7 @@
 #include "items/DeviceItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/DeviceCommands.h"
+#include "link/Opcodes.h"
 #include "support/TestProject.h"
 
 namespace
@@ -28,7 +29,7 @@ protected:
     }
     void handleReply(const ReplyFrame& reply) override
     {
-        if (reply.opcode == 0xEFFE && reply.isFrom(s, d)) {
+        if (reply.opcode == Opcode::reply(Opcode::readFirmwareVersion) && reply.isFrom(s, d)) {
             ++replies;
             finished = true;
         }

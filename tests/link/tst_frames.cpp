@@ -12,6 +12,7 @@
 #include "link/Frames.h"
 #include "link/LocalAddress.h"
 #include "link/MachineInfo.h"
+#include "link/Opcodes.h"
 #include "store/StoreGlobals.h"
 
 namespace
@@ -91,7 +92,7 @@ private slots:
         BroadcastSocket link;
         link.setId(1, 254);
         link.initProtocal();
-        QVERIFY(link.setSendBuff(11, 0xEFFD, 1, 2, nullptr, 0));
+        QVERIFY(link.setSendBuff(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0));
         link.send(); // no socket: only the CRC is appended
         QByteArray expected = bytes({0xC0, 0xA8, 0x01, 0x0A});
         expected += "DADUVORAVA";
@@ -107,7 +108,7 @@ private slots:
         link.setId(3, 4);
         link.initProtocal();
         const uchar content[] = {1, 100, 0, 0};
-        link.sendCommand(15, 0x0031, 1, 2, content, 4);
+        link.sendCommand(15, Opcode::setChannelLevel, 1, 2, content, 4);
         QByteArray expected = prefix({10, 0, 0, 7}, 0xAA);
         expected += bytes({0x0F, 3, 4, 0xCC, 0xC3, 0x00, 0x31, 1, 2, 1, 100, 0, 0, 0xF8, 0x25});
         QCOMPARE(sentFrame(link), expected);
@@ -141,13 +142,13 @@ private slots:
         BroadcastSocket link;
         link.initProtocal();
         QByteArray content(245, 'x');
-        QVERIFY(!link.setSendBuff(uchar(11 + 245), 0x2024, 1, 2, u(content), 245));
+        QVERIFY(!link.setSendBuff(uchar(11 + 245), Opcode::extendedCommand, 1, 2, u(content), 245));
         QCOMPARE(link.usedLength(), qint64(16)); // nothing built
-        QVERIFY(link.setSendBuff(uchar(11 + 244), 0x2024, 1, 2, u(content), 244));
+        QVERIFY(link.setSendBuff(uchar(11 + 244), Opcode::extendedCommand, 1, 2, u(content), 244));
         QCOMPARE(link.usedLength(), qint64(25 + 244));
         QCOMPARE(int(link.sendBuffer()[16]), 255);
         // A length byte that does not match the content is refused.
-        QVERIFY(!link.setSendBuff(12, 0x2024, 1, 2, u(content), 2));
+        QVERIFY(!link.setSendBuff(12, Opcode::extendedCommand, 1, 2, u(content), 2));
     }
 
     void bufferHelpers()
@@ -305,6 +306,83 @@ private slots:
         // A relay header announcing more than 8192 bytes is no frame start.
         QCOMPARE(s.feed(bytes({0xCC, 0xCC, 0xFF, 0xFF}) + r), QList<QByteArray>{r});
         QCOMPARE(s.pendingSize(), 0);
+    }
+
+    void assemblerResynchronisesAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("garbage");
+        // A long-frame header with a valid tag announcing 8000 bytes, then nothing of it.
+        QByteArray longHeader = prefix({127, 0, 0, 1}, 0xBB);
+        longHeader += bytes({0x1F, 0x40, 1, 2});
+        QTest::newRow("implausible long frame") << longHeader;
+        // A command-frame header whose frame never completes.
+        QByteArray commandHeader = prefix({127, 0, 0, 1}, 0xAA);
+        commandHeader += bytes({200, 1, 2, 0x00, 0x10});
+        QTest::newRow("unfinished command frame") << commandHeader;
+        // Relay frames cannot be longer than a relay header, a command frame and a CRC.
+        QTest::newRow("relay frame too long") << bytes({0xCC, 0xCC, 0x01, 0x25, 0x00, 0xB3});
+        QTest::newRow("relay frame far too long") << bytes({0xCC, 0xCC, 0x20, 0x00});
+        QTest::newRow("relay frame too short") << bytes({0xCC, 0xCC, 0x00, 0x05});
+    }
+    void assemblerResynchronisesAtOnce()
+    {
+        QFETCH(QByteArray, garbage);
+        const QByteArray a = reply(1, 254, bytes({1, 2, 3}));
+        const QByteArray r = withCrc(bytes({0xCC, 0xCC, 0x00, 0x0A, 0x00, 0xA3, 0, 0}), 0);
+        FrameAssembler s;
+        // The valid frames behind it come out as soon as they are whole.
+        QCOMPARE(s.feed(garbage + a), QList<QByteArray>{a});
+        QCOMPARE(s.feed(r), QList<QByteArray>{r});
+        QCOMPARE(s.pendingSize(), 0);
+        // Also when they arrive in pieces.
+        FrameAssembler t;
+        QVERIFY(t.feed(garbage + a.left(20)).isEmpty());
+        QCOMPARE(t.feed(a.mid(20)), QList<QByteArray>{a});
+    }
+
+    void assemblerWaitsForAWholeRelayFrame()
+    {
+        // A relay frame carries a whole command frame: it is not cut at its inner frame.
+        const QByteArray inner = reply(1, 254, bytes({7}));
+        QByteArray relay = bytes({0xCC, 0xCC, 0x00, char(21 + inner.size()), 0x00, 0xB3, 0x00});
+        relay += QByteArray(12, '\0');
+        relay += inner;
+        relay = withCrc(relay, 0);
+        FrameAssembler s;
+        QVERIFY(s.feed(relay.left(relay.size() - 1)).isEmpty());
+        QCOMPARE(s.feed(relay.right(1)), QList<QByteArray>{relay});
+        // A long frame that is legitimately large arrives whole.
+        QByteArray big = prefix({127, 0, 0, 1}, 0xBB);
+        const QByteArray content(2000, '\x5A');
+        const int length = 12 + content.size();
+        big += bytes({length >> 8, length & 0xFF, 1, 2, 0x00, 0x10, 0xA1, 0x57, 1, 254});
+        big += content;
+        big = withCrc(big, 16);
+        QVERIFY(s.feed(big.left(1000)).isEmpty());
+        QCOMPARE(s.feed(big.mid(1000)), QList<QByteArray>{big});
+    }
+
+    void firstIPv4_data()
+    {
+        QTest::addColumn<QStringList>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("IPv6 first") << QStringList{"::1", "127.0.0.1"} << "127.0.0.1";
+        QTest::newRow("IPv4 first") << QStringList{"10.0.0.1", "::1"} << "10.0.0.1";
+        QTest::newRow("mapped") << QStringList{"2001:db8::1", "::ffff:10.1.2.3"} << "10.1.2.3";
+        QTest::newRow("IPv6 only") << QStringList{"::1"} << "";
+        QTest::newRow("none") << QStringList{} << "";
+    }
+    void firstIPv4()
+    {
+        QFETCH(QStringList, answer);
+        QFETCH(QString, expected);
+        QList<QHostAddress> addresses;
+        for (const QString& text : answer)
+            addresses.append(QHostAddress(text));
+        const QHostAddress found = firstIPv4Address(addresses);
+        QCOMPARE(found.isNull() ? QString() : found.toString(), expected);
+        if (!found.isNull())
+            QCOMPARE(found.protocol(), QAbstractSocket::IPv4Protocol);
     }
 
     void macText_data()

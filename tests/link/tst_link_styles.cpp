@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "sim/BusSimulator.h"
 #include "sim/RelaySimulator.h"
 #include "store/StoreGlobals.h"
@@ -106,7 +107,7 @@ private slots:
         BroadcastSocket link;
         openLocal(link);
         Listener listener(link);
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QVERIFY(m_sim.waitForFrames(1));
         const SimFrame request = m_sim.received().first();
         QCOMPARE(request.kind, SimFrame::Command);
@@ -115,11 +116,11 @@ private slots:
         QCOMPARE(int(request.subnet), 1);
         QCOMPARE(int(request.device), 254);
         QCOMPARE(request.deviceType, quint16(0xCCC3));
-        QCOMPARE(request.opcode, quint16(0xEFFD));
+        QCOMPARE(request.opcode, quint16(Opcode::readFirmwareVersion));
         QTRY_COMPARE(listener.frames.size(), 1);
         const QByteArray reply = listener.frames.first();
         QVERIFY(link.checkRecvBuff_0xAAAA(u(reply), reply.size()));
-        QCOMPARE(opcodeOf(reply), quint16(0xEFFE));
+        QCOMPARE(opcodeOf(reply), quint16(Opcode::reply(Opcode::readFirmwareVersion)));
         QCOMPARE(int(quint8(reply[17])), 1);
         QCOMPARE(int(quint8(reply[18])), 2);
         QCOMPARE(contentOf(reply), QByteArray("SIM-1.00"));
@@ -131,14 +132,14 @@ private slots:
         openLocal(link);
         Listener listener(link);
         const uchar set[] = {2, 60, 0, 0};
-        link.sendCommand(15, 0x0031, 1, 2, set, 4);
+        link.sendCommand(15, Opcode::setChannelLevel, 1, 2, set, 4);
         QTRY_COMPARE(listener.frames.size(), 1);
-        QCOMPARE(opcodeOf(listener.frames[0]), quint16(0x0032));
+        QCOMPARE(opcodeOf(listener.frames[0]), quint16(Opcode::reply(Opcode::setChannelLevel)));
         QCOMPARE(contentOf(listener.frames[0]), bytes({2, 0xF8, 60}));
         const uchar read[] = {2};
-        link.sendCommand(12, 0x0033, 1, 2, read, 1);
+        link.sendCommand(12, Opcode::readChannelStatus, 1, 2, read, 1);
         QTRY_COMPARE(listener.frames.size(), 2);
-        QCOMPARE(opcodeOf(listener.frames[1]), quint16(0x0034));
+        QCOMPARE(opcodeOf(listener.frames[1]), quint16(Opcode::reply(Opcode::readChannelStatus)));
         QCOMPARE(contentOf(listener.frames[1]), bytes({4, 0, 60, 0, 0}));
         QCOMPARE(m_sim.device(1, 2)->lightLevel(2), 60);
     }
@@ -150,18 +151,18 @@ private slots:
         Listener listener(link);
         // Long form for the second air conditioner: [n, status, cool, mode/speed, 1, heat, auto, dry, 0].
         const uchar set[] = {1, 1, 26, 0x12, 1, 19, 21, 25, 0};
-        link.sendCommand(20, 0xE0EE, 1, 3, set, 9);
+        link.sendCommand(20, Opcode::setAcStatus, 1, 3, set, 9);
         QTRY_COMPARE(listener.frames.size(), 1);
         QCOMPARE(listener.frames[0].size(), 39);
-        QCOMPARE(opcodeOf(listener.frames[0]), quint16(0xE0EF));
+        QCOMPARE(opcodeOf(listener.frames[0]), quint16(Opcode::reply(Opcode::setAcStatus)));
         const uchar read[] = {1};
-        link.sendCommand(12, 0xE0EC, 1, 3, read, 1);
+        link.sendCommand(12, Opcode::readAcStatus, 1, 3, read, 1);
         QTRY_COMPARE(listener.frames.size(), 2);
         const QByteArray state = contentOf(listener.frames[1]);
         QCOMPARE(listener.frames[1].size(), 39);
         QCOMPARE(state, bytes({0xF8, 1, 1, 26, 0x12, 0, 23, 19, 0, 21, 25, 0}));
         // The first one is untouched: short form, 37 bytes.
-        link.sendCommand(11, 0xE0EC, 1, 3, nullptr, 0);
+        link.sendCommand(11, Opcode::readAcStatus, 1, 3, nullptr, 0);
         QTRY_COMPARE(listener.frames.size(), 3);
         QCOMPARE(listener.frames[2].size(), 37);
         QCOMPARE(int(quint8(contentOf(listener.frames[2])[0])), 0);
@@ -190,13 +191,13 @@ private slots:
         openLocal(link);
         Listener listener(link);
         m_sim.setFaults(BusSimulator::Faults(faults));
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QVERIFY(m_sim.waitForFrames(1));
         // A clean second exchange marks the end of what the first one produced.
         m_sim.setFaults(BusSimulator::NoFault);
         const uchar read[] = {1};
-        link.sendCommand(12, 0x0033, 1, 2, read, 1);
-        QTRY_VERIFY(!listener.frames.isEmpty() && opcodeOf(listener.frames.last()) == 0x0034);
+        link.sendCommand(12, Opcode::readChannelStatus, 1, 2, read, 1);
+        QTRY_VERIFY(!listener.frames.isEmpty() && opcodeOf(listener.frames.last()) == Opcode::reply(Opcode::readChannelStatus));
         const QList<QByteArray> first = listener.frames.mid(0, listener.frames.size() - 1);
         QCOMPARE(first.size(), delivered);
         int ok = 0;
@@ -212,7 +213,7 @@ private slots:
         Listener listener(link);
         m_sim.setDelay(40);
         m_sim.setFaults(BusSimulator::WrongDevice);
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QVERIFY(m_sim.waitForFrames(1));
         QCOMPARE(listener.frames.size(), 0);
         QTRY_COMPARE(listener.frames.size(), 1);
@@ -245,8 +246,8 @@ private slots:
         QStringList order;
         connect(&link, &BroadcastSocket::dataIsComming, this, [&order](quint8*, qlonglong) { order << "a"; });
         connect(&link, &BroadcastSocket::dataIsComming, this, [&order](quint8*, qlonglong) { order << "b"; });
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QTRY_COMPARE(order.size(), 4);
         QCOMPARE(order, QStringList({"a", "b", "a", "b"}));
     }
@@ -258,7 +259,7 @@ private slots:
         Listener listener(link);
         QUdpSocket raw;
         QVERIFY(raw.bind(kLocal, 0));
-        const QByteArray frame = SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, 0xEFFE, 1, 254, "x");
+        const QByteArray frame = SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, Opcode::reply(Opcode::readFirmwareVersion), 1, 254, "x");
         QCOMPARE(raw.writeDatagram(frame, kLocal, link.udpLocalPort()), qint64(frame.size()));
         // Loopback delivers at once; the timer's slot reads without the event loop.
         QVERIFY(QMetaObject::invokeMethod(&link, "slotsSafetyCheck"));
@@ -313,7 +314,7 @@ private slots:
         QCOMPARE(spy[0][0].toBool(), false);
         QCOMPARE(spy[0][1].toString(), text);
         // Sends do nothing afterwards.
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QCoreApplication::processEvents();
         QCOMPARE(m_sim.receivedCount(), 0);
     }
@@ -347,11 +348,11 @@ private slots:
         QVERIFY(link.checkRecvBuff_0xCCCC(u(answer), answer.size()));
         QCOMPARE(answer.mid(4, 2), bytes({0x00, 0xA3}));
         QCOMPARE(int(answer[13]), 0);
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QTRY_COMPARE(listener.frames.size(), 2);
         QVERIFY(link.checkRecvBuff_0xAAAA(u(listener.frames[1]), listener.frames[1].size()));
-        QCOMPARE(opcodeOf(listener.frames[1]), quint16(0xEFFE));
-        QCOMPARE(m_sim.received().last().opcode, quint16(0xEFFD));
+        QCOMPARE(opcodeOf(listener.frames[1]), quint16(Opcode::reply(Opcode::readFirmwareVersion)));
+        QCOMPARE(m_sim.received().last().opcode, quint16(Opcode::readFirmwareVersion));
         // A wrong password is answered with code 3.
         const QByteArray wrong = cloudLogin("9999");
         link.send(u(wrong), wrong.size());
@@ -413,15 +414,15 @@ private slots:
         BroadcastSocket link;
         openCloud(link, relay);
         Listener listener(link);
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QVERIFY(relay.waitForFrames(1));
         const QByteArray login = cloudLogin("1234");
         link.send(u(login), login.size());
         QTRY_COMPARE(listener.frames.size(), 1); // only the login answer
         QCOMPARE(m_sim.receivedCount(), 0);
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QTRY_COMPARE(listener.frames.size(), 2);
-        QCOMPARE(opcodeOf(listener.frames[1]), quint16(0xEFFE));
+        QCOMPARE(opcodeOf(listener.frames[1]), quint16(Opcode::reply(Opcode::readFirmwareVersion)));
     }
 
     void cloudSplitAndJoinedReplies()
@@ -433,9 +434,9 @@ private slots:
         QVERIFY(relay.waitForClients(1));
         Listener listener(link);
         const QByteArray a =
-            SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, 0x0032, 1, 254, bytes({1, 0xF8, 50}));
+            SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, Opcode::reply(Opcode::setChannelLevel), 1, 254, bytes({1, 0xF8, 50}));
         const QByteArray b =
-            SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, 0x0034, 1, 254, bytes({1, 50}));
+            SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, Opcode::reply(Opcode::readChannelStatus), 1, 254, bytes({1, 50}));
         // One reply in two reads.
         relay.writeToClients(a.left(11));
         QTest::qWait(50);
@@ -457,7 +458,7 @@ private slots:
         QCOMPARE(listener.frames[4], b);
         // The relay's own splitting, through a real request.
         relay.setSplitReplies(true, 30);
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QTRY_COMPARE(listener.frames.size(), 6);
         QVERIFY(link.checkRecvBuff_0xAAAA(u(listener.frames[5]), listener.frames[5].size()));
     }
@@ -523,19 +524,19 @@ private slots:
         QCOMPARE(listener.frames[0].mid(4, 2), bytes({0x00, 0xA4}));
         QCOMPARE(int(listener.frames[0][9]), 1);
 
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         QTRY_COMPARE(listener.frames.size(), 2);
-        QCOMPARE(opcodeOf(listener.frames[1]), quint16(0xEFFE));
+        QCOMPARE(opcodeOf(listener.frames[1]), quint16(Opcode::reply(Opcode::readFirmwareVersion)));
 
         // A reply from a third host (127.0.0.2) is dropped by the sender filter.
-        const QByteArray frame = SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, 0xEFFE, 1, 254, "z");
+        const QByteArray frame = SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, Opcode::reply(Opcode::readFirmwareVersion), 1, 254, "z");
         QUdpSocket third;
         if (!third.bind(QHostAddress("127.0.0.2"), 0))
             QSKIP("127.0.0.2 is not usable here");
         third.writeDatagram(frame, kLocal, link.udpLocalPort());
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0); // the router's answer follows it
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0); // the router's answer follows it
         QTRY_COMPARE(listener.frames.size(), 3);
-        QCOMPARE(opcodeOf(listener.frames[2]), quint16(0xEFFE));
+        QCOMPARE(opcodeOf(listener.frames[2]), quint16(Opcode::reply(Opcode::readFirmwareVersion)));
         QVERIFY(contentOf(listener.frames[2]) != QByteArray("z"));
     }
 
@@ -548,12 +549,12 @@ private slots:
         Listener listener(link);
         auto wrapped = [](const QString& password) {
             QByteArray inner =
-                SimFrame::command(bytes({127, 0, 0, 1}), 1, 254, 0xCCC3, 0xEFFD, 1, 2, QByteArray());
+                SimFrame::command(bytes({127, 0, 0, 1}), 1, 254, 0xCCC3, Opcode::readFirmwareVersion, 1, 2, QByteArray());
             QByteArray body = bytes({0});
             body += SimFrame::passwordBytes(password);
             body += SimFrame::macBytes(kMac);
             body += inner;
-            return SimFrame::relay(0x00B2, body);
+            return SimFrame::relay(Frame::kRelayCommand, body);
         };
         const QByteArray good = wrapped("1234");
         link.send(u(good), good.size(), kLocal, relay.udpPort());
@@ -563,7 +564,7 @@ private slots:
         QCOMPARE(answer.mid(4, 2), bytes({0x00, 0xB3}));
         QCOMPARE(int(answer[15]), 0);
         const QByteArray inner = answer.mid(16, answer.size() - 18);
-        QCOMPARE(opcodeOf(inner), quint16(0xEFFE));
+        QCOMPARE(opcodeOf(inner), quint16(Opcode::reply(Opcode::readFirmwareVersion)));
         QVERIFY(link.checkRecvBuff_0xAAAA(u(inner), inner.size()));
         const QByteArray bad = wrapped("0000");
         link.send(u(bad), bad.size(), kLocal, relay.udpPort());
@@ -604,8 +605,8 @@ private slots:
         link.setBroadcastOverride(kLocal);
         QVERIFY(link.createSocket());
         const QByteArray data =
-            relayFrame ? SimFrame::relay(0x00A4, QByteArray(4, '\0'))
-                       : SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, 0xEFFE, 1, 254, QByteArray());
+            relayFrame ? SimFrame::relay(Frame::kRouterLoginReply, QByteArray(4, '\0'))
+                       : SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, Opcode::reply(Opcode::readFirmwareVersion), 1, 254, QByteArray());
         QCOMPARE(link.isValid(QHostAddress(sender), u(data), data.size()), accepted);
     }
 

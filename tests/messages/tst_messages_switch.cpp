@@ -5,6 +5,7 @@
 #include "MessagesTestSupport.h"
 
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "messages/AlarmDlg.h"
 #include "messages/MessageBar.h"
 #include "messages/MessageItem.h"
@@ -107,7 +108,7 @@ void TestMessagesSwitch::cleanup()
 void TestMessagesSwitch::sendSwitch(int subnet, int device, int switchNo, int state)
 {
     const QByteArray frame = SimFrame::command(SimFrame::hostBytes(sim.address()), quint8(subnet), quint8(device),
-                                               0x0000, 0xE01C, 0xFF, 0xFF,
+                                               0x0000, Opcode::setUniversalSwitch, 0xFF, 0xFF,
                                                QByteArray(1, char(switchNo)) + QByteArray(1, char(state)));
     const int before = answers().size();
     QVERIFY(sim.sendRaw(frame, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
@@ -119,7 +120,7 @@ QList<SimFrame> TestMessagesSwitch::answers() const
 {
     QList<SimFrame> list;
     for (const SimFrame& frame : sim.received()) {
-        if (frame.kind == SimFrame::Command && frame.opcode == 0xE01D)
+        if (frame.kind == SimFrame::Command && frame.opcode == Opcode::reply(Opcode::setUniversalSwitch))
             list << frame;
     }
     return list;
@@ -349,14 +350,14 @@ void TestMessagesSwitch::malformedOrForeignFramesIgnored()
     const QByteArray host = SimFrame::hostBytes(sim.address());
     const QHostAddress local(QHostAddress::LocalHost);
     // One content byte only; addressed to another device; another opcode.
-    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, 0xE01C, 0xFF, 0xFF, QByteArray(1, char(kAlarmSwitch))),
+    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, Opcode::setUniversalSwitch, 0xFF, 0xFF, QByteArray(1, char(kAlarmSwitch))),
                         local, gl_socket.udpLocalPort()));
-    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, 0xE01C, 1, 77, QByteArray("\x0a\x01", 2)), local,
+    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, Opcode::setUniversalSwitch, 1, 77, QByteArray("\x0a\x01", 2)), local,
                         gl_socket.udpLocalPort()));
     QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, 0xE01E, 0xFF, 0xFF, QByteArray("\x0a\x01", 2)), local,
                         gl_socket.udpLocalPort()));
     // A frame to this system's own address is taken; datagrams arrive in order.
-    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, 0xE01C, 1, 254, QByteArray("\x63\x01", 2)), local,
+    QVERIFY(sim.sendRaw(SimFrame::command(host, 1, 20, 0, Opcode::setUniversalSwitch, 1, 254, QByteArray("\x63\x01", 2)), local,
                         gl_socket.udpLocalPort()));
     QTRY_COMPARE(answers().size(), 1);
     QTest::qWait(50);

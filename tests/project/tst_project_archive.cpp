@@ -141,6 +141,10 @@ private slots:
         const QString zip = box.root.path() + "/home.zip";
         QVERIFY(compressFolder({"Home"}, zip));
         QMap<QString, QByteArray> expected = tree(projectFolderPath("Home"));
+        // The project is replaced whole: what the archive does not hold (a hidden file, an old
+        // journal) does not stay beside the new database.
+        expected.remove(".hidden");
+        QVERIFY(writeAll(projectDatabasePath("Home") + "-journal", "stale"));
 
         QVERIFY(QFile::remove(projectFolderPath("Home") + "/photo_Room_1.png"));
         QVERIFY(writeAll(projectFolderPath("Home") + "/sub/deep.txt", "changed"));
@@ -164,6 +168,66 @@ private slots:
             QCOMPARE(QFileInfo(projectFolderPath(name)).permissions() & 0x0077, QFileDevice::Permissions());
             QCOMPARE(QFileInfo(projectDatabasePath(name)).permissions() & 0x0077, QFileDevice::Permissions());
         }
+    }
+
+    void nothingToPackIsAFailure()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QString zip = box.root.path() + "/none.zip";
+        QString error;
+        QVERIFY(!compressFolder({"Office"}, zip, &error));
+        QCOMPARE(error, QString("No project to pack."));
+        QVERIFY(!QFileInfo::exists(zip));
+    }
+
+    void installIsAllOrNothing()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QString src = box.root.path() + "/src";
+        for (const char* name : {"Alpha", "Beta"}) {
+            QVERIFY(QDir().mkpath(src + "/" + name));
+            QVERIFY(writeAll(src + "/" + name + "/" + name + ".db3", m_db));
+        }
+        QCOMPARE(run("zip", {"-q", "-r", box.root.path() + "/two.zip", "Alpha", "Beta"}, src), 0);
+        // The second project cannot be put in place: the first one is not installed either.
+        QVERIFY(writeAll(box.database() + "Beta", "a file in the way"));
+        const QStringList before =
+            QDir(box.database()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        QStringList projects;
+        QString error;
+        QVERIFY(!decompressProjects(box.root.path() + "/two.zip", projects, error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(projects.isEmpty());
+        QCOMPARE(QDir(box.database()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QCOMPARE(readAll(box.database() + "Beta"), QByteArray("a file in the way"));
+
+        // With the way clear both arrive, and a project already there is replaced whole.
+        QVERIFY(QFile::remove(box.database() + "Beta"));
+        QVERIFY(QDir().mkpath(box.database() + "Alpha/old"));
+        QVERIFY(decompressProjects(box.root.path() + "/two.zip", projects, error));
+        QCOMPARE(projects, (QStringList{"Alpha", "Beta"}));
+        QVERIFY(!QFileInfo::exists(box.database() + "Alpha/old"));
+        QCOMPARE(readAll(projectDatabasePath("Beta")), m_db);
+        const QStringList left = QDir(box.database()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QCOMPARE(left, (QStringList{"Alpha", "Beta", "Home", "project.xml"}));
+    }
+
+    void projectListNameRefused()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QByteArray list = readAll(box.database() + "project.xml");
+        const QString src = box.root.path() + "/src";
+        QVERIFY(QDir().mkpath(src + "/project.xml"));
+        QVERIFY(writeAll(src + "/project.xml/project.xml.db3", m_db));
+        QCOMPARE(run("zip", {"-q", "-r", box.root.path() + "/list.zip", "project.xml"}, src), 0);
+        QStringList projects;
+        QString error;
+        QVERIFY(!decompressProjects(box.root.path() + "/list.zip", projects, error));
+        QCOMPARE(readAll(box.database() + "project.xml"), list);
     }
 
     void decompressFolderIntoEmptyFolder()

@@ -119,6 +119,24 @@ private slots:
         QVERIFY(QFileInfo(home).isFile());
     }
 
+    void failedOpeningIsReported()
+    {
+        Sandbox box;
+        box.start();
+        preInitProject();
+        const QString home = projectDatabasePath("Home");
+        // A view in the place of a missing table: its creation fails, and nothing of the
+        // walk stays behind.
+        QVERIFY(gl_sqlite3db.execDML("drop table tbl_region"));
+        QVERIFY(gl_sqlite3db.execDML("drop table tbl_floor"));
+        QVERIFY(gl_sqlite3db.execDML("create view tbl_floor as select 1 as floor_id"));
+        gl_sqlite3db.close();
+
+        QVERIFY(!initDatabase(home));
+        QVERIFY(!gl_sqlite3db.tableExists("tbl_region"));
+        QVERIFY(!gl_sqlite3db.tableExists("tbl_floor"));
+    }
+
     void invalidFileIsMovedAsideNeverDeleted()
     {
         Sandbox box;

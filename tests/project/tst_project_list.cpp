@@ -184,6 +184,12 @@ private slots:
         QTest::newRow("control") << QString("a") + QChar(1) + "b";
         QTest::newRow("newline") << "a\nb";
         QTest::newRow("delete") << QString("a") + QChar(0x7f);
+        QTest::newRow("blanks") << "   ";
+        QTest::newRow("tab and space") << " \t ";
+        QTest::newRow("the list itself") << "project.xml";
+        QTest::newRow("the list, other case") << "Project.XML";
+        QTest::newRow("too long for a file name") << QString(252, 'a');
+        QTest::newRow("too long in UTF-8") << QString(126, QChar(0x00FC));
     }
     void illegalNamesRefused()
     {
@@ -224,11 +230,109 @@ private slots:
         QTest::newRow("space") << "My Home";
         QTest::newRow("unicode") << QString::fromUtf8("Wohnung Müller");
         QTest::newRow("inner dots") << "a..b";
+        QTest::newRow("longest") << QString(251, 'a');
+        QTest::newRow("inner blank") << "a b";
     }
     void legalNamesAccepted()
     {
         QFETCH(QString, name);
         QVERIFY(isValidProjectName(name));
+    }
+
+    void damagedListMovedAsideAndRebuilt()
+    {
+        Sandbox box;
+        box.start();
+        preInitProject();
+        QVERIFY(addProject("Office"));
+        QVERIFY(QDir().mkpath(box.database() + "Office"));
+        QVERIFY(writeAll(box.database() + "Office/Office.db3", readAll(box.database() + "Home/Home.db3")));
+        QVERIFY(QDir().mkpath(box.database() + "Empty"));   // no database: not a project
+        QVERIFY(setCurrentProject("Office"));
+        gl_sqlite3db.close();
+        QVERIFY(writeAll(box.database() + "project.xml", "<general><project><name>Home</name>"));
+
+        ProjectStartup report;
+        QCOMPARE(preInitProject(&report), QString("Home"));
+        QVERIFY(report.opened);
+        QStringList list;
+        QVERIFY(getProjectList(list));
+        QCOMPARE(list, (QStringList{"Home", "Office"}));
+        const QStringList aside = QDir(box.database()).entryList({"project.xml.invalid-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readAll(box.database() + aside.first()), QByteArray("<general><project><name>Home</name>"));
+        QCOMPARE(report.notices.size(), 1);
+        QVERIFY(report.notices.first().contains(aside.first()));
+        QVERIFY(report.notices.first().contains("Home, Office"));
+    }
+
+    void problemsAreReportedWithTheirPlace()
+    {
+        // The list cannot be read: it is left alone and the user hears where it is.
+        {
+            Sandbox box;
+            box.start();
+            QVERIFY(QDir().mkpath(box.database() + "project.xml"));
+            ProjectStartup report;
+            QCOMPARE(preInitProject(&report), QString("Home"));
+            QVERIFY(report.opened);
+            QCOMPARE(report.notices.size(), 1);
+            QVERIFY(report.notices.first().contains(QDir::toNativeSeparators(box.database() + "project.xml")));
+            QVERIFY(QFileInfo(box.database() + "project.xml").isDir());
+        }
+        // The database folder cannot be made: nothing opens, and the user hears why.
+        {
+            Sandbox box;
+            box.start();
+            QVERIFY(writeAll(box.app() + "/database", "a file in the way"));
+            ProjectStartup report;
+            QCOMPARE(preInitProject(&report), QString("Home"));
+            QVERIFY(!report.opened);
+            QVERIFY(!report.notices.isEmpty());
+            QVERIFY(report.notices.first().contains(QDir::toNativeSeparators(box.app() + "/database")));
+            QCOMPARE(readAll(box.app() + "/database"), QByteArray("a file in the way"));
+        }
+    }
+
+    void damagedDatabaseIsNotOpenedAtStart()
+    {
+        Sandbox box;
+        box.start();
+        preInitProject();
+        gl_sqlite3db.close();
+        const QString db = box.database() + "Home/Home.db3";
+        QVERIFY(writeAll(db, "not a database at all"));
+        ProjectStartup report;
+        QCOMPARE(preInitProject(&report), QString("Home"));
+        QVERIFY(report.needsFormat);
+        QVERIFY(!report.opened);
+        QCOMPARE(report.databasePath, db);
+        QVERIFY(!gl_sqlite3db.isOpen());
+        QCOMPARE(readAll(db), QByteArray("not a database at all"));
+    }
+
+    void networkStyleIsChecked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("style");
+        QTest::newRow("local") << "0" << 0;
+        QTest::newRow("cloud") << "1" << 1;
+        QTest::newRow("domain") << "2" << 2;
+        QTest::newRow("too large") << "7" << 0;
+        QTest::newRow("negative") << "-1" << 0;
+        QTest::newRow("huge") << "99999999999" << 0;
+        QTest::newRow("text") << "cloud" << 0;
+        QTest::newRow("blank") << "" << 0;
+    }
+    void networkStyleIsChecked()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, style);
+        Sandbox box;
+        box.start();
+        preInitProject();
+        QVERIFY(setProjectNode("Home", "network_type", text));
+        QCOMPARE(projectNetworkStyle("Home"), style);
     }
 
     void recursiveDeletesStayInsideDatabase()

@@ -2,6 +2,9 @@
 
 #include "ProjectTestSupport.h"
 
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+
 #include <QSettings>
 
 class TestProjectSettings : public QObject
@@ -31,8 +34,10 @@ private slots:
         QCOMPARE(ini.value("address/subId").toString(), QString("1"));
         QCOMPARE(ini.value("address/devId").toString(), QString("254"));
         QCOMPARE(ini.value("address/retain_days").toString(), QString("30"));
-        QVERIFY(ini.value("address/lock_password_hash").toString().startsWith("pbkdf2-sha256$"));
+        // No password set yet: the default applies, nothing about it is stored.
+        QVERIFY(!ini.contains("address/lock_password_hash"));
         QVERIFY(!ini.contains("address/lock_password"));
+        QVERIFY(checkLockPassword("kub304"));
         QCOMPARE(ini.childGroups(), QStringList{"address"});
 
         const QByteArray text = readAll(settingsFilePath());
@@ -138,6 +143,42 @@ private slots:
         const QString first = gl_lockPassword;
         QVERIFY(setLockPassword("n3w-Secret"));
         QVERIFY(gl_lockPassword != first);
+    }
+
+    void lockPasswordHashRounds()
+    {
+        Sandbox box;
+        box.start();
+        QVERIFY(setLockPassword("n3w-Secret"));
+        QSettings ini(settingsFilePath(), QSettings::IniFormat);
+        QCOMPARE(ini.value("address/lock_password_hash").toString().section('$', 1, 1), QString("600000"));
+
+        // A hash of the old, smaller round count is still accepted, and stored again with today's.
+        const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+        const QByteArray key =
+            QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "old-Secret", salt, 20000, 32);
+        const QString old = QString("pbkdf2-sha256$20000$%1$%2").arg(QString(salt.toHex()), QString(key.toHex()));
+        QVERIFY(setConfig("address", "lock_password_hash", old));
+        QVERIFY(!checkLockPassword("n3w-Secret"));
+        QCOMPARE(QSettings(settingsFilePath(), QSettings::IniFormat).value("address/lock_password_hash").toString(),
+                 old);
+        QVERIFY(checkLockPassword("old-Secret"));
+        const QString restored =
+            QSettings(settingsFilePath(), QSettings::IniFormat).value("address/lock_password_hash").toString();
+        QCOMPARE(restored.section('$', 1, 1), QString("600000"));
+        QVERIFY(checkLockPassword("old-Secret"));
+        QVERIFY(!checkLockPassword("kub304"));
+    }
+
+    void settingsFilesForOwnerOnly()
+    {
+        Sandbox box;
+        box.start();
+        QVERIFY(setLockPassword("n3w-Secret"));
+        for (const QString& path : {settingsFilePath(), propertyListPath()}) {
+            QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+            QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
+        }
     }
 
     void lockPasswordMigratesPlainKey()

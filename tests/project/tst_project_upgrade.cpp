@@ -194,6 +194,45 @@ private slots:
         QCOMPARE(rowCount("tbl_water_manager"), 2);
     }
 
+    void interruptedCopyBackKeepsScratchRows()
+    {
+        Sandbox box;
+        QMap<QString, int> seeded;
+        const QString path = buildOldProject(box, "3.06", seeded);
+        // An earlier run stopped while copying back: tbl_bms is already in the new layout and
+        // holds one row; the scratch table holds all three mapped rows.
+        gl_sqlite3db.setDbName(path);
+        QVERIFY(gl_sqlite3db.execDML("drop table tbl_bms"));
+        QVERIFY(createTable("tbl_bms"));
+        QVERIFY(createTable("tbl_bms_temp"));
+        const QString insert = "insert into %1(bms_id,bms_type,bms_remark,icon_name,subnet_id,device_id,channel,unit,"
+                               "measure_low,measure_high,min_value,max_value,open,close,room_id) "
+                               "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+        const QVariantList rows[] = {{3, 2, "first", "a", 1, 20, 3, "C", 0.0, 0.0, 5.0, 50.0, "Open", "Close", 7},
+                                     {1, 1, "second", "b", 1, 21, 1, "bar", 0.0, 10.0, 2.5, 20.0, "", "", 8},
+                                     {2, 3, "third", "c", 2, 22, 4, "", 0.0, 0.0, 1.0, 9.0, "On", "Off", 7}};
+        for (const QVariantList& row : rows)
+            QVERIFY(gl_sqlite3db.execDML(insert.arg("tbl_bms_temp"), row));
+        QVERIFY(gl_sqlite3db.execDML(insert.arg("tbl_bms"), rows[0]));
+        gl_sqlite3db.close();
+
+        QVERIFY(initDatabase(path));
+        QCOMPARE(version(), QString("3.07"));
+        QVERIFY(!gl_sqlite3db.tableExists("tbl_bms_temp"));
+        QSqlQuery q = gl_sqlite3db.execQuery("select * from tbl_bms order by id");
+        for (const QVariantList& row : rows) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value("bms_remark").toString(), row.at(2).toString());
+            // Taken as they are, not mapped a second time.
+            QCOMPARE(q.value("measure_high").toDouble(), row.at(9).toDouble());
+            QCOMPARE(q.value("min_value").toDouble(), row.at(10).toDouble());
+            QCOMPARE(q.value("max_value").toDouble(), row.at(11).toDouble());
+        }
+        QVERIFY(!q.next());
+        q.finish();
+        QCOMPARE(rowCount("tbl_water_manager"), 2);
+    }
+
     void failedUpgradeLeavesFileUntouched_data()
     {
         QTest::addColumn<QString>("obstacle");
@@ -214,13 +253,14 @@ private slots:
         gl_sqlite3db.close();
         const QByteArray before = readAll(path);
 
-        QVERIFY(initDatabase(path));
+        // The failure is reported, not passed off as an opened database.
+        QVERIFY(!initDatabase(path));
         gl_sqlite3db.close();
         QCOMPARE(readAll(path), before);
         QVERIFY(!QFileInfo::exists(path + "-journal"));
 
         // The next opening tries again and still loses nothing.
-        QVERIFY(initDatabase(path));
+        QVERIFY(!initDatabase(path));
         QCOMPARE(version(), QString("3.06"));
         QCOMPARE(rowCount("tbl_bms"), 3);
         QCOMPARE(rowCount("tbl_water_manager"), 2);

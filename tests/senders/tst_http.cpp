@@ -1,6 +1,7 @@
 // Project transfer over HTTP: HttpClient against the project server stand-in and a raw
 // capture server, HttpServer fed by curl and by raw sockets. Loopback and free ports only.
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -98,6 +99,10 @@ private slots:
     void invalidRequests_data();
     void invalidRequests();
     void interruptedTransfer();
+    void silentConnectionDoesNotHoldTheTransfer();
+    void idleConnectionTimesOut();
+    void receiverKeepsWaitingAfterBadRequests();
+    void downloadCappedAndStreamed();
 
 private:
     bool startReceiver(HttpServer& server);
@@ -523,7 +528,8 @@ void TestHttp::bodyOverCapRefused()
     QCOMPARE(error.at(0).at(0).toString(), QStringLiteral("Data too large."));
     QCOMPARE(data.count(), 0);
     QCOMPARE(done.count(), 0);
-    QVERIFY(!server.isListening());
+    // The receiver goes on waiting for the real sender.
+    QVERIFY(server.isListening());
 }
 
 void TestHttp::invalidRequests_data()
@@ -573,6 +579,134 @@ void TestHttp::interruptedTransfer()
     }
     QTRY_COMPARE(error.count(), 1);
     QCOMPARE(done.count(), 0);
+}
+
+namespace {
+
+// Posts a file with curl and returns the HTTP status it got.
+QByteArray curlPost(const QString& path, quint16 port)
+{
+    QProcess curl;
+    curl.start("curl", {"--noproxy", "*", "-s", "-o", "/dev/null", "-w", "%{http_code}", "--data-binary", "@" + path,
+                        QStringLiteral("http://127.0.0.1:%1/").arg(port)});
+    if (!curl.waitForStarted(5000))
+        return QByteArray();
+    // The receiver lives in this thread: keep its events going while curl runs.
+    QDeadlineTimer deadline(20000);
+    while (curl.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return curl.readAllStandardOutput();
+}
+
+} // namespace
+
+void TestHttp::silentConnectionDoesNotHoldTheTransfer()
+{
+    HttpServer server;
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+
+    // Someone connects first and says nothing: the real sender still gets through.
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(silent.waitForConnected(5000));
+    QTest::qWait(50);
+    const QByteArray archive = randomBytes(5000);
+    QCOMPARE(curlPost(writeFile(m_dir, "real.zip", archive), server.serverPort()), QByteArray("200"));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(joined(data), archive);
+    QVERIFY(!server.isListening());
+}
+
+void TestHttp::idleConnectionTimesOut()
+{
+    HttpServer server;
+    QCOMPARE(server.idleTimeout(), 10000);
+    server.setIdleTimeout(100);
+    QVERIFY(startReceiver(server));
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+    QSignalSpy restarted(&server, &HttpServer::signalsTransferRestarted);
+
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(silent.waitForConnected(5000));
+    QTRY_COMPARE(silent.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(silent.readAll().startsWith("HTTP/1.1 408"));
+
+    // A sender that stops in the middle of the body loses the transfer; what came is void.
+    QTcpSocket stalled;
+    stalled.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(stalled.waitForConnected(5000));
+    stalled.write("POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc");
+    QTRY_COMPARE(stalled.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(restarted.count(), 1);
+    QCOMPARE(error.count(), 1);
+    QVERIFY(server.isListening());
+}
+
+void TestHttp::receiverKeepsWaitingAfterBadRequests()
+{
+    HttpServer server;
+    server.setMaxBodySize(10000);
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+
+    QTcpSocket bad;
+    bad.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(bad.waitForConnected(5000));
+    bad.write("GET / HTTP/1.1\r\n\r\n");
+    QTRY_COMPARE(bad.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(bad.readAll().startsWith("HTTP/1.1 400"));
+    QCOMPARE(curlPost(writeFile(m_dir, "big.zip", randomBytes(10001)), server.serverPort()), QByteArray("413"));
+    QCOMPARE(error.count(), 2);
+    QVERIFY(server.isListening());
+    QCOMPARE(done.count(), 0);
+
+    const QByteArray archive = randomBytes(10000);
+    QCOMPARE(curlPost(writeFile(m_dir, "good.zip", archive), server.serverPort()), QByteArray("200"));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(joined(data), archive);
+}
+
+void TestHttp::downloadCappedAndStreamed()
+{
+    ProjectServerStandIn standIn;
+    QVERIFY2(standIn.start(), qPrintable(standIn.errorString()));
+    HttpClient::setProjectServer(QStringLiteral("127.0.0.1"), standIn.port());
+    const QByteArray archive = randomBytes(2 * 1024 * 1024 + 5);
+    standIn.addArchive("123456", archive);
+    const QString url = HttpClient::projectServerUrl("/v1/dbDownload");
+
+    // Written to the staging file as it arrives.
+    HttpClient client;
+    QCOMPARE(client.maxReplySize(), qint64(256) * 1024 * 1024);
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy error(&client, &HttpClient::signalsReplyErrorString);
+    const QString staging = m_dir.filePath("staged.zip");
+    QVERIFY(client.download(url, "123456", staging));
+    QCOMPARE(error.count(), 0);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(finished.at(0).at(0).toByteArray().isEmpty());
+    QFile file(staging);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == archive);
+    file.close();
+
+    // A reply over the cap is refused, in memory and into a file, and leaves nothing.
+    client.setMaxReplySize(1024 * 1024);
+    finished.clear();
+    QVERIFY(client.download(url, "123456", staging));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(error.count(), 1);
+    QCOMPARE(error.at(0).at(0).toString(), QString("Data too large."));
+    QCOMPARE(QFileInfo(staging).size(), qint64(0));
+    QVERIFY(client.download(url, "123456"));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(error.count(), 2);
+    QVERIFY(!client.isBusy());
 }
 
 QTEST_GUILESS_MAIN(TestHttp)

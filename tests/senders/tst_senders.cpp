@@ -16,6 +16,7 @@
 #include "link/HealthSensorCommands.h"
 #include "link/LightCommands.h"
 #include "link/NetworkCommands.h"
+#include "link/Opcodes.h"
 #include "link/ProjectTransferCommands.h"
 #include "link/SecurityCommands.h"
 #include "link/WaterManagerCommands.h"
@@ -142,7 +143,7 @@ void TestSenders::init()
 void TestSenders::addColumns()
 {
     QTest::addColumn<Call>("call");
-    QTest::addColumn<int>("opcode");
+    QTest::addColumn<quint16>("opcode");
     QTest::addColumn<int>("subnet");
     QTest::addColumn<int>("device");
     QTest::addColumn<QByteArray>("content");
@@ -151,7 +152,7 @@ void TestSenders::addColumns()
 void TestSenders::runRow()
 {
     QFETCH(Call, call);
-    QFETCH(int, opcode);
+    QFETCH(quint16, opcode);
     QFETCH(int, subnet);
     QFETCH(int, device);
     QFETCH(QByteArray, content);
@@ -176,206 +177,206 @@ void TestSenders::runRow()
 void TestSenders::device_data()
 {
     addColumns();
-    QTest::newRow("fn_getFirmwareVersion") << Call([] { fn_getFirmwareVersion(1, 2); }) << 0xEFFD << 1 << 2 << QByteArray();
-    QTest::newRow("address low 8 bits") << Call([] { fn_getFirmwareVersion(257, 0x1FF); }) << 0xEFFD << 1 << 255 << QByteArray();
+    QTest::newRow("fn_getFirmwareVersion") << Call([] { fn_getFirmwareVersion(1, 2); }) << Opcode::readFirmwareVersion << 1 << 2 << QByteArray();
+    QTest::newRow("address low 8 bits") << Call([] { fn_getFirmwareVersion(257, 0x1FF); }) << Opcode::readFirmwareVersion << 1 << 255 << QByteArray();
 }
 
 void TestSenders::light_data()
 {
     addColumns();
-    QTest::newRow("getChannelStatus") << Call([] { fn_light_getChannelStatus(1, 12, 3); }) << 0x0033 << 1 << 12 << bytes({3});
-    QTest::newRow("setChannelStatus 3 80%") << Call([] { fn_light_setChannelStatus(1, 12, 3, 80); }) << 0x0031 << 1 << 12 << bytes({0x03, 0x50, 0, 0});
-    QTest::newRow("getHSBRgbStatus") << Call([] { fn_light_getHSBRgbStatus(2, 3, 4); }) << 0x2036 << 2 << 3 << bytes({4});
-    QTest::newRow("setHSBRgbStatus") << Call([] { fn_light_setHSBRgbStatus(2, 3, 1, 100, 200, 50); }) << 0x2034 << 2 << 3 << bytes({1, 100, 200, 0, 50});
-    QTest::newRow("setSceneStatus") << Call([] { fn_light_setSceneStatus(1, 7, 2, 9); }) << 0x0002 << 1 << 7 << bytes({2, 9});
-    QTest::newRow("setScene up") << Call([] { fn_light_setScene(1, 7, 2, true); }) << 0xF03C << 1 << 7 << bytes({2, 0x87});
-    QTest::newRow("setScene down") << Call([] { fn_light_setScene(1, 7, 2, false); }) << 0xF03C << 1 << 7 << bytes({2, 0x07});
-    QTest::newRow("getSchedule") << Call([] { fn_light_getSchedule(1, 7, 5); }) << 0x2024 << 1 << 7 << bytes({0x22, 0xFF, 5});
+    QTest::newRow("getChannelStatus") << Call([] { fn_light_getChannelStatus(1, 12, 3); }) << Opcode::readChannelStatus << 1 << 12 << bytes({3});
+    QTest::newRow("setChannelStatus 3 80%") << Call([] { fn_light_setChannelStatus(1, 12, 3, 80); }) << Opcode::setChannelLevel << 1 << 12 << bytes({0x03, 0x50, 0, 0});
+    QTest::newRow("getHSBRgbStatus") << Call([] { fn_light_getHSBRgbStatus(2, 3, 4); }) << Opcode::readHsbRgbStatus << 2 << 3 << bytes({4});
+    QTest::newRow("setHSBRgbStatus") << Call([] { fn_light_setHSBRgbStatus(2, 3, 1, 100, 200, 50); }) << Opcode::setHsbRgbStatus << 2 << 3 << bytes({1, 100, 200, 0, 50});
+    QTest::newRow("setSceneStatus") << Call([] { fn_light_setSceneStatus(1, 7, 2, 9); }) << Opcode::runScene << 1 << 7 << bytes({2, 9});
+    QTest::newRow("setScene up") << Call([] { fn_light_setScene(1, 7, 2, true); }) << Opcode::stepScene << 1 << 7 << bytes({2, 0x87});
+    QTest::newRow("setScene down") << Call([] { fn_light_setScene(1, 7, 2, false); }) << Opcode::stepScene << 1 << 7 << bytes({2, 0x07});
+    QTest::newRow("getSchedule") << Call([] { fn_light_getSchedule(1, 7, 5); }) << Opcode::extendedCommand << 1 << 7 << bytes({0x22, 0xFF, 5});
     static unsigned char block[13] = {0x23, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    QTest::newRow("setSchedule block") << Call([] { fn_light_setSchedule(1, 7, block, 13); }) << 0x2024 << 1 << 7
+    QTest::newRow("setSchedule block") << Call([] { fn_light_setSchedule(1, 7, block, 13); }) << Opcode::extendedCommand << 1 << 7
                                        << QByteArray(reinterpret_cast<const char*>(block), 13);
-    QTest::newRow("level low 8 bits") << Call([] { fn_light_setChannelStatus(1, 12, 259, 356); }) << 0x0031 << 1 << 12 << bytes({3, 100, 0, 0});
+    QTest::newRow("level low 8 bits") << Call([] { fn_light_setChannelStatus(1, 12, 259, 356); }) << Opcode::setChannelLevel << 1 << 12 << bytes({3, 100, 0, 0});
 }
 
 void TestSenders::airConditionerPanel_data()
 {
     addColumns();
     static airConditioner ac = makeAc();
-    QTest::newRow("getTemperatureUnit") << Call([] { fn_ac_getTemperatureUnit(1, 20); }) << 0xE120 << 1 << 20 << QByteArray();
-    QTest::newRow("getModeSpeedFlag") << Call([] { fn_ac_panel_getModeSpeedFlag(1, 20); }) << 0xE124 << 1 << 20 << QByteArray();
-    QTest::newRow("getModeSpeedFlag ch") << Call([] { fn_ac_panel_getModeSpeedFlag(1, 20, 1); }) << 0xE124 << 1 << 20 << bytes({1});
-    QTest::newRow("getTemperatureRang") << Call([] { fn_ac_panel_getTemperatureRang(1, 20); }) << 0x1900 << 1 << 20 << QByteArray();
-    QTest::newRow("getTemperatureRang ch") << Call([] { fn_ac_panel_getTemperatureRang(1, 20, 1); }) << 0x1900 << 1 << 20 << bytes({1});
-    QTest::newRow("getPrms") << Call([] { fn_ac_panel_getPrms(1, 20); }) << 0xE0EC << 1 << 20 << QByteArray();
-    QTest::newRow("getPrms ch") << Call([] { fn_ac_panel_getPrms(1, 20, 1); }) << 0xE0EC << 1 << 20 << bytes({1});
-    QTest::newRow("setPrms") << Call([] { fn_ac_panel_setPrms(1, 20, ac); }) << 0xE0EE << 1 << 20
+    QTest::newRow("getTemperatureUnit") << Call([] { fn_ac_getTemperatureUnit(1, 20); }) << Opcode::readTemperatureUnit << 1 << 20 << QByteArray();
+    QTest::newRow("getModeSpeedFlag") << Call([] { fn_ac_panel_getModeSpeedFlag(1, 20); }) << Opcode::readAcModeSpeedFlags << 1 << 20 << QByteArray();
+    QTest::newRow("getModeSpeedFlag ch") << Call([] { fn_ac_panel_getModeSpeedFlag(1, 20, 1); }) << Opcode::readAcModeSpeedFlags << 1 << 20 << bytes({1});
+    QTest::newRow("getTemperatureRang") << Call([] { fn_ac_panel_getTemperatureRang(1, 20); }) << Opcode::readAcTemperatureRange << 1 << 20 << QByteArray();
+    QTest::newRow("getTemperatureRang ch") << Call([] { fn_ac_panel_getTemperatureRang(1, 20, 1); }) << Opcode::readAcTemperatureRange << 1 << 20 << bytes({1});
+    QTest::newRow("getPrms") << Call([] { fn_ac_panel_getPrms(1, 20); }) << Opcode::readAcStatus << 1 << 20 << QByteArray();
+    QTest::newRow("getPrms ch") << Call([] { fn_ac_panel_getPrms(1, 20, 1); }) << Opcode::readAcStatus << 1 << 20 << bytes({1});
+    QTest::newRow("setPrms") << Call([] { fn_ac_panel_setPrms(1, 20, ac); }) << Opcode::setAcStatus << 1 << 20
                              << bytes({1, 24, 0x23, 0x01, 0x14, 22, 25, 0});
-    QTest::newRow("setPrms ch") << Call([] { fn_ac_panel_setPrms(1, 20, 1, ac); }) << 0xE0EE << 1 << 20
+    QTest::newRow("setPrms ch") << Call([] { fn_ac_panel_setPrms(1, 20, 1, ac); }) << Opcode::setAcStatus << 1 << 20
                                 << bytes({1, 1, 24, 0x23, 0x01, 0x14, 22, 25, 0});
-    QTest::newRow("getSchedule") << Call([] { fn_ac_getSchedule(1, 20, 3, 2); }) << 0x2024 << 1 << 20 << bytes({0x28, 3, 2});
+    QTest::newRow("getSchedule") << Call([] { fn_ac_getSchedule(1, 20, 3, 2); }) << Opcode::extendedCommand << 1 << 20 << bytes({0x28, 3, 2});
     static unsigned char block[14] = {0x29, 0x00, 0x01, 0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    QTest::newRow("setSchedule block") << Call([] { fn_ac_setSchedule(1, 20, block, 14); }) << 0x2024 << 1 << 20
+    QTest::newRow("setSchedule block") << Call([] { fn_ac_setSchedule(1, 20, block, 14); }) << Opcode::extendedCommand << 1 << 20
                                        << QByteArray(reinterpret_cast<const char*>(block), 14);
 }
 
 void TestSenders::airConditionerIr_data()
 {
     addColumns();
-    QTest::newRow("room temperature") << Call([] { fn_ac_ir_getRoomTemperature(1, 30); }) << 0xE3E7 << 1 << 30 << bytes({0});
+    QTest::newRow("room temperature") << Call([] { fn_ac_ir_getRoomTemperature(1, 30); }) << Opcode::readTemperature << 1 << 30 << bytes({0});
     // status
-    QTest::newRow("off p0") << Call([] { fn_ac_ir_setStatus(1, 30, 0, 0); }) << 0xE01C << 1 << 30 << bytes({10, 0xFF});
-    QTest::newRow("on p0") << Call([] { fn_ac_ir_setStatus(1, 30, 0, 5); }) << 0xE01C << 1 << 30 << bytes({11, 0xFF});
-    QTest::newRow("on p1") << Call([] { fn_ac_ir_setStatus(1, 30, 1, 1); }) << 0xE01C << 1 << 30 << bytes({111, 0xFF});
-    QTest::newRow("off p1") << Call([] { fn_ac_ir_setStatus(1, 30, 1, -1); }) << 0xE01C << 1 << 30 << bytes({110, 0xFF});
-    QTest::newRow("on p2") << Call([] { fn_ac_ir_setStatus(1, 30, 2, 1); }) << 0xE01C << 1 << 30 << bytes({0, 0xFF});
+    QTest::newRow("off p0") << Call([] { fn_ac_ir_setStatus(1, 30, 0, 0); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({10, 0xFF});
+    QTest::newRow("on p0") << Call([] { fn_ac_ir_setStatus(1, 30, 0, 5); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({11, 0xFF});
+    QTest::newRow("on p1") << Call([] { fn_ac_ir_setStatus(1, 30, 1, 1); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({111, 0xFF});
+    QTest::newRow("off p1") << Call([] { fn_ac_ir_setStatus(1, 30, 1, -1); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({110, 0xFF});
+    QTest::newRow("on p2") << Call([] { fn_ac_ir_setStatus(1, 30, 2, 1); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({0, 0xFF});
     // mode
     const int modes[] = {12, 32, 31, 52, 51};
     for (int m = 0; m < 5; ++m) {
-        QTest::addRow("mode %d p0", m) << Call([m] { fn_ac_ir_setMode(1, 30, 0, m); }) << 0xE01C << 1 << 30 << bytes({modes[m], 0xFF});
-        QTest::addRow("mode %d p1", m) << Call([m] { fn_ac_ir_setMode(1, 30, 1, m); }) << 0xE01C << 1 << 30 << bytes({modes[m] + 100, 0xFF});
+        QTest::addRow("mode %d p0", m) << Call([m] { fn_ac_ir_setMode(1, 30, 0, m); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({modes[m], 0xFF});
+        QTest::addRow("mode %d p1", m) << Call([m] { fn_ac_ir_setMode(1, 30, 1, m); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({modes[m] + 100, 0xFF});
     }
-    QTest::newRow("mode 5") << Call([] { fn_ac_ir_setMode(1, 30, 0, 5); }) << 0xE01C << 1 << 30 << bytes({0, 0xFF});
-    QTest::newRow("mode 5 p1") << Call([] { fn_ac_ir_setMode(1, 30, 1, 5); }) << 0xE01C << 1 << 30 << bytes({0, 0xFF});
+    QTest::newRow("mode 5") << Call([] { fn_ac_ir_setMode(1, 30, 0, 5); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({0, 0xFF});
+    QTest::newRow("mode 5 p1") << Call([] { fn_ac_ir_setMode(1, 30, 1, 5); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({0, 0xFF});
     // speed
     const int speedBase[] = {16, 36, 0, 56};
     for (int mode : {0, 1, 3}) {
         for (int s = 0; s < 4; ++s) {
             const int code = speedBase[mode] - s;
-            QTest::addRow("speed m%d s%d p0", mode, s) << Call([mode, s] { fn_ac_ir_setSpeed(1, 30, 0, mode, s); }) << 0xE01C << 1 << 30 << bytes({code, 0xFF});
-            QTest::addRow("speed m%d s%d p1", mode, s) << Call([mode, s] { fn_ac_ir_setSpeed(1, 30, 1, mode, s); }) << 0xE01C << 1 << 30 << bytes({code + 100, 0xFF});
+            QTest::addRow("speed m%d s%d p0", mode, s) << Call([mode, s] { fn_ac_ir_setSpeed(1, 30, 0, mode, s); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({code, 0xFF});
+            QTest::addRow("speed m%d s%d p1", mode, s) << Call([mode, s] { fn_ac_ir_setSpeed(1, 30, 1, mode, s); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({code + 100, 0xFF});
         }
     }
-    QTest::newRow("speed m1 s2 = 34") << Call([] { fn_ac_ir_setSpeed(1, 30, 0, 1, 2); }) << 0xE01C << 1 << 30 << bytes({34, 0xFF});
-    QTest::newRow("speed 4") << Call([] { fn_ac_ir_setSpeed(1, 30, 0, 1, 4); }) << 0xE01C << 1 << 30 << bytes({0, 0xFF});
-    QTest::newRow("speed mode 2") << Call([] { fn_ac_ir_setSpeed(1, 30, 0, 2, 1); }) << 0xE01C << 1 << 30 << bytes({0, 0xFF});
-    QTest::newRow("speed p3") << Call([] { fn_ac_ir_setSpeed(1, 30, 3, 0, 1); }) << 0xE01C << 1 << 30 << bytes({0, 0xFF});
+    QTest::newRow("speed m1 s2 = 34") << Call([] { fn_ac_ir_setSpeed(1, 30, 0, 1, 2); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({34, 0xFF});
+    QTest::newRow("speed 4") << Call([] { fn_ac_ir_setSpeed(1, 30, 0, 1, 4); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({0, 0xFF});
+    QTest::newRow("speed mode 2") << Call([] { fn_ac_ir_setSpeed(1, 30, 0, 2, 1); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({0, 0xFF});
+    QTest::newRow("speed p3") << Call([] { fn_ac_ir_setSpeed(1, 30, 3, 0, 1); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({0, 0xFF});
     // temperature
-    QTest::newRow("temp m0 p0") << Call([] { fn_ac_ir_setTemperature(1, 30, 0, 0, 25); }) << 0xE01C << 1 << 30 << bytes({25, 0xFF});
-    QTest::newRow("temp m1 p0") << Call([] { fn_ac_ir_setTemperature(1, 30, 0, 1, 25); }) << 0xE01C << 1 << 30 << bytes({45, 0xFF});
-    QTest::newRow("temp m3 p0") << Call([] { fn_ac_ir_setTemperature(1, 30, 0, 3, 25); }) << 0xE01C << 1 << 30 << bytes({65, 0xFF});
-    QTest::newRow("temp m0 p1") << Call([] { fn_ac_ir_setTemperature(1, 30, 1, 0, 25); }) << 0xE01C << 1 << 30 << bytes({125, 0xFF});
-    QTest::newRow("temp m1 p1") << Call([] { fn_ac_ir_setTemperature(1, 30, 1, 1, 25); }) << 0xE01C << 1 << 30 << bytes({145, 0xFF});
-    QTest::newRow("temp m3 p1 200 = 84") << Call([] { fn_ac_ir_setTemperature(1, 30, 1, 3, 200); }) << 0xE01C << 1 << 30 << bytes({84, 0xFF});
-    QTest::newRow("temp m2 p1") << Call([] { fn_ac_ir_setTemperature(1, 30, 1, 2, 200); }) << 0xE01C << 1 << 30 << bytes({0, 0xFF});
-    QTest::newRow("temp p2") << Call([] { fn_ac_ir_setTemperature(1, 30, 2, 0, 25); }) << 0xE01C << 1 << 30 << bytes({0, 0xFF});
+    QTest::newRow("temp m0 p0") << Call([] { fn_ac_ir_setTemperature(1, 30, 0, 0, 25); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({25, 0xFF});
+    QTest::newRow("temp m1 p0") << Call([] { fn_ac_ir_setTemperature(1, 30, 0, 1, 25); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({45, 0xFF});
+    QTest::newRow("temp m3 p0") << Call([] { fn_ac_ir_setTemperature(1, 30, 0, 3, 25); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({65, 0xFF});
+    QTest::newRow("temp m0 p1") << Call([] { fn_ac_ir_setTemperature(1, 30, 1, 0, 25); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({125, 0xFF});
+    QTest::newRow("temp m1 p1") << Call([] { fn_ac_ir_setTemperature(1, 30, 1, 1, 25); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({145, 0xFF});
+    QTest::newRow("temp m3 p1 200 = 84") << Call([] { fn_ac_ir_setTemperature(1, 30, 1, 3, 200); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({84, 0xFF});
+    QTest::newRow("temp m2 p1") << Call([] { fn_ac_ir_setTemperature(1, 30, 1, 2, 200); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({0, 0xFF});
+    QTest::newRow("temp p2") << Call([] { fn_ac_ir_setTemperature(1, 30, 2, 0, 25); }) << Opcode::setUniversalSwitch << 1 << 30 << bytes({0, 0xFF});
 }
 
 void TestSenders::floorHeat_data()
 {
     addColumns();
-    QTest::newRow("getTemperatureRange 0") << Call([] { fn_fh_getTemperatureRange(1, 40, 0); }) << 0xA13E << 1 << 40 << QByteArray();
-    QTest::newRow("getTemperatureRange 1") << Call([] { fn_fh_getTemperatureRange(1, 40, 1); }) << 0xA13E << 1 << 40 << bytes({1});
-    QTest::newRow("getStatus 0") << Call([] { fn_fh_getStatus(1, 40, 0); }) << 0x1944 << 1 << 40 << QByteArray();
-    QTest::newRow("getStatus 1") << Call([] { fn_fh_getStatus(1, 40, 1); }) << 0x1944 << 1 << 40 << bytes({1});
-    QTest::newRow("setStatus 0") << Call([] { fn_fh_setStatus(1, 40, 0, 1); }) << 0xE3D8 << 1 << 40 << bytes({0x14, 1, 0, 0, 1});
-    QTest::newRow("setStatus 1") << Call([] { fn_fh_setStatus(1, 40, 1, 1); }) << 0xE3D8 << 1 << 40 << bytes({0x23, 0x14, 1});
-    QTest::newRow("setStatus 3 no channel") << Call([] { fn_fh_setStatus(1, 40, 3, 0); }) << 0xE3D8 << 1 << 40 << bytes({0x23, 0x14, 0});
-    QTest::newRow("setTemperature 0") << Call([] { fn_fh_setTemperature(1, 40, 0, 28); }) << 0xE3D8 << 1 << 40 << bytes({0x18, 28, 0, 0, 1});
-    QTest::newRow("setTemperature 1") << Call([] { fn_fh_setTemperature(1, 40, 1, 28); }) << 0xE3D8 << 1 << 40 << bytes({0x23, 0x18, 28});
-    QTest::newRow("getSchedule") << Call([] { fn_fh_getSchedule(1, 40, 2, 1); }) << 0x2024 << 1 << 40 << bytes({0x2A, 2, 1});
+    QTest::newRow("getTemperatureRange 0") << Call([] { fn_fh_getTemperatureRange(1, 40, 0); }) << Opcode::readFloorHeatTemperatureRange << 1 << 40 << QByteArray();
+    QTest::newRow("getTemperatureRange 1") << Call([] { fn_fh_getTemperatureRange(1, 40, 1); }) << Opcode::readFloorHeatTemperatureRange << 1 << 40 << bytes({1});
+    QTest::newRow("getStatus 0") << Call([] { fn_fh_getStatus(1, 40, 0); }) << Opcode::readFloorHeatStatus << 1 << 40 << QByteArray();
+    QTest::newRow("getStatus 1") << Call([] { fn_fh_getStatus(1, 40, 1); }) << Opcode::readFloorHeatStatus << 1 << 40 << bytes({1});
+    QTest::newRow("setStatus 0") << Call([] { fn_fh_setStatus(1, 40, 0, 1); }) << Opcode::setPanelFunction << 1 << 40 << bytes({0x14, 1, 0, 0, 1});
+    QTest::newRow("setStatus 1") << Call([] { fn_fh_setStatus(1, 40, 1, 1); }) << Opcode::setPanelFunction << 1 << 40 << bytes({0x23, 0x14, 1});
+    QTest::newRow("setStatus 3 no channel") << Call([] { fn_fh_setStatus(1, 40, 3, 0); }) << Opcode::setPanelFunction << 1 << 40 << bytes({0x23, 0x14, 0});
+    QTest::newRow("setTemperature 0") << Call([] { fn_fh_setTemperature(1, 40, 0, 28); }) << Opcode::setPanelFunction << 1 << 40 << bytes({0x18, 28, 0, 0, 1});
+    QTest::newRow("setTemperature 1") << Call([] { fn_fh_setTemperature(1, 40, 1, 28); }) << Opcode::setPanelFunction << 1 << 40 << bytes({0x23, 0x18, 28});
+    QTest::newRow("getSchedule") << Call([] { fn_fh_getSchedule(1, 40, 2, 1); }) << Opcode::extendedCommand << 1 << 40 << bytes({0x2A, 2, 1});
     static unsigned char block[14] = {0x2B, 0x00, 0x01, 0x01, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-    QTest::newRow("setSchedule block") << Call([] { fn_fh_setSchedule(1, 40, block, 14); }) << 0x2024 << 1 << 40
+    QTest::newRow("setSchedule block") << Call([] { fn_fh_setSchedule(1, 40, block, 14); }) << Opcode::extendedCommand << 1 << 40
                                        << QByteArray(reinterpret_cast<const char*>(block), 14);
 }
 
 void TestSenders::security_data()
 {
     addColumns();
-    QTest::newRow("getStatus") << Call([] { fn_security_getStatus(1, 50, 3); }) << 0x011E << 1 << 50 << bytes({3});
-    QTest::newRow("silent panic") << Call([] { fn_security_setStatus(1, 50, 3, 0); }) << 0x010C << 1 << 50 << bytes({3, 0, 0x20, 0});
-    QTest::newRow("vacation") << Call([] { fn_security_setStatus(1, 50, 3, 1); }) << 0x0104 << 1 << 50 << bytes({3, 1, 0, 0});
-    QTest::newRow("away") << Call([] { fn_security_setStatus(1, 50, 3, 2); }) << 0x0104 << 1 << 50 << bytes({3, 2, 0, 0});
-    QTest::newRow("night") << Call([] { fn_security_setStatus(1, 50, 3, 3); }) << 0x0104 << 1 << 50 << bytes({3, 3, 0, 0});
-    QTest::newRow("panic") << Call([] { fn_security_setStatus(1, 50, 3, 4); }) << 0x010C << 1 << 50 << bytes({3, 4, 0, 0});
-    QTest::newRow("disarm") << Call([] { fn_security_setStatus(1, 50, 3, 6); }) << 0x0104 << 1 << 50 << bytes({3, 6, 0, 0});
-    QTest::newRow("sensor getStatus") << Call([] { fn_security_sensor_getStatus(1, 51); }) << 0x012C << 1 << 51 << QByteArray();
+    QTest::newRow("getStatus") << Call([] { fn_security_getStatus(1, 50, 3); }) << Opcode::readSecurityMode << 1 << 50 << bytes({3});
+    QTest::newRow("silent panic") << Call([] { fn_security_setStatus(1, 50, 3, 0); }) << Opcode::setSecurityPanic << 1 << 50 << bytes({3, 0, 0x20, 0});
+    QTest::newRow("vacation") << Call([] { fn_security_setStatus(1, 50, 3, 1); }) << Opcode::setSecurityMode << 1 << 50 << bytes({3, 1, 0, 0});
+    QTest::newRow("away") << Call([] { fn_security_setStatus(1, 50, 3, 2); }) << Opcode::setSecurityMode << 1 << 50 << bytes({3, 2, 0, 0});
+    QTest::newRow("night") << Call([] { fn_security_setStatus(1, 50, 3, 3); }) << Opcode::setSecurityMode << 1 << 50 << bytes({3, 3, 0, 0});
+    QTest::newRow("panic") << Call([] { fn_security_setStatus(1, 50, 3, 4); }) << Opcode::setSecurityPanic << 1 << 50 << bytes({3, 4, 0, 0});
+    QTest::newRow("disarm") << Call([] { fn_security_setStatus(1, 50, 3, 6); }) << Opcode::setSecurityMode << 1 << 50 << bytes({3, 6, 0, 0});
+    QTest::newRow("sensor getStatus") << Call([] { fn_security_sensor_getStatus(1, 51); }) << Opcode::readInputStatus << 1 << 51 << QByteArray();
 }
 
 void TestSenders::energyMeter_data()
 {
     addColumns();
-    QTest::newRow("consumption getPower") << Call([] { fn_energy_consumption_getPower(1, 60); }) << 0x2024 << 1 << 60 << bytes({0x34});
-    QTest::newRow("consumption annual ch1") << Call([] { fn_energy_consumption_getConsumption(1, 60, 1, true); }) << 0x2024 << 1 << 60 << bytes({0x32, 0, 0});
-    QTest::newRow("consumption monthly ch3") << Call([] { fn_energy_consumption_getConsumption(1, 60, 3, false); }) << 0x2024 << 1 << 60 << bytes({0x30, 2, 0});
-    QTest::newRow("getAddress") << Call([] { fn_energy_meter_getAddress(1, 61); }) << 0x2010 << 1 << 61 << bytes({0xD2});
-    QTest::newRow("getSummerRange") << Call([] { fn_energy_meter_getSummerRange(1, 61); }) << 0x2010 << 1 << 61 << bytes({0xDC, 0});
-    QTest::newRow("getRental") << Call([] { fn_energy_meter_getRental(1, 61); }) << 0x2010 << 1 << 61 << bytes({0xDC, 1});
-    QTest::newRow("getCalculationType") << Call([] { fn_energy_meter_getCalculationType(1, 61); }) << 0x2010 << 1 << 61 << bytes({0xDC, 2});
-    QTest::newRow("getTime") << Call([] { fn_energy_meter_getTime(1, 61); }) << 0xDA00 << 1 << 61 << QByteArray();
-    QTest::newRow("getPriceUnit") << Call([] { fn_energy_meter_getPriceUnit(1, 61, 1); }) << 0x2010 << 1 << 61 << bytes({0xD4, 1, 2});
-    QTest::newRow("getTierPrice") << Call([] { fn_energy_meter_getTierPrice(1, 61, 1); }) << 0x2010 << 1 << 61 << bytes({0xD4, 1, 0});
-    QTest::newRow("getTimePrice") << Call([] { fn_energy_meter_getTimePrice(1, 61, 0); }) << 0x2010 << 1 << 61 << bytes({0xD4, 0, 1});
-    QTest::newRow("getTierPower") << Call([] { fn_energy_meter_getTierPower(1, 61, 1); }) << 0x2010 << 1 << 61 << bytes({0xD8, 1});
-    QTest::newRow("getTariff") << Call([] { fn_energy_meter_getTariff(1, 61); }) << 0x2010 << 1 << 61 << bytes({0xC9});
-    QTest::newRow("getBasicInfo") << Call([] { fn_energy_meter_getBasicInfo(1, 61); }) << 0x2010 << 1 << 61 << bytes({0x01});
-    QTest::newRow("getConsumption") << Call([] { fn_energy_meter_getConsumption(1, 61, 15); }) << 0x2010 << 1 << 61 << bytes({15});
-    QTest::newRow("3Phase parameters") << Call([] { fn_energy_meter_get3PhaseMeterParameters(1, 61, 2); }) << 0x2010 << 1 << 61 << bytes({2, 0xBC});
-    QTest::newRow("3Phase basic info") << Call([] { fn_energy_meter_get3PhaseMeterBasicInfo(1, 61, 2); }) << 0x2010 << 1 << 61 << bytes({2, 0x65});
-    QTest::newRow("3Phase consumption") << Call([] { fn_energy_meter_get3PhaseMeterConsumption(1, 61, 2, 7); }) << 0x2010 << 1 << 61 << bytes({2, 107});
+    QTest::newRow("consumption getPower") << Call([] { fn_energy_consumption_getPower(1, 60); }) << Opcode::extendedCommand << 1 << 60 << bytes({0x34});
+    QTest::newRow("consumption annual ch1") << Call([] { fn_energy_consumption_getConsumption(1, 60, 1, true); }) << Opcode::extendedCommand << 1 << 60 << bytes({0x32, 0, 0});
+    QTest::newRow("consumption monthly ch3") << Call([] { fn_energy_consumption_getConsumption(1, 60, 3, false); }) << Opcode::extendedCommand << 1 << 60 << bytes({0x30, 2, 0});
+    QTest::newRow("getAddress") << Call([] { fn_energy_meter_getAddress(1, 61); }) << Opcode::readMeterData << 1 << 61 << bytes({0xD2});
+    QTest::newRow("getSummerRange") << Call([] { fn_energy_meter_getSummerRange(1, 61); }) << Opcode::readMeterData << 1 << 61 << bytes({0xDC, 0});
+    QTest::newRow("getRental") << Call([] { fn_energy_meter_getRental(1, 61); }) << Opcode::readMeterData << 1 << 61 << bytes({0xDC, 1});
+    QTest::newRow("getCalculationType") << Call([] { fn_energy_meter_getCalculationType(1, 61); }) << Opcode::readMeterData << 1 << 61 << bytes({0xDC, 2});
+    QTest::newRow("getTime") << Call([] { fn_energy_meter_getTime(1, 61); }) << Opcode::readDeviceTime << 1 << 61 << QByteArray();
+    QTest::newRow("getPriceUnit") << Call([] { fn_energy_meter_getPriceUnit(1, 61, 1); }) << Opcode::readMeterData << 1 << 61 << bytes({0xD4, 1, 2});
+    QTest::newRow("getTierPrice") << Call([] { fn_energy_meter_getTierPrice(1, 61, 1); }) << Opcode::readMeterData << 1 << 61 << bytes({0xD4, 1, 0});
+    QTest::newRow("getTimePrice") << Call([] { fn_energy_meter_getTimePrice(1, 61, 0); }) << Opcode::readMeterData << 1 << 61 << bytes({0xD4, 0, 1});
+    QTest::newRow("getTierPower") << Call([] { fn_energy_meter_getTierPower(1, 61, 1); }) << Opcode::readMeterData << 1 << 61 << bytes({0xD8, 1});
+    QTest::newRow("getTariff") << Call([] { fn_energy_meter_getTariff(1, 61); }) << Opcode::readMeterData << 1 << 61 << bytes({0xC9});
+    QTest::newRow("getBasicInfo") << Call([] { fn_energy_meter_getBasicInfo(1, 61); }) << Opcode::readMeterData << 1 << 61 << bytes({0x01});
+    QTest::newRow("getConsumption") << Call([] { fn_energy_meter_getConsumption(1, 61, 15); }) << Opcode::readMeterData << 1 << 61 << bytes({15});
+    QTest::newRow("3Phase parameters") << Call([] { fn_energy_meter_get3PhaseMeterParameters(1, 61, 2); }) << Opcode::readMeterData << 1 << 61 << bytes({2, 0xBC});
+    QTest::newRow("3Phase basic info") << Call([] { fn_energy_meter_get3PhaseMeterBasicInfo(1, 61, 2); }) << Opcode::readMeterData << 1 << 61 << bytes({2, 0x65});
+    QTest::newRow("3Phase consumption") << Call([] { fn_energy_meter_get3PhaseMeterConsumption(1, 61, 2, 7); }) << Opcode::readMeterData << 1 << 61 << bytes({2, 107});
 }
 
 void TestSenders::weatherStationDirect_data()
 {
     addColumns();
     static weatherStation direct = makeStation(0, "", "", "");
-    QTest::newRow("wind speed unit") << Call([] { fn_weather_station_getWindSpeedUnit(direct); }) << 0x2020 << 5 << 6 << bytes({0x10});
-    QTest::newRow("status") << Call([] { fn_weather_station_getStatus(direct); }) << 0x2020 << 5 << 6 << bytes({0x04, 0x00});
+    QTest::newRow("wind speed unit") << Call([] { fn_weather_station_getWindSpeedUnit(direct); }) << Opcode::readWeatherStation << 5 << 6 << bytes({0x10});
+    QTest::newRow("status") << Call([] { fn_weather_station_getStatus(direct); }) << Opcode::readWeatherStation << 5 << 6 << bytes({0x04, 0x00});
 }
 
 void TestSenders::healthSensor_data()
 {
     addColumns();
-    QTest::newRow("getStatus") << Call([] { fn_health_sensor_getStatus(1, 70); }) << 0x2024 << 1 << 70 << bytes({0x14, 0});
+    QTest::newRow("getStatus") << Call([] { fn_health_sensor_getStatus(1, 70); }) << Opcode::extendedCommand << 1 << 70 << bytes({0x14, 0});
 }
 
 void TestSenders::waterManager_data()
 {
     addColumns();
-    QTest::newRow("getTank") << Call([] { fn_water_manager_getTank(1, 80); }) << 0xEF00 << 1 << 80 << QByteArray();
-    QTest::newRow("getTemperature") << Call([] { fn_water_manager_getTemperature(1, 80); }) << 0xE3E7 << 1 << 80 << bytes({0});
-    QTest::newRow("getConsumption") << Call([] { fn_water_manager_getConsumption(1, 80, 2); }) << 0x2024 << 1 << 80 << bytes({0x60, 2});
-    QTest::newRow("getPump") << Call([] { fn_water_manager_getPump(1, 80, 3); }) << 0x0033 << 1 << 80 << bytes({3});
-    QTest::newRow("setPump") << Call([] { fn_water_manager_setPump(1, 80, 3, 100); }) << 0x0031 << 1 << 80 << bytes({3, 100, 0, 0});
+    QTest::newRow("getTank") << Call([] { fn_water_manager_getTank(1, 80); }) << Opcode::readAnalogInputs << 1 << 80 << QByteArray();
+    QTest::newRow("getTemperature") << Call([] { fn_water_manager_getTemperature(1, 80); }) << Opcode::readTemperature << 1 << 80 << bytes({0});
+    QTest::newRow("getConsumption") << Call([] { fn_water_manager_getConsumption(1, 80, 2); }) << Opcode::extendedCommand << 1 << 80 << bytes({0x60, 2});
+    QTest::newRow("getPump") << Call([] { fn_water_manager_getPump(1, 80, 3); }) << Opcode::readChannelStatus << 1 << 80 << bytes({3});
+    QTest::newRow("setPump") << Call([] { fn_water_manager_setPump(1, 80, 3, 100); }) << Opcode::setChannelLevel << 1 << 80 << bytes({3, 100, 0, 0});
 }
 
 void TestSenders::bms_data()
 {
     addColumns();
-    QTest::newRow("0-10V/4-20mA inputs") << Call([] { fn_bms_010vInput_420mAInput_getStatus(1, 90); }) << 0xEF00 << 1 << 90 << QByteArray();
-    QTest::newRow("temperature sensor") << Call([] { fn_bms_temperatureSensor_getStatus(1, 90); }) << 0xE3E7 << 1 << 90 << bytes({0});
-    QTest::newRow("digital input") << Call([] { fn_bms_digitalInput_getStatus(1, 90); }) << 0x012C << 1 << 90 << QByteArray();
-    QTest::newRow("digital/analog output") << Call([] { fn_bms_digitalOutput_analogOutput_getStatus(1, 90); }) << 0x0033 << 1 << 90 << QByteArray();
+    QTest::newRow("0-10V/4-20mA inputs") << Call([] { fn_bms_010vInput_420mAInput_getStatus(1, 90); }) << Opcode::readAnalogInputs << 1 << 90 << QByteArray();
+    QTest::newRow("temperature sensor") << Call([] { fn_bms_temperatureSensor_getStatus(1, 90); }) << Opcode::readTemperature << 1 << 90 << bytes({0});
+    QTest::newRow("digital input") << Call([] { fn_bms_digitalInput_getStatus(1, 90); }) << Opcode::readInputStatus << 1 << 90 << QByteArray();
+    QTest::newRow("digital/analog output") << Call([] { fn_bms_digitalOutput_analogOutput_getStatus(1, 90); }) << Opcode::readChannelStatus << 1 << 90 << QByteArray();
 }
 
 void TestSenders::network_data()
 {
     addColumns();
-    QTest::newRow("getServerInfo") << Call([] { fn_network_getServerInfo(1, 100); }) << 0x2024 << 1 << 100 << bytes({0x08});
+    QTest::newRow("getServerInfo") << Call([] { fn_network_getServerInfo(1, 100); }) << Opcode::extendedCommand << 1 << 100 << bytes({0x08});
     QTest::newRow("setServerInfo") << Call([] { fn_network_setServerInfo(1, 100, "203.0.113.7", "abcd", 6010, 2); })
-                                   << 0x2024 << 1 << 100 << bytes({0x09, 203, 0, 113, 7, 0x17, 0x7A, 'a', 'b', 'c', 'd', 2});
+                                   << Opcode::extendedCommand << 1 << 100 << bytes({0x09, 203, 0, 113, 7, 0x17, 0x7A, 'a', 'b', 'c', 'd', 2});
     QTest::newRow("setServerInfo short") << Call([] { fn_network_setServerInfo(1, 100, "10.300", "ab", 1, 0); })
-                                         << 0x2024 << 1 << 100 << bytes({0x09, 10, 44, 0, 0, 0, 1, 'a', 'b', 0, 0, 0});
+                                         << Opcode::extendedCommand << 1 << 100 << bytes({0x09, 10, 44, 0, 0, 0, 1, 'a', 'b', 0, 0, 0});
     QTest::newRow("setServerInfo long pwd") << Call([] { fn_network_setServerInfo(1, 100, "1.2.3.4", "abcdefg", 0x1234, 1); })
-                                            << 0x2024 << 1 << 100 << bytes({0x09, 1, 2, 3, 4, 0x12, 0x34, 'a', 'b', 'c', 'd', 1});
-    QTest::newRow("getServerDomain") << Call([] { fn_network_getServerDomain(1, 100); }) << 0x2024 << 1 << 100 << bytes({0xBC, 0x01});
+                                            << Opcode::extendedCommand << 1 << 100 << bytes({0x09, 1, 2, 3, 4, 0x12, 0x34, 'a', 'b', 'c', 'd', 1});
+    QTest::newRow("getServerDomain") << Call([] { fn_network_getServerDomain(1, 100); }) << Opcode::extendedCommand << 1 << 100 << bytes({0xBC, 0x01});
     const QString shortDomain = QStringLiteral("relay.test");
     QTest::newRow("setServerDomain 10 chars") << Call([shortDomain] { fn_network_setServerDomain(1, 100, shortDomain); })
-                                              << 0x2024 << 1 << 100
+                                              << Opcode::extendedCommand << 1 << 100
                                               << (bytes({0xBD, 0x01}) + shortDomain.toUtf8() + QByteArray(38, '\0'));
     const QString longDomain = QString(60, QLatin1Char('x')).replace(47, 1, QLatin1Char('y'));
     QTest::newRow("setServerDomain 60 chars") << Call([longDomain] { fn_network_setServerDomain(1, 100, longDomain); })
-                                              << 0x2024 << 1 << 100
+                                              << Opcode::extendedCommand << 1 << 100
                                               << (bytes({0xBD, 0x01}) + longDomain.toUtf8().left(48));
 }
 
 void TestSenders::projectTransfer_data()
 {
     addColumns();
-    QTest::newRow("upload broadcast") << Call([] { fn_upload_db_broadcast(); }) << 0x2024 << 0xFF << 0xFF << bytes({0x38});
+    QTest::newRow("upload broadcast") << Call([] { fn_upload_db_broadcast(); }) << Opcode::extendedCommand << 0xFF << 0xFF << bytes({0x38});
     QTest::newRow("announcement") << Call([] { fn_download_db_broadcastAddress(42, "192.168.1.20", 8080); })
-                                  << 0x2025 << 0xFF << 0xFF << bytes({0x38, 0x00, 0x2A, 192, 168, 1, 20, 0x1F, 0x90});
+                                  << Opcode::extendedCommandReply << 0xFF << 0xFF << bytes({0x38, 0x00, 0x2A, 192, 168, 1, 20, 0x1F, 0x90});
     QTest::newRow("announcement short address") << Call([] { fn_download_db_broadcastAddress(0x1234, "10.1", 65535); })
-                                                << 0x2025 << 0xFF << 0xFF << bytes({0x38, 0x12, 0x34, 10, 1, 0, 0, 0xFF, 0xFF});
+                                                << Opcode::extendedCommandReply << 0xFF << 0xFF << bytes({0x38, 0x12, 0x34, 10, 1, 0, 0, 0xFF, 0xFF});
 }
 
 // The worked example: host 192.168.1.10, own address 1/254, readFirmwareVersion to 1/2.
@@ -446,7 +447,7 @@ void TestSenders::weatherStationRelayed()
     QCOMPARE(int(inner.kind), int(SimFrame::Command));
     QVERIFY(inner.crcOk);
     QCOMPARE(inner.host, bytes({127, 0, 0, 1}));
-    QCOMPARE(int(inner.opcode), 0x2020);
+    QCOMPARE(inner.opcode, Opcode::readWeatherStation);
     QCOMPARE(int(inner.subnet), 1);
     QCOMPARE(int(inner.device), 254);
     QCOMPARE(int(inner.targetSubnet), 3);
