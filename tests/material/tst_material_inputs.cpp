@@ -27,8 +27,11 @@ void TestMaterialInputs::lineEdit()
     QCOMPARE(edit.text(), QStringLiteral("192.168.1.1"));
     QCOMPARE(edit.styleSheet(),
              QStringLiteral("QLineEdit{background-color: #263440;border: 1px solid lightGray;height:30px;"
-                            "border-radius: 5px;color: white;}QLineEdit:hover{background-color: #557FA3;}"
+                            "border-radius: 5px;}QLineEdit:hover{background-color: #557FA3;}"
                             "QLineEdit:focus{background-color: #263440;}"));
+    // White text from the palette; the placeholder a dimmer white.
+    QCOMPARE(edit.palette().color(QPalette::Text), QColor(Qt::white));
+    QVERIFY(edit.palette().color(QPalette::PlaceholderText).alpha() < 255);
     QCOMPARE(edit.font().family(), QStringLiteral("Roboto"));
     QCOMPARE(edit.font().pointSizeF(), 16.0);
     QCOMPARE(edit.fontType(), Material::FontBody1);

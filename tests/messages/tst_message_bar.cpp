@@ -4,6 +4,8 @@
 
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialLabel.h"
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialLineEdit.h"
 #include "messages/AlarmDlg.h"
 #include "messages/MessageBar.h"
@@ -11,6 +13,8 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace MessagesTest;
@@ -46,6 +50,9 @@ private slots:
     void handledStatusIsIgnored();
     void missingLogRowAddsNothing();
     void newRowGoesBelowAfterRemoval();
+    void newRowScrolledIntoView();
+    void projectSwitchEmptiesBar();
+    void unsavedAlarmIsShown();
     void removeByType_data();
     void removeByType();
     void removeBeforeAnyMessage();
@@ -205,31 +212,69 @@ void TestMessageBar::newRowGoesBelowAfterRemoval()
     emit gl_socket.signalsAppendMessage(messageOf(d, 0));
     QCOMPARE(shownIds(), (QList<int>{a, c, d}));
 
-    QGridLayout* grid = bar->findChild<QGridLayout*>();
-    QVERIFY(grid);
-    QCOMPARE(grid->spacing(), 20);
-    QList<int> rows;
-    for (MessageItem* item : bar->items()) {
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(grid->indexOf(item), &row, &column, &rowSpan, &columnSpan);
-        QCOMPARE(column, 0);
-        rows << row;
-    }
-    QVERIFY(rows.at(0) < rows.at(1));
-    QVERIFY(rows.at(1) < rows.at(2));
-    QCOMPARE(grid->rowStretch(rows.at(2) + 1), 1);
-    QCOMPARE(grid->rowStretch(rows.at(2)), 0);
-
-    // Laid out top to bottom without overlap, 40 pixels each.
-    QApplication::processEvents();
-    grid->activate();
+    // Stacked top to bottom, 40 pixels each, 20 between them, nothing overlapping.
     const QList<MessageItem*> items = bar->items();
     for (int i = 0; i < items.size(); ++i) {
-        QCOMPARE(items.at(i)->height(), 40);
+        QCOMPARE(items.at(i)->height(), MessageBar::kRowHeight);
+        QVERIFY(items.at(i)->width() > 0);
         if (i > 0)
-            QVERIFY(items.at(i)->geometry().top() >= items.at(i - 1)->geometry().bottom());
+            QCOMPARE(items.at(i)->geometry().top(), items.at(i - 1)->geometry().bottom() + 1 + MessageBar::kRowSpacing);
     }
     QTRY_VERIFY(bar->findChildren<MessageItem*>().size() == 3);
+}
+
+void TestMessageBar::newRowScrolledIntoView()
+{
+    for (int i = 0; i < 12; ++i)
+        emit gl_socket.signalsAppendMessage(messageOf(add(kServiceMessage, 0), 0));
+    QApplication::processEvents();
+    QWidget* viewport = bar->canvas()->viewport();
+    const auto visible = [viewport](MessageItem* item) {
+        const QRect shown(item->mapTo(viewport, QPoint(0, 0)), item->size());
+        return viewport->rect().contains(shown);
+    };
+    QVERIFY(bar->canvas()->verticalScrollBar()->maximum() > 0);
+    QVERIFY(visible(bar->items().last()));
+    QVERIFY(!visible(bar->items().first()));
+}
+
+void TestMessageBar::projectSwitchEmptiesBar()
+{
+    const int alarm = add(kAlarmMessage, 1);
+    emit gl_socket.signalsAppendMessage(messageOf(alarm, 1));
+    emit gl_socket.signalsAppendMessage(messageOf(add(kServiceMessage, 0), 0));
+    QCOMPARE(bar->items().size(), 2);
+    QVERIFY(bar->alarmDialog()->isVisible());
+    bar->alarmDialog()->statusCombo()->setCurrentText("processed");
+
+    emit gl_socket.signalsProjectStateChanged("Office");
+    QCOMPARE(bar->items().size(), 0);
+    QVERIFY(!bar->alarmDialog()->isVisible());
+    QVERIFY(bar->alarmDialog()->getRecords().isEmpty());
+    QTRY_COMPARE(bar->findChildren<MessageItem*>().size(), 0);
+    // Nothing of the pop-up was written.
+    QCOMPARE(logValue(alarm, "message_status").toInt(), 0);
+
+    // The next message starts a new list at the top.
+    emit gl_socket.signalsAppendMessage(messageOf(add(kAlarmMessage, 1), 1));
+    QCOMPARE(bar->items().size(), 1);
+    QCOMPARE(bar->items().first()->geometry().top(), bar->items().first()->parentWidget()->contentsMargins().top());
+    QCOMPARE(bar->alarmDialog()->getRecords().size(), 1);
+}
+
+void TestMessageBar::unsavedAlarmIsShown()
+{
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    universalSwitchMessage msg = messageOf(0, 1);
+    msg.message_id = kAlarmMessage;
+    msg.panel_id = kPanelId;
+    msg.room_id = kRoomId;
+    emit gl_socket.signalsAppendMessage(msg);
+    QCOMPARE(bar->items().size(), 1);
+    QCOMPARE(bar->items().first()->getMessageRecord().message_id, kAlarmMessage);
+    QVERIFY(bar->alarmDialog()->isVisible());
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(sounds, QStringList{":/myFiles/audio/alarm.wav"});
 }
 
 void TestMessageBar::removeByType_data()

@@ -92,6 +92,7 @@ private slots:
     void popUpEndsAtBothEnds();
     void popUpPagingStampsLeftRecord();
     void popUpOkStoresAll();
+    void popUpKeepsWhatTheEditorStored();
     void popUpCloseDiscards();
     void popUpMissingDefinitionKeepsControls();
     void failedStoreClaimsNoSuccess();
@@ -550,10 +551,10 @@ void TestMessageDialogs::popUpOkStoresAll()
     QSignalSpy updated(&gl_socket, &BroadcastSocket::signalsUpdateMessage);
     popUp.okButton()->click();
 
-    QCOMPARE(updated.size(), 3);
+    // What the user changed is stored; the third alarm was not touched and is not written.
+    QCOMPARE(updated.size(), 2);
     QCOMPARE(updated.at(0).at(0).value<messageRecord>().id, a);
     QCOMPARE(updated.at(1).at(0).value<messageRecord>().id, b);
-    QCOMPARE(updated.at(2).at(0).value<messageRecord>().id, c);
     QCOMPARE(logValue(a, "message_status").toInt(), 3);
     QCOMPARE(logValue(a, "message_log_remark").toString(), kTricky);
     QVERIFY(!logValue(a, "deal_time").toString().isEmpty());
@@ -568,6 +569,41 @@ void TestMessageDialogs::popUpOkStoresAll()
     QVERIFY(!popUp.isVisible());
     QCOMPARE(popUp.result(), int(QDialog::Accepted));
     QCOMPARE(popUp.getRecords().size(), 3);
+}
+
+void TestMessageDialogs::popUpKeepsWhatTheEditorStored()
+{
+    const int a = add();
+    const int b = add();
+    AlarmDlg popUp(nullptr);
+    popUp.show();
+    popUp.append(recordOf(a));
+    popUp.append(recordOf(b));
+
+    // Meanwhile the message editor stores both alarms.
+    for (int id : {a, b}) {
+        MessageDlg editor(nullptr);
+        editor.record = recordOf(id);
+        editor.initDlgCtrl();
+        editor.statusCombo()->setCurrentText("processing");
+        editor.remarkEdit()->setText(QString("editor %1").arg(id));
+        editor.okButton()->click();
+    }
+    // The shown alarm follows what was stored: its controls show it.
+    QCOMPARE(popUp.statusCombo()->currentText(), QString("processing"));
+    QCOMPARE(popUp.remarkEdit()->text(), QString("editor %1").arg(a));
+    QCOMPARE(popUp.getRecords().at(1).message_status, 2);
+
+    // The user changes only the remark of the first one.
+    popUp.remarkEdit()->setText("pop-up remark");
+    QSignalSpy updated(&gl_socket, &BroadcastSocket::signalsUpdateMessage);
+    popUp.okButton()->click();
+    QCOMPARE(updated.size(), 1);
+    QCOMPARE(logValue(a, "message_log_remark").toString(), QString("pop-up remark"));
+    QCOMPARE(logValue(a, "message_status").toInt(), 2);
+    QCOMPARE(logValue(b, "message_log_remark").toString(), QString("editor %1").arg(b));
+    QCOMPARE(logValue(b, "message_status").toInt(), 2);
+    QVERIFY(!popUp.isVisible());
 }
 
 void TestMessageDialogs::popUpCloseDiscards()
@@ -623,6 +659,7 @@ void TestMessageDialogs::failedStoreClaimsNoSuccess()
     popUp.show();
     QSignalSpy popUpNotices(&popUp, &MyDialog::signalsInformation);
     popUp.append(record);
+    popUp.statusCombo()->setCurrentText("processed");
     popUp.okButton()->click();
     QCOMPARE(popUpNotices.size(), 1);
     QVERIFY(popUp.isVisible());

@@ -6,12 +6,16 @@
 
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
 #include "messages/AlarmDlg.h"
 #include "messages/MessageBar.h"
 #include "messages/MessageItem.h"
 #include "messages/MessageRegistration.h"
 #include "shell/MainWindow.h"
 #include "shell/Startup.h"
+#include "store/DatabaseCloning.h"
+#include "store/ProjectList.h"
 #include "sim/BusSimulator.h"
 #include "store/SettingsStore.h"
 
@@ -44,7 +48,8 @@ private slots:
     void serviceOnAgainUpdatesOrAdds_data();
     void serviceOnAgainUpdatesOrAdds();
     void malformedOrForeignFramesIgnored();
-    void failedInsertEmitsNothing();
+    void failedInsertStillShowsTheAlarm();
+    void projectSwitchKeepsProjectsApart();
     void closingStopsSettling();
 
 private:
@@ -367,18 +372,81 @@ void TestMessagesSwitch::malformedOrForeignFramesIgnored()
     QCOMPARE(logRowCount(), 0);
 }
 
-void TestMessagesSwitch::failedInsertEmitsNothing()
+void TestMessagesSwitch::failedInsertStillShowsTheAlarm()
 {
     QSignalSpy appended(&gl_socket, &BroadcastSocket::signalsAppendMessage);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     QVERIFY(gl_sqlite3db.execDML("drop table tbl_message_log"));
     sendSwitch(kPanelSubnet, kPanelDevice, kAlarmSwitch, 1);
+    // The alarm is shown, marked as not saved; the panel got its answer all the same.
+    QCOMPARE(appended.size(), 1);
+    QCOMPARE(appended.first().at(0).value<universalSwitchMessage>().id, 0);
+    QCOMPARE(bar()->items().size(), 1);
+    const messageRecord shown = bar()->items().first()->getMessageRecord();
+    QCOMPARE(shown.id, 0);
+    QCOMPARE(shown.message_id, kAlarmMessage);
+    QCOMPARE(QString(shown.recv_time), QString("2026-12-14 10:00:00"));
+    QVERIFY(bar()->alarmDialog()->isVisible());
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().at(0).toString(), QString("The message could not be saved!"));
+    QCOMPARE(sounds, QStringList{":/myFiles/audio/alarm.wav"});
+
+    // A service message that cannot be written is not announced (it has no alarm to raise).
     sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 1);
     now += 20;
     tick();
-    QCOMPARE(appended.size(), 0);
-    QCOMPARE(bar()->items().size(), 0);
-    QVERIFY(!bar()->alarmDialog()->isVisible());
+    QCOMPARE(appended.size(), 1);
+    bar()->alarmDialog()->hide();
     QVERIFY(createTable("tbl_message_log"));
+}
+
+void TestMessagesSwitch::projectSwitchKeepsProjectsApart()
+{
+    const QString home = gl_sqlite3db.databaseName();
+    // A second project whose message log has a row of the same id as the alarm to come.
+    QVERIFY(addProject("Office"));
+    QVERIFY(QDir().mkpath(projectFolderPath("Office")));
+    QVERIFY(addDatabase(projectDatabasePath("Office")));
+    seedProject();
+    const int officeRow = insertLogRow(kAlarmMessage, 1, 0, "2026-12-01 08:00:00");
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(home);
+
+    sendSwitch(kPanelSubnet, kPanelDevice, kAlarmSwitch, 1);
+    sendSwitch(kPanelSubnet, kPanelDevice, kServiceSwitch, 1);
+    QCOMPARE(bar()->items().size(), 1);
+    QCOMPARE(bar()->items().first()->getMessageRecord().id, officeRow);
+    AlarmDlg* popUp = bar()->alarmDialog();
+    QVERIFY(popUp->isVisible());
+    popUp->statusCombo()->setCurrentText("processed");
+    QCOMPARE(window->pendingSwitchCount(), 1);
+
+    window->setProjectChooser([](QString, QString& chosen) {
+        chosen = "Office";
+        return true;
+    });
+    QVERIFY(QMetaObject::invokeMethod(window, "slotsProjectSetting", Q_ARG(QString, "Home")));
+    QCOMPARE(gl_sqlite3db.databaseName(), projectDatabasePath("Office"));
+
+    // Nothing of Home is shown, waits or is written in Office.
+    QCOMPARE(bar()->items().size(), 0);
+    QVERIFY(!popUp->isVisible());
+    QVERIFY(popUp->getRecords().isEmpty());
+    QCOMPARE(window->pendingSwitchCount(), 0);
+    now += 21;
+    tick();
+    popUp->okButton()->click();
+    QCOMPARE(logRowCount(), 1);
+    QCOMPARE(logValue(officeRow, "message_status").toInt(), 0);
+    QCOMPARE(logValue(officeRow, "deal_time").toString(), QString(""));
+
+    // Back to Home for the other tests.
+    QVERIFY(setCurrentProject("Home"));
+    QVERIFY(deleteProject("Office"));
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(home);
+    gl_net_style = 0;
+    QVERIFY(gl_socket.createSocket());
 }
 
 void TestMessagesSwitch::closingStopsSettling()

@@ -40,6 +40,9 @@ private slots:
     void unlock_data();
     void unlock();
     void unlockAfterPasswordChange();
+    void unlockByKeyboard_data();
+    void unlockByKeyboard();
+    void placeholderIsNotTypedText();
 
 private:
     // Runs the dialog modally and does what `act` says once it is shown.
@@ -274,6 +277,62 @@ void TestShellDialogs::unlockAfterPasswordChange()
 
     QVERIFY(setLockPassword("kub304"));
     QCOMPARE(attempt("kub304"), int(QDialog::Accepted));
+}
+
+void TestShellDialogs::unlockByKeyboard_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("result");
+    QTest::newRow("typed and Enter") << "kub304" << int(QDialog::Accepted);
+    QTest::newRow("Enter on an empty field") << "" << int(QDialog::Rejected);
+}
+
+void TestShellDialogs::unlockByKeyboard()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, result);
+    UnlockDlg dlg(nullptr);
+    QSignalSpy notices(&dlg, &MyDialog::signalsInformation);
+    QWidget* focused = nullptr;
+    bool stayedOpen = false;
+    const int r = runWith(dlg, [&] {
+        // The field has the focus: what is typed goes there, Enter confirms it.
+        focused = dlg.focusWidget();
+        QTest::keyClicks(focused, typed);
+        QTest::keyClick(focused, Qt::Key_Return);
+        stayedOpen = dlg.isVisible();
+        if (stayedOpen)
+            dlg.closeButton()->click();
+    });
+    QCOMPARE(focused, static_cast<QWidget*>(dlg.passwordEdit()));
+    QCOMPARE(r, result);
+    if (result == int(QDialog::Rejected)) {
+        QVERIFY(stayedOpen);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(), QString("Please input the unlock password!"));
+    }
+}
+
+void TestShellDialogs::placeholderIsNotTypedText()
+{
+    // The brightest pixel of the placeholder is clearly dimmer than that of typed text.
+    QtMaterialLineEdit edit;
+    edit.resize(300, 40);
+    edit.setPlaceholderText("Unlock password");
+    const auto brightest = [&edit] {
+        // Inside the frame: the text only.
+        const QImage image = edit.grab().toImage();
+        int best = 0;
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 4; x < image.width() - 4; ++x)
+                best = qMax(best, qGray(image.pixel(x, y)));
+        return best;
+    };
+    edit.show();
+    const int hint = brightest();
+    edit.setText("Unlock password");
+    const int typed = brightest();
+    QVERIFY2(typed - hint > 60, qPrintable(QString("%1 vs %2").arg(hint).arg(typed)));
 }
 
 QTEST_MAIN(TestShellDialogs)

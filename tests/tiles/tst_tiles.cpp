@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -201,6 +202,30 @@ private slots:
         // Deleting the room's messages empties the list.
         emit gl_socket.signalsRemoveMessage(5, 1);
         QVERIFY(tile.messages().isEmpty());
+    }
+
+    void textsOverPicturesStayLegible()
+    {
+        // A room tile on a white picture: its name and its message line sit on a dark backing.
+        TileTestDatabase db({"tbl_message_log", "tbl_message"});
+        gl_curPath = db.folder();
+        QVERIFY(QDir().mkpath(db.folder() + "/database/Home"));
+        QImage white(300, 160, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(white.save(db.folder() + "/database/Home/photo_Room_1.png"));
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_message(message_id,message_type,message_remark,icon_name,"
+                                     "universal_switch_no) values(1,1,'Fire','message_03',10)"));
+        insertMessage(5, 0, QDate::currentDate().toString("yyyy-MM-dd") + " 10:00:00");
+
+        ManagerItem tile(1, 5, "Living Room", "photo_Room_1", false, QColor(31, 41, 51), 300, 160, nullptr);
+        tile.setPollInterval(60 * 60 * 1000);
+        QMetaObject::invokeMethod(&tile, "onPoll");
+        QCOMPARE(tile.currentMessage(), 0);
+        const QImage shot = tile.grab().toImage();
+        QCOMPARE(qGray(shot.pixel(150, 80)), 255);          // the picture itself
+        QVERIFY(qGray(shot.pixel(7, 14)) < 160);             // beside the name, on its backing
+        QVERIFY(qGray(shot.pixel(7, shot.height() - 16)) < 160);   // beside the message line
+        gl_curPath.clear();
     }
 
     void deletableRoomTileIgnoresMessages()
