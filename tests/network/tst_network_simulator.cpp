@@ -1,0 +1,189 @@
+// RUR beside the bus simulator on one computer: with the link pointed at the simulator
+// (rur --simulator), every network style logs in and reaches the simulator's default
+// devices, whatever the project's network settings hold; the rur-sim program itself too.
+
+#include "NetworkTestHome.h"
+
+#include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
+#include "link/SimulatorPorts.h"
+#include "shell/MainWindow.h"
+#include "sim/BusSimulator.h"
+#include "sim/RelaySimulator.h"
+#include "sim/SimDefaultDevices.h"
+#include "sim/SimFrame.h"
+#include "store/ProjectList.h"
+#include "store/StoreGlobals.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+// Frames handed to dataIsComming listeners.
+class Listener : public QObject
+{
+public:
+    Listener() { connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &Listener::take); }
+    void take(quint8* buffer, qlonglong length) { frames.append(QByteArray(reinterpret_cast<char*>(buffer), int(length))); }
+    // A reply of the device at subnet/device to opcode arrived.
+    bool hasReply(int subnet, int device, unsigned short opcode) const
+    {
+        for (const QByteArray& frame : frames) {
+            const SimFrame f = SimFrame::parse(frame);
+            if (f.kind == SimFrame::Command && f.crcOk && f.subnet == subnet && f.device == device
+                && f.opcode == Opcode::reply(opcode))
+                return true;
+        }
+        return false;
+    }
+    QList<QByteArray> frames;
+};
+
+quint16 freeUdpPort()
+{
+    QUdpSocket socket;
+    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return socket.localPort();
+}
+
+quint16 freeTcpPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestNetworkSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyStyleReachesTheSimulator_data();
+    void everyStyleReachesTheSimulator();
+    void defaultDevicesAnswer();
+    void simulatorProgram();
+
+private:
+    NetworkTestHome* home = nullptr;
+};
+
+void TestNetworkSimulator::initTestCase()
+{
+    home = new NetworkTestHome();
+    QVERIFY(home->start());
+    MainWindow::setLoginInterval(20);
+}
+
+void TestNetworkSimulator::cleanupTestCase()
+{
+    gl_socket.closeSocket();
+    delete home;
+}
+
+void TestNetworkSimulator::everyStyleReachesTheSimulator_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("local network") << 0;
+    QTest::newRow("cloud server") << 1;
+    QTest::newRow("domain") << 2;
+}
+
+void TestNetworkSimulator::everyStyleReachesTheSimulator()
+{
+    QFETCH(int, style);
+    BusSimulator bus;
+    addDefaultDevices(bus);
+    QVERIFY(bus.start(0));
+    RelaySimulator relay;
+    relay.setAcceptAnyCredentials(true);
+    QVERIFY(relay.setGateway(bus.address(), bus.port()));
+    QVERIFY(relay.start(0, 0));
+    SimulatorPorts ports;
+    ports.gateway = bus.port();
+    ports.relay = relay.tcpPort();
+    ports.router = relay.udpPort();
+    useSimulator(gl_socket, ports);
+
+    // A fresh project: no server, domain or gateway MAC, only the chosen style.
+    QCOMPARE(gl_server_ip, QString());
+    QCOMPARE(gl_domain_name, QString());
+    QCOMPARE(gl_ip_port_mac, QString());
+    QVERIFY(setProjectNode("Home", "network_type", QString::number(style)));
+
+    QSignalSpy state(&gl_socket, &BroadcastSocket::signalsNetworkConnectState);
+    Listener listener;
+    MainWindow window;
+    QTRY_VERIFY(!state.isEmpty());
+    QCOMPARE(state.first().at(1).toString(), QString("Success"));
+    QCOMPARE(state.first().at(0).toBool(), true);
+    QVERIFY(gl_socket.udpLocalPort() != 6000);
+
+    const unsigned char channel = 1;
+    gl_socket.sendCommand(12, Opcode::readChannelStatus, 1, 10, &channel, 1);
+    QTRY_VERIFY(listener.hasReply(1, 10, Opcode::readChannelStatus));
+    window.close();
+    gl_socket.setFixedPeer(QString());
+}
+
+void TestNetworkSimulator::defaultDevicesAnswer()
+{
+    BusSimulator bus;
+    addDefaultDevices(bus);
+    QVERIFY(!simDefaultFamilies().isEmpty());
+    const QByteArray host = SimFrame::hostBytes(bus.address());
+    // Every light channel and air conditioner of the default set answers.
+    const QList<QByteArray> light =
+        bus.answer(SimFrame::command(host, 1, 254, Frame::kSystemType, Opcode::readChannelStatus, 1, 10, QByteArray()));
+    QCOMPARE(light.size(), 1);
+    QCOMPARE(SimFrame::parse(light.first()).content.at(0), char(4));
+    const QList<QByteArray> ac =
+        bus.answer(SimFrame::command(host, 1, 254, Frame::kSystemType, Opcode::readAcStatus, 1, 20, QByteArray()));
+    QCOMPARE(ac.size(), 1);
+}
+
+void TestNetworkSimulator::simulatorProgram()
+{
+    const quint16 gateway = freeUdpPort();
+    const quint16 relayPort = freeTcpPort();
+    const quint16 router = freeUdpPort();
+    const quint16 projects = freeTcpPort();
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(RUR_SIM_PROGRAM, {"--gateway-port", QString::number(gateway), "--relay-port", QString::number(relayPort),
+                                "--router-port", QString::number(router), "--project-server",
+                                QString::number(projects)});
+    QVERIFY(sim.waitForStarted(5000));
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAll()).contains("rur --simulator"), 10000);
+    QVERIFY(out.contains("device   light"));
+
+    SimulatorPorts ports;
+    ports.gateway = gateway;
+    ports.relay = relayPort;
+    ports.router = router;
+    ports.projectServer = projects;
+    useSimulator(gl_socket, ports);
+    for (int style : {0, 1, 2}) {
+        gl_net_style = style;
+        QVERIFY(gl_socket.createSocket());
+        Listener listener;
+        const unsigned char channel = 1;
+        gl_socket.sendCommand(12, Opcode::readChannelStatus, 1, 11, &channel, 1);
+        QTRY_VERIFY2(listener.hasReply(1, 11, Opcode::readChannelStatus), qPrintable(QString::number(style)));
+    }
+    gl_socket.closeSocket();
+    gl_socket.setFixedPeer(QString());
+    sim.kill();
+    sim.waitForFinished(5000);
+}
+
+QTEST_MAIN(TestNetworkSimulator)
+#include "tst_network_simulator.moc"
