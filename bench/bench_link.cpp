@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "sim/BusSimulator.h"
 #include "store/StoreGlobals.h"
 
@@ -56,7 +57,7 @@ double linkRoundTrips(BroadcastSocket& link, int count)
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < count; ++i) {
-        link.sendCommand(11, 0xEFFD, 1, 2, nullptr, 0);
+        link.sendCommand(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
         spinUntil([&] { return replies > i; });
     }
     const double us = t.nsecsElapsed() / 1000.0 / count;
@@ -126,7 +127,7 @@ int main(int argc, char* argv[])
         std::printf("cannot open the link\n");
         return 1;
     }
-    link.setSendBuff(11, 0xEFFD, 1, 2, nullptr, 0);
+    link.setSendBuff(11, Opcode::readFirmwareVersion, 1, 2, nullptr, 0);
     link.send();
     spinUntil([&] { return sim.receivedCount() >= 1; });
     const QByteArray request = sim.received().first().raw;
@@ -147,7 +148,7 @@ int main(int argc, char* argv[])
     QUdpSocket sender;
     sender.bind(kLocal, 0);
     const QByteArray reply =
-        SimFrame::command(SimFrame::hostBytes(kLocal), 1, 2, 0, 0xEFFE, 1, 254, "SIM-1.00");
+        SimFrame::command(SimFrame::hostBytes(kLocal), 1, 2, 0, Opcode::reply(Opcode::readFirmwareVersion), 1, 254, "SIM-1.00");
     std::printf("one datagram to N listeners (receive, filter, emit, each copies and checks)\n");
     std::vector<std::unique_ptr<CheckingListener>> listeners;
     for (int target : {1, 100, 1000}) {

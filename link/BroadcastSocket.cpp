@@ -1,6 +1,7 @@
 #include "link/BroadcastSocket.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QTcpSocket>
 #include <QTimer>
@@ -17,6 +18,10 @@ namespace
 {
 
 constexpr qint64 kSafetyInterval = 1000;
+// Longest the link hands on datagrams in one go before the rest of the program has its turn.
+constexpr qint64 kReadSliceMs = 10;
+// What the link asks the system to buffer for it meanwhile.
+constexpr int kReceiveBufferSize = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -199,6 +204,8 @@ bool BroadcastSocket::bindUdp()
         reportFailure(QString::asprintf("failed to bind %d!", int(m_bindPort)));
         return false;
     }
+    // A burst of datagrams waits in the system while the program is busy (capped by the system).
+    m_udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferSize);
     return true;
 }
 
@@ -374,7 +381,21 @@ void BroadcastSocket::readStream()
 void BroadcastSocket::readDatagrams()
 {
     QUdpSocket* socket = m_udp;
+    QElapsedTimer spent;
+    spent.start();
     while (socket && socket == m_udp && socket->hasPendingDatagrams()) {
+        if (spent.elapsed() >= kReadSliceMs) {
+            // A flood is handed on in slices: the window stays responsive, and the rest
+            // follows as soon as it has had its turn.
+            if (!m_readScheduled) {
+                m_readScheduled = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_readScheduled = false;
+                    readDatagrams();
+                });
+            }
+            return;
+        }
         const qint64 size = socket->pendingDatagramSize();
         if (size < 1 || size > Frame::kBufferSize) {
             socket->readDatagram(nullptr, 0); // drop it, keep the queue moving

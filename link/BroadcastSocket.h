@@ -158,6 +158,7 @@ private:
     QString m_fixedPeer;
     QHostAddress m_lastSender;
     int m_connectTimeout = 3000;
+    bool m_readScheduled = false;   // a continuation of readDatagrams is queued
 };
 
 // The one link of the process.

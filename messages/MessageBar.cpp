@@ -108,9 +108,20 @@ void MessageBar::slotsAppendMessage(universalSwitchMessage msg)
     playSound(msg.message_type == 1 ? alarmSound() : serviceSound());
 }
 
+QWidget* MessageBar::pageFor(int row)
+{
+    const int page = row / kRowsPerPage;
+    while (m_pages.size() <= page) {
+        QWidget* next = new QWidget(groupBox);
+        next->show();
+        m_pages.append(next);
+    }
+    return m_pages.at(page);
+}
+
 void MessageBar::addRow(const messageRecord& record)
 {
-    MessageItem* item = new MessageItem(record, groupBox);
+    MessageItem* item = new MessageItem(record, pageFor(m_rows.size()));
     m_rows.append(item);
     if (record.id > 0)
         m_rowOfId.insert(record.id, item);
@@ -127,9 +138,24 @@ void MessageBar::placeRows(int from)
 {
     const QMargins margins = groupBox->contentsMargins();
     const int width = qMax(0, groupBox->width() - margins.left() - margins.right());
-    for (int i = qMax(0, from); i < m_rows.size(); ++i)
-        m_rows.at(i)->setGeometry(margins.left(), margins.top() + i * (kRowHeight + kRowSpacing), width,
-                                  kRowHeight);
+    const int pitch = kRowHeight + kRowSpacing;
+    const int pageHeight = kRowsPerPage * pitch;
+    const int first = qMax(0, from);
+    for (int i = first; i < m_rows.size(); ++i) {
+        MessageItem* item = m_rows.at(i);
+        QWidget* page = pageFor(i);
+        if (item->parentWidget() != page) {
+            item->setParent(page);
+            item->show();
+        }
+        item->setGeometry(0, (i % kRowsPerPage) * pitch, width, kRowHeight);
+    }
+    // The pages: every one that holds rows, the others gone.
+    const int pagesUsed = (m_rows.size() + kRowsPerPage - 1) / kRowsPerPage;
+    while (m_pages.size() > pagesUsed)
+        m_pages.takeLast()->deleteLater();
+    for (int p = first / kRowsPerPage; p < m_pages.size(); ++p)
+        m_pages.at(p)->setGeometry(margins.left(), margins.top() + p * pageHeight, width, pageHeight);
     const int rows = m_rows.size();
     const int height = rows == 0 ? 0 : rows * kRowHeight + (rows - 1) * kRowSpacing;
     groupBox->setMinimumHeight(height + margins.top() + margins.bottom());

@@ -40,6 +40,9 @@ public:
 
     static constexpr int kRowHeight = 40;
     static constexpr int kRowSpacing = 20;
+    // Rows are held in pages of this many, so that painting and adding a row look at one
+    // page's rows and the pages, never at every row.
+    static constexpr int kRowsPerPage = 100;
 
 public slots:
     void slotsAppendMessage(universalSwitchMessage msg);
@@ -54,6 +57,7 @@ protected:
 private:
     void addRow(const messageRecord& record);
     void placeRows(int from);
+    QWidget* pageFor(int row);
     void playSound(const QString& path);
 
     QtMaterialGroupBox* groupBox;
@@ -63,5 +67,6 @@ private:
     QSoundEffect* alarmEffect = nullptr;
     QSoundEffect* serviceEffect = nullptr;
     QList<MessageItem*> m_rows;
+    QList<QWidget*> m_pages;
     QHash<int, MessageItem*> m_rowOfId;   // rows of saved messages by log id
 };

@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 
 MessageItem::MessageItem(messageRecord record, QWidget* parent)
     : DynamicWidget(QColor(61, 83, 102), parent)
@@ -100,9 +102,13 @@ void MessageItem::paintEvent(QPaintEvent* event)
 
     const MessageTexts texts = lookupMessageTexts(record);
     if (texts.exists) {
-        const QImage picture(builtInMessagePicture(texts.iconName));
+        // Decoded once for all rows.
+        const QString path = builtInMessagePicture(texts.iconName);
+        QPixmap picture;
+        if (!QPixmapCache::find(path, &picture) && picture.load(path))
+            QPixmapCache::insert(path, picture);
         if (!picture.isNull())
-            painter.drawImage(QRect(50, (h - 24) / 2, 24, 24), picture);
+            painter.drawPixmap(QRect(50, (h - 24) / 2, 24, 24), picture);
 
         const QFontMetrics metrics(painter.font());
         auto drawColumn = [&](int x, int width, const QString& text) {

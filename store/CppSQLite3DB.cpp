@@ -48,6 +48,13 @@ void CppSQLite3DB::open()
         return;
     }
     registerSqliteFunctions(*m_db);
+    // Write-ahead logging: a commit appends to the log without waiting for the disk, so a burst
+    // of writes (a flood of alarms) does not hold up the program; the file stays consistent
+    // after a crash and loses at most the last commits. The log is merged back into the file
+    // when the connection closes.
+    QSqlQuery pragma(*m_db);
+    pragma.exec("pragma journal_mode=WAL");
+    pragma.exec("pragma synchronous=NORMAL");
     // A project file made here is readable by its owner only.
     if (isNew && QFileInfo::exists(m_dbName))
         QFile::setPermissions(m_dbName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

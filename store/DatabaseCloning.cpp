@@ -22,6 +22,8 @@ bool addDatabase(const QString& path)
             return false;
         return initDatabase(path);
     }
+    // Closing first merges the write-ahead log into the file, so the copy holds everything.
+    gl_sqlite3db.close();
     if (!copyFileToPath(source, path, true))
         return false;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -72,7 +72,9 @@ bool holdsProjectDatabase(const QString& file)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
         db.setDatabaseName(file);
-        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        // Opened for writing although only read: a file in write-ahead-log mode leaves its
+        // log files behind a read-only connection, and they would travel with the project.
+        // The file is the unpacked copy, not an installed project.
         if (db.open()) {
             QSqlQuery query(db);
             legal = query.exec("select name from tbl_version") && query.next()
@@ -106,6 +108,9 @@ bool compressFolder(const QStringList& projects, const QString& zipFile, QString
         setError(error, "Failed to create a temporary folder.");
         return false;
     }
+    // The open project's write-ahead log is merged into its file before the copy (the
+    // connection reopens on demand).
+    gl_sqlite3db.close();
     int packed = 0;
     for (const QString& name : projects) {
         const QString folder = projectFolderPath(name);

@@ -51,6 +51,7 @@ private slots:
     void missingLogRowAddsNothing();
     void newRowGoesBelowAfterRemoval();
     void newRowScrolledIntoView();
+    void rowsAcrossPages();
     void projectSwitchEmptiesBar();
     void unsavedAlarmIsShown();
     void removeByType_data();
@@ -218,7 +219,8 @@ void TestMessageBar::newRowGoesBelowAfterRemoval()
         QCOMPARE(items.at(i)->height(), MessageBar::kRowHeight);
         QVERIFY(items.at(i)->width() > 0);
         if (i > 0)
-            QCOMPARE(items.at(i)->geometry().top(), items.at(i - 1)->geometry().bottom() + 1 + MessageBar::kRowSpacing);
+            QCOMPARE(items.at(i)->mapTo(bar, QPoint(0, 0)).y(),
+                     items.at(i - 1)->mapTo(bar, QPoint(0, 0)).y() + MessageBar::kRowHeight + MessageBar::kRowSpacing);
     }
     QTRY_VERIFY(bar->findChildren<MessageItem*>().size() == 3);
 }
@@ -236,6 +238,27 @@ void TestMessageBar::newRowScrolledIntoView()
     QVERIFY(bar->canvas()->verticalScrollBar()->maximum() > 0);
     QVERIFY(visible(bar->items().last()));
     QVERIFY(!visible(bar->items().first()));
+}
+
+void TestMessageBar::rowsAcrossPages()
+{
+    // More rows than one page holds: still one below the other, and a removal closes the gap.
+    const int count = MessageBar::kRowsPerPage + 5;
+    gl_sqlite3db.execDML("begin");
+    QList<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids << add(kServiceMessage, 0);
+    gl_sqlite3db.execDML("commit");
+    for (int id : ids)
+        emit gl_socket.signalsAppendMessage(messageOf(id, 0));
+    emit gl_socket.signalsRemoveMessage(ids.at(3), 0);
+    QCOMPARE(bar->items().size(), count - 1);
+    const QList<MessageItem*> items = bar->items();
+    for (int i = 1; i < items.size(); ++i)
+        QCOMPARE(items.at(i)->mapTo(bar, QPoint(0, 0)).y(),
+                 items.at(i - 1)->mapTo(bar, QPoint(0, 0)).y() + MessageBar::kRowHeight + MessageBar::kRowSpacing);
+    QVERIFY(bar->canvas()->widget()->minimumHeight()
+            >= (count - 1) * (MessageBar::kRowHeight + MessageBar::kRowSpacing) - MessageBar::kRowSpacing);
 }
 
 void TestMessageBar::projectSwitchEmptiesBar()
@@ -258,7 +281,8 @@ void TestMessageBar::projectSwitchEmptiesBar()
     // The next message starts a new list at the top.
     emit gl_socket.signalsAppendMessage(messageOf(add(kAlarmMessage, 1), 1));
     QCOMPARE(bar->items().size(), 1);
-    QCOMPARE(bar->items().first()->geometry().top(), bar->items().first()->parentWidget()->contentsMargins().top());
+    QWidget* box = bar->canvas()->widget();
+    QCOMPARE(bar->items().first()->mapTo(box, QPoint(0, 0)).y(), box->contentsMargins().top());
     QCOMPARE(bar->alarmDialog()->getRecords().size(), 1);
 }
 

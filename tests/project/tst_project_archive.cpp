@@ -152,6 +152,7 @@ private slots:
         QString error;
         QVERIFY2(decompressProjects(zip, projects, error), qPrintable(error));
         QCOMPARE(projects, QStringList{"Home"});
+        QCOMPARE(tree(projectFolderPath("Home")).keys(), expected.keys());
         QCOMPARE(tree(projectFolderPath("Home")), expected);
         QVERIFY(isLegalFormat(projectDatabasePath("Home")));
 
