@@ -75,7 +75,8 @@ QtMaterialCanvas::QtMaterialCanvas(Qt::Orientation orientation, QWidget *parent)
 
 QtMaterialCanvas::~QtMaterialCanvas()
 {
-    // The gesture recognizer registered for the viewport goes with the canvas.
+    // The gesture grabbed for the viewport is given up with the canvas, before the viewport
+    // goes.
     QScroller::ungrabGesture(viewport());
 }
 

@@ -224,7 +224,12 @@ void MessageBar::playSound(const QString& path)
         soundPlayer(path);
         return;
     }
-    if (QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty())
+    // Looking for an output device is slow: its answer is kept for a while.
+    if (!m_outputCheck.isValid() || m_outputCheck.elapsed() > 10000) {
+        m_hasOutput = !QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty();
+        m_outputCheck.start();
+    }
+    if (!m_hasOutput)
         return;
     QSoundEffect*& effect = path == alarmSound() ? alarmEffect : serviceEffect;
     if (!effect) {

@@ -3,6 +3,7 @@
 #include "messages/AlarmDlg.h"
 #include "store/Records.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -66,6 +67,8 @@ private:
     SoundPlayer soundPlayer;
     QSoundEffect* alarmEffect = nullptr;
     QSoundEffect* serviceEffect = nullptr;
+    QElapsedTimer m_outputCheck;   // since the audio output devices were last looked for
+    bool m_hasOutput = false;
     QList<MessageItem*> m_rows;
     QList<QWidget*> m_pages;
     QHash<int, MessageItem*> m_rowOfId;   // rows of saved messages by log id

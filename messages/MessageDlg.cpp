@@ -112,7 +112,8 @@ void MessageDlg::pushButtonOk_clicked()
     handled.message_status = messageStatusOfName(comboBoxStatus->currentText());
     copyRecordText(handled.deal_time, currentDealTime());
     copyRecordText(handled.message_log_remark, lineEditRemark->text());
-    if (!storeHandledMessage(handled)) {
+    // A message that was never saved (id 0) has no row to store into.
+    if (handled.id <= 0 || !storeHandledMessage(handled)) {
         emit signalsInformation(tr("Failed to save the message!"));
         return;
     }

@@ -1,8 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test; then builds again with the address
+# and undefined-behaviour sanitizers in build-asan/ and runs every test there. A test that
+# fails, and any sanitizer finding, fails the run.
+# RUR_SKIP_SANITIZERS=1 leaves out the second build (for a quick run by hand).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+start=$(date +%s)
+
 "$root/scripts/setup.sh" "$root/build"
 cd "$root/build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "$jobs"
+echo "tests: done in $(( $(date +%s) - start )) s"
+
+if [ "${RUR_SKIP_SANITIZERS:-0}" = "1" ]; then
+  exit 0
+fi
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer. -O1 keeps them fast
+# enough; -fno-sanitize-recover makes every undefined-behaviour finding fatal.
+asan="$root/build-asan"
+flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DRUR_TEST_TIMEOUT_SCALE=5 \
+  -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
+  -DCMAKE_SHARED_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined"
+# The build runs the picture renderer, itself sanitized: its leaks are Qt's platform plugin's.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$asan" -j "$jobs"
+cd "$asan"
+# Leaks are reported, except those inside Qt's platform plugin and the system libraries under
+# it, and one of Qt's gesture framework (see the file).
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:halt_on_error=1:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan.supp"
+ctest --output-on-failure -j "$jobs"
+echo "tests and sanitizer tests: done in $(( $(date +%s) - start )) s"

@@ -13,9 +13,12 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <cstring>
 #include <memory>
 
-#include <openssl/evp.h>
+// The SHA-256 compression function alone, to run PBKDF2 without an allocation per round.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 namespace {
 
@@ -61,16 +64,50 @@ bool finish(QSettings& settings)
     return settings.status() == QSettings::NoError;
 }
 
+// PBKDF2-HMAC-SHA256 with a 32-byte key (one block). The keyed inner and outer hash states are
+// made once and copied for every round.
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    const QByteArray text = password.toUtf8();
-    QByteArray key(32, '\0');
-    if (PKCS5_PBKDF2_HMAC(text.constData(), text.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          salt.size(), iterations, EVP_sha256(), key.size(),
-                          reinterpret_cast<unsigned char*>(key.data()))
-        != 1)
-        return QByteArray();
-    return key;
+    QByteArray key = password.toUtf8();
+    if (key.size() > SHA256_CBLOCK)
+        key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
+    unsigned char ipad[SHA256_CBLOCK];
+    unsigned char opad[SHA256_CBLOCK];
+    std::memset(ipad, 0x36, sizeof(ipad));
+    std::memset(opad, 0x5c, sizeof(opad));
+    for (int i = 0; i < key.size(); ++i) {
+        ipad[i] ^= static_cast<unsigned char>(key.at(i));
+        opad[i] ^= static_cast<unsigned char>(key.at(i));
+    }
+    SHA256_CTX inner;
+    SHA256_CTX outer;
+    SHA256_Init(&inner);
+    SHA256_Update(&inner, ipad, sizeof(ipad));
+    SHA256_Init(&outer);
+    SHA256_Update(&outer, opad, sizeof(opad));
+
+    // U1 = HMAC(password, salt || 00 00 00 01); Un = HMAC(password, Un-1); key = U1 ^ ... ^ Un.
+    const auto hmac = [&inner, &outer](const unsigned char* data, size_t size, unsigned char* out) {
+        SHA256_CTX ctx = inner;
+        SHA256_Update(&ctx, data, size);
+        unsigned char digest[SHA256_DIGEST_LENGTH];
+        SHA256_Final(digest, &ctx);
+        ctx = outer;
+        SHA256_Update(&ctx, digest, sizeof(digest));
+        SHA256_Final(out, &ctx);
+    };
+    QByteArray first = salt;
+    first.append(QByteArray("\0\0\0\1", 4));
+    unsigned char u[SHA256_DIGEST_LENGTH];
+    hmac(reinterpret_cast<const unsigned char*>(first.constData()), size_t(first.size()), u);
+    unsigned char result[SHA256_DIGEST_LENGTH];
+    std::memcpy(result, u, sizeof(u));
+    for (int round = 1; round < iterations; ++round) {
+        hmac(u, sizeof(u), u);
+        for (size_t i = 0; i < sizeof(result); ++i)
+            result[i] ^= u[i];
+    }
+    return QByteArray(reinterpret_cast<const char*>(result), sizeof(result));
 }
 
 // "pbkdf2-sha256$<iterations>$<salt hex>$<key hex>"

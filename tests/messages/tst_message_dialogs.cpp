@@ -96,6 +96,7 @@ private slots:
     void popUpCloseDiscards();
     void popUpMissingDefinitionKeepsControls();
     void failedStoreClaimsNoSuccess();
+    void unsavedMessageCannotBeStored();
 
 private:
     int add(int messageId = kAlarmMessage, int type = 1, int status = 0)
@@ -670,6 +671,23 @@ void TestMessageDialogs::failedStoreClaimsNoSuccess()
     popUp.okButton()->click();
     QCOMPARE(updated.size(), 1);
     QVERIFY(!popUp.isVisible());
+}
+
+void TestMessageDialogs::unsavedMessageCannotBeStored()
+{
+    // A message shown without a log row (the database could not be written).
+    messageRecord unsaved = recordOf(add());
+    unsaved.id = 0;
+    QSignalSpy updated(&gl_socket, &BroadcastSocket::signalsUpdateMessage);
+    MessageDlg dlg(nullptr);
+    dlg.show();
+    QSignalSpy notices(&dlg, &MyDialog::signalsInformation);
+    dlg.record = unsaved;
+    dlg.initDlgCtrl();
+    dlg.okButton()->click();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(updated.size(), 0);
 }
 
 QTEST_MAIN(TestMessageDialogs)

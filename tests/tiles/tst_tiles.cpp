@@ -274,14 +274,14 @@ private slots:
 
     void listRows()
     {
-        NetworkStyleItem style(NetStyle(5), false, nullptr);
+        NetworkStyleItem style(NetStyle(3), false, nullptr);
         QCOMPARE(NetworkStyleItem::styleText(style.style()), QString("Local Network"));
         style.resize(300, 40);
         QSignalSpy styleSpy(&style, &NetworkStyleItem::signalsNetworkChanged);
         press(&style, QPoint(10, 10));
         release(&style, QPoint(10, 10));
         QCOMPARE(styleSpy.count(), 1);
-        QCOMPARE(int(styleSpy.at(0).at(0).value<NetStyle>()), 5);
+        QCOMPARE(int(styleSpy.at(0).at(0).value<NetStyle>()), 3);
 
         ProjectSelectItem select("Villa", true, nullptr);
         select.resize(300, 40);
