@@ -8,6 +8,10 @@
 #include "sim/BusSimulator.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
+#include "sim/SimBmsModule.h"
+#include "sim/SimHealthSensor.h"
+#include "sim/SimWaterManager.h"
+#include "sim/SimWeatherStation.h"
 
 namespace
 {
@@ -54,13 +58,28 @@ int main(int argc, char* argv[])
                                   "port", "6020");
     QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
     QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
+    QCommandLineOption health("health", "A health sensor SUB:DEV (repeatable).", "device");
+    QCommandLineOption bms("bms",
+                           "A building-management module SUB:DEV: 2 analogue inputs, 2 temperature sensors, "
+                           "2 digital inputs, 4 output channels (repeatable).",
+                           "device");
+    QCommandLineOption water("water",
+                             "A water manager SUB:DEV: tank input DEV, temperature DEV+1, pump DEV+2 channel 1, "
+                             "water meter DEV+3 channel 1 (repeatable).",
+                             "device");
+    QCommandLineOption weather("weather", "A weather station SUB:DEV (repeatable).", "device");
+    QCommandLineOption weatherRelay("weather-relay",
+                                    "Loopback address (such as 127.0.0.2) of a relay stand-in that answers the "
+                                    "relayed weather-station queries on the gateway port.",
+                                    "address");
     QCommandLineOption password("password", "Gateway password the relay expects.", "text", "");
     QCommandLineOption mac("mac", "Gateway MAC the relay expects (8 pieces joined by -).", "text",
                            "00-00-00-00-00-00-00-00");
     QCommandLineOption verbose("verbose", "Print every frame received.");
     QCommandLineOption projectServer(
         "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
-    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, password, mac, verbose, projectServer});
+    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, health, bms, water, weather, weatherRelay,
+                       password, mac, verbose, projectServer});
     parser.process(app);
 
     BusSimulator bus;
@@ -80,6 +99,43 @@ int main(int argc, char* argv[])
         }
         bus.addDevice(quint8(s), quint8(d)).setAirConditioners(n);
     }
+    for (const QString& text : parser.values(health)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --health " << text << "\n";
+            return 2;
+        }
+        SimHealthSensor model(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(bms)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --bms " << text << "\n";
+            return 2;
+        }
+        SimBmsModule module(bus.addDevice(quint8(s), quint8(d)), 4);
+        module.setAnalogInputs({50, 37});
+        module.setTemperatures({22, -5});
+        module.setDigitalInputs({1, 0});
+        module.setOutput(1, 100);
+        module.setOutput(3, 60);
+    }
+    for (const QString& text : parser.values(water)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n) || d > 252) {
+            out() << "bad --water " << text << "\n";
+            return 2;
+        }
+        SimWaterManager model(bus, quint8(s), quint8(d));
+    }
+    for (const QString& text : parser.values(weather)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --weather " << text << "\n";
+            return 2;
+        }
+        SimWeatherStation model(bus.addDevice(quint8(s), quint8(d)));
+    }
     if (!bus.start(quint16(parser.value(gatewayPort).toUInt()))) {
         out() << "cannot bind gateway port " << parser.value(gatewayPort) << "\n";
         return 1;
@@ -97,6 +153,18 @@ int main(int argc, char* argv[])
         }
         out() << "relay    tcp 127.0.0.1:" << relay.tcpPort() << "  udp 127.0.0.1:" << relay.udpPort()
               << "\n";
+    }
+
+    RelaySimulator weatherRelayServer;
+    if (parser.isSet(weatherRelay)) {
+        const QHostAddress address(parser.value(weatherRelay));
+        weatherRelayServer.setCredentials(parser.value(password), parser.value(mac));
+        weatherRelayServer.setGateway(bus.address(), bus.port());
+        if (address.isNull() || !address.isLoopback() || !weatherRelayServer.start(0, bus.port(), address)) {
+            out() << "cannot start the weather relay on " << parser.value(weatherRelay) << ":" << bus.port() << "\n";
+            return 1;
+        }
+        out() << "weather relay udp " << address.toString() << ":" << bus.port() << "\n";
     }
 
     ProjectServerStandIn projects;
