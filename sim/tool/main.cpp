@@ -6,6 +6,8 @@
 #include <QTextStream>
 
 #include "sim/BusSimulator.h"
+#include "sim/SimAirConditioner.h"
+#include "sim/SimFloorHeat.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
 
@@ -54,13 +56,16 @@ int main(int argc, char* argv[])
                                   "port", "6020");
     QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
     QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
+    QCommandLineOption acIr("ac-ir", "An infrared air-conditioner controller SUB:DEV (repeatable).", "device");
+    QCommandLineOption floorHeat("floor-heat", "A floor-heating panel SUB:DEV[:CHANNELS] (repeatable).",
+                                 "device");
     QCommandLineOption password("password", "Gateway password the relay expects.", "text", "");
     QCommandLineOption mac("mac", "Gateway MAC the relay expects (8 pieces joined by -).", "text",
                            "00-00-00-00-00-00-00-00");
     QCommandLineOption verbose("verbose", "Print every frame received.");
     QCommandLineOption projectServer(
         "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
-    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, password, mac, verbose, projectServer});
+    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, acIr, floorHeat, password, mac, verbose, projectServer});
     parser.process(app);
 
     BusSimulator bus;
@@ -79,6 +84,22 @@ int main(int argc, char* argv[])
             return 2;
         }
         bus.addDevice(quint8(s), quint8(d)).setAirConditioners(n);
+    }
+    for (const QString& text : parser.values(acIr)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --ac-ir " << text << "\n";
+            return 2;
+        }
+        SimIrController::attach(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(floorHeat)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --floor-heat " << text << "\n";
+            return 2;
+        }
+        SimFloorHeat::attach(bus.addDevice(quint8(s), quint8(d)), n);
     }
     if (!bus.start(quint16(parser.value(gatewayPort).toUInt()))) {
         out() << "cannot bind gateway port " << parser.value(gatewayPort) << "\n";

@@ -26,6 +26,7 @@ TestProject::TestProject()
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());
     setApplicationFolder(appFolder());
+    initConfig(); // gl_curPath: the project folders lie in this test's own program folder
     gl_sqlite3db.close();
     const QString name = preInitProject();
     if (name.isEmpty())
