@@ -37,6 +37,7 @@ ModeSpeedSelectDlg::ModeSpeedSelectDlg(QWidget* parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::FramelessWindowHint);
+    setAutoFillBackground(false); // the corners outside the rounded background stay clear
 
     pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
     pushButtonClose->setColor(Qt::white);
