@@ -6,6 +6,8 @@
 #include <QTextStream>
 
 #include "sim/BusSimulator.h"
+#include "sim/SimAirConditioner.h"
+#include "sim/SimFloorHeat.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
 #include "sim/SimBmsModule.h"
@@ -72,14 +74,17 @@ int main(int argc, char* argv[])
                                     "Loopback address (such as 127.0.0.2) of a relay stand-in that answers the "
                                     "relayed weather-station queries on the gateway port.",
                                     "address");
+    QCommandLineOption acIr("ac-ir", "An infrared air-conditioner controller SUB:DEV (repeatable).", "device");
+    QCommandLineOption floorHeat("floor-heat", "A floor-heating panel SUB:DEV[:CHANNELS] (repeatable).",
+                                 "device");
     QCommandLineOption password("password", "Gateway password the relay expects.", "text", "");
     QCommandLineOption mac("mac", "Gateway MAC the relay expects (8 pieces joined by -).", "text",
                            "00-00-00-00-00-00-00-00");
     QCommandLineOption verbose("verbose", "Print every frame received.");
     QCommandLineOption projectServer(
         "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
-    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, health, bms, water, weather, weatherRelay,
-                       password, mac, verbose, projectServer});
+    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, acIr, floorHeat, health, bms, water, weather,
+                       weatherRelay, password, mac, verbose, projectServer});
     parser.process(app);
 
     BusSimulator bus;
@@ -135,6 +140,22 @@ int main(int argc, char* argv[])
             return 2;
         }
         SimWeatherStation model(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(acIr)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --ac-ir " << text << "\n";
+            return 2;
+        }
+        SimIrController::attach(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(floorHeat)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --floor-heat " << text << "\n";
+            return 2;
+        }
+        SimFloorHeat::attach(bus.addDevice(quint8(s), quint8(d)), n);
     }
     if (!bus.start(quint16(parser.value(gatewayPort).toUInt()))) {
         out() << "cannot bind gateway port " << parser.value(gatewayPort) << "\n";
