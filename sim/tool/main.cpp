@@ -6,6 +6,9 @@
 #include <QTextStream>
 
 #include "sim/BusSimulator.h"
+#include "sim/SimEnergyMeter.h"
+#include "sim/SimEnergyPanel.h"
+#include "sim/SimThreePhaseMeter.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
 
@@ -54,6 +57,12 @@ int main(int argc, char* argv[])
                                   "port", "6020");
     QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
     QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
+    QCommandLineOption energyMeter("energy-meter", "An energy meter SUB:DEV (repeatable).", "device");
+    QCommandLineOption energyPanel("energy-panel",
+                                   "An energy panel SUB:DEV[:METERS] with 1 or 3 meters at DEV+1.. (repeatable).",
+                                   "device");
+    QCommandLineOption threePhase("three-phase-meter", "A three-phase meter SUB:DEV[:CHANNELS] (repeatable).",
+                                  "device");
     QCommandLineOption password("password", "Gateway password the relay expects.", "text", "");
     QCommandLineOption mac("mac", "Gateway MAC the relay expects (8 pieces joined by -).", "text",
                            "00-00-00-00-00-00-00-00");
@@ -61,6 +70,7 @@ int main(int argc, char* argv[])
     QCommandLineOption projectServer(
         "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
     parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, password, mac, verbose, projectServer});
+    parser.addOptions({energyMeter, energyPanel, threePhase});
     parser.process(app);
 
     BusSimulator bus;
@@ -79,6 +89,35 @@ int main(int argc, char* argv[])
             return 2;
         }
         bus.addDevice(quint8(s), quint8(d)).setAirConditioners(n);
+    }
+    for (const QString& text : parser.values(energyMeter)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --energy-meter " << text << "\n";
+            return 2;
+        }
+        SimEnergyMeter(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(energyPanel)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n) || (n != 1 && n != 3) || d + n > 255) {
+            out() << "bad --energy-panel " << text << "\n";
+            return 2;
+        }
+        QVector<QPair<quint8, quint8>> meters;
+        for (int i = 1; i <= n; ++i) {
+            SimEnergyMeter(bus.addDevice(quint8(s), quint8(d + i)));
+            meters.append(qMakePair(quint8(s), quint8(d + i)));
+        }
+        SimEnergyPanel(bus.addDevice(quint8(s), quint8(d))).setMeters(meters);
+    }
+    for (const QString& text : parser.values(threePhase)) {
+        int s = 0, d = 0, n = 3;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --three-phase-meter " << text << "\n";
+            return 2;
+        }
+        SimThreePhaseMeter(bus.addDevice(quint8(s), quint8(d)), n);
     }
     if (!bus.start(quint16(parser.value(gatewayPort).toUInt()))) {
         out() << "cannot bind gateway port " << parser.value(gatewayPort) << "\n";
