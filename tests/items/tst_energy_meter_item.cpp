@@ -148,8 +148,10 @@ private:
 void TestEnergyMeterItem::initTestCase()
 {
     project = new TestProject;
+    // A project of its own: rows of other runs must not show up.
+    QVERIFY(project->databasePath().startsWith(project->appFolder() + "/"));
     meters = addTestEnergyMeters(*project);
-    DeviceItem::setTickInterval(40);
+DeviceItem::setTickInterval(40);
 }
 
 void TestEnergyMeterItem::cleanup()

@@ -26,6 +26,8 @@ TestProject::TestProject()
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());
     setApplicationFolder(appFolder());
+    // The program folder holds "database/"; without it the project would land in /database.
+    gl_curPath = appFolder();
     gl_sqlite3db.close();
     const QString name = preInitProject();
     if (name.isEmpty())
