@@ -151,7 +151,7 @@ void TestEnergyMeterItem::initTestCase()
     // A project of its own: rows of other runs must not show up.
     QVERIFY(project->databasePath().startsWith(project->appFolder() + "/"));
     meters = addTestEnergyMeters(*project);
-DeviceItem::setTickInterval(40);
+DeviceItem::setTickInterval(100);
 }
 
 void TestEnergyMeterItem::cleanup()
@@ -161,7 +161,7 @@ void TestEnergyMeterItem::cleanup()
             d->setSilent(false);
     }
     emit gl_socket.signalsStopRefresh(false);
-    QTest::qWait(60); // late replies of the last case
+    QTest::qWait(100); // late replies of the last case
     project->bus().clearReceived();
 }
 
@@ -407,8 +407,9 @@ void TestEnergyMeterItem::lostMeterNamesItsAddress()
     item.getStatus(0);
     QTRY_VERIFY(item.status());
     QVERIFY(!item.isFinished());
-    QTest::qWait(100);
-    QCOMPARE(notices.count(), 1);
+    QTRY_COMPARE(notices.count(), 1);
+    QTest::qWait(250);
+    QCOMPARE(notices.count(), 1); // once per cycle
     QCOMPARE(notices.first().first().toString(), notice);
     QCOMPARE(item.readingPanel()->hasReadings(), readingsShown);
     QCOMPARE(item.readingPanel()->billText(), QString("..."));
@@ -510,7 +511,7 @@ void TestEnergyMeterItem::stopRefreshClearsWhatWasRead()
     QVERIFY(!item.readingPanel()->hasBill());
     QCOMPARE(item.readingPanel()->powerText(), QString("..."));
     const int sent = project->bus().receivedCount();
-    QTest::qWait(150);
+    QTest::qWait(250);
     QCOMPARE(project->bus().receivedCount(), sent);
 }
 
