@@ -8,6 +8,9 @@
 #include "sim/BusSimulator.h"
 #include "sim/SimAirConditioner.h"
 #include "sim/SimFloorHeat.h"
+#include "sim/SimEnergyMeter.h"
+#include "sim/SimEnergyPanel.h"
+#include "sim/SimThreePhaseMeter.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
 #include "sim/SimBmsModule.h"
@@ -77,6 +80,12 @@ int main(int argc, char* argv[])
     QCommandLineOption acIr("ac-ir", "An infrared air-conditioner controller SUB:DEV (repeatable).", "device");
     QCommandLineOption floorHeat("floor-heat", "A floor-heating panel SUB:DEV[:CHANNELS] (repeatable).",
                                  "device");
+    QCommandLineOption energyMeter("energy-meter", "An energy meter SUB:DEV (repeatable).", "device");
+    QCommandLineOption energyPanel("energy-panel",
+                                   "An energy panel SUB:DEV[:METERS] with 1 or 3 meters at DEV+1.. (repeatable).",
+                                   "device");
+    QCommandLineOption threePhase("three-phase-meter", "A three-phase meter SUB:DEV[:CHANNELS] (repeatable).",
+                                  "device");
     QCommandLineOption password("password", "Gateway password the relay expects.", "text", "");
     QCommandLineOption mac("mac", "Gateway MAC the relay expects (8 pieces joined by -).", "text",
                            "00-00-00-00-00-00-00-00");
@@ -85,6 +94,7 @@ int main(int argc, char* argv[])
         "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
     parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, acIr, floorHeat, health, bms, water, weather,
                        weatherRelay, password, mac, verbose, projectServer});
+    parser.addOptions({energyMeter, energyPanel, threePhase});
     parser.process(app);
 
     BusSimulator bus;
@@ -156,6 +166,35 @@ int main(int argc, char* argv[])
             return 2;
         }
         SimFloorHeat::attach(bus.addDevice(quint8(s), quint8(d)), n);
+    }
+    for (const QString& text : parser.values(energyMeter)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --energy-meter " << text << "\n";
+            return 2;
+        }
+        SimEnergyMeter(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(energyPanel)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n) || (n != 1 && n != 3) || d + n > 255) {
+            out() << "bad --energy-panel " << text << "\n";
+            return 2;
+        }
+        QVector<QPair<quint8, quint8>> meters;
+        for (int i = 1; i <= n; ++i) {
+            SimEnergyMeter(bus.addDevice(quint8(s), quint8(d + i)));
+            meters.append(qMakePair(quint8(s), quint8(d + i)));
+        }
+        SimEnergyPanel(bus.addDevice(quint8(s), quint8(d))).setMeters(meters);
+    }
+    for (const QString& text : parser.values(threePhase)) {
+        int s = 0, d = 0, n = 3;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --three-phase-meter " << text << "\n";
+            return 2;
+        }
+        SimThreePhaseMeter(bus.addDevice(quint8(s), quint8(d)), n);
     }
     if (!bus.start(quint16(parser.value(gatewayPort).toUInt()))) {
         out() << "cannot bind gateway port " << parser.value(gatewayPort) << "\n";
