@@ -15,6 +15,9 @@
 #ifdef RUR_HAVE_OPERATE
 #include "operate/OperatePages.h"
 #endif
+#ifdef RUR_HAVE_SETUP
+#include "setup/SetupPages.h"
+#endif
 
 #include <QApplication>
 
@@ -27,6 +30,9 @@ static void registerPages()
 {
 #ifdef RUR_HAVE_OPERATE
     registerOperatePages();
+#endif
+#ifdef RUR_HAVE_SETUP
+    registerSetupPages();
 #endif
 }
 

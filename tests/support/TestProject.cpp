@@ -26,6 +26,9 @@ TestProject::TestProject()
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());
     setApplicationFolder(appFolder());
+    // Settings and the program folder (gl_curPath) first, as at start-up: the projects
+    // then live in this test's own folder.
+    initConfig();
     gl_sqlite3db.close();
     const QString name = preInitProject();
     if (name.isEmpty())
