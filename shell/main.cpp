@@ -7,6 +7,7 @@
 #endif
 #ifdef RUR_HAVE_SETTINGS
 #include "settings/NetworkChoosers.h"
+#include "settings/SettingPages.h"
 #endif
 
 #ifdef RUR_HAVE_MESSAGES
@@ -33,6 +34,9 @@ static void registerPages()
 #endif
 #ifdef RUR_HAVE_SETUP
     registerSetupPages();
+#endif
+#ifdef RUR_HAVE_SETTINGS
+    registerSettingPages();
 #endif
 }
 

@@ -26,8 +26,8 @@ TestProject::TestProject()
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());
     setApplicationFolder(appFolder());
-    // Settings and the program folder (gl_curPath) first, as at start-up: the projects
-    // then live in this test's own folder.
+    // The settings as at start-up; this also puts the program folder into gl_curPath, so the
+    // project lands in the test's own folder.
     initConfig();
     gl_sqlite3db.close();
     const QString name = preInitProject();
