@@ -26,6 +26,7 @@ TestProject::TestProject()
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());
     setApplicationFolder(appFolder());
+    gl_curPath = appFolder(); // as initConfig would: projects live under the program folder
     gl_sqlite3db.close();
     const QString name = preInitProject();
     if (name.isEmpty())
