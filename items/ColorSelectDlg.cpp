@@ -81,6 +81,8 @@ ColorSelectDlg::ColorSelectDlg(light record, QWidget* parent) : MyDialog(parent)
     mainGrid->setRowStretch(2, 1);
 
     setMinimumSize(800, 600);
+    // Shown before the caller's exec, so it must already be modal when it appears.
+    setWindowModality(Qt::ApplicationModal);
     showFullScreen();
     connect(initTimer, &QTimer::timeout, this, &ColorSelectDlg::initDlgCtrl);
     initTimer->start(100);
