@@ -7,18 +7,29 @@ SimDevice::SimDevice(quint8 subnet, quint8 device, quint16 deviceType)
 
 void SimDevice::setLightChannels(int n)
 {
-    m_levels.resize(qBound(0, n, 240));
+    if (m_light && m_light->kind() == SimLight::Channels)
+        m_light->setCount(n);
+    else
+        setLight(SimLight::Channels, n);
+}
+
+SimLight& SimDevice::setLight(SimLight::Kind kind, int count)
+{
+    m_light = std::make_shared<SimLight>(kind, count);
+    if (m_type == 0)
+        m_type = SimLight::deviceType(kind);
+    return *m_light;
 }
 
 int SimDevice::lightLevel(int channel) const
 {
-    return channel >= 1 && channel <= m_levels.size() ? m_levels[channel - 1] : -1;
+    return m_light ? m_light->level(channel) : -1;
 }
 
 void SimDevice::setLightLevel(int channel, int level)
 {
-    if (channel >= 1 && channel <= m_levels.size())
-        m_levels[channel - 1] = level;
+    if (m_light)
+        m_light->setLevel(channel, level);
 }
 
 void SimDevice::setAirConditioners(int n)
@@ -76,31 +87,14 @@ bool SimDevice::answer(const SimFrame& request, quint16& replyOpcode, QByteArray
 
 bool SimDevice::answerModel(const SimFrame& r, quint16& replyOpcode, QByteArray& content)
 {
+    if (m_light && m_light->answer(r, replyOpcode, content))
+        return true;
     const QByteArray& c = r.content;
     content.clear();
     switch (r.opcode) {
     case 0xEFFD: // firmware version
         replyOpcode = 0xEFFE;
         content = m_firmware;
-        return true;
-    case 0x0031: // set channel level: [channel, level, 0, 0]
-        if (m_levels.isEmpty() || c.size() < 2)
-            return false;
-        if (quint8(c[0]) < 1 || quint8(c[0]) > m_levels.size())
-            return false;
-        m_levels[quint8(c[0]) - 1] = quint8(c[1]);
-        replyOpcode = 0x0032;
-        content.append(c[0]);
-        content.append(char(0xF8));
-        content.append(c[1]);
-        return true;
-    case 0x0033: // read channel levels
-        if (m_levels.isEmpty())
-            return false;
-        replyOpcode = 0x0034;
-        content.append(char(m_levels.size()));
-        for (int level : qAsConst(m_levels))
-            content.append(char(level));
         return true;
     default:
         return false;

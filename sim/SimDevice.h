@@ -11,6 +11,7 @@
 
 #include "sim/SimAirConditioner.h"
 #include "sim/SimFrame.h"
+#include "sim/SimLight.h"
 #include "sim/SimModel.h"
 
 class SimDevice
@@ -28,9 +29,12 @@ public:
     void setDeviceType(quint16 type) { m_type = type; }
     void setFirmware(const QByteArray& text) { m_firmware = text; }
 
-    // Light model: channels 1..n, levels 0..100.
+    // Light model (sim/SimLight): channels 1..n, levels 0..100. setLightChannels makes a
+    // relay/dimmer module; setLight installs a module of any kind.
     void setLightChannels(int n);
-    int lightChannels() const { return m_levels.size(); }
+    SimLight& setLight(SimLight::Kind kind, int count);
+    SimLight* light() const { return m_light.get(); }
+    int lightChannels() const { return m_light ? m_light->count() : 0; }
     int lightLevel(int channel) const;
     void setLightLevel(int channel, int level);
 
@@ -67,7 +71,7 @@ private:
     quint8 m_device;
     quint16 m_type;
     QByteArray m_firmware = "SIM-1.00";
-    QVector<int> m_levels;
+    std::shared_ptr<SimLight> m_light;
     QVector<std::shared_ptr<SimModel>> m_models;
     QHash<quint16, QPair<quint16, QByteArray>> m_replies;
     Handler m_handler;

@@ -61,7 +61,16 @@ int main(int argc, char* argv[])
                                  "6010");
     QCommandLineOption routerPort("router-port", "UDP port of the relay's router side (default 6020).",
                                   "port", "6020");
-    QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
+    QCommandLineOption light("light",
+                             "A relay/dimmer light module SUB:DEV[:CHANNELS] (on/off, dimmer and "
+                             "RGB/RGBW channel rows; repeatable).",
+                             "device");
+    QCommandLineOption dt8("dt8",
+                           "A DT8 tunable-white module SUB:DEV[:CHANNELS] (level on channel n, colour "
+                           "temperature on n+100; repeatable).",
+                           "device");
+    QCommandLineOption hsb("hsb", "An HSB colour light module SUB:DEV[:CHANNELS] (repeatable).", "device");
+    QCommandLineOption scene("scene", "A scene module SUB:DEV[:AREAS] (repeatable).", "device");
     QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
     QCommandLineOption health("health", "A health sensor SUB:DEV (repeatable).", "device");
     QCommandLineOption bms("bms",
@@ -95,16 +104,21 @@ int main(int argc, char* argv[])
     parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, acIr, floorHeat, health, bms, water, weather,
                        weatherRelay, password, mac, verbose, projectServer});
     parser.addOptions({energyMeter, energyPanel, threePhase});
+    parser.addOptions({dt8, hsb, scene});
     parser.process(app);
 
     BusSimulator bus;
-    for (const QString& text : parser.values(light)) {
-        int s = 0, d = 0, n = 4;
-        if (!parseDevice(text, s, d, n)) {
-            out() << "bad --light " << text << "\n";
-            return 2;
+    const QList<QPair<QCommandLineOption, SimLight::Kind>> lights = {
+        {light, SimLight::Channels}, {dt8, SimLight::Dt8}, {hsb, SimLight::Hsb}, {scene, SimLight::SceneArea}};
+    for (const auto& kind : lights) {
+        for (const QString& text : parser.values(kind.first)) {
+            int s = 0, d = 0, n = 4;
+            if (!parseDevice(text, s, d, n)) {
+                out() << "bad --" << kind.first.names().first() << " " << text << "\n";
+                return 2;
+            }
+            bus.addDevice(quint8(s), quint8(d)).setLight(kind.second, n);
         }
-        bus.addDevice(quint8(s), quint8(d)).setLightChannels(n);
     }
     for (const QString& text : parser.values(ac)) {
         int s = 0, d = 0, n = 1;
