@@ -7,6 +7,7 @@
 #endif
 #ifdef RUR_HAVE_SETTINGS
 #include "settings/NetworkChoosers.h"
+#include "settings/SettingsPages.h"
 #endif
 
 #ifdef RUR_HAVE_MESSAGES
@@ -27,6 +28,9 @@ static void registerPages()
 {
 #ifdef RUR_HAVE_OPERATE
     registerOperatePages();
+#endif
+#ifdef RUR_HAVE_SETTINGS
+    registerSettingsPages();
 #endif
 }
 

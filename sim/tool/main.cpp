@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "sim/BusSimulator.h"
+#include "sim/SimGateway.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
 
@@ -54,13 +55,16 @@ int main(int argc, char* argv[])
                                   "port", "6020");
     QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
     QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
+    QCommandLineOption gateway("gateway",
+                               "The gateway's own bus address SUB:DEV, answering its server settings.",
+                               "device");
     QCommandLineOption password("password", "Gateway password the relay expects.", "text", "");
     QCommandLineOption mac("mac", "Gateway MAC the relay expects (8 pieces joined by -).", "text",
                            "00-00-00-00-00-00-00-00");
     QCommandLineOption verbose("verbose", "Print every frame received.");
     QCommandLineOption projectServer(
         "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
-    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, password, mac, verbose, projectServer});
+    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, gateway, password, mac, verbose, projectServer});
     parser.process(app);
 
     BusSimulator bus;
@@ -79,6 +83,14 @@ int main(int argc, char* argv[])
             return 2;
         }
         bus.addDevice(quint8(s), quint8(d)).setAirConditioners(n);
+    }
+    for (const QString& text : parser.values(gateway)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --gateway " << text << "\n";
+            return 2;
+        }
+        installGateway(bus.addDevice(quint8(s), quint8(d)));
     }
     if (!bus.start(quint16(parser.value(gatewayPort).toUInt()))) {
         out() << "cannot bind gateway port " << parser.value(gatewayPort) << "\n";
