@@ -7,7 +7,7 @@
 #endif
 #ifdef RUR_HAVE_SETTINGS
 #include "settings/NetworkChoosers.h"
-#include "settings/SettingsPages.h"
+#include "settings/SettingPages.h"
 #endif
 
 #ifdef RUR_HAVE_MESSAGES
@@ -30,7 +30,7 @@ static void registerPages()
     registerOperatePages();
 #endif
 #ifdef RUR_HAVE_SETTINGS
-    registerSettingsPages();
+    registerSettingPages();
 #endif
 }
 

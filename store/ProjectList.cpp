@@ -251,6 +251,28 @@ bool getProjectNode(const QString& project, const QString& node, QString& value)
     return true;
 }
 
+bool hasProjectNode(const QString& project, const QString& node)
+{
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
+    bool found = false;
+    for (int i = 0; i < projects.count() && !found; ++i) {
+        for (QDomNode n = projects.at(i).firstChild(); !n.isNull(); n = n.nextSibling()) {
+            if (!n.isElement())
+                continue;
+            if (n.nodeName() == "name") {
+                if (n.toElement().text() == project)
+                    found = true;
+            } else if (found && n.nodeName() == node) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool setProjectNode(const QString& project, const QString& node, const QString& value)
 {
     QDomDocument doc;

@@ -212,6 +212,9 @@ void TestPageNetwork::aliasIsStoredAsItsAddress()
 
 void TestPageNetwork::addressesAreCappedAndDigitsOnly()
 {
+    UnlockDlg::answerNext("kub304");
+    QTest::mousePress(page->deviceEdit(), Qt::LeftButton);
+    QVERIFY(page->isUnlocked());
     QTest::keyClicks(page->subnetEdit(), "300");
     page->subnetEdit()->setText("300");
     QCOMPARE(page->subnetEdit()->text(), QString("255"));
