@@ -16,6 +16,9 @@
 #ifdef RUR_HAVE_OPERATE
 #include "operate/OperatePages.h"
 #endif
+#ifdef RUR_HAVE_SCHEDULES
+#include "schedules/SchedulePages.h"
+#endif
 
 #include <QApplication>
 
@@ -31,6 +34,9 @@ static void registerPages()
 #endif
 #ifdef RUR_HAVE_SETTINGS
     registerSettingPages();
+#endif
+#ifdef RUR_HAVE_SCHEDULES
+    registerSchedulePages();
 #endif
 }
 

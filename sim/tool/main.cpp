@@ -10,6 +10,7 @@
 #include "sim/RelaySimulator.h"
 #include "sim/SimBmsModule.h"
 #include "sim/SimHealthSensor.h"
+#include "sim/SimSchedules.h"
 #include "sim/SimWaterManager.h"
 #include "sim/SimWeatherStation.h"
 
@@ -59,6 +60,10 @@ int main(int argc, char* argv[])
     QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
     QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
     QCommandLineOption health("health", "A health sensor SUB:DEV (repeatable).", "device");
+    QCommandLineOption schedules("schedules",
+                                 "Week schedules kept by device SUB:DEV (air conditioner, floor heating, light; "
+                                 "combine with --ac or --light; repeatable).",
+                                 "device");
     QCommandLineOption bms("bms",
                            "A building-management module SUB:DEV: 2 analogue inputs, 2 temperature sensors, "
                            "2 digital inputs, 4 output channels (repeatable).",
@@ -78,7 +83,7 @@ int main(int argc, char* argv[])
     QCommandLineOption verbose("verbose", "Print every frame received.");
     QCommandLineOption projectServer(
         "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
-    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, health, bms, water, weather, weatherRelay,
+    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, health, schedules, bms, water, weather, weatherRelay,
                        password, mac, verbose, projectServer});
     parser.process(app);
 
@@ -106,6 +111,17 @@ int main(int argc, char* argv[])
             return 2;
         }
         SimHealthSensor model(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(schedules)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --schedules " << text << "\n";
+            return 2;
+        }
+        SimDevice* device = bus.device(quint8(s), quint8(d));
+        SimSchedules model(device ? *device : bus.addDevice(quint8(s), quint8(d)));
+        model.setEntries(SimSchedules::AirConditioner, {});
+        model.setEntries(SimSchedules::FloorHeat, {});
     }
     for (const QString& text : parser.values(bms)) {
         int s = 0, d = 0, n = 1;
