@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cstring>
 
 #include "items/ItemReplies.h"
 #include "material/QtMaterialCheckBox.h"

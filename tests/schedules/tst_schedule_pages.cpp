@@ -8,6 +8,7 @@
 #include "items/ItemReplies.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "schedules/ACScheduleDlg.h"
 #include "schedules/PageScheduleAC.h"
@@ -141,7 +142,8 @@ void TestSchedulePages::readsSeveralPages()
     QList<QByteArray> reads;
     for (const SimFrame& f : project->bus().received()) {
         QCOMPARE(f.targetDevice, kAcDevice);
-        if (f.opcode == 0x2024)
+        // A slow reply may see the same page asked again.
+        if (f.opcode == 0x2024 && !reads.contains(f.content))
             reads << f.content;
     }
     QCOMPARE(reads, (QList<QByteArray>{bytesOf({0x28, 0x01, 0x00}), bytesOf({0x28, 0x01, 0x01})}));

@@ -1,13 +1,16 @@
 #include "TestProjectSchedules.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "store/SeedTables.h"
+#include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-void installTestScheduleCatalogue(TestProject& project)
+void installTestScheduleCatalogue(TestProject&)
 {
-    QFile file(project.settingsFolder() + "/schedule_version.csv");
+    // The installer's catalogue lies beside the settings file.
+    QFile file(QFileInfo(settingsFilePath()).absolutePath() + "/schedule_version.csv");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("test project: catalogue not written");
     file.write("schedule_type,type,model,version\n"
