@@ -6,6 +6,11 @@
 #include <QTextStream>
 
 #include "sim/BusSimulator.h"
+#include "sim/SimAirConditioner.h"
+#include "sim/SimFloorHeat.h"
+#include "sim/SimEnergyMeter.h"
+#include "sim/SimEnergyPanel.h"
+#include "sim/SimThreePhaseMeter.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
 #include "sim/SimBmsModule.h"
@@ -57,7 +62,16 @@ int main(int argc, char* argv[])
                                  "6010");
     QCommandLineOption routerPort("router-port", "UDP port of the relay's router side (default 6020).",
                                   "port", "6020");
-    QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
+    QCommandLineOption light("light",
+                             "A relay/dimmer light module SUB:DEV[:CHANNELS] (on/off, dimmer and "
+                             "RGB/RGBW channel rows; repeatable).",
+                             "device");
+    QCommandLineOption dt8("dt8",
+                           "A DT8 tunable-white module SUB:DEV[:CHANNELS] (level on channel n, colour "
+                           "temperature on n+100; repeatable).",
+                           "device");
+    QCommandLineOption hsb("hsb", "An HSB colour light module SUB:DEV[:CHANNELS] (repeatable).", "device");
+    QCommandLineOption scene("scene", "A scene module SUB:DEV[:AREAS] (repeatable).", "device");
     QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
     QCommandLineOption health("health", "A health sensor SUB:DEV (repeatable).", "device");
     QCommandLineOption schedules("schedules",
@@ -77,24 +91,40 @@ int main(int argc, char* argv[])
                                     "Loopback address (such as 127.0.0.2) of a relay stand-in that answers the "
                                     "relayed weather-station queries on the gateway port.",
                                     "address");
+    QCommandLineOption acIr("ac-ir", "An infrared air-conditioner controller SUB:DEV (repeatable).", "device");
+    QCommandLineOption floorHeat("floor-heat", "A floor-heating panel SUB:DEV[:CHANNELS] (repeatable).",
+                                 "device");
+    QCommandLineOption energyMeter("energy-meter", "An energy meter SUB:DEV (repeatable).", "device");
+    QCommandLineOption energyPanel("energy-panel",
+                                   "An energy panel SUB:DEV[:METERS] with 1 or 3 meters at DEV+1.. (repeatable).",
+                                   "device");
+    QCommandLineOption threePhase("three-phase-meter", "A three-phase meter SUB:DEV[:CHANNELS] (repeatable).",
+                                  "device");
     QCommandLineOption password("password", "Gateway password the relay expects.", "text", "");
     QCommandLineOption mac("mac", "Gateway MAC the relay expects (8 pieces joined by -).", "text",
                            "00-00-00-00-00-00-00-00");
     QCommandLineOption verbose("verbose", "Print every frame received.");
     QCommandLineOption projectServer(
         "project-server", "Start the project server stand-in on this TCP port (0 = a free port).", "port");
-    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, health, schedules, bms, water, weather, weatherRelay,
-                       password, mac, verbose, projectServer});
+    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, acIr, floorHeat, health, bms, water, weather,
+                       weatherRelay, password, mac, verbose, projectServer});
+    parser.addOptions({energyMeter, energyPanel, threePhase});
+    parser.addOptions({dt8, hsb, scene});
+    parser.addOptions({schedules});
     parser.process(app);
 
     BusSimulator bus;
-    for (const QString& text : parser.values(light)) {
-        int s = 0, d = 0, n = 4;
-        if (!parseDevice(text, s, d, n)) {
-            out() << "bad --light " << text << "\n";
-            return 2;
+    const QList<QPair<QCommandLineOption, SimLight::Kind>> lights = {
+        {light, SimLight::Channels}, {dt8, SimLight::Dt8}, {hsb, SimLight::Hsb}, {scene, SimLight::SceneArea}};
+    for (const auto& kind : lights) {
+        for (const QString& text : parser.values(kind.first)) {
+            int s = 0, d = 0, n = 4;
+            if (!parseDevice(text, s, d, n)) {
+                out() << "bad --" << kind.first.names().first() << " " << text << "\n";
+                return 2;
+            }
+            bus.addDevice(quint8(s), quint8(d)).setLight(kind.second, n);
         }
-        bus.addDevice(quint8(s), quint8(d)).setLightChannels(n);
     }
     for (const QString& text : parser.values(ac)) {
         int s = 0, d = 0, n = 1;
@@ -151,6 +181,51 @@ int main(int argc, char* argv[])
             return 2;
         }
         SimWeatherStation model(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(acIr)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --ac-ir " << text << "\n";
+            return 2;
+        }
+        SimIrController::attach(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(floorHeat)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --floor-heat " << text << "\n";
+            return 2;
+        }
+        SimFloorHeat::attach(bus.addDevice(quint8(s), quint8(d)), n);
+    }
+    for (const QString& text : parser.values(energyMeter)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --energy-meter " << text << "\n";
+            return 2;
+        }
+        SimEnergyMeter(bus.addDevice(quint8(s), quint8(d)));
+    }
+    for (const QString& text : parser.values(energyPanel)) {
+        int s = 0, d = 0, n = 1;
+        if (!parseDevice(text, s, d, n) || (n != 1 && n != 3) || d + n > 255) {
+            out() << "bad --energy-panel " << text << "\n";
+            return 2;
+        }
+        QVector<QPair<quint8, quint8>> meters;
+        for (int i = 1; i <= n; ++i) {
+            SimEnergyMeter(bus.addDevice(quint8(s), quint8(d + i)));
+            meters.append(qMakePair(quint8(s), quint8(d + i)));
+        }
+        SimEnergyPanel(bus.addDevice(quint8(s), quint8(d))).setMeters(meters);
+    }
+    for (const QString& text : parser.values(threePhase)) {
+        int s = 0, d = 0, n = 3;
+        if (!parseDevice(text, s, d, n)) {
+            out() << "bad --three-phase-meter " << text << "\n";
+            return 2;
+        }
+        SimThreePhaseMeter(bus.addDevice(quint8(s), quint8(d)), n);
     }
     if (!bus.start(quint16(parser.value(gatewayPort).toUInt()))) {
         out() << "cannot bind gateway port " << parser.value(gatewayPort) << "\n";
