@@ -10,13 +10,15 @@
 
 #include "ScheduleCodec.h"
 #include "ScheduleLightItem.h"
+#include "items/ColorLabel.h"
+#include "items/ColorSelectDlg.h"
+#include "items/LightSliderCtrl.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
-#include "material/QtMaterialSlider.h"
 #include "material/QtMaterialTheme.h"
 #include "shell/ColorConversions.h"
 
@@ -28,9 +30,18 @@ std::function<int(LightScheduleDlg&)>& execHook()
     return hook;
 }
 
+bool pickWithDialog(light& l, QWidget* parent)
+{
+    ColorSelectDlg dialog(l, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    l = dialog.selectedLight;
+    return true;
+}
+
 LightScheduleDlg::ColorPicker& colorPicker()
 {
-    static LightScheduleDlg::ColorPicker picker;
+    static LightScheduleDlg::ColorPicker picker = pickWithDialog;
     return picker;
 }
 
@@ -110,11 +121,9 @@ LightScheduleDlg::LightScheduleDlg(light _light, QWidget* parent)
     levelGrid->setSpacing(20);
     switch (m_light.light_type) {
     case 1:
-        slider = new QtMaterialSlider(this);
-        slider->setOrientation(Qt::Horizontal);
-        slider->setRange(0, 100);
+        slider = new LightSliderCtrl(false, this);
         levelGrid->addWidget(slider, 0, 0);
-        connect(slider, &QtMaterialSlider::valueChanged, this, &LightScheduleDlg::valueChanged);
+        connect(slider, &LightSliderCtrl::valueChanged, this, &LightScheduleDlg::valueChanged);
         break;
     case 6:
     case 2:
@@ -122,8 +131,7 @@ LightScheduleDlg::LightScheduleDlg(light _light, QWidget* parent)
             checkBoxEnable->setChecked(true);
             checkBoxEnable->setEnabled(false);
         }
-        labelDot = new QtMaterialLabel("", this);
-        labelDot->setFixedSize(48, 48);
+        labelDot = new ColorLabel(this);
         labelDot->installEventFilter(this);
         setDot(QColor(0, 0, 0));
         levelGrid->addWidget(labelDot, 0, 0, Qt::AlignRight);
@@ -171,7 +179,7 @@ void LightScheduleDlg::setExecHook(std::function<int(LightScheduleDlg&)> hook)
 
 void LightScheduleDlg::setColorPicker(ColorPicker picker)
 {
-    colorPicker() = std::move(picker);
+    colorPicker() = picker ? std::move(picker) : LightScheduleDlg::ColorPicker(pickWithDialog);
 }
 
 int LightScheduleDlg::exec()
@@ -210,17 +218,8 @@ int LightScheduleDlg::shownRecord() const
 void LightScheduleDlg::setDot(const QColor& color)
 {
     m_dotColor = color;
-    if (!labelDot)
-        return;
-    QPixmap dot(48, 48);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(dot.rect().adjusted(2, 2, -2, -2));
-    painter.end();
-    labelDot->setPixmap(dot);
+    if (labelDot)
+        labelDot->setBackgroundColor(color);
 }
 
 void LightScheduleDlg::showLevel(int level)
@@ -327,7 +326,7 @@ bool LightScheduleDlg::eventFilter(QObject* watched, QEvent* event)
             schedule& s = m_entries[m_scheduleNo];
             s.state = s.state != 0 ? 0 : 100;
             showLevel(s.state);
-        } else if (labelDot && watched == labelDot && m_light.light_type == 2 && colorPicker()) {
+        } else if (labelDot && watched == labelDot && m_light.light_type == 2) {
             light picked = m_light;
             if (colorPicker()(picked, nullptr)) {
                 m_light = picked;
@@ -340,7 +339,7 @@ bool LightScheduleDlg::eventFilter(QObject* watched, QEvent* event)
                 }
                 showRgb();
             }
-        } else if (labelDot && watched == labelDot && m_light.light_type == 6 && inList && colorPicker()) {
+        } else if (labelDot && watched == labelDot && m_light.light_type == 6 && inList) {
             light picked = m_light;
             if (colorPicker()(picked, this)) {
                 m_light = picked;

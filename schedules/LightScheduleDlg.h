@@ -6,13 +6,14 @@
 #include "shell/MyDialog.h"
 #include "store/Records.h"
 
+class ColorLabel;
+class LightSliderCtrl;
 class QtMaterialCheckBox;
 class QtMaterialComboBox;
 class QtMaterialFlatButton;
 class QtMaterialIconButton;
 class QtMaterialLabel;
 class QtMaterialLineEdit;
-class QtMaterialSlider;
 
 // Edits one light schedule entry: enable flag, time (fixed, or around sunrise or sunset),
 // week days and the level or colour the light type needs.
@@ -33,8 +34,8 @@ public:
 
     // Test seam: when set, exec() runs this instead of the modal loop.
     static void setExecHook(std::function<int(LightScheduleDlg&)> hook);
-    // The colour picker run on a press of a colour dot: changes the light's brightness values
-    // and returns true when accepted.
+    // Test seam: the colour picker run on a press of a colour dot (ColorSelectDlg unless set);
+    // changes the light's brightness values and returns true when accepted.
     using ColorPicker = std::function<bool(light& l, QWidget* parent)>;
     static void setColorPicker(ColorPicker picker);
 
@@ -45,8 +46,8 @@ public:
     QtMaterialLineEdit* minuteEdit() const { return lineEditMinute; }
     QtMaterialCheckBox* dayBox(int bit) const; // bit 0 Sunday .. 6 Saturday
     QtMaterialLabel* levelLabel() const { return labelLevel; }
-    QtMaterialLabel* colorDot() const { return labelDot; }
-    QtMaterialSlider* levelSlider() const { return slider; }
+    ColorLabel* colorDot() const { return labelDot; }
+    LightSliderCtrl* levelSlider() const { return slider; }
     QtMaterialFlatButton* saveButton() const { return pushButtonSave; }
     QColor dotColor() const { return m_dotColor; }
     bool timeFieldsShown() const;
@@ -77,8 +78,8 @@ private:
     QtMaterialLineEdit* lineEditMinute;
     QtMaterialCheckBox* checkBoxDays[7]; // MON .. SUN as shown
     QtMaterialLabel* labelLevel = nullptr;
-    QtMaterialSlider* slider = nullptr;
-    QtMaterialLabel* labelDot = nullptr;
+    LightSliderCtrl* slider = nullptr;
+    ColorLabel* labelDot = nullptr;
     QtMaterialFlatButton* pushButtonSave;
     QtMaterialFlatButton* pushButtonCancel;
     QColor m_dotColor;

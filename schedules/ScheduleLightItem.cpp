@@ -1,12 +1,12 @@
 #include "ScheduleLightItem.h"
 
 #include <QGridLayout>
-#include <QPainter>
 #include <cstring>
 
 #include "LightScheduleDlg.h"
 #include "ScheduleACItem.h"
 #include "ScheduleCodec.h"
+#include "items/ColorLabel.h"
 #include "link/BroadcastSocket.h"
 #include "link/LightCommands.h"
 #include "material/QtMaterialCheckBox.h"
@@ -94,8 +94,7 @@ ScheduleLightItem::ScheduleLightItem(light _light, bool all, QWidget* parent)
     const int type = m_all ? 0 : m_light.light_type;
     QWidget* levelWidget = nullptr;
     if (type == 6 || type == 2) {
-        labelDot = new QtMaterialLabel("", this);
-        labelDot->setFixedSize(36, 36);
+        labelDot = new ColorLabel(this);
         setDot(QColor(0, 0, 0));
         levelWidget = labelDot;
     } else {
@@ -520,17 +519,8 @@ void ScheduleLightItem::slotsScheduleChanged(int schedule_no)
 void ScheduleLightItem::setDot(const QColor& color)
 {
     m_dotColor = color;
-    if (!labelDot)
-        return;
-    QPixmap dot(36, 36);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(dot.rect().adjusted(2, 2, -2, -2));
-    painter.end();
-    labelDot->setPixmap(dot);
+    if (labelDot)
+        labelDot->setBackgroundColor(color);
 }
 
 void ScheduleLightItem::updateStatus()

@@ -6,6 +6,7 @@
 #include "shell/DynamicWidget.h"
 #include "store/Records.h"
 
+class ColorLabel;
 class QtMaterialCheckBox;
 class QtMaterialLabel;
 
@@ -75,7 +76,7 @@ private:
     QtMaterialLabel* labelTime;
     QtMaterialLabel* labelRepeat;
     QtMaterialLabel* labelLevel = nullptr;
-    QtMaterialLabel* labelDot = nullptr;
+    ColorLabel* labelDot = nullptr;
     bool m_levelOn = false;
     QColor m_dotColor;
 };

@@ -11,7 +11,8 @@
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
-#include "material/QtMaterialSlider.h"
+#include "items/ColorLabel.h"
+#include "items/LightSliderCtrl.h"
 #include "schedules/LightScheduleDlg.h"
 #include "schedules/PageScheduleLight.h"
 #include "schedules/ScheduleCodec.h"
@@ -72,6 +73,7 @@ private slots:
     void foreignRepliesAreNoProgress();
     void silentLightEndsWithoutSuccess();
     void dialogControls();
+    void colourPickSetsEveryRow();
 
 private:
     ScheduleLightItem* tile(const QString& name) const;
@@ -357,6 +359,51 @@ void TestLightSchedules::dialogControls()
     QCOMPARE(dlg.m_entries[1].time_type, 2);
     QCOMPARE(dlg.m_entries[1].time_relation, 1);
     QCOMPARE(ScheduleCodec::minutes(dlg.m_entries[1]), 1 * 60 + 59);
+}
+
+void TestLightSchedules::colourPickSetsEveryRow()
+{
+    light l;
+    std::memset(&l, 0, sizeof l);
+    l.light_type = 2;
+    for (int k = 0; k < 4; ++k) {
+        l.subnet_id[k] = 1;
+        l.device_id[k] = kStrip;
+        l.channel[k] = k + 1;
+    }
+    LightScheduleDlg dlg(l, nullptr);
+    for (int k = 0; k < 4; ++k) {
+        for (int n = 0; n < 4; ++n) {
+            schedule s{};
+            s.subnet_id = 1;
+            s.device_id = quint8(kStrip);
+            s.channel = quint8(k);
+            s.schedule_no = quint8(n);
+            dlg.m_entries << s;
+        }
+    }
+    dlg.m_scheduleNo = 1;
+    dlg.initDlgCtrl();
+    LightScheduleDlg::setColorPicker([](light& picked, QWidget*) {
+        picked.brightness[0] = 100;
+        picked.brightness[1] = 50;
+        picked.brightness[2] = 0;
+        picked.brightness[3] = 70;
+        return true;
+    });
+    QTest::mousePress(dlg.colorDot(), Qt::LeftButton);
+    LightScheduleDlg::setColorPicker(nullptr);
+    QCOMPARE(dlg.dotColor(), QColor(255, 127, 0));
+    dlg.dayBox(0)->setChecked(true);
+    dlg.saveButton()->click();
+    const int levels[4] = {100, 50, 0, 70};
+    for (int k = 0; k < 4; ++k) {
+        const schedule& s = dlg.m_entries.at(k * 4 + 1);
+        QCOMPARE(int(s.state), levels[k]);
+        QCOMPARE(int(s.week_days), 0x01);
+        QCOMPARE(int(s.action), 0x80 * int(dlg.enableBox()->isChecked()));
+    }
+    QCOMPARE(int(dlg.m_entries.at(0).week_days), 0); // other numbers untouched
 }
 
 QTEST_MAIN(TestLightSchedules)
