@@ -89,14 +89,9 @@ bool SimDevice::answerModel(const SimFrame& r, quint16& replyOpcode, QByteArray&
 {
     if (m_light && m_light->answer(r, replyOpcode, content))
         return true;
-    const QByteArray& c = r.content;
-    content.clear();
-    switch (r.opcode) {
-    case 0xEFFD: // firmware version
-        replyOpcode = 0xEFFE;
-        content = m_firmware;
-        return true;
-    default:
+    if (r.opcode != 0xEFFD) // firmware version
         return false;
-    }
+    replyOpcode = 0xEFFE;
+    content = m_firmware;
+    return true;
 }
