@@ -105,6 +105,16 @@ ProjectDownloadDlg::ProjectDownloadDlg(QWidget* parent)
     connect(httpClient, &HttpClient::signalsReplyFinished, this, &ProjectDownloadDlg::slotsDownloadServer);
     connect(httpClient, &HttpClient::signalsReplyErrorString, this, &ProjectDownloadDlg::slotsReplyErrorString);
     connect(announceTimer, &QTimer::timeout, this, &ProjectDownloadDlg::slotsDownloadDB);
+    // Closing ends a wait for a sender.
+    connect(this, &QDialog::finished, this, [this]() {
+        announceTimer->stop();
+        if (httpServer) {
+            discardServer();
+            downloading = false;
+            if (!archivePath.isEmpty())
+                QFile::remove(archivePath);
+        }
+    });
 }
 
 ProjectDownloadDlg::~ProjectDownloadDlg()

@@ -591,7 +591,12 @@ void TestProjectTransfer::announcedCode()
     disconnect(take);
 
     // Closing stops listening and announcing.
+    QPointer<HttpServer> server = download.receiver();
     download.close();
+    QVERIFY(!download.timer()->isActive());
+    QVERIFY(!download.receiver());
+    QVERIFY(!download.isDownloading());
+    QTRY_VERIFY(!server);
 }
 
 void TestProjectTransfer::receiverCannotListen()
