@@ -3,6 +3,7 @@
 #include "settings/PageSetting.h"
 #include "settings/PageSettingAbout.h"
 #include "settings/PageSettingChangeDeviceAddress.h"
+#include "settings/PageSettingNetwork.h"
 #include "settings/PageSettingProject.h"
 #include "settings/PageSettingProjectInformation.h"
 #include "shell/PageFactory.h"
@@ -10,6 +11,7 @@
 void registerSettingPages()
 {
     PageFactory::registerPage("Setting", PageFactory::creator<PageSetting>());
+    PageFactory::registerPage("Network Setting", PageFactory::creator<PageSettingNetwork>());
     PageFactory::registerPage("Project Setting", PageFactory::creator<PageSettingProject>());
     PageFactory::registerPage("Project Information", PageFactory::creator<PageSettingProjectInformation>());
     PageFactory::registerPage("Change Device Address", PageFactory::creator<PageSettingChangeDeviceAddress>());

@@ -16,6 +16,9 @@
 #ifdef RUR_HAVE_OPERATE
 #include "operate/OperatePages.h"
 #endif
+#ifdef RUR_HAVE_SETUP
+#include "setup/SetupPages.h"
+#endif
 
 #include <QApplication>
 
@@ -28,6 +31,9 @@ static void registerPages()
 {
 #ifdef RUR_HAVE_OPERATE
     registerOperatePages();
+#endif
+#ifdef RUR_HAVE_SETUP
+    registerSetupPages();
 #endif
 #ifdef RUR_HAVE_SETTINGS
     registerSettingPages();

@@ -6,6 +6,8 @@
 #include "material/QtMaterialLineEdit.h"
 #include "settings/PageSetting.h"
 #include "settings/PageSettingAbout.h"
+#include "settings/PageSettingNetwork.h"
+#include "shell/PageFactory.h"
 #include "settings/PageSettingChangeDeviceAddress.h"
 #include "settings/PageSettingProject.h"
 #include "settings/PageSettingProjectInformation.h"
@@ -183,8 +185,10 @@ void TestSettingsPages::reachableFromMenuBar()
             QVERIFY(qobject_cast<PageSettingChangeDeviceAddress*>(shown));
         else if (caption == "About")
             QVERIFY(qobject_cast<PageSettingAbout*>(shown));
+        else if (caption == "Network Setting")
+            QVERIFY(qobject_cast<PageSettingNetwork*>(shown));
         else
-            QVERIFY(qobject_cast<PendingPage*>(shown));
+            QCOMPARE(qobject_cast<PendingPage*>(shown) != nullptr, !PageFactory::isRegistered(caption));
         window.getMenuBar()->labelSetting_pressed();
         QCOMPARE(visiblePage(window), menu);
     }
