@@ -98,7 +98,14 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
     connect(&manager, &QNetworkAccessManager::finished, this, &HttpClient::replyFinished);
     connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
 
+    m_tooLarge = false;
     QNetworkReply* reply = manager.post(request, body);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (!m_tooLarge && (received > m_maxReplySize || total > m_maxReplySize)) {
+            m_tooLarge = true;
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::errorOccurred, this, &HttpClient::upLoadError);
     if (isUpload)
         connect(reply, &QNetworkReply::uploadProgress, this, &HttpClient::loadProgress);
@@ -112,7 +119,9 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
 
 void HttpClient::replyFinished(QNetworkReply* reply)
 {
-    if (reply->error() == QNetworkReply::OperationCanceledError)   // only the transfer time-out cancels
+    if (m_tooLarge)
+        emit signalsReplyErrorString(tr("Data too large."));
+    else if (reply->error() == QNetworkReply::OperationCanceledError)   // else only the time-out cancels
         emit signalsReplyErrorString(tr("Transfer timed out."));
     else if (reply->error() != QNetworkReply::NoError)
         emit signalsReplyErrorString(reply->errorString());

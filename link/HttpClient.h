@@ -34,6 +34,8 @@ public:
 
     // A reply that moves no byte for this long ends with a time-out error (0: no limit).
     void setTransferTimeout(int ms) { m_transferTimeout = ms; }
+    // A reply body above this size ends the transfer with an error (256 MiB unless set otherwise).
+    void setMaxReplySize(qint64 bytes) { m_maxReplySize = bytes; }
 
 signals:
     void signalsReplyPercent(int percent);
@@ -53,4 +55,6 @@ private:
 
     bool m_busy = false;
     int m_transferTimeout = 30000;
+    qint64 m_maxReplySize = qint64(256) * 1024 * 1024;
+    bool m_tooLarge = false;
 };

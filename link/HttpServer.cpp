@@ -147,17 +147,19 @@ void HttpServer::takeBody(QTcpSocket* socket, const QByteArray& bytes)
     if (receivedCount < expectedLength)
         return;
 
-    socket->write(kAnswerOk);
-    socket->disconnectFromHost();
     endTransfer();
+    socket->write(kAnswerOk);
+    socket->flush();   // the owner may drop the server as soon as it hears of the end
+    socket->disconnectFromHost();
     emit signalsReplyFinished();
 }
 
 void HttpServer::fail(QTcpSocket* socket, const QByteArray& answer, const QString& text)
 {
-    socket->write(answer);
-    socket->disconnectFromHost();
     endTransfer();
+    socket->write(answer);
+    socket->flush();
+    socket->disconnectFromHost();
     emit signalsReplyErrorString(text);
 }
 

@@ -16,5 +16,9 @@ void getHostIP(const QList<QHostAddress>& addresses);
 // Broadcast address of the interface entry carrying gl_host_ip, else 255.255.255.255.
 QHostAddress getBroadcastIp();
 
+// True when address is an IPv4 address inside the subnet of one of this machine's
+// interfaces that are up.
+bool isInLocalSubnet(const QHostAddress& address);
+
 // True for eight dash-separated pieces of one or two hexadecimal digits.
 bool isValidIpMacAddress(QString text);

@@ -6,6 +6,8 @@
 #include "material/QtMaterialGroupBox.h"
 #include "material/QtMaterialTheme.h"
 #include "settings/ProjectAddDlg.h"
+#include "settings/ProjectDownloadDlg.h"
+#include "settings/ProjectUploadDlg.h"
 #include "shell/ProjectSettingItem.h"
 #include "store/FileHelpers.h"
 #include "store/ProjectList.h"
@@ -119,12 +121,18 @@ void PageSettingProject::pushButtonUpload_clicked()
         emit gl_socket.signalsInformation(tr("Please select database!"));
         return;
     }
-    // The upload dialog is not built yet; the ticked names wait for it here.
+    ProjectUploadDlg dlg(nullptr);
+    dlg.projectNames = names;
+    dlg.initDlgCtrl();
+    dlg.exec();
 }
 
 void PageSettingProject::pushButtonDownload_clicked()
 {
-    // The download dialog is not built yet.
+    ProjectDownloadDlg dlg(nullptr);
+    dlg.exec();
+    if (dlg.downloaded)
+        updatelist();
 }
 
 void PageSettingProject::slotsProjectEdit(QString projectName)

@@ -166,6 +166,76 @@ private slots:
         }
     }
 
+    // Received projects never replace one: a taken name counts up "_n", also against names
+    // given earlier in the same archive, and the database is renamed with the folder.
+    void importRenamesOnClash()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QString src = box.root.path() + "/src";
+        const QByteArray first = m_db;
+        QVERIFY(QDir().mkpath(src + "/Home"));
+        QVERIFY(QDir().mkpath(src + "/Home_1"));
+        QVERIFY(writeAll(src + "/Home/Home.db3", first));
+        QVERIFY(writeAll(src + "/Home/photo_Room_1.png", "received"));
+        QVERIFY(writeAll(src + "/Home_1/Home_1.db3", first));
+        QVERIFY(writeAll(src + "/Home_1/mark.txt", "second"));
+        QVERIFY(writeAll(src + "/notes.txt", "a plain file at the top is left out"));
+        const QString zip = box.root.path() + "/two.zip";
+        QCOMPARE(run("zip", {"-q", "-r", zip, "Home", "Home_1", "notes.txt"}, src), 0);
+
+        const QByteArray homeBefore = readAll(projectDatabasePath("Home"));
+        QStringList projects;
+        QString error;
+        QVERIFY2(importProjects(zip, projects, error), qPrintable(error));
+        QCOMPARE(projects, QStringList({"Home_1", "Home_1_1"}));
+        QStringList list;
+        getProjectList(list);
+        QCOMPARE(list, QStringList({"Home", "Home_1", "Home_1_1"}));
+        QCOMPARE(readAll(projectDatabasePath("Home")), homeBefore);
+        QCOMPARE(readAll(projectFolderPath("Home_1") + "/photo_Room_1.png"), QByteArray("received"));
+        QVERIFY(isLegalFormat(projectDatabasePath("Home_1")));
+        QVERIFY(!QFileInfo::exists(projectFolderPath("Home_1") + "/Home.db3"));
+        QCOMPARE(readAll(projectFolderPath("Home_1_1") + "/mark.txt"), QByteArray("second"));
+        QVERIFY(isLegalFormat(projectDatabasePath("Home_1_1")));
+        QVERIFY(!QFileInfo::exists(projectFolderPath("Home_1_1") + "/Home_1.db3"));
+        QVERIFY(!QFileInfo::exists(box.database() + "notes.txt"));
+        QCOMPARE(QFileInfo(projectFolderPath("Home_1")).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    // A refused archive adds nothing to the list or the database folder.
+    void importRefusedChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("climbs out") << QStringList{"Villa/Villa.db3", "../evil.db3"} << "illegal entry name";
+        QTest::newRow("no database") << QStringList{"Villa/readme.txt"} << "no valid project database";
+        QTest::newRow("only files") << QStringList{"readme.txt"} << "no project";
+        QTest::newRow("not a zip") << QStringList{} << "cannot be read";
+    }
+    void importRefusedChangesNothing()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, why);
+        Sandbox box;
+        makeHome(box);
+        QVector<ZipEntry> entries;
+        for (const QString& name : names)
+            entries.append({name, name.endsWith(".db3") ? m_db : QByteArray("x")});
+        const QString zip = box.root.path() + "/bad.zip";
+        if (entries.isEmpty())
+            QVERIFY(writeAll(zip, "PK this is no archive"));
+        else
+            QVERIFY(writeZip(zip, entries));
+        const QMap<QString, QByteArray> before = tree(box.database());
+        QStringList projects;
+        QString error;
+        QVERIFY(!importProjects(zip, projects, error));
+        QVERIFY2(error.contains(why), qPrintable(error));
+        QVERIFY(projects.isEmpty());
+        QCOMPARE(tree(box.database()), before);
+    }
+
     void decompressFolderIntoEmptyFolder()
     {
         Sandbox box;

@@ -9,12 +9,15 @@
 #include "material/QtMaterialLineEdit.h"
 #include "settings/PageSettingProject.h"
 #include "settings/PageSettingProjectInformation.h"
+#include "settings/ProjectDownloadDlg.h"
+#include "settings/ProjectUploadDlg.h"
 #include "shell/ProjectSettingItem.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -89,6 +92,7 @@ private slots:
     void listRows();
     void listHiddenEntryLeavesRows();
     void uploadNeedsTicks();
+    void downloadOpensDialog();
     void rowOpensInformation();
     void deleteNormal();
     void deleteHostile_data();
@@ -165,8 +169,34 @@ void TestProjectPages::uploadNeedsTicks()
     rowOf(*list, "Beta")->checkBox()->setChecked(true);
     rowOf(*list, "Home")->checkBox()->setChecked(true);
     QCOMPARE(list->checkedProjects(), QStringList({"Home", "Beta"}));
+    // The upload dialog opens with the ticked names, in row order.
+    QStringList opened;
+    QTimer::singleShot(0, this, [&opened]() {
+        if (auto* dlg = qobject_cast<ProjectUploadDlg*>(QApplication::activeModalWidget())) {
+            opened = dlg->projectNames;
+            dlg->close();
+        }
+    });
     list->uploadButton()->click();
+    QCOMPARE(opened, QStringList({"Home", "Beta"}));
     QCOMPARE(notices.size(), 1);
+}
+
+void TestProjectPages::downloadOpensDialog()
+{
+    list->show();
+    emit gl_socket.signalsPageEnter("", "");
+    bool opened = false;
+    QTimer::singleShot(0, this, [&opened]() {
+        if (auto* dlg = qobject_cast<ProjectDownloadDlg*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dlg->close();
+        }
+    });
+    list->downloadButton()->click();
+    QVERIFY(opened);
+    // Nothing was imported: the rows stay.
+    QCOMPARE(rowNames(*list), QStringList({"Home", "Alpha", "Beta"}));
 }
 
 void TestProjectPages::rowOpensInformation()
