@@ -19,6 +19,9 @@
 #ifdef RUR_HAVE_SETUP
 #include "setup/SetupPages.h"
 #endif
+#ifdef RUR_HAVE_SECURITY
+#include "security/SecurityRegistration.h"
+#endif
 
 #include <QApplication>
 
@@ -50,6 +53,9 @@ int main(int argc, char** argv)
     if (!prepareApplication())
         return 0;
     registerPages();
+#ifdef RUR_HAVE_SECURITY
+    registerSecurityDialogs();
+#endif
 #ifdef RUR_HAVE_MESSAGES
     registerMessageBar();
 #endif
