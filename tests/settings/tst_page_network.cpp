@@ -98,6 +98,9 @@ void TestPageNetwork::init()
 
 void TestPageNetwork::cleanup()
 {
+    // Let a running exchange end and its late replies arrive before the next page exists.
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isExchangeRunning(), 5000);
+    QTest::qWait(150);
     delete spy;
     delete page;
     page = nullptr;
