@@ -157,6 +157,7 @@ private slots:
         PageSettingRoomManagerSecurity tab(nullptr);
         tab.initDlgCtrl(kRoom);
         tab.subnetEdit()->setEnabled(true);
+        tab.deviceEdit()->setEnabled(true);
         typeInto(tab.subnetEdit(), "300");
         QCOMPARE(tab.subnetEdit()->text(), QString("255"));
         typeInto(tab.deviceEdit(), "-7");

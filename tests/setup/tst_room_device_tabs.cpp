@@ -45,7 +45,7 @@ void insertWater(int id, int room = kRoom)
                                  {id, QString("Water %1").arg(id), room}));
 }
 
-int count(const QString& sql, const QVariantList& values = {})
+int rowCount(const QString& sql, const QVariantList& values = {})
 {
     return rows(sql, values).size();
 }
@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(tab.tiles().size(), 2);
         QCOMPARE(tab.tiles().first()->getId(), 7);
         emit tab.tiles().first()->signalsDelete(4, 7);
-        QCOMPARE(count("select id from tbl_light"), 0);
-        QCOMPARE(count("select id from tbl_3d_view_light"), 0);
+        QCOMPARE(rowCount("select id from tbl_light"), 0);
+        QCOMPARE(rowCount("select id from tbl_3d_view_light"), 0);
         QCOMPARE(tab.tiles().size(), 1);
     }
 
@@ -168,9 +168,9 @@ private slots:
         tab.updatelist(kRoom);
         QSignalSpy removed(&gl_socket, &BroadcastSocket::signalsRemoveMessage);
         emit tab.tiles().first()->signalsDelete(11, 7);
-        QCOMPARE(count("select id from tbl_panel where panel_id=7"), deleted ? 0 : 1);
-        QCOMPARE(count("select id from tbl_message_log where panel_id=7"), deleted || !hasMessages ? 0 : 2);
-        QCOMPARE(count("select id from tbl_message_log where panel_id=8"), 1);
+        QCOMPARE(rowCount("select id from tbl_panel where panel_id=7"), deleted ? 0 : 1);
+        QCOMPARE(rowCount("select id from tbl_message_log where panel_id=7"), deleted || !hasMessages ? 0 : 2);
+        QCOMPARE(rowCount("select id from tbl_message_log where panel_id=8"), 1);
         QCOMPARE(removed.count(), deleted ? 1 : 0);
         if (deleted)
             QCOMPARE(removed.first(), (QVariantList{7, 2}));
