@@ -16,6 +16,11 @@
 #include "setup/PageSettingRoomManagerEnergyMeter.h"
 #include "setup/PageSettingRoomManagerFloorHeat.h"
 #include "setup/PageSettingRoomManagerHealthSensor.h"
+#include "setup/PageSettingRoomManagerLighting.h"
+#include "setup/PageSettingRoomManagerPanel.h"
+#include "setup/PageSettingRoomManagerSecurity.h"
+#include "setup/PageSettingRoomManagerWaterManager.h"
+#include "setup/PageSettingRoomManagerWeatherStation.h"
 #include "setup/SetupPageForm.h"
 #include "setup/UserPicture.h"
 #include "shell/ManagerItem.h"
@@ -73,6 +78,22 @@ TabFactory builtInTab(const QString& caption)
         return listTab<PageSettingRoomManagerHealthSensor>();
     if (caption == QLatin1String("RUR"))
         return listTab<PageSettingRoomManagerBMS>();
+    if (caption == QLatin1String("Lighting"))
+        return listTab<PageSettingRoomManagerLighting>();
+    if (caption == QLatin1String("Panel"))
+        return listTab<PageSettingRoomManagerPanel>();
+    if (caption == QLatin1String("Water Manager"))
+        return listTab<PageSettingRoomManagerWaterManager>();
+    if (caption == QLatin1String("Weather Station"))
+        return {[] { return new PageSettingRoomManagerWeatherStation(nullptr); },
+                [](QWidget* page, int roomId) {
+                    static_cast<PageSettingRoomManagerWeatherStation*>(page)->initDlgCtrl(roomId);
+                }};
+    if (caption == QLatin1String("Security"))
+        return {[] { return new PageSettingRoomManagerSecurity(nullptr); },
+                [](QWidget* page, int roomId) {
+                    static_cast<PageSettingRoomManagerSecurity*>(page)->initDlgCtrl(roomId);
+                }};
     if (caption == QLatin1String("Energy Meter"))
         return {[] { return new PageSettingRoomManagerEnergyMeter(nullptr); },
                 [](QWidget* page, int roomId) {

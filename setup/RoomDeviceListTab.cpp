@@ -126,10 +126,15 @@ void RoomDeviceListTab::slotsDelete(int type, int id)
     }
     if (!found)
         return;
+    if (m_member.confirmDelete && !m_member.confirmDelete(id))
+        return;
 
-    if (!deleteDevice(id))
+    const bool deleted = deleteDevice(id);
+    if (!deleted)
         emit gl_socket.signalsInformation(tr("Failed to delete the device!"));
     updatelist(m_roomId);
+    if (deleted && m_member.afterDelete)
+        m_member.afterDelete(id);
 }
 
 bool RoomDeviceListTab::deleteDevice(int id)
@@ -139,6 +144,10 @@ bool RoomDeviceListTab::deleteDevice(int id)
         return false;
     for (const QString& statement : qAsConst(m_member.deletes)) {
         if (!gl_sqlite3db.execDML(statement, {id, m_roomId}))
+            return false;
+    }
+    for (const QString& statement : qAsConst(m_member.idOnlyDeletes)) {
+        if (!gl_sqlite3db.execDML(statement, {id}))
             return false;
     }
     return transaction.commit();

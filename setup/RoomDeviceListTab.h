@@ -34,6 +34,9 @@ public:
         std::function<int(int roomId)> nextId;  // number or id of a new device
         QString limitQuery;        // two per room at most when set; one "?" for the room id
         QStringList deletes;       // run in order with (id, room id), in one transaction
+        QStringList idOnlyDeletes; // then these with (id) alone, in the same transaction
+        std::function<bool(int id)> confirmDelete;  // false keeps the device; unset: no question
+        std::function<void(int id)> afterDelete;    // after the rebuild that follows a delete
     };
 
     ~RoomDeviceListTab() override;

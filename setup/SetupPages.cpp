@@ -4,6 +4,8 @@
 #include "setup/PageSettingRoomManagerBMSInformation.h"
 #include "setup/PageSettingRoomManagerEdit.h"
 #include "setup/PageSettingRoomManagerFloorHeatInformation.h"
+#include "setup/PageSettingRoomManagerHealthSensorInformation.h"
+#include "setup/PageSettingRoomManagerPanelInformation.h"
 #include "shell/PageFactory.h"
 
 void registerSetupPages()
@@ -13,4 +15,7 @@ void registerSetupPages()
     PageFactory::registerPage("Floor Heat Information",
                               PageFactory::creator<PageSettingRoomManagerFloorHeatInformation>());
     PageFactory::registerPage("RUR Information", PageFactory::creator<PageSettingRoomManagerBMSInformation>());
+    PageFactory::registerPage("Health Sensor Information",
+                              PageFactory::creator<PageSettingRoomManagerHealthSensorInformation>());
+    PageFactory::registerPage("Panel Information", PageFactory::creator<PageSettingRoomManagerPanelInformation>());
 }

@@ -22,6 +22,9 @@
 #ifdef RUR_HAVE_SCHEDULES
 #include "schedules/SchedulePages.h"
 #endif
+#ifdef RUR_HAVE_SECURITY
+#include "security/SecurityRegistration.h"
+#endif
 
 #include <QApplication>
 
@@ -56,6 +59,9 @@ int main(int argc, char** argv)
     if (!prepareApplication())
         return 0;
     registerPages();
+#ifdef RUR_HAVE_SECURITY
+    registerSecurityDialogs();
+#endif
 #ifdef RUR_HAVE_MESSAGES
     registerMessageBar();
 #endif
