@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TestProject.h"
+#include "items/DeviceRecords.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -60,56 +61,7 @@ TestEnergyMeters addTestEnergyMeters(TestProject& project)
     return out;
 }
 
-namespace
-{
-// Parses "a-b-c..." into out; parts after the first that is not a number stay 0.
-template <typename T>
-void parseList(const QString& text, T* out, int n)
-{
-    const QStringList parts = text.split('-');
-    for (int i = 0; i < n && i < parts.size(); ++i) {
-        bool ok = false;
-        const double v = parts[i].toDouble(&ok);
-        if (!ok)
-            break;
-        out[i] = T(v);
-    }
-}
-} // namespace
-
 bool testEnergyMeterOfRoom(int roomId, energyMeter& out)
 {
-    const QString sql = "select * from tbl_power_meter where room_id=?";
-    if (!isRecordExist(sql, {roomId}))
-        return false;
-    std::memset(&out, 0, sizeof out);
-    out.type = getValueFromDb(sql, {roomId}, "type");
-    QString subnets, devices, channel, degree, ladder, unit;
-    getTextFromDb(sql, {roomId}, "subnet_id", subnets);
-    getTextFromDb(sql, {roomId}, "device_id", devices);
-    getTextFromDb(sql, {roomId}, "channel", channel);
-    getTextFromDb(sql, {roomId}, "degree", degree);
-    getTextFromDb(sql, {roomId}, "ladder", ladder);
-    getTextFromDb(sql, {roomId}, "price_unit", unit);
-    if (out.type == 1) {
-        parseList(subnets, out.subnet_ids, 3);
-        parseList(devices, out.device_ids, 3);
-        parseList(ladder, out.ladder, 4);
-        parseList(degree, out.degree, 3);
-        out.subnet_id = out.subnet_ids[0];
-        out.device_id = out.device_ids[0];
-        QString projectName, price;
-        getCurrentProject(projectName);
-        getProjectNode(projectName, "electricity_price", price);
-        out.electricity_price = price.toFloat();
-    } else {
-        out.subnet_id = subnets.toInt();
-        out.device_id = devices.toInt();
-        if (out.type == 2)
-            out.channel = channel.toInt();
-    }
-    const QByteArray u = unit.toUtf8().left(int(sizeof out.price_unit) - 1);
-    std::memcpy(out.price_unit, u.constData(), size_t(u.size()));
-    out.room_id = roomId;
-    return true;
+    return readRoomEnergyMeter(roomId, out);
 }
