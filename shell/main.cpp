@@ -19,6 +19,9 @@
 #ifdef RUR_HAVE_SETUP
 #include "setup/SetupPages.h"
 #endif
+#ifdef RUR_HAVE_SCHEDULES
+#include "schedules/SchedulePages.h"
+#endif
 
 #include <QApplication>
 
@@ -37,6 +40,9 @@ static void registerPages()
 #endif
 #ifdef RUR_HAVE_SETTINGS
     registerSettingPages();
+#endif
+#ifdef RUR_HAVE_SCHEDULES
+    registerSchedulePages();
 #endif
 }
 
