@@ -34,6 +34,12 @@ public:
         std::function<int(int roomId)> nextId;  // number or id of a new device
         QString limitQuery;        // two per room at most when set; one "?" for the room id
         QStringList deletes;       // run in order with (id, room id), in one transaction
+        int tileWidth = 192;
+        int tileHeight = 192;
+        // The two page parameters for an id; unset: the id and the room id.
+        std::function<QStringList(int id, int roomId)> pageParameters;
+        // Runs after the rows of an id were deleted (files that hang on it).
+        std::function<void(int id)> afterDelete;
     };
 
     ~RoomDeviceListTab() override;

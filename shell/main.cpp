@@ -19,6 +19,9 @@
 #ifdef RUR_HAVE_SETUP
 #include "setup/SetupPages.h"
 #endif
+#ifdef RUR_HAVE_MOODS
+#include "moods/MoodsPages.h"
+#endif
 
 #include <QApplication>
 
@@ -34,6 +37,9 @@ static void registerPages()
 #endif
 #ifdef RUR_HAVE_SETUP
     registerSetupPages();
+#endif
+#ifdef RUR_HAVE_MOODS
+    registerMoodsPages();
 #endif
 #ifdef RUR_HAVE_SETTINGS
     registerSettingPages();
