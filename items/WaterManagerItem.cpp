@@ -418,27 +418,33 @@ double WaterManagerItem::chartRange(double u)
     return 0.8 * t < u ? 1.2 * t : t;
 }
 
-void WaterManagerItem::resetChart()
+QBarSeries* WaterManagerItem::barSeries() const
 {
     QChart* c = chart ? chart->chart() : nullptr;
     if (!c || c->series().isEmpty())
-        return;
-    auto* series = qobject_cast<QBarSeries*>(c->series().first());
+        return nullptr;
+    return qobject_cast<QBarSeries*>(c->series().first());
+}
+
+QBarSet* WaterManagerItem::barSet() const
+{
+    QBarSeries* series = barSeries();
     if (!series || series->barSets().isEmpty())
-        return;
-    QBarSet* set = series->barSets().first();
-    set->remove(0, set->count());
+        return nullptr;
+    return series->barSets().first();
+}
+
+void WaterManagerItem::resetChart()
+{
+    if (QBarSet* set = barSet())
+        set->remove(0, set->count());
 }
 
 void WaterManagerItem::drawChart()
 {
-    QChart* c = chart ? chart->chart() : nullptr;
-    if (!c || c->series().isEmpty())
+    QBarSet* set = barSet();
+    if (!set)
         return;
-    auto* series = qobject_cast<QBarSeries*>(c->series().first());
-    if (!series || series->barSets().isEmpty())
-        return;
-    QBarSet* set = series->barSets().first();
     set->setLabel(fieldText(manager.water_manager_remark));
     set->remove(0, set->count());
     if (consumptionList.isEmpty())
@@ -447,7 +453,7 @@ void WaterManagerItem::drawChart()
     double u = 0;
     for (const consumptionRecord& r : qAsConst(consumptionList))
         u = qMax(u, rounded(r.value));
-    const QList<QAbstractAxis*> axes = series->attachedAxes();
+    const QList<QAbstractAxis*> axes = barSeries()->attachedAxes();
     for (QAbstractAxis* axis : axes) {
         if (auto* values = qobject_cast<QValueAxis*>(axis)) {
             values->setRange(0, chartRange(u));

@@ -15,6 +15,8 @@ class WaterTankTempItem;
 
 namespace QtCharts
 {
+class QBarSeries;
+class QBarSet;
 class QChartView;
 }
 
@@ -39,6 +41,9 @@ public:
     void generateLog() override;
     void drawChart();
     void resetChart();
+    // The chart's one bar set, nullptr before the chart is built.
+    QtCharts::QBarSet* barSet() const;
+    QtCharts::QBarSeries* barSeries() const;
 
     // The monthly consumption of the meter records of a 0x2025 reply (content bytes 3-86).
     static QList<consumptionRecord> consumptionFromRecords(const quint8* records);

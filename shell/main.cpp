@@ -22,6 +22,9 @@
 #ifdef RUR_HAVE_MOODS
 #include "moods/MoodsPages.h"
 #endif
+#ifdef RUR_HAVE_SCHEDULES
+#include "schedules/SchedulePages.h"
+#endif
 
 #include <QApplication>
 
@@ -43,6 +46,9 @@ static void registerPages()
 #endif
 #ifdef RUR_HAVE_SETTINGS
     registerSettingPages();
+#endif
+#ifdef RUR_HAVE_SCHEDULES
+    registerSchedulePages();
 #endif
 }
 

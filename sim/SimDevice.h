@@ -59,6 +59,7 @@ public:
     void clearReply(quint16 opcode);
     // Handler asked before the table and the models.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    Handler handler() const { return m_handler; }
     // A silent device answers nothing.
     void setSilent(bool silent) { m_silent = silent; }
 

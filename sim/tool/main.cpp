@@ -18,6 +18,7 @@
 #include "sim/RelaySimulator.h"
 #include "sim/SimBmsModule.h"
 #include "sim/SimHealthSensor.h"
+#include "sim/SimSchedules.h"
 #include "sim/SimWaterManager.h"
 #include "sim/SimWeatherStation.h"
 
@@ -173,6 +174,20 @@ int main(int argc, char* argv[])
         {{"gateway", "The gateway's own bus address SUB:DEV, answering its server settings.", "device"}, 1,
          [](BusSimulator& b, int s, int d, int) {
              installGateway(b.addDevice(quint8(s), quint8(d)));
+             return true;
+         }},
+        // Last, so that it sits in front of the device models given above.
+        {{"schedules",
+          "Week schedules (air conditioner, floor heating, light) kept by device SUB:DEV; combine with "
+          "--ac, --floor-heat or --light.",
+          "device"},
+         1,
+         [](BusSimulator& b, int s, int d, int) {
+             SimDevice* device = b.device(quint8(s), quint8(d));
+             SimSchedules model(device ? *device : b.addDevice(quint8(s), quint8(d)));
+             model.setEntries(SimSchedules::AirConditioner, {});
+             model.setEntries(SimSchedules::FloorHeat, {});
+             model.setEntries(SimSchedules::Light, {});
              return true;
          }},
     };
