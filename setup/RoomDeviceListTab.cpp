@@ -49,7 +49,7 @@ QList<ManagerItem*> RoomDeviceListTab::tiles() const
 void RoomDeviceListTab::updatelist(int room_id)
 {
     m_roomId = room_id;
-    const TileGrid geometry = tileGridFor(screen_cx, 192);
+    const TileGrid geometry = tileGridFor(screen_cx, m_member.tileWidth);
 
     if (m_grid) {
         for (ManagerItem* tile : m_container->findChildren<ManagerItem*>()) {
@@ -69,14 +69,16 @@ void RoomDeviceListTab::updatelist(int room_id)
         const QString caption = query.value(m_member.captionColumn).toString();
         const QString icon = m_member.iconColumn.isEmpty() ? QString() : query.value(m_member.iconColumn).toString();
         const int id = query.value(m_member.idColumn).toInt();
-        auto* tile = new ManagerItem(m_member.kind, id, caption, icon, true, QColor(31, 41, 51), 192, 192, nullptr);
+        auto* tile = new ManagerItem(m_member.kind, id, caption, icon, true, QColor(31, 41, 51), m_member.tileWidth,
+                                     m_member.tileHeight, nullptr);
         connect(tile, &ManagerItem::signalsEdit, this, &RoomDeviceListTab::slotsEdit);
         connect(tile, &ManagerItem::signalsDelete, this, &RoomDeviceListTab::slotsDelete);
         placed.append(tile);
     }
     query.finish();
 
-    auto* add = new ManagerItem(0, 0, QString(), QString(), false, QColor(61, 83, 102), 192, 192, nullptr);
+    auto* add = new ManagerItem(0, 0, QString(), QString(), false, QColor(61, 83, 102), m_member.tileWidth,
+                                m_member.tileHeight, nullptr);
     connect(add, &ManagerItem::signalsEdit, this, &RoomDeviceListTab::slotsEdit);
     placed.append(add);
 
@@ -109,6 +111,11 @@ void RoomDeviceListTab::slotsEdit(int type, int id)
 
 void RoomDeviceListTab::openPage(int id)
 {
+    if (m_member.pageParameters) {
+        const QStringList prms = m_member.pageParameters(id, m_roomId);
+        emit gl_socket.signalsPageIdChanged(m_member.page, m_member.page, prms.value(0), prms.value(1));
+        return;
+    }
     emit gl_socket.signalsPageIdChanged(m_member.page, m_member.page, QString::number(id),
                                         QString::number(m_roomId));
 }

@@ -36,7 +36,13 @@ public:
         QStringList deletes;       // run in order with (id, room id), in one transaction
         QStringList idOnlyDeletes; // then these with (id) alone, in the same transaction
         std::function<bool(int id)> confirmDelete;  // false keeps the device; unset: no question
-        std::function<void(int id)> afterDelete;    // after the rebuild that follows a delete
+        int tileWidth = 192;
+        int tileHeight = 192;
+        // The two page parameters for an id; unset: the id and the room id.
+        std::function<QStringList(int id, int roomId)> pageParameters;
+        // Runs once the rows of an id were deleted and the tiles rebuilt (files and notices that
+        // hang on it).
+        std::function<void(int id)> afterDelete;
     };
 
     ~RoomDeviceListTab() override;

@@ -19,6 +19,9 @@
 #ifdef RUR_HAVE_SETUP
 #include "setup/SetupPages.h"
 #endif
+#ifdef RUR_HAVE_MOODS
+#include "moods/MoodsPages.h"
+#endif
 #ifdef RUR_HAVE_SCHEDULES
 #include "schedules/SchedulePages.h"
 #endif
@@ -40,6 +43,9 @@ static void registerPages()
 #endif
 #ifdef RUR_HAVE_SETUP
     registerSetupPages();
+#endif
+#ifdef RUR_HAVE_MOODS
+    registerMoodsPages();
 #endif
 #ifdef RUR_HAVE_SETTINGS
     registerSettingPages();
