@@ -10,6 +10,7 @@
 #endif
 
 #ifdef RUR_HAVE_MESSAGES
+#include "messages/MessagePages.h"
 #include "messages/MessageRegistration.h"
 #endif
 #ifdef RUR_HAVE_OPERATE
@@ -27,6 +28,9 @@ static void registerPages()
 {
 #ifdef RUR_HAVE_OPERATE
     registerOperatePages();
+#endif
+#ifdef RUR_HAVE_MESSAGES
+    registerMessagePages();
 #endif
 }
 

@@ -26,6 +26,8 @@ TestProject::TestProject()
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());
     setApplicationFolder(appFolder());
+    // The start-up reading of the settings: gl_curPath becomes the program folder above.
+    initConfig();
     gl_sqlite3db.close();
     const QString name = preInitProject();
     if (name.isEmpty())
