@@ -7,6 +7,7 @@
 #include "link/BroadcastSocket.h"
 #include "messages/PageLog.h"
 #include "messages/SpreadsheetExport.h"
+#include "platform/XlsxDocument.h"
 #include "store/DatabaseOpening.h"
 #include "store/EventLog.h"
 #include "store/LogIndexes.h"
@@ -161,6 +162,32 @@ void benchExport()
         }
         theirs.append(py.readAllStandardOutput().trimmed().toDouble() * 1000);
     }
+    // Where our time goes: reading the rows, filling the workbook, and the rest (saving).
+    const double readMs = msOf([&] {
+        QSqlQuery query = gl_sqlite3db.execForwardQuery(
+            "select * from tbl_log where log_time>=? and log_time<=? order by log_time desc", {start, end});
+        int n = 0;
+        while (query.next())
+            n += query.value(1).toInt() + query.value(2).toString().size() + query.value(5).toString().size();
+        Q_UNUSED(n)
+    });
+    QXlsx::Document filled;
+    const double fillMs = msOf([&] {
+        filled.addSheet("log");
+        QSqlQuery query = gl_sqlite3db.execForwardQuery(
+            "select * from tbl_log where log_time>=? and log_time<=? order by log_time desc", {start, end});
+        int row = 2;
+        while (query.next()) {
+            for (int c = 1; c <= 5; ++c)
+                filled.write(row, c, query.value(c).toString());
+            ++row;
+        }
+    });
+    const double saveMs = msOf([&] { filled.saveAs(scratch + "/filled.xlsx"); });
+    gl_sqlite3db.close();
+    std::printf("ours in parts: reading the rows %.1f ms, reading + filling the workbook %.1f ms, saving %.1f ms\n",
+                readMs, fillMs, saveMs);
+
     const double a = median(ours), b = median(theirs);
     std::printf("our writer (query + workbook + save):   %8.1f ms  (%lld bytes)\n", a,
                 QFileInfo(oursPath).size());
@@ -176,21 +203,23 @@ void benchOpen(int pastRetention)
     const int days = retentionDays(gl_retainDays);
     const QDateTime now = QDateTime::currentDateTime();
     const QString path = freshProject("open");
-    // The rows inside the retention fill its days; the others lie just beyond it.
+    // The rows past the retention are the oldest, written first; the others fill its days.
+    {
+        QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(0,?,?,?,?)");
+        for (int i = pastRetention - 1; i >= 0; --i) {
+            insert.addBindValue(QString("House-Ground-Room %1").arg(i % 10 + 1));
+            insert.addBindValue(QString("light_%1").arg(i % 100));
+            insert.addBindValue(QString("status is on"));
+            insert.addBindValue(timeText(now.addDays(-days - 1).addSecs(-i)));
+            insert.exec();
+        }
+        db.commit();
+    }
     const int inside = rows - pastRetention;
     fillLog(inside, now.addSecs(-60), qMax(1, int(qint64(days - 1) * 86400 / qMax(1, inside))));
-    QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
-    db.transaction();
-    QSqlQuery insert(db);
-    insert.prepare("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(0,?,?,?,?)");
-    for (int i = 0; i < pastRetention; ++i) {
-        insert.addBindValue(QString("House-Ground-Room %1").arg(i % 10 + 1));
-        insert.addBindValue(QString("light_%1").arg(i % 100));
-        insert.addBindValue(QString("status is on"));
-        insert.addBindValue(timeText(now.addDays(-days - 1).addSecs(-i)));
-        insert.exec();
-    }
-    db.commit();
     gl_sqlite3db.close();
 
     const QString copy = scratch + "/open-run.db3";

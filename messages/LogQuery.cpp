@@ -16,7 +16,7 @@ QString logTimeText(const QDateTime& time)
 
 QSqlQuery queryLogRange(const QString& start, const QString& end)
 {
-    return gl_sqlite3db.execQuery(
+    return gl_sqlite3db.execForwardQuery(
         "select * from tbl_log where log_time>=? and log_time<=? order by log_time desc", {start, end});
 }
 

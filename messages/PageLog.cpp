@@ -134,22 +134,20 @@ void PageLog::updatelist()
     pushButtonCancel->hide();
     pushButtonSelectAll->hide();
 
-    QGridLayout* grid = freshRowGrid(groupBox, items);
+    RowListRebuild rebuild(groupBox);
     items.clear();
 
     QSqlQuery query = queryLogRange(startText(), endText());
     const LogColumns columns(query.record());
-    int n = 0;
     while (query.next()) {
         auto* item = new LogItem(readLogRecord(query, columns), nullptr);
         connect(this, &PageLog::signalsLogsChecked, item, &LogItem::slotsLogsChecked);
         connect(this, &PageLog::signalsLogsVisible, item, &LogItem::slotsLogsVisible);
-        grid->addWidget(item, n++, 0);
+        rebuild.addRow(item);
         items.append(item);
     }
     query.finish();
-    grid->setRowStretch(n, 1);
-    groupBox->setLayout(grid);
+    rebuild.finish();
 }
 
 void PageLog::labelDelete_pressed()

@@ -209,7 +209,7 @@ void PageMessage::updatelist()
     pushButtonCancel->hide();
     pushButtonSelectAll->hide();
 
-    QGridLayout* grid = freshRowGrid(groupBox, items);
+    RowListRebuild rebuild(groupBox);
     items.clear();
 
     const int type = comboBoxType->currentData().toInt();
@@ -234,18 +234,16 @@ void PageMessage::updatelist()
     sql += "recv_time>=? and recv_time<=? order by recv_time desc";
     values << logTimeText(dateTimeEditStart->dateTime()) << logTimeText(dateTimeEditEnd->dateTime());
 
-    QSqlQuery query = gl_sqlite3db.execQuery(sql, values);
-    int n = 0;
+    QSqlQuery query = gl_sqlite3db.execForwardQuery(sql, values);
     while (query.next()) {
         auto* item = new MessageItem(readMessageRecord(query), nullptr);
         connect(this, &PageMessage::signalsLogsChecked, item, &MessageItem::slotsMessageChecked);
         connect(this, &PageMessage::signalsLogsVisible, item, &MessageItem::slotsMessageVisible);
-        grid->addWidget(item, n++, 0);
+        rebuild.addRow(item);
         items.append(item);
     }
     query.finish();
-    grid->setRowStretch(n, 1);
-    groupBox->setLayout(grid);
+    rebuild.finish();
 }
 
 void PageMessage::labelDelete_pressed()

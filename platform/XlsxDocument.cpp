@@ -38,6 +38,8 @@ public:
     EntryWriter(QuaZip& zip, const QString& name) : file(&zip)
     {
         ok = file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION);
+        // Kept allocated across drains (a reserved array keeps its room when emptied).
+        buffer.buffer().reserve(kDrainSize + (1 << 16));
         buffer.open(QIODevice::WriteOnly);
         xml.setDevice(&buffer);
         xml.setAutoFormatting(false);
@@ -49,12 +51,12 @@ public:
     // Hands what the buffer holds to the zip entry once it is large.
     void drain(bool always = false)
     {
-        if (!ok || (!always && buffer.size() < (1 << 20)))
+        if (!ok || (!always && buffer.size() < kDrainSize))
             return;
         const QByteArray& data = buffer.buffer();
         if (file.write(data) != data.size())
             ok = false;
-        buffer.buffer().clear();
+        buffer.buffer().resize(0);
         buffer.seek(0);
     }
 
@@ -67,6 +69,7 @@ public:
     }
 
 private:
+    static const int kDrainSize = 1 << 20;
     QuaZipFile file;
     QBuffer buffer;
     QXmlStreamWriter xml;
