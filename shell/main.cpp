@@ -7,6 +7,7 @@
 #endif
 #ifdef RUR_HAVE_SETTINGS
 #include "settings/NetworkChoosers.h"
+#include "settings/SettingPages.h"
 #endif
 
 #ifdef RUR_HAVE_MESSAGES
@@ -15,6 +16,12 @@
 #endif
 #ifdef RUR_HAVE_OPERATE
 #include "operate/OperatePages.h"
+#endif
+#ifdef RUR_HAVE_SETUP
+#include "setup/SetupPages.h"
+#endif
+#ifdef RUR_HAVE_SCHEDULES
+#include "schedules/SchedulePages.h"
 #endif
 
 #include <QApplication>
@@ -28,6 +35,15 @@ static void registerPages()
 {
 #ifdef RUR_HAVE_OPERATE
     registerOperatePages();
+#endif
+#ifdef RUR_HAVE_SETUP
+    registerSetupPages();
+#endif
+#ifdef RUR_HAVE_SETTINGS
+    registerSettingPages();
+#endif
+#ifdef RUR_HAVE_SCHEDULES
+    registerSchedulePages();
 #endif
 #ifdef RUR_HAVE_MESSAGES
     registerMessagePages();

@@ -44,11 +44,11 @@ void insertVersionRow()
                           QDate::currentDate().toString("yyyy-MM-dd")});
 }
 
-void deleteBeyondRetention(const QString& table, const QString& column)
+bool deleteBeyondRetention(const QString& table, const QString& column)
 {
     const int days = retentionDays(gl_retainDays);
     const QString cutoff = QDateTime::currentDateTime().addDays(-days).toString("yyyy-MM-dd HH:mm:ss");
-    gl_sqlite3db.execDML(QString("delete from %1 where %2 <=?").arg(table, column), {cutoff});
+    return gl_sqlite3db.execDML(QString("delete from %1 where %2 <=?").arg(table, column), {cutoff});
 }
 
 // Adds what an older tbl_network lacks; its rows and other columns stay.
@@ -102,6 +102,13 @@ void prepareVersionTable(bool exists)
 QString currentSchemaVersion()
 {
     return QString::asprintf("%.2f", kSchemaVersion);
+}
+
+bool deleteLogsBeyondRetention()
+{
+    const bool logs = deleteBeyondRetention("tbl_log", "log_time");
+    const bool messages = deleteBeyondRetention("tbl_message_log", "recv_time");
+    return logs && messages;
 }
 
 bool initDatabase(const QString& path)

@@ -15,6 +15,9 @@ bool isLegalFormat(const QString& path);
 // "<name>.db3.invalid-<yyyyMMddhhmmss>" (never deletes it). Returns the new path, or an
 // empty text when nothing could be moved. Closes gl_sqlite3db first.
 QString moveInvalidDatabaseAside(const QString& path);
+// Deletes the tbl_log rows (log_time) and tbl_message_log rows (recv_time) at or before
+// now minus the retention days. False when a statement failed.
+bool deleteLogsBeyondRetention();
 // Copies the first tbl_network row into the network globals.
 void getNetworkConfig();
 

@@ -33,6 +33,8 @@ QString currentProjectName();
 bool setCurrentProject(const QString& name);
 bool isProjectExist(const QString& name);
 bool getProjectNode(const QString& project, const QString& node, QString& value);
+// True when the named project has that node (setProjectNode creates none).
+bool hasProjectNode(const QString& project, const QString& node);
 bool setProjectNode(const QString& project, const QString& node, const QString& value);
 // Appends a project with default settings. Refuses a name that is not valid.
 bool addProject(const QString& name);

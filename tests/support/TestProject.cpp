@@ -26,7 +26,8 @@ TestProject::TestProject()
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());
     setApplicationFolder(appFolder());
-    // The start-up reading of the settings: gl_curPath becomes the program folder above.
+    // The settings as at start-up; this also puts the program folder into gl_curPath, so the
+    // project lands in the test's own folder.
     initConfig();
     gl_sqlite3db.close();
     const QString name = preInitProject();
