@@ -276,8 +276,8 @@ double commitCost(int logSize, int events)
 {
     freshProject(QString("commit%1").arg(logSize));
     fillLog(logSize, QDateTime::currentDateTime().addSecs(-3600), 1);
-    QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
     const double ms = msOf([&] {
+        QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
         db.transaction();
         for (int i = 0; i < events; ++i) {
             // 100 devices in 10 rooms, switching: every event is written.
