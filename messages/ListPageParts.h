@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces the log and message pages share: their icon buttons, the red text buttons of
+// What the log and message pages share: their icon buttons, the red text buttons of
 // selection mode, the row list's grid and deleting listed rows.
 
 #include <QGridLayout>
