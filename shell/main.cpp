@@ -11,6 +11,7 @@
 #endif
 
 #ifdef RUR_HAVE_MESSAGES
+#include "messages/MessagePages.h"
 #include "messages/MessageRegistration.h"
 #endif
 #ifdef RUR_HAVE_OPERATE
@@ -52,6 +53,9 @@ static void registerPages()
 #endif
 #ifdef RUR_HAVE_SCHEDULES
     registerSchedulePages();
+#endif
+#ifdef RUR_HAVE_MESSAGES
+    registerMessagePages();
 #endif
 }
 

@@ -146,3 +146,12 @@ QString CppSQLite3DB::getError() const
 {
     return m_lastError.text();
 }
+
+QSqlQuery CppSQLite3DB::execForwardQuery(const QString& sql, const QVariantList& values)
+{
+    openOnDemand();
+    QSqlQuery query(*m_db);
+    query.setForwardOnly(true);
+    run(query, sql, values);
+    return query;
+}

@@ -28,6 +28,9 @@ public:
     bool execDML(const QString& sql, const QVariantList& values);
     QSqlQuery execQuery(const QString& sql);
     QSqlQuery execQuery(const QString& sql, const QVariantList& values);
+    // As execQuery, for one pass from the first row to the last: rows already read are not
+    // kept for stepping back, which makes long results much cheaper.
+    QSqlQuery execForwardQuery(const QString& sql, const QVariantList& values);
 
     bool tableExists(const QString& table);
     bool fieldExists(const QString& field, const QString& table);

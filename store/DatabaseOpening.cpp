@@ -1,5 +1,6 @@
 #include "store/DatabaseOpening.h"
 
+#include "store/LogIndexes.h"
 #include "store/ProjectSchema.h"
 #include "store/SchemaUpgrade.h"
 #include "store/SettingsStore.h"
@@ -142,11 +143,11 @@ bool initDatabase(const QString& path)
                 if (SeedRoutine seed = seedRoutineOf(table))
                     seed();
             }
-            if (table == "tbl_log")
-                deleteBeyondRetention("tbl_log", "log_time");
-            else if (table == "tbl_message_log")
-                deleteBeyondRetention("tbl_message_log", "recv_time");
         }
+        // The purge below and every log read and write go through these.
+        createLogIndexes();
+        deleteBeyondRetention("tbl_log", "log_time");
+        deleteBeyondRetention("tbl_message_log", "recv_time");
         transaction.commit();
     }
     getNetworkConfig();
