@@ -1,4 +1,5 @@
 #include "link/BroadcastSocket.h"
+#include "link/SendFailures.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -13,6 +14,15 @@
 #include "store/StoreGlobals.h"
 
 BroadcastSocket gl_socket;
+
+namespace {
+quint64 g_sendFailures = 0;
+}
+
+quint64 linkSendFailureCount()
+{
+    return g_sendFailures;
+}
 
 namespace
 {
@@ -430,9 +440,12 @@ void BroadcastSocket::disconnected()
 
 void BroadcastSocket::writeTcp(const unsigned char* data, long long n)
 {
-    if (!m_tcp || !m_tcp->isValid() || !m_tcp->isOpen())
+    if (!m_tcp || !m_tcp->isValid() || !m_tcp->isOpen()) {
+        ++g_sendFailures;
         return;
+    }
     if (!m_tcp->isWritable()) {
+        ++g_sendFailures;
         reportFailure(
             QString::asprintf("disconnect from %s,can not write data!", m_serverIp.toUtf8().constData()));
         return;
@@ -455,14 +468,18 @@ void BroadcastSocket::writeTcp(const unsigned char* data, long long n)
 void BroadcastSocket::writeUdp(const unsigned char* data, long long n, const QHostAddress& address,
                                quint16 port)
 {
-    if (!m_udp || !m_udp->isValid())
+    if (!m_udp || !m_udp->isValid()) {
+        ++g_sendFailures;
         return;
+    }
     const qint64 r = m_udp->writeDatagram(reinterpret_cast<const char*>(data), n, address, port);
-    if (r < n)
+    if (r < n) {
+        ++g_sendFailures;
         qDebug() << QString("failed to send data to %1:%2 [%3]")
                         .arg(address.toString())
                         .arg(port)
                         .arg(r < 0 ? 0 : r);
+    }
 }
 
 void BroadcastSocket::send()

@@ -165,6 +165,8 @@ void HttpServer::takeBody(QTcpSocket* socket, const QByteArray& bytes)
         return;
 
     socket->write(kAnswerOk);
+    // The owner may drop the server as soon as it hears of the end.
+    socket->flush();
     m_ended = true;
     close();
     // The other connections have nothing more to wait for.
@@ -182,6 +184,7 @@ void HttpServer::takeBody(QTcpSocket* socket, const QByteArray& bytes)
 void HttpServer::refuse(QTcpSocket* socket, const QByteArray& answer, const QString& text)
 {
     socket->write(answer);
+    socket->flush();
     drop(socket);
     emit signalsReplyErrorString(text);
 }

@@ -75,6 +75,26 @@ QHostAddress firstIPv4Address(const QString& name)
     return firstIPv4Address(QHostInfo::fromName(name).addresses());
 }
 
+bool isInLocalSubnet(const QHostAddress& address)
+{
+    bool ok = false;
+    const QHostAddress v4(address.toIPv4Address(&ok));
+    if (!ok || v4.isNull())
+        return false;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& iface : interfaces) {
+        if (!(iface.flags() & QNetworkInterface::IsUp))
+            continue;
+        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() == QAbstractSocket::IPv4Protocol && entry.prefixLength() > 0 &&
+                v4.isInSubnet(ip, entry.prefixLength()))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool isValidIpMacAddress(QString text)
 {
     if (text.isEmpty())

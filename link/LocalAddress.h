@@ -20,6 +20,9 @@ QHostAddress getBroadcastIp();
 // link speaks IPv4 only, whatever order the resolver answers in.
 QHostAddress firstIPv4Address(const QList<QHostAddress>& addresses);
 QHostAddress firstIPv4Address(const QString& name);
+// True when address is an IPv4 address inside the subnet of one of this machine's
+// interfaces that are up.
+bool isInLocalSubnet(const QHostAddress& address);
 
 // True for eight dash-separated pieces of one or two hexadecimal digits.
 bool isValidIpMacAddress(QString text);

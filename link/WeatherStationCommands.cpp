@@ -16,14 +16,15 @@ QHostAddress firstAddress(const char (&name)[N])
     return firstIPv4Address(QString::fromUtf8(name, int(qstrnlen(name, N))));
 }
 
-void sendWeather(const weatherStation& station, const unsigned char* content, unsigned int n)
+void sendWeather(const weatherStation& station, const unsigned char* content, unsigned int n,
+                 const QHostAddress& server)
 {
     if (station.type != 1) {
         SenderBytes::sendBytes(Opcode::readWeatherStation, station.subnet_id, station.device_id, content, n);
         return;
     }
 
-    if (firstAddress(station.server_ip).isNull())
+    if (server.isNull())
         return;
 
     if (!gl_socket.setSendBuff(static_cast<unsigned char>(11 + n), Opcode::readWeatherStation,
@@ -60,22 +61,29 @@ void sendWeather(const weatherStation& station, const unsigned char* content, un
     packCrc(frame + 16, static_cast<unsigned short>(frame[16] - 2));
     packCrc(relay, static_cast<unsigned short>(total - 2));
 
-    const QHostAddress server = firstAddress(station.server_ip);
-    if (server.isNull())
-        return;
     gl_socket.send(relay, total, server, gl_socket.udpTargetPort());
 }
 
 } // namespace
 
-void fn_weather_station_getWindSpeedUnit(weatherStation station)
+void fn_weather_station_getWindSpeedUnit(weatherStation station, const QHostAddress& server)
 {
     const unsigned char content[1] = {0x10};
-    sendWeather(station, content, 1);
+    sendWeather(station, content, 1, server);
+}
+
+void fn_weather_station_getStatus(weatherStation station, const QHostAddress& server)
+{
+    const unsigned char content[2] = {0x04, 0x00};
+    sendWeather(station, content, 2, server);
+}
+
+void fn_weather_station_getWindSpeedUnit(weatherStation station)
+{
+    fn_weather_station_getWindSpeedUnit(station, station.type == 1 ? firstAddress(station.server_ip) : QHostAddress());
 }
 
 void fn_weather_station_getStatus(weatherStation station)
 {
-    const unsigned char content[2] = {0x04, 0x00};
-    sendWeather(station, content, 2);
+    fn_weather_station_getStatus(station, station.type == 1 ? firstAddress(station.server_ip) : QHostAddress());
 }

@@ -5,7 +5,14 @@
 // relay frame sent as one UDP datagram to the resolved server_ip (port: the link's UDP
 // target port, 6000).
 
+#include <QHostAddress>
+
 #include "store/Records.h"
 
 void fn_weather_station_getWindSpeedUnit(weatherStation station);
 void fn_weather_station_getStatus(weatherStation station);
+
+// The same requests with the server address already resolved (no host lookup): a type 1
+// station's relay frame goes to server (nothing is sent when it is null); type 0 ignores it.
+void fn_weather_station_getWindSpeedUnit(weatherStation station, const QHostAddress& server);
+void fn_weather_station_getStatus(weatherStation station, const QHostAddress& server);

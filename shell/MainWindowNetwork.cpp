@@ -6,6 +6,7 @@
 #include "link/BroadcastSocket.h"
 #include "link/LocalAddress.h"
 #include "shell/OVUMessageBox.h"
+#include "shell/ProjectSwitch.h"
 #include "shell/RelayLogin.h"
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
@@ -134,14 +135,6 @@ void MainWindow::slotsNetworkSetting()
     emit gl_socket.signalsNetworkOpen();
 }
 
-// Points gl_sqlite3db back at the project that stays current and reloads its network settings.
-static void reopenProjectDatabase(const QString& project)
-{
-    gl_sqlite3db.close();
-    gl_sqlite3db.setDbName(projectDatabasePath(project));
-    getNetworkConfig();
-}
-
 void MainWindow::slotsProjectSetting(QString projectName)
 {
     if (!projectChooser)
@@ -149,55 +142,5 @@ void MainWindow::slotsProjectSetting(QString projectName)
     QString chosen = projectName;
     if (!projectChooser(projectName, chosen) || chosen == projectName)
         return;
-    if (!isValidProjectName(chosen) || !isProjectExist(chosen)) {
-        emit gl_socket.signalsInformation(tr("The project does not exist"));
-        return;
-    }
-    QString current;
-    if (!getCurrentProject(current) || current.isEmpty())
-        current = currentProjectName();
-
-    const QString folder = projectFolderPath(chosen);
-    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString path = projectDatabasePath(chosen);
-
-    if (isLegalFormat(path)) {
-        if (!initDatabase(path)) {
-            reopenProjectDatabase(current);
-            emit gl_socket.signalsInformation(tr("database open error."));
-            return;
-        }
-    } else {
-        OVUMessageBox box(tr("Illegally formatted databases,the database will be formatted!"), 450, 160,
-                          ovuMessageBoxOkCancel);
-        if (box.exec() != QDialog::Accepted) {
-            reopenProjectDatabase(current);
-            return;
-        }
-        // The old file is kept beside the new one, never deleted.
-        if (QFileInfo::exists(path) && moveInvalidDatabaseAside(path).isEmpty()) {
-            reopenProjectDatabase(current);
-            emit gl_socket.signalsInformation(tr("The database could not be moved aside"));
-            return;
-        }
-        gl_sqlite3db.close();
-        if (!addDatabase(path)) {
-            reopenProjectDatabase(current);
-            emit gl_socket.signalsInformation(tr("database open error."));
-            return;
-        }
-        getNetworkConfig();
-    }
-
-    if (!setCurrentProject(chosen)) {
-        reopenProjectDatabase(current);
-        emit gl_socket.signalsInformation(tr("The project could not be selected"));
-        return;
-    }
-    gl_net_style = projectNetworkStyle(chosen);
-
-    emit gl_socket.signalsProjectStateChanged(chosen);
-    emit gl_socket.signalsNetworkStateChanged(false);
-    emit gl_socket.signalsNetworkOpen();
+    switchToProject(chosen);
 }

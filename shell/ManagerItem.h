@@ -19,6 +19,7 @@ public:
     ~ManagerItem() override;
 
     int getId() const { return m_id; }
+    QString getCaption() const { return m_caption; }
     QString getIconName() const { return m_iconName; }
     void setIconName(QString iconName);
 

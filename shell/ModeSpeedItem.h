@@ -12,6 +12,7 @@ public:
 
     void setValue(int value);
     int value() const { return m_value; }
+    QString caption() const { return m_caption; }
     // The picture the tile shows for its kind and value.
     QString picturePath() const;
 

@@ -2,6 +2,8 @@
 
 #include "shell/DynamicWidget.h"
 
+#include <QSize>
+
 // A square menu tile whose caption is the page id it opens.
 class SettingItem : public DynamicWidget
 {
@@ -12,6 +14,8 @@ public:
                 int tileHeight, QWidget* parent);
 
     QString caption() const { return m_caption; }
+    QString picture() const { return m_picture; }
+    QSize pictureSize() const { return QSize(m_pictureWidth, m_pictureHeight); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,13 +7,27 @@
 #endif
 #ifdef RUR_HAVE_SETTINGS
 #include "settings/NetworkChoosers.h"
+#include "settings/SettingPages.h"
 #endif
 
 #ifdef RUR_HAVE_MESSAGES
+#include "messages/MessagePages.h"
 #include "messages/MessageRegistration.h"
 #endif
 #ifdef RUR_HAVE_OPERATE
 #include "operate/OperatePages.h"
+#endif
+#ifdef RUR_HAVE_SETUP
+#include "setup/SetupPages.h"
+#endif
+#ifdef RUR_HAVE_MOODS
+#include "moods/MoodsPages.h"
+#endif
+#ifdef RUR_HAVE_SCHEDULES
+#include "schedules/SchedulePages.h"
+#endif
+#ifdef RUR_HAVE_SECURITY
+#include "security/SecurityRegistration.h"
 #endif
 
 #include <QApplication>
@@ -28,6 +42,21 @@ static void registerPages()
 #ifdef RUR_HAVE_OPERATE
     registerOperatePages();
 #endif
+#ifdef RUR_HAVE_SETUP
+    registerSetupPages();
+#endif
+#ifdef RUR_HAVE_MOODS
+    registerMoodsPages();
+#endif
+#ifdef RUR_HAVE_SETTINGS
+    registerSettingPages();
+#endif
+#ifdef RUR_HAVE_SCHEDULES
+    registerSchedulePages();
+#endif
+#ifdef RUR_HAVE_MESSAGES
+    registerMessagePages();
+#endif
 }
 
 int main(int argc, char** argv)
@@ -41,6 +70,9 @@ int main(int argc, char** argv)
     if (!prepareApplication())
         return 0;
     registerPages();
+#ifdef RUR_HAVE_SECURITY
+    registerSecurityDialogs();
+#endif
 #ifdef RUR_HAVE_MESSAGES
     registerMessageBar();
 #endif

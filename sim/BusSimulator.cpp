@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QUdpSocket>
@@ -21,7 +22,10 @@ bool isLoopback(const QHostAddress& address)
 
 } // namespace
 
-BusSimulator::BusSimulator(QObject* parent) : QObject(parent) {}
+BusSimulator::BusSimulator(QObject* parent) : QObject(parent)
+{
+    m_clock.start();
+}
 
 BusSimulator::~BusSimulator()
 {
@@ -128,6 +132,7 @@ void BusSimulator::readPending()
         SimFrame frame = SimFrame::parse(data);
         frame.from = from;
         frame.fromPort = fromPort;
+        frame.arrivedMs = m_clock.elapsed();
         m_received.append(frame);
         emit frameReceived(frame);
         if ((m_faults & Silence) || !isLoopback(from))

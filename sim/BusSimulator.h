@@ -5,6 +5,7 @@
 // with a reply frame sent back to the datagram's sender. It can misbehave on
 // demand. Usable inside a test (start(0), then port()) or from rur-sim.
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
@@ -52,7 +53,7 @@ public:
     Faults faults() const { return m_faults; }
     void setDelay(int ms) { m_delayMs = ms; }
 
-    // Every frame received, in order.
+    // Every frame received, in order, each with its arrival time (SimFrame::arrivedMs).
     QList<SimFrame> received() const { return m_received; }
     int receivedCount() const { return m_received.size(); }
     void clearReceived() { m_received.clear(); }
@@ -83,6 +84,7 @@ private:
     Faults m_faults = NoFault;
     int m_delayMs = 0;
     int m_repliesSent = 0;
+    QElapsedTimer m_clock;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(BusSimulator::Faults)

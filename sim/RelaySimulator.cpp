@@ -16,14 +16,17 @@ RelaySimulator::~RelaySimulator()
     stop();
 }
 
-bool RelaySimulator::start(quint16 tcpPort, quint16 udpPort)
+bool RelaySimulator::start(quint16 tcpPort, quint16 udpPort, const QHostAddress& address)
 {
     stop();
+    if (!address.isLoopback())
+        return false;
+    m_address = address;
     m_server = new QTcpServer(this);
     m_udp = new QUdpSocket(this);
     m_gatewaySide = new QUdpSocket(this);
     const QHostAddress local(QHostAddress::LocalHost);
-    if (!m_server->listen(local, tcpPort) || !m_udp->bind(local, udpPort) || !m_gatewaySide->bind(local, 0)) {
+    if (!m_server->listen(address, tcpPort) || !m_udp->bind(address, udpPort) || !m_gatewaySide->bind(local, 0)) {
         stop();
         return false;
     }
@@ -245,7 +248,9 @@ void RelaySimulator::handle(const QByteArray& bytes, const Origin& origin)
             if (b.size() < 21 + 27)
                 return;
             int code = 0;
-            if (!m_anyCredentials && b.mid(11, 8) != m_mac)
+            if (m_relayResult >= 0)
+                code = m_relayResult;
+            else if (!m_anyCredentials && b.mid(11, 8) != m_mac)
                 code = 1;
             else if (!m_anyCredentials && b.mid(7, 4) != m_password)
                 code = 3;

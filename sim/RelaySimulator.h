@@ -26,8 +26,11 @@ public:
     explicit RelaySimulator(QObject* parent = nullptr);
     ~RelaySimulator() override;
 
-    // Listens on 127.0.0.1: TCP tcpPort and UDP udpPort (0 picks free ports).
-    bool start(quint16 tcpPort = 0, quint16 udpPort = 0);
+    // Listens on 127.0.0.1: TCP tcpPort and UDP udpPort (0 picks free ports). Another
+    // loopback address (such as 127.0.0.2) puts the relay on a host of its own.
+    bool start(quint16 tcpPort = 0, quint16 udpPort = 0,
+               const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
+    QHostAddress address() const { return m_address; }
     void stop();
     quint16 tcpPort() const;
     quint16 udpPort() const;
@@ -42,6 +45,8 @@ public:
     void setAcceptAnyCredentials(bool any) { m_anyCredentials = any; }
     // Fixed result code for every login reply (-1: computed from the credentials).
     void setLoginResult(int code) { m_loginResult = code; }
+    // Fixed result code for every relayed command 0x00B2 (-1: computed from the credentials).
+    void setRelayResult(int code) { m_relayResult = code; }
     // Plain frames are relayed only after a successful login when set.
     void setRequireLogin(bool require) { m_requireLogin = require; }
     // Write every TCP reply in two pieces, the second after splitDelayMs.
@@ -94,6 +99,8 @@ private:
     QByteArray m_mac = QByteArray(8, '\0');
     int m_loginResult = -1;
     bool m_anyCredentials = false;
+    int m_relayResult = -1;
+    QHostAddress m_address;
     bool m_requireLogin = false;
     bool m_loggedIn = false;
     bool m_split = false;

@@ -1,6 +1,12 @@
 #include "sim/SimDefaultDevices.h"
 
 #include "sim/BusSimulator.h"
+#include "sim/SimBmsModule.h"
+#include "sim/SimEnergyMeter.h"
+#include "sim/SimFloorHeat.h"
+#include "sim/SimHealthSensor.h"
+#include "sim/SimWaterManager.h"
+#include "sim/SimWeatherStation.h"
 
 namespace {
 
@@ -15,10 +21,50 @@ void addDefaultAirConditioners(BusSimulator& bus)
     bus.addDevice(1, 20).setAirConditioners(2);
 }
 
+void addDefaultFloorHeat(BusSimulator& bus)
+{
+    SimFloorHeat::attach(bus.addDevice(1, 30), 2);
+}
+
+void addDefaultEnergyMeter(BusSimulator& bus)
+{
+    SimEnergyMeter meter(bus.addDevice(1, 35));
+}
+
+void addDefaultHealthSensor(BusSimulator& bus)
+{
+    SimHealthSensor sensor(bus.addDevice(1, 45));
+}
+
+void addDefaultBuildingChannels(BusSimulator& bus)
+{
+    SimBmsModule module(bus.addDevice(1, 50), 4);
+    module.setAnalogInputs({50, 37});
+    module.setTemperatures({22, -5});
+    module.setDigitalInputs({1, 0});
+}
+
+void addDefaultWaterManager(BusSimulator& bus)
+{
+    SimWaterManager manager(bus, 1, 60);
+}
+
+void addDefaultWeatherStation(BusSimulator& bus)
+{
+    SimWeatherStation station(bus.addDevice(1, 65));
+}
+
 // One line per family.
 const SimDefaultFamily kFamilies[] = {
     {"light", "1/10 (4 channels), 1/11 (8 channels)", &addDefaultLights},
     {"air conditioner", "1/20 (2 panels)", &addDefaultAirConditioners},
+    {"floor heating", "1/30 (2 channels)", &addDefaultFloorHeat},
+    {"energy meter", "1/35", &addDefaultEnergyMeter},
+    {"health sensor", "1/45", &addDefaultHealthSensor},
+    {"building channels", "1/50 (2 analogue inputs, 2 temperatures, 2 digital inputs, 4 outputs)",
+     &addDefaultBuildingChannels},
+    {"water manager", "1/60 (tank 1/60, temperature 1/61, pump 1/62, meter 1/63)", &addDefaultWaterManager},
+    {"weather station", "1/65", &addDefaultWeatherStation},
 };
 
 } // namespace

@@ -2,27 +2,6 @@
 
 #include "link/Opcodes.h"
 
-namespace
-{
-
-QByteArray acShort(const SimDevice::AcState& s)
-{
-    QByteArray b;
-    b.append(char(s.status));
-    b.append(char(s.cool));
-    b.append(char(s.modeSpeed));
-    b.append(char(0));
-    b.append(char(s.room));
-    b.append(char(s.heat));
-    b.append(char(0));
-    b.append(char(s.autoPoint));
-    b.append(char(s.dry));
-    b.append(char(0));
-    return b;
-}
-
-} // namespace
-
 SimDevice::SimDevice(quint8 subnet, quint8 device, quint16 deviceType)
     : m_subnet(subnet), m_device(device), m_type(deviceType)
 {
@@ -30,30 +9,47 @@ SimDevice::SimDevice(quint8 subnet, quint8 device, quint16 deviceType)
 
 void SimDevice::setLightChannels(int n)
 {
-    m_levels.resize(qBound(0, n, 240));
+    if (m_light && m_light->kind() == SimLight::Channels)
+        m_light->setCount(n);
+    else
+        setLight(SimLight::Channels, n);
+}
+
+SimLight& SimDevice::setLight(SimLight::Kind kind, int count)
+{
+    m_light = std::make_shared<SimLight>(kind, count);
+    if (m_type == 0)
+        m_type = SimLight::deviceType(kind);
+    return *m_light;
 }
 
 int SimDevice::lightLevel(int channel) const
 {
-    return channel >= 1 && channel <= m_levels.size() ? m_levels[channel - 1] : -1;
+    return m_light ? m_light->level(channel) : -1;
 }
 
 void SimDevice::setLightLevel(int channel, int level)
 {
-    if (channel >= 1 && channel <= m_levels.size())
-        m_levels[channel - 1] = level;
+    if (m_light)
+        m_light->setLevel(channel, level);
 }
 
 void SimDevice::setAirConditioners(int n)
 {
-    m_acs.resize(qBound(0, n, 8));
+    SimAcPanel::attach(*this, n);
+}
+
+int SimDevice::airConditioners() const
+{
+    const SimAcPanel* panel = findModel<SimAcPanel>();
+    return panel ? panel->units() : 0;
 }
 
 SimDevice::AcState& SimDevice::ac(int channel)
 {
     static AcState none;
-    if (channel >= 1 && channel <= m_acs.size())
-        return m_acs[channel - 1];
+    if (SimAcPanel* panel = findModel<SimAcPanel>())
+        return panel->unit(channel);
     none = AcState();
     return none;
 }
@@ -85,76 +81,19 @@ bool SimDevice::answer(const SimFrame& request, quint16& replyOpcode, QByteArray
         content = it->second;
         return true;
     }
+    for (const auto& model : qAsConst(m_models))
+        if (model->answer(request, replyOpcode, content))
+            return true;
     return answerModel(request, replyOpcode, content);
 }
 
 bool SimDevice::answerModel(const SimFrame& r, quint16& replyOpcode, QByteArray& content)
 {
-    const QByteArray& c = r.content;
-    content.clear();
-    switch (r.opcode) {
-    case Opcode::readFirmwareVersion:
-        replyOpcode = Opcode::reply(Opcode::readFirmwareVersion);
-        content = m_firmware;
+    if (m_light && m_light->answer(r, replyOpcode, content))
         return true;
-    case Opcode::setChannelLevel: // [channel, level, 0, 0]
-        if (m_levels.isEmpty() || c.size() < 2)
-            return false;
-        if (quint8(c[0]) < 1 || quint8(c[0]) > m_levels.size())
-            return false;
-        m_levels[quint8(c[0]) - 1] = quint8(c[1]);
-        replyOpcode = Opcode::reply(Opcode::setChannelLevel);
-        content.append(c[0]);
-        content.append(char(0xF8));
-        content.append(c[1]);
-        return true;
-    case Opcode::readChannelStatus: // every channel's level
-        if (m_levels.isEmpty())
-            return false;
-        replyOpcode = Opcode::reply(Opcode::readChannelStatus);
-        content.append(char(m_levels.size()));
-        for (int level : qAsConst(m_levels))
-            content.append(char(level));
-        return true;
-    case Opcode::readAcStatus: { // short (no content) or long ([n])
-        if (m_acs.isEmpty())
-            return false;
-        replyOpcode = Opcode::reply(Opcode::readAcStatus);
-        if (c.isEmpty()) {
-            content = acShort(m_acs[0]);
-            return true;
-        }
-        const int n = quint8(c[0]);
-        if (n >= m_acs.size())
-            return false;
-        content.append(char(0xF8));
-        content.append(char(n));
-        content.append(acShort(m_acs[n]));
-        return true;
-    }
-    case Opcode::setAcStatus: { // [status, cool, mode*16+speed, 1, heat, auto, dry, 0], long form with [n] first
-        if (m_acs.isEmpty() || (c.size() != 8 && c.size() != 9))
-            return false;
-        const bool isLong = c.size() == 9;
-        const int n = isLong ? quint8(c[0]) : 0;
-        if (n >= m_acs.size())
-            return false;
-        const int o = isLong ? 1 : 0;
-        AcState& s = m_acs[n];
-        s.status = quint8(c[o]);
-        s.cool = quint8(c[o + 1]);
-        s.modeSpeed = quint8(c[o + 2]);
-        s.heat = quint8(c[o + 4]);
-        s.autoPoint = quint8(c[o + 5]);
-        s.dry = quint8(c[o + 6]);
-        replyOpcode = Opcode::reply(Opcode::setAcStatus);
-        content.append(char(0xF8));
-        if (isLong)
-            content.append(char(n));
-        content.append(acShort(s));
-        return true;
-    }
-    default:
+    if (r.opcode != Opcode::readFirmwareVersion)
         return false;
-    }
+    replyOpcode = Opcode::reply(Opcode::readFirmwareVersion);
+    content = m_firmware;
+    return true;
 }

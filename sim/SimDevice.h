@@ -1,27 +1,23 @@
 #pragma once
 
-// One simulated bus device: answers requests from a reply table, a handler
-// or its built-in model (firmware version, light channels, air conditioners).
+// One simulated bus device: answers requests from a reply table, a handler,
+// its family models (sim/Sim*.h) or its built-in model (firmware version, light channels).
 
 #include <QByteArray>
 #include <QHash>
 #include <QVector>
 #include <functional>
+#include <memory>
 
+#include "sim/SimAirConditioner.h"
 #include "sim/SimFrame.h"
+#include "sim/SimLight.h"
+#include "sim/SimModel.h"
 
 class SimDevice
 {
 public:
-    struct AcState {
-        quint8 status = 0;
-        quint8 cool = 24;
-        quint8 modeSpeed = 0; // mode * 16 + speed
-        quint8 heat = 20;
-        quint8 autoPoint = 22;
-        quint8 dry = 24;
-        quint8 room = 23; // room temperature
-    };
+    using AcState = SimAcPanel::Unit;
     // Returns true and fills the reply when it answers the request.
     using Handler = std::function<bool(const SimFrame& request, quint16& replyOpcode, QByteArray& content)>;
 
@@ -33,16 +29,29 @@ public:
     void setDeviceType(quint16 type) { m_type = type; }
     void setFirmware(const QByteArray& text) { m_firmware = text; }
 
-    // Light model: channels 1..n, levels 0..100.
+    // Light model (sim/SimLight): channels 1..n, levels 0..100. setLightChannels makes a
+    // relay/dimmer module; setLight installs a module of any kind.
     void setLightChannels(int n);
-    int lightChannels() const { return m_levels.size(); }
+    SimLight& setLight(SimLight::Kind kind, int count);
+    SimLight* light() const { return m_light.get(); }
+    int lightChannels() const { return m_light ? m_light->count() : 0; }
     int lightLevel(int channel) const;
     void setLightLevel(int channel, int level);
 
-    // Air-conditioner model: channels 1..n.
+    // Air-conditioner panel model (SimAcPanel): units 1..n.
     void setAirConditioners(int n);
-    int airConditioners() const { return m_acs.size(); }
+    int airConditioners() const;
     AcState& ac(int channel);
+
+    // Family models, asked after the handler and the reply table, in the order added.
+    void addModel(std::shared_ptr<SimModel> model) { m_models.append(std::move(model)); }
+    template <class T> T* findModel() const
+    {
+        for (const auto& m : m_models)
+            if (auto* t = dynamic_cast<T*>(m.get()))
+                return t;
+        return nullptr;
+    }
 
     // Fixed reply for an opcode (answered with opcode + 1 unless given).
     void setReply(quint16 opcode, const QByteArray& content);
@@ -50,6 +59,7 @@ public:
     void clearReply(quint16 opcode);
     // Handler asked before the table and the models.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    Handler handler() const { return m_handler; }
     // A silent device answers nothing.
     void setSilent(bool silent) { m_silent = silent; }
 
@@ -62,8 +72,8 @@ private:
     quint8 m_device;
     quint16 m_type;
     QByteArray m_firmware = "SIM-1.00";
-    QVector<int> m_levels;
-    QVector<AcState> m_acs;
+    std::shared_ptr<SimLight> m_light;
+    QVector<std::shared_ptr<SimModel>> m_models;
     QHash<quint16, QPair<quint16, QByteArray>> m_replies;
     Handler m_handler;
     bool m_silent = false;

@@ -15,6 +15,7 @@ public:
     QByteArray raw;    // the datagram or stream frame as received
     QHostAddress from; // its sender
     quint16 fromPort = 0;
+    qint64 arrivedMs = 0; // arrival on the simulator's monotonic clock (ms)
     bool crcOk = false;
     QByteArray host;   // 4 prefix bytes (command and long frames)
     quint8 subnet = 0; // sender bus address

@@ -53,7 +53,9 @@ void CppSQLite3DB::open()
     // after a crash and loses at most the last commits. The log is merged back into the file
     // when the connection closes.
     QSqlQuery pragma(*m_db);
-    pragma.exec("pragma journal_mode=WAL");
+    m_writeAheadLog = pragma.exec("pragma journal_mode=WAL") && pragma.next()
+        && pragma.value(0).toString().compare("wal", Qt::CaseInsensitive) == 0;
+    pragma.finish();
     pragma.exec("pragma synchronous=NORMAL");
     // A project file made here is readable by its owner only.
     if (isNew && QFileInfo::exists(m_dbName))
@@ -65,8 +67,17 @@ void CppSQLite3DB::close()
     if (!m_db)
         return;
     const QString name = m_db->connectionName();
-    if (m_db->isOpen())
+    if (m_db->isOpen()) {
+        // The write-ahead log goes back into the file, so that the closed file holds everything
+        // (also while a statement elsewhere keeps the connection alive a little longer).
+        if (m_writeAheadLog) {
+            QSqlQuery checkpoint(*m_db);
+            checkpoint.exec("pragma wal_checkpoint(TRUNCATE)");
+            checkpoint.finish();
+        }
         m_db->close();
+    }
+    m_writeAheadLog = false;
     delete m_db;
     m_db = nullptr;
     QSqlDatabase::removeDatabase(name);
@@ -152,4 +163,13 @@ QStringList CppSQLite3DB::getTableList()
 QString CppSQLite3DB::getError() const
 {
     return m_lastError.text();
+}
+
+QSqlQuery CppSQLite3DB::execForwardQuery(const QString& sql, const QVariantList& values)
+{
+    openOnDemand();
+    QSqlQuery query(*m_db);
+    query.setForwardOnly(true);
+    run(query, sql, values);
+    return query;
 }

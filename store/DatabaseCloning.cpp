@@ -22,9 +22,9 @@ bool addDatabase(const QString& path)
             return false;
         return initDatabase(path);
     }
-    // Closing first merges the write-ahead log into the file, so the copy holds everything.
+    // Copied through SQLite: the copy holds what the open connection's log still keeps aside.
     gl_sqlite3db.close();
-    if (!copyFileToPath(source, path, true))
+    if (!copyDatabaseFile(source, path))
         return false;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 

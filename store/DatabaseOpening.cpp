@@ -1,5 +1,6 @@
 #include "store/DatabaseOpening.h"
 
+#include "store/LogIndexes.h"
 #include "store/ProjectSchema.h"
 #include "store/SchemaUpgrade.h"
 #include "store/SettingsStore.h"
@@ -108,6 +109,13 @@ QString currentSchemaVersion()
     return QString::asprintf("%.2f", kSchemaVersion);
 }
 
+bool deleteLogsBeyondRetention()
+{
+    const bool logs = deleteBeyondRetention("tbl_log", "log_time");
+    const bool messages = deleteBeyondRetention("tbl_message_log", "recv_time");
+    return logs && messages;
+}
+
 bool initDatabase(const QString& path)
 {
     if (path.isEmpty())
@@ -141,16 +149,16 @@ bool initDatabase(const QString& path)
                             ok = seed();
                     }
                 }
-                if (ok && table == "tbl_log")
-                    ok = deleteBeyondRetention("tbl_log", "log_time");
-                else if (ok && table == "tbl_message_log")
-                    ok = deleteBeyondRetention("tbl_message_log", "recv_time");
             }
             if (!ok) {
                 qDebug() << "database open error:" << table;
                 return false;
             }
         }
+        // The purge below and every log read and write go through these.
+        createLogIndexes();
+        if (!deleteBeyondRetention("tbl_log", "log_time") || !deleteBeyondRetention("tbl_message_log", "recv_time"))
+            return false;
         if (!transaction.commit())
             return false;
     }

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// Opens the file (creating it when missing), creates and seeds missing tables, deletes
-// log and message rows beyond the retention, repairs tbl_network and tbl_ip_port_mac
+// Opens the file (creating it when missing), creates and seeds missing tables, creates
+// missing log indexes, deletes log and message rows beyond the retention, repairs tbl_network and tbl_ip_port_mac
 // (keeping their rows), writes a missing version row and runs the upgrade.
 // False when the path is empty or the file cannot be opened.
 bool initDatabase(const QString& path);
@@ -15,6 +15,9 @@ bool isLegalFormat(const QString& path);
 // "<name>.db3.invalid-<yyyyMMddhhmmss>" (never deletes it). Returns the new path, or an
 // empty text when nothing could be moved. Closes gl_sqlite3db first.
 QString moveInvalidDatabaseAside(const QString& path);
+// Deletes the tbl_log rows (log_time) and tbl_message_log rows (recv_time) at or before
+// now minus the retention days. False when a statement failed.
+bool deleteLogsBeyondRetention();
 // Copies the first tbl_network row into the network globals.
 void getNetworkConfig();
 

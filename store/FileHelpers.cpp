@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
 
 #include <cmath>
 
@@ -62,6 +65,36 @@ bool clearDir(const QString& path)
             ok = QFile::remove(entry.filePath()) && ok;
     }
     return ok;
+}
+
+bool copyDatabaseFile(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isFile())
+        return false;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(target + suffix);
+    static int counter = 0;
+    const QString connection = QString("database_copy_%1").arg(counter++);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+        db.setDatabaseName(source);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare("vacuum into ?");
+            query.addBindValue(target);
+            ok = query.exec();
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!ok) {
+        QFile::remove(target);
+        return false;
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool removeDirInsideDatabase(const QString& path)

@@ -9,6 +9,11 @@
 bool copyFileToPath(const QString& source, QString target, bool overwrite);
 // Copies a folder recursively (hidden entries and symbolic links are not copied).
 bool copyDirToPath(const QString& source, const QString& target, bool overwrite);
+// Copies a project database through SQLite, so that the copy holds everything, also what the
+// write-ahead log of an open connection still keeps beside the file. An existing target is
+// replaced; the copy is readable by its owner only. False when the source is no database or
+// the copy fails (then no target is left).
+bool copyDatabaseFile(const QString& source, const QString& target);
 // Empties a folder that lies strictly inside the database folder; refuses any other.
 bool clearDir(const QString& path);
 // Removes a folder with all its content, only when it lies strictly inside the database folder.

@@ -87,7 +87,127 @@ bool holdsProjectDatabase(const QString& file)
     return legal;
 }
 
+// Unpacks a received archive into folder and checks that every top-level folder is a
+// valid project holding its database. Plain top-level files are skipped when skipFiles.
+bool unpackProjects(const QString& zipFile, const QString& folder, bool skipFiles, QStringList& names,
+                    QString& error)
+{
+    names.clear();
+    if (!decompressFolder(zipFile, folder, &error))
+        return false;
+    const QFileInfoList top = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : top) {
+        const QString name = entry.fileName();
+        if (skipFiles && entry.isFile() && !entry.isSymLink())
+            continue;
+        if (!entry.isDir() || entry.isSymLink() || !isValidProjectName(name)) {
+            error = QString("The archive holds an entry that is no project: %1").arg(name);
+            return false;
+        }
+        if (!holdsProjectDatabase(entry.filePath() + "/" + name + ".db3")) {
+            error = QString("The archive holds no valid project database for %1.").arg(name);
+            return false;
+        }
+        names.append(name);
+    }
+    if (names.isEmpty()) {
+        error = "The archive holds no project.";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QStringList projectFolderNames(const QString& path)
+{
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+}
+
+bool importProjects(const QString& zipFile, QStringList& projects, QString& error)
+{
+    projects.clear();
+    QTemporaryDir unpacked;
+    if (!unpacked.isValid()) {
+        error = "Failed to create a temporary folder.";
+        return false;
+    }
+    QStringList received;
+    if (!unpackProjects(zipFile, unpacked.path(), true, received, error))
+        return false;
+
+    // New names: a clash with the list, or with a name given before, counts up a suffix.
+    QStringList taken;
+    getProjectList(taken);
+    QStringList given;
+    for (const QString& name : qAsConst(received)) {
+        QString candidate = name;
+        for (int n = 1; taken.contains(candidate); ++n)
+            candidate = QString("%1_%2").arg(name).arg(n);
+        if (!isValidProjectName(candidate)) {
+            error = QString("Illegal project name: %1").arg(candidate);
+            return false;
+        }
+        taken.append(candidate);
+        given.append(candidate);
+    }
+
+    QDir().mkpath(databaseFolderPath());
+    QStringList madeFolders;
+    QStringList listed;
+    const auto undo = [&]() {
+        for (const QString& name : qAsConst(listed))
+            deleteProject(name);
+        for (const QString& folder : qAsConst(madeFolders))
+            removeDirInsideDatabase(folder);
+    };
+    for (int i = 0; i < received.size(); ++i) {
+        const QString& from = received.at(i);
+        const QString& to = given.at(i);
+        const QString target = projectFolderPath(to);
+        const bool existed = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+        if (existed && (!QFileInfo(target).isDir() || QFileInfo(target).isSymLink())) {
+            undo();
+            error = QString("Failed to copy project %1.").arg(from);
+            return false;
+        }
+        if (!existed) {
+            if (!QDir().mkpath(target)) {
+                undo();
+                error = QString("Failed to copy project %1.").arg(from);
+                return false;
+            }
+            madeFolders.append(target);
+        }
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Into a staging copy first, so that the database arrives under its new name.
+        const QString source = unpacked.path() + "/" + from;
+        if (from != to) {
+            const QString renamed = source + "/" + to + ".db3";
+            QFile::remove(renamed);
+            if (!QFile::rename(source + "/" + from + ".db3", renamed)) {
+                undo();
+                error = QString("Failed to copy project %1.").arg(from);
+                return false;
+            }
+        }
+        if (!copyDirToPath(source, target, true)) {
+            undo();
+            error = QString("Failed to copy project %1.").arg(from);
+            return false;
+        }
+        QFile::setPermissions(projectDatabasePath(to), QFile::ReadOwner | QFile::WriteOwner);
+        if (!addProject(to)) {
+            undo();
+            error = QString("Failed to add project %1.").arg(to);
+            return false;
+        }
+        listed.append(to);
+    }
+    projects = given;
+    return true;
+}
 
 void setArchiveLimits(int maxEntries, qint64 maxUnpackedBytes)
 {
@@ -116,7 +236,14 @@ bool compressFolder(const QStringList& projects, const QString& zipFile, QString
         const QString folder = projectFolderPath(name);
         if (!QFileInfo(folder).isDir())
             continue;
-        if (!copyDirToPath(folder, staging.path() + "/" + name, true)) {
+        const QString copy = staging.path() + "/" + name;
+        if (!copyDirToPath(folder, copy, true)) {
+            setError(error, QString("Failed to copy project %1.").arg(name));
+            return false;
+        }
+        // The database goes through SQLite: whole, without the log files of an open connection.
+        const QString database = projectDatabasePath(name);
+        if (QFileInfo(database).isFile() && !copyDatabaseFile(database, copy + "/" + name + ".db3")) {
             setError(error, QString("Failed to copy project %1.").arg(name));
             return false;
         }
@@ -295,29 +422,9 @@ bool decompressProjects(const QString& zipFile, QStringList& projects, QString& 
         error = "Failed to create a temporary folder.";
         return false;
     }
-    if (!decompressFolder(zipFile, unpacked.path(), &error))
-        return false;
-
-    const QDir dir(unpacked.path());
-    const QFileInfoList top =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     QStringList names;
-    for (const QFileInfo& entry : top) {
-        const QString name = entry.fileName();
-        if (!entry.isDir() || entry.isSymLink() || !isValidProjectName(name)) {
-            error = QString("The archive holds an entry that is no project: %1").arg(name);
-            return false;
-        }
-        if (!holdsProjectDatabase(entry.filePath() + "/" + name + ".db3")) {
-            error = QString("The archive holds no valid project database for %1.").arg(name);
-            return false;
-        }
-        names.append(name);
-    }
-    if (names.isEmpty()) {
-        error = "The archive holds no project.";
+    if (!unpackProjects(zipFile, unpacked.path(), false, names, error))
         return false;
-    }
 
     // Nothing may stand in the way of a project folder.
     for (const QString& name : names) {

@@ -25,5 +25,17 @@ bool decompressFolder(const QString& zipFile, const QString& folder, QString* er
 // False with a message in error when the archive is refused; then nothing is changed.
 bool decompressProjects(const QString& zipFile, QStringList& projects, QString& error);
 
+// The sub-folders of path (no plain files, no "." or ".."), by name ignoring case.
+QStringList projectFolderNames(const QString& path);
+
+// Adds every project of a received archive to the project list without replacing any:
+// the archive is unpacked into a temporary folder and checked as decompressProjects does
+// (plain files at its top level are left out); a project whose name is already in the list
+// is renamed "<name>_1", "<name>_2", ... (the first name free in the list and among the
+// projects added before it), and its database file is renamed with it. projects gets the
+// names given, in the archive's folder order. False with a message in error when the
+// archive is refused or a copy fails; then the list and the database folder are unchanged.
+bool importProjects(const QString& zipFile, QStringList& projects, QString& error);
+
 // Limits of unpacking (defaults: 10000 entries, 2 GiB unpacked).
 void setArchiveLimits(int maxEntries, qint64 maxUnpackedBytes);

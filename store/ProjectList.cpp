@@ -312,11 +312,13 @@ bool isProjectExist(const QString& name)
     return list.contains(name);
 }
 
-bool getProjectNode(const QString& project, const QString& node, QString& value)
+namespace
 {
-    QDomDocument doc;
-    if (!readList(doc))
-        return false;
+// Calls visit(element) for each element named node that follows the name element of the
+// first entry of the project; visit returns false to stop.
+template <class Visit>
+void visitProjectNodes(QDomDocument& doc, const QString& project, const QString& node, Visit visit)
+{
     const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
     bool found = false;
     for (int i = 0; i < projects.count() && !found; ++i) {
@@ -326,12 +328,37 @@ bool getProjectNode(const QString& project, const QString& node, QString& value)
             if (n.nodeName() == "name") {
                 if (n.toElement().text() == project)
                     found = true;
-            } else if (found && n.nodeName() == node) {
-                value = n.toElement().text();
+            } else if (found && n.nodeName() == node && !visit(n.toElement())) {
+                return;
             }
         }
     }
+}
+} // namespace
+
+bool getProjectNode(const QString& project, const QString& node, QString& value)
+{
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    visitProjectNodes(doc, project, node, [&value](QDomElement e) {
+        value = e.text();
+        return true;
+    });
     return true;
+}
+
+bool hasProjectNode(const QString& project, const QString& node)
+{
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    bool has = false;
+    visitProjectNodes(doc, project, node, [&has](QDomElement) {
+        has = true;
+        return false;
+    });
+    return has;
 }
 
 bool setProjectNode(const QString& project, const QString& node, const QString& value)
@@ -339,20 +366,10 @@ bool setProjectNode(const QString& project, const QString& node, const QString& 
     QDomDocument doc;
     if (!readList(doc))
         return false;
-    const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
-    bool found = false;
-    for (int i = 0; i < projects.count() && !found; ++i) {
-        for (QDomNode n = projects.at(i).firstChild(); !n.isNull(); n = n.nextSibling()) {
-            if (!n.isElement())
-                continue;
-            if (n.nodeName() == "name") {
-                if (n.toElement().text() == project)
-                    found = true;
-            } else if (found && n.nodeName() == node) {
-                setElementText(doc, n.toElement(), value);
-            }
-        }
-    }
+    visitProjectNodes(doc, project, node, [&doc, &value](QDomElement e) {
+        setElementText(doc, e, value);
+        return true;
+    });
     return writeList(doc);
 }
 

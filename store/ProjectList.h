@@ -34,6 +34,8 @@ QString currentProjectName();
 bool setCurrentProject(const QString& name);
 bool isProjectExist(const QString& name);
 bool getProjectNode(const QString& project, const QString& node, QString& value);
+// True when the named project has that node (setProjectNode creates none).
+bool hasProjectNode(const QString& project, const QString& node);
 bool setProjectNode(const QString& project, const QString& node, const QString& value);
 // The project's "network_type" as a network style (0, 1 or 2); a missing, non-numeric or
 // out-of-range value gives 0, the local network.

@@ -5,10 +5,23 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <functional>
+
 #include "sim/BusSimulator.h"
+#include "sim/SimAirConditioner.h"
+#include "sim/SimFloorHeat.h"
+#include "sim/SimEnergyMeter.h"
+#include "sim/SimEnergyPanel.h"
+#include "sim/SimThreePhaseMeter.h"
+#include "sim/SimGateway.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
 #include "sim/SimDefaultDevices.h"
+#include "sim/SimBmsModule.h"
+#include "sim/SimHealthSensor.h"
+#include "sim/SimSchedules.h"
+#include "sim/SimWaterManager.h"
+#include "sim/SimWeatherStation.h"
 
 namespace
 {
@@ -47,17 +60,19 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Bus simulator, relay and project server on 127.0.0.1, with a default set of devices.\n"
-        "Start RUR beside it with: rur --simulator (every network style then talks to this "
-        "simulator at its default ports).");
+        "Bus simulator, relay and project server on 127.0.0.1, with a default set of devices; every device "
+        "option may be repeated.\nStart RUR beside it with: rur --simulator (every network style then talks "
+        "to this simulator at its default ports).");
     parser.addHelpOption();
     QCommandLineOption gatewayPort("gateway-port", "UDP port of the gateway (default 6000).", "port", "6000");
     QCommandLineOption relayPort("relay-port", "TCP port of the relay (default 6010; 0 = off).", "port",
                                  "6010");
     QCommandLineOption routerPort("router-port", "UDP port of the relay's router side (default 6020).",
                                   "port", "6020");
-    QCommandLineOption light("light", "A light module SUB:DEV[:CHANNELS] (repeatable).", "device");
-    QCommandLineOption ac("ac", "An air-conditioner panel SUB:DEV[:COUNT] (repeatable).", "device");
+    QCommandLineOption weatherRelay("weather-relay",
+                                    "Loopback address (such as 127.0.0.2) of a relay stand-in that answers the "
+                                    "relayed weather-station queries on the gateway port.",
+                                    "address");
     QCommandLineOption password("password",
                                 "Gateway password the relay expects (default: any password and MAC pass).",
                                 "text", "");
@@ -69,8 +84,126 @@ int main(int argc, char* argv[])
         "6001");
     QCommandLineOption noProjectServer("no-project-server", "Start no project server.");
     QCommandLineOption bare("bare", "Start without the default devices (only those named by options).");
-    parser.addOptions({gatewayPort, relayPort, routerPort, light, ac, password, mac, verbose, projectServer,
+    // Bus devices: SUB:DEV[:N], each option repeatable; add() puts the device on the bus and
+    // returns false when the numbers do not fit it.
+    using Add = std::function<bool(BusSimulator&, int s, int d, int n)>;
+    struct DeviceOption
+    {
+        QCommandLineOption option;
+        int defaultCount;
+        Add add;
+    };
+    auto lightKind = [](SimLight::Kind kind) -> Add {
+        return [kind](BusSimulator& b, int s, int d, int n) {
+            b.addDevice(quint8(s), quint8(d)).setLight(kind, n);
+            return true;
+        };
+    };
+    const QList<DeviceOption> devices = {
+        {{"light", "A relay/dimmer light module SUB:DEV[:CHANNELS] (on/off, dimmer and RGB/RGBW channel rows).",
+          "device"},
+         4, lightKind(SimLight::Channels)},
+        {{"dt8", "A DT8 tunable-white module SUB:DEV[:CHANNELS] (level on channel n, colour temperature on n+100).",
+          "device"},
+         4, lightKind(SimLight::Dt8)},
+        {{"hsb", "An HSB colour light module SUB:DEV[:CHANNELS].", "device"}, 4, lightKind(SimLight::Hsb)},
+        {{"scene", "A scene module SUB:DEV[:AREAS].", "device"}, 4, lightKind(SimLight::SceneArea)},
+        {{"ac", "An air-conditioner panel SUB:DEV[:COUNT].", "device"}, 1,
+         [](BusSimulator& b, int s, int d, int n) {
+             b.addDevice(quint8(s), quint8(d)).setAirConditioners(n);
+             return true;
+         }},
+        {{"ac-ir", "An infrared air-conditioner controller SUB:DEV.", "device"}, 1,
+         [](BusSimulator& b, int s, int d, int) {
+             SimIrController::attach(b.addDevice(quint8(s), quint8(d)));
+             return true;
+         }},
+        {{"floor-heat", "A floor-heating panel SUB:DEV[:CHANNELS].", "device"}, 1,
+         [](BusSimulator& b, int s, int d, int n) {
+             SimFloorHeat::attach(b.addDevice(quint8(s), quint8(d)), n);
+             return true;
+         }},
+        {{"health", "A health sensor SUB:DEV.", "device"}, 1,
+         [](BusSimulator& b, int s, int d, int) {
+             SimHealthSensor model(b.addDevice(quint8(s), quint8(d)));
+             return true;
+         }},
+        {{"bms",
+          "A building-management module SUB:DEV: 2 analogue inputs, 2 temperature sensors, 2 digital inputs, "
+          "4 output channels.",
+          "device"},
+         1,
+         [](BusSimulator& b, int s, int d, int) {
+             SimBmsModule module(b.addDevice(quint8(s), quint8(d)), 4);
+             module.setAnalogInputs({50, 37});
+             module.setTemperatures({22, -5});
+             module.setDigitalInputs({1, 0});
+             module.setOutput(1, 100);
+             module.setOutput(3, 60);
+             return true;
+         }},
+        {{"water",
+          "A water manager SUB:DEV: tank input DEV, temperature DEV+1, pump DEV+2 channel 1, water meter DEV+3 "
+          "channel 1.",
+          "device"},
+         1,
+         [](BusSimulator& b, int s, int d, int) {
+             if (d > 252)
+                 return false;
+             SimWaterManager model(b, quint8(s), quint8(d));
+             return true;
+         }},
+        {{"weather", "A weather station SUB:DEV.", "device"}, 1,
+         [](BusSimulator& b, int s, int d, int) {
+             SimWeatherStation model(b.addDevice(quint8(s), quint8(d)));
+             return true;
+         }},
+        {{"energy-meter", "An energy meter SUB:DEV.", "device"}, 1,
+         [](BusSimulator& b, int s, int d, int) {
+             SimEnergyMeter(b.addDevice(quint8(s), quint8(d)));
+             return true;
+         }},
+        {{"energy-panel", "An energy panel SUB:DEV[:METERS] with 1 or 3 meters at DEV+1...", "device"}, 1,
+         [](BusSimulator& b, int s, int d, int n) {
+             if ((n != 1 && n != 3) || d + n > 255)
+                 return false;
+             QVector<QPair<quint8, quint8>> meters;
+             for (int i = 1; i <= n; ++i) {
+                 SimEnergyMeter(b.addDevice(quint8(s), quint8(d + i)));
+                 meters.append(qMakePair(quint8(s), quint8(d + i)));
+             }
+             SimEnergyPanel(b.addDevice(quint8(s), quint8(d))).setMeters(meters);
+             return true;
+         }},
+        {{"three-phase-meter", "A three-phase meter SUB:DEV[:CHANNELS].", "device"}, 3,
+         [](BusSimulator& b, int s, int d, int n) {
+             SimThreePhaseMeter(b.addDevice(quint8(s), quint8(d)), n);
+             return true;
+         }},
+        {{"gateway", "The gateway's own bus address SUB:DEV, answering its server settings.", "device"}, 1,
+         [](BusSimulator& b, int s, int d, int) {
+             installGateway(b.addDevice(quint8(s), quint8(d)));
+             return true;
+         }},
+        // Last, so that it sits in front of the device models given above.
+        {{"schedules",
+          "Week schedules (air conditioner, floor heating, light) kept by device SUB:DEV; combine with "
+          "--ac, --floor-heat or --light.",
+          "device"},
+         1,
+         [](BusSimulator& b, int s, int d, int) {
+             SimDevice* device = b.device(quint8(s), quint8(d));
+             SimSchedules model(device ? *device : b.addDevice(quint8(s), quint8(d)));
+             model.setEntries(SimSchedules::AirConditioner, {});
+             model.setEntries(SimSchedules::FloorHeat, {});
+             model.setEntries(SimSchedules::Light, {});
+             return true;
+         }},
+    };
+    parser.addOptions({gatewayPort, relayPort, routerPort, weatherRelay, password, mac, verbose, projectServer,
                        noProjectServer, bare});
+    for (const DeviceOption& device : devices)
+        parser.addOption(device.option);
     parser.process(app);
 
     BusSimulator bus;
@@ -79,21 +212,14 @@ int main(int argc, char* argv[])
         for (const SimDefaultFamily& family : simDefaultFamilies())
             out() << "device   " << family.name << " " << family.devices << "\n";
     }
-    for (const QString& text : parser.values(light)) {
-        int s = 0, d = 0, n = 4;
-        if (!parseDevice(text, s, d, n)) {
-            out() << "bad --light " << text << "\n";
-            return 2;
+    for (const DeviceOption& device : devices) {
+        for (const QString& text : parser.values(device.option)) {
+            int s = 0, d = 0, n = device.defaultCount;
+            if (!parseDevice(text, s, d, n) || !device.add(bus, s, d, n)) {
+                out() << "bad --" << device.option.names().first() << " " << text << "\n";
+                return 2;
+            }
         }
-        bus.addDevice(quint8(s), quint8(d)).setLightChannels(n);
-    }
-    for (const QString& text : parser.values(ac)) {
-        int s = 0, d = 0, n = 1;
-        if (!parseDevice(text, s, d, n)) {
-            out() << "bad --ac " << text << "\n";
-            return 2;
-        }
-        bus.addDevice(quint8(s), quint8(d)).setAirConditioners(n);
     }
     if (!bus.start(quint16(parser.value(gatewayPort).toUInt()))) {
         out() << "cannot bind gateway port " << parser.value(gatewayPort) << "\n";
@@ -113,6 +239,18 @@ int main(int argc, char* argv[])
         }
         out() << "relay    tcp 127.0.0.1:" << relay.tcpPort() << "  udp 127.0.0.1:" << relay.udpPort()
               << "\n";
+    }
+
+    RelaySimulator weatherRelayServer;
+    if (parser.isSet(weatherRelay)) {
+        const QHostAddress address(parser.value(weatherRelay));
+        weatherRelayServer.setCredentials(parser.value(password), parser.value(mac));
+        weatherRelayServer.setGateway(bus.address(), bus.port());
+        if (address.isNull() || !address.isLoopback() || !weatherRelayServer.start(0, bus.port(), address)) {
+            out() << "cannot start the weather relay on " << parser.value(weatherRelay) << ":" << bus.port() << "\n";
+            return 1;
+        }
+        out() << "weather relay udp " << address.toString() << ":" << bus.port() << "\n";
     }
 
     ProjectServerStandIn projects;

@@ -2,6 +2,9 @@
 
 #include "ProjectTestSupport.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include "store/ProjectArchive.h"
 
 #include <QCryptographicHash>
@@ -12,6 +15,26 @@
 #include <quazipnewinfo.h>
 
 namespace {
+
+// The room names of a project database, read on a connection of its own.
+QStringList roomNames(const QString& file)
+{
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "room_names");
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec("select room_name from tbl_room order by id");
+            while (query.next())
+                names.append(query.value(0).toString());
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("room_names");
+    return names;
+}
 
 // Relative path → content hash of every entry below a folder (hidden ones included).
 QMap<QString, QByteArray> tree(const QString& folder)
@@ -131,7 +154,13 @@ private slots:
         QMap<QString, QByteArray> expected = tree(projectFolderPath("Home"));
         expected.remove(".hidden");
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Home"});
-        QCOMPARE(tree(out + "/Home"), expected);
+        // The database is copied through SQLite: the same content, not the same bytes.
+        QMap<QString, QByteArray> unpacked = tree(out + "/Home");
+        QVERIFY(unpacked.contains("Home.db3"));
+        unpacked.remove("Home.db3");
+        expected.remove("Home.db3");
+        QCOMPARE(unpacked, expected);
+        QCOMPARE(roomNames(out + "/Home/Home.db3"), QStringList{"Kitchen"});
     }
 
     void goodArchiveRoundTrips()
@@ -142,8 +171,10 @@ private slots:
         QVERIFY(compressFolder({"Home"}, zip));
         QMap<QString, QByteArray> expected = tree(projectFolderPath("Home"));
         // The project is replaced whole: what the archive does not hold (a hidden file, an old
-        // journal) does not stay beside the new database.
+        // journal) does not stay beside the new database. The database itself was copied
+        // through SQLite and is compared by content.
         expected.remove(".hidden");
+        expected.remove("Home.db3");
         QVERIFY(writeAll(projectDatabasePath("Home") + "-journal", "stale"));
 
         QVERIFY(QFile::remove(projectFolderPath("Home") + "/photo_Room_1.png"));
@@ -152,8 +183,11 @@ private slots:
         QString error;
         QVERIFY2(decompressProjects(zip, projects, error), qPrintable(error));
         QCOMPARE(projects, QStringList{"Home"});
-        QCOMPARE(tree(projectFolderPath("Home")).keys(), expected.keys());
-        QCOMPARE(tree(projectFolderPath("Home")), expected);
+        QMap<QString, QByteArray> installed = tree(projectFolderPath("Home"));
+        QVERIFY(installed.contains("Home.db3"));
+        installed.remove("Home.db3");
+        QCOMPARE(installed, expected);
+        QCOMPARE(roomNames(projectDatabasePath("Home")), QStringList{"Kitchen"});
         QVERIFY(isLegalFormat(projectDatabasePath("Home")));
 
         // An archive made by the zip tool is read the same way.
@@ -169,6 +203,76 @@ private slots:
             QCOMPARE(QFileInfo(projectFolderPath(name)).permissions() & 0x0077, QFileDevice::Permissions());
             QCOMPARE(QFileInfo(projectDatabasePath(name)).permissions() & 0x0077, QFileDevice::Permissions());
         }
+    }
+
+    // Received projects never replace one: a taken name counts up "_n", also against names
+    // given earlier in the same archive, and the database is renamed with the folder.
+    void importRenamesOnClash()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QString src = box.root.path() + "/src";
+        const QByteArray first = m_db;
+        QVERIFY(QDir().mkpath(src + "/Home"));
+        QVERIFY(QDir().mkpath(src + "/Home_1"));
+        QVERIFY(writeAll(src + "/Home/Home.db3", first));
+        QVERIFY(writeAll(src + "/Home/photo_Room_1.png", "received"));
+        QVERIFY(writeAll(src + "/Home_1/Home_1.db3", first));
+        QVERIFY(writeAll(src + "/Home_1/mark.txt", "second"));
+        QVERIFY(writeAll(src + "/notes.txt", "a plain file at the top is left out"));
+        const QString zip = box.root.path() + "/two.zip";
+        QCOMPARE(run("zip", {"-q", "-r", zip, "Home", "Home_1", "notes.txt"}, src), 0);
+
+        const QByteArray homeBefore = readAll(projectDatabasePath("Home"));
+        QStringList projects;
+        QString error;
+        QVERIFY2(importProjects(zip, projects, error), qPrintable(error));
+        QCOMPARE(projects, QStringList({"Home_1", "Home_1_1"}));
+        QStringList list;
+        getProjectList(list);
+        QCOMPARE(list, QStringList({"Home", "Home_1", "Home_1_1"}));
+        QCOMPARE(readAll(projectDatabasePath("Home")), homeBefore);
+        QCOMPARE(readAll(projectFolderPath("Home_1") + "/photo_Room_1.png"), QByteArray("received"));
+        QVERIFY(isLegalFormat(projectDatabasePath("Home_1")));
+        QVERIFY(!QFileInfo::exists(projectFolderPath("Home_1") + "/Home.db3"));
+        QCOMPARE(readAll(projectFolderPath("Home_1_1") + "/mark.txt"), QByteArray("second"));
+        QVERIFY(isLegalFormat(projectDatabasePath("Home_1_1")));
+        QVERIFY(!QFileInfo::exists(projectFolderPath("Home_1_1") + "/Home_1.db3"));
+        QVERIFY(!QFileInfo::exists(box.database() + "notes.txt"));
+        QCOMPARE(QFileInfo(projectFolderPath("Home_1")).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    // A refused archive adds nothing to the list or the database folder.
+    void importRefusedChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("climbs out") << QStringList{"Villa/Villa.db3", "../evil.db3"} << "illegal entry name";
+        QTest::newRow("no database") << QStringList{"Villa/readme.txt"} << "no valid project database";
+        QTest::newRow("only files") << QStringList{"readme.txt"} << "no project";
+        QTest::newRow("not a zip") << QStringList{} << "cannot be read";
+    }
+    void importRefusedChangesNothing()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, why);
+        Sandbox box;
+        makeHome(box);
+        QVector<ZipEntry> entries;
+        for (const QString& name : names)
+            entries.append({name, name.endsWith(".db3") ? m_db : QByteArray("x")});
+        const QString zip = box.root.path() + "/bad.zip";
+        if (entries.isEmpty())
+            QVERIFY(writeAll(zip, "PK this is no archive"));
+        else
+            QVERIFY(writeZip(zip, entries));
+        const QMap<QString, QByteArray> before = tree(box.database());
+        QStringList projects;
+        QString error;
+        QVERIFY(!importProjects(zip, projects, error));
+        QVERIFY2(error.contains(why), qPrintable(error));
+        QVERIFY(projects.isEmpty());
+        QCOMPARE(tree(box.database()), before);
     }
 
     void nothingToPackIsAFailure()

@@ -89,6 +89,7 @@ private slots:
     void standInChecksUpload_data();
     void standInChecksUpload();
     void clientToReceiver();
+    void oversizedReplyRefused();
 
     // HttpServer
     void curlPostInPieces();
@@ -374,6 +375,27 @@ void TestHttp::standInChecksUpload()
 }
 
 // The computer-to-computer path: HttpClient posts to an HttpServer.
+// A reply body above the client's cap ends the transfer with an error, not with the data.
+void TestHttp::oversizedReplyRefused()
+{
+    ProjectServerStandIn standIn;
+    QVERIFY(standIn.start());
+    standIn.addArchive("big", randomBytes(200000));
+    standIn.addArchive("small", randomBytes(500));
+    HttpClient client;
+    client.setMaxReplySize(1000);
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy error(&client, &HttpClient::signalsReplyErrorString);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/v1/dbDownload").arg(standIn.port());
+    QVERIFY(client.download(url, "big"));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(error.count(), 1);
+    QCOMPARE(error.at(0).at(0).toString(), QString("Data too large."));
+    QVERIFY(client.download(url, "small"));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toByteArray().size(), 500);
+}
+
 void TestHttp::clientToReceiver()
 {
     HttpServer server;

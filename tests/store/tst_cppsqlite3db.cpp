@@ -22,6 +22,7 @@ private slots:
     void oneStatementPerCall();
     void nullAndEmptyTexts();
     void failureOutputHoldsNoStatementOrValues();
+    void forwardQueryReadsOnce();
 
 private:
     void useFreshDb(const QString& name);
@@ -288,6 +289,25 @@ void TestCppSQLite3DB::failureOutputHoldsNoStatementOrValues()
         for (const char* keyword : {"insert ", "update ", "select "})
             QVERIFY2(!message.contains(keyword, Qt::CaseInsensitive), qPrintable(message));
     }
+}
+
+void TestCppSQLite3DB::forwardQueryReadsOnce()
+{
+    useFreshDb("forward.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table t(n integer,name nvarchar)"));
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY(gl_sqlite3db.execDML("insert into t(n,name) values(?,?)", {n, QString("it's %1").arg(n)}));
+    QSqlQuery query = gl_sqlite3db.execForwardQuery("select * from t where n>=? order by n desc", {2});
+    QVERIFY(query.isForwardOnly());
+    QStringList names;
+    while (query.next())
+        names << query.value("name").toString();
+    QCOMPARE(names, (QStringList{"it's 3", "it's 2"}));
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Error: Fail to exec sql\\."));
+    QSqlQuery failed = gl_sqlite3db.execForwardQuery("select * from nothing where n=?", {1});
+    QVERIFY(!failed.isActive());
+    QVERIFY(!failed.next());
 }
 
 QTEST_GUILESS_MAIN(TestCppSQLite3DB)

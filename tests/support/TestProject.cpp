@@ -26,6 +26,9 @@ TestProject::TestProject()
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());
     setApplicationFolder(appFolder());
+    // The settings as at start-up; this also puts the program folder into gl_curPath, so the
+    // project lands in the test's own folder.
+    initConfig();
     gl_sqlite3db.close();
     const QString name = preInitProject();
     if (name.isEmpty())

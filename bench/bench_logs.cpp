@@ -1,0 +1,355 @@
+// Event log benchmark: the spreadsheet export of 100,000 log rows beside python3-xlsxwriter
+// writing the same rows, opening a project whose log holds 100,000 rows (with the retention
+// purge), the log page filled from 100,000 rows, and commitLog into logs of 10,000 and
+// 1,000,000 rows.
+//
+// Usage: bench_logs [export] [open] [page] [commit] [--dir=<folder>] [--python=<python3>]
+#include "link/BroadcastSocket.h"
+#include "messages/PageLog.h"
+#include "messages/SpreadsheetExport.h"
+#include "platform/XlsxDocument.h"
+#include "store/DatabaseOpening.h"
+#include "store/EventLog.h"
+#include "store/LogIndexes.h"
+#include "store/ProjectList.h"
+#include "store/SettingsStore.h"
+#include "store/StoreGlobals.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString python = "/usr/bin/python3";
+QString scratch;
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+double msOf(const std::function<void()>& run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+QString timeText(const QDateTime& t)
+{
+    return t.toString("yyyy-MM-dd HH:mm:ss");
+}
+
+// Rooms 1..10 of one region and floor, as commitLog needs them.
+void addRooms()
+{
+    gl_sqlite3db.execDML("delete from tbl_region");
+    gl_sqlite3db.execDML("delete from tbl_floor");
+    gl_sqlite3db.execDML("delete from tbl_room");
+    gl_sqlite3db.execDML("insert into tbl_region(region_name,region_id) values('House',1)");
+    gl_sqlite3db.execDML("insert into tbl_floor(floor_name,floor_id,region_id) values('Ground',1,1)");
+    for (int room = 1; room <= 10; ++room)
+        gl_sqlite3db.execDML("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values(?,?,?,1,1)",
+                             {QString("Room %1").arg(room), QString("room_1"), room});
+}
+
+// rows log rows, the newest `newest` old and one every `step` seconds before it, written
+// oldest first in one transaction with one prepared statement.
+void fillLog(int rows, const QDateTime& newest, int step)
+{
+    QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(?,?,?,?,?)");
+    for (int i = rows - 1; i >= 0; --i) {
+        const int device = i % 100;
+        insert.addBindValue(device % 7 == 0 ? 1 : 0);
+        insert.addBindValue(QString("House-Ground-Room %1").arg(device % 10 + 1));
+        insert.addBindValue(QString("light_%1").arg(device));
+        insert.addBindValue((i / 100) % 2 ? QString("status is off") : QString("status is on"));
+        insert.addBindValue(timeText(newest.addSecs(-qint64(i) * step)));
+        insert.exec();
+    }
+    db.commit();
+}
+
+int logRows()
+{
+    return getValueFromDb("select count(*) as n from tbl_log", "n");
+}
+
+// A project database of its own, opened through initDatabase (tables, seeds, indexes).
+QString freshProject(const QString& name)
+{
+    const QString path = scratch + "/" + name + ".db3";
+    QFile::remove(path);
+    initDatabase(path);
+    gl_sqlite3db.execDML("PRAGMA synchronous=NORMAL");
+    addRooms();
+    return path;
+}
+
+const char* const kXlsxWriterScript = R"(
+import sqlite3, sys, time
+import xlsxwriter
+db_path, out_path, start, end = sys.argv[1:5]
+t0 = time.perf_counter()
+db = sqlite3.connect(db_path)
+types = {}
+wb = xlsxwriter.Workbook(out_path)
+ws = wb.add_worksheet("log")
+for c, title in enumerate(["Time", "Address", "Device", "Event", "Type"]):
+    ws.write_string(0, c, title)
+row = 1
+for log_type, address, device, event, log_time in db.execute(
+        "select log_type,log_address,log_device,log_event,log_time from tbl_log "
+        "where log_time>=? and log_time<=? order by log_time desc", (start, end)):
+    if log_type not in types:
+        r = db.execute("select log_type_name from tbl_log_type where log_type=?", (log_type,)).fetchone()
+        types[log_type] = r[0] if r else ""
+    ws.write_string(row, 0, log_time)
+    ws.write_string(row, 1, address)
+    ws.write_string(row, 2, device)
+    ws.write_string(row, 3, event)
+    ws.write_string(row, 4, types[log_type])
+    row += 1
+wb.close()
+print(time.perf_counter() - t0)
+)";
+
+void benchExport()
+{
+    std::printf("\n== export of 100,000 log rows ==\n");
+    const QString path = freshProject("export");
+    const QDateTime now = QDateTime::currentDateTime();
+    fillLog(100000, now, 5);
+    const QString start = timeText(now.addDays(-7));
+    const QString end = timeText(now);
+    gl_sqlite3db.close();  // the python reader opens the same file
+
+    QVector<double> ours, theirs;
+    const QString oursPath = scratch + "/ours.xlsx";
+    const QString theirsPath = scratch + "/xlsxwriter.xlsx";
+    for (int run = 0; run < 3; ++run) {
+        bool ok = true;
+        ours.append(msOf([&] { ok = writeLogWorkbook(oursPath, start, end); }));
+        if (!ok) {
+            std::printf("our export failed\n");
+            return;
+        }
+        gl_sqlite3db.close();
+        QProcess py;
+        py.start(python, {"-c", kXlsxWriterScript, path, theirsPath, start, end});
+        if (!py.waitForFinished(600000) || py.exitCode() != 0) {
+            std::printf("python3-xlsxwriter run failed: %s\n", py.readAllStandardError().constData());
+            return;
+        }
+        theirs.append(py.readAllStandardOutput().trimmed().toDouble() * 1000);
+    }
+    // Where our time goes: reading the rows, filling the workbook, and the rest (saving).
+    const double readMs = msOf([&] {
+        QSqlQuery query = gl_sqlite3db.execForwardQuery(
+            "select * from tbl_log where log_time>=? and log_time<=? order by log_time desc", {start, end});
+        int n = 0;
+        while (query.next())
+            n += query.value(1).toInt() + query.value(2).toString().size() + query.value(5).toString().size();
+        Q_UNUSED(n)
+    });
+    QXlsx::Document filled;
+    const double fillMs = msOf([&] {
+        filled.addSheet("log");
+        QSqlQuery query = gl_sqlite3db.execForwardQuery(
+            "select * from tbl_log where log_time>=? and log_time<=? order by log_time desc", {start, end});
+        int row = 2;
+        while (query.next()) {
+            for (int c = 1; c <= 5; ++c)
+                filled.write(row, c, query.value(c).toString());
+            ++row;
+        }
+    });
+    const double saveMs = msOf([&] { filled.saveAs(scratch + "/filled.xlsx"); });
+    gl_sqlite3db.close();
+    std::printf("ours in parts: reading the rows %.1f ms, reading + filling the workbook %.1f ms, saving %.1f ms\n",
+                readMs, fillMs, saveMs);
+
+    const double a = median(ours), b = median(theirs);
+    std::printf("our writer (query + workbook + save):   %8.1f ms  (%lld bytes)\n", a,
+                QFileInfo(oursPath).size());
+    std::printf("python3-xlsxwriter (same rows, same):   %8.1f ms  (%lld bytes)\n", b,
+                QFileInfo(theirsPath).size());
+    std::printf("ratio ours / xlsxwriter: %.2f  (goal: at most 1.00) -> %s\n", a / b, a <= b ? "met" : "missed");
+}
+
+// Opening a project of 100,000 log rows of which `pastRetention` are older than the retention.
+void benchOpen(int pastRetention)
+{
+    const int rows = 100000;
+    const int days = retentionDays(gl_retainDays);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString path = freshProject("open");
+    // The rows past the retention are the oldest, written first; the others fill its days.
+    {
+        QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(0,?,?,?,?)");
+        for (int i = pastRetention - 1; i >= 0; --i) {
+            insert.addBindValue(QString("House-Ground-Room %1").arg(i % 10 + 1));
+            insert.addBindValue(QString("light_%1").arg(i % 100));
+            insert.addBindValue(QString("status is on"));
+            insert.addBindValue(timeText(now.addDays(-days - 1).addSecs(-i)));
+            insert.exec();
+        }
+        db.commit();
+    }
+    const int inside = rows - pastRetention;
+    fillLog(inside, now.addSecs(-60), qMax(1, int(qint64(days - 1) * 86400 / qMax(1, inside))));
+    gl_sqlite3db.close();
+
+    const QString copy = scratch + "/open-run.db3";
+    QVector<double> times;
+    int left = 0;
+    for (int run = 0; run < 5; ++run) {
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        times.append(msOf([&] { initDatabase(copy); }));
+        left = logRows();
+        gl_sqlite3db.close();
+    }
+    const double t = median(times);
+    std::printf("open, %d rows, %6d past the retention: %7.1f ms, %d rows left (goal: at most 50 ms) -> %s\n",
+                rows, pastRetention, t, left, t <= 50 ? "met" : "missed");
+
+    if (pastRetention == 0) {
+        // Once per database: the first open after the indexes came in builds them.
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        gl_sqlite3db.setDbName(copy);
+        for (const QString& index : logIndexNames())
+            gl_sqlite3db.execDML("drop index if exists " + index);
+        gl_sqlite3db.close();
+        const double first = msOf([&] { initDatabase(copy); });
+        gl_sqlite3db.close();
+        std::printf("open, %d rows, first open without the indexes (builds them once): %.1f ms\n", rows, first);
+    }
+}
+
+void benchPage()
+{
+    std::printf("\n== log page filled from 100,000 rows ==\n");
+    freshProject("page");
+    fillLog(100000, QDateTime::currentDateTime().addSecs(-60), 5);
+    PageLog page("Log", "Log", nullptr);
+    page.resize(1920, 900);
+    page.show();
+    QApplication::processEvents();
+    for (int run = 0; run < 2; ++run) {
+        const double fill = msOf([] { emit gl_socket.signalsPageEnter("", ""); });
+        const double settle = msOf([] {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        });
+        std::printf("%s: %d rows listed in %.1f ms, then %.1f ms until laid out and painted%s\n",
+                    run == 0 ? "first entry" : "second entry", int(page.rows().size()), fill, settle,
+                    run == 0 ? "" : " (old rows deleted)");
+    }
+}
+
+double commitCost(int logSize, int events)
+{
+    freshProject(QString("commit%1").arg(logSize));
+    fillLog(logSize, QDateTime::currentDateTime().addSecs(-3600), 1);
+    const double ms = msOf([&] {
+        QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
+        db.transaction();
+        for (int i = 0; i < events; ++i) {
+            // 100 devices in 10 rooms, switching: every event is written.
+            const int device = i % 100;
+            commitLog(QString("light_%1").arg(device), (i / 100) % 2 ? "status is off" : "status is on",
+                      device % 10 + 1, 0);
+        }
+        db.commit();
+    });
+    const int written = logRows() - logSize;
+    const double perEvent = ms * 1000 / events;
+    std::printf("commitLog into a log of %7d rows: %d events (%d written) in %.1f ms, %.1f us per event\n",
+                logSize, events, written, ms, perEvent);
+    gl_sqlite3db.close();
+    return perEvent;
+}
+
+void benchCommit()
+{
+    std::printf("\n== commitLog, one transaction ==\n");
+    const double small = commitCost(10000, 5000);
+    const double large = commitCost(1000000, 5000);
+    std::printf("ratio 1,000,000 / 10,000 rows: %.2f  (goal: at most 2.00) -> %s\n", large / small,
+                large / small <= 2 ? "met" : "missed");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setOrganizationName("OVU");
+    QApplication::setApplicationName("RUR");
+
+    QStringList sections;
+    QString folder;
+    for (const QString& arg : app.arguments().mid(1)) {
+        if (arg.startsWith("--dir="))
+            folder = arg.mid(6);
+        else if (arg.startsWith("--python="))
+            python = arg.mid(9);
+        else
+            sections.append(arg);
+    }
+    if (sections.isEmpty())
+        sections = QStringList{"export", "open", "page", "commit"};
+    QTemporaryDir dir(folder.isEmpty() ? QString() : folder + "/bench_logs-XXXXXX");
+    scratch = dir.path();
+    QDir(scratch).mkpath("settings");
+    QDir(scratch).mkpath("app");
+    setSettingsHome(scratch + "/settings");
+    setApplicationFolder(scratch + "/app");
+    initConfig();
+    std::printf("scratch folder: %s\n", qPrintable(scratch));
+
+    if (sections.contains("export"))
+        benchExport();
+    if (sections.contains("open")) {
+        std::printf("\n== opening a project (retention %d days) ==\n", retentionDays(gl_retainDays));
+        benchOpen(0);
+        benchOpen(1000);
+        benchOpen(3300);
+        benchOpen(50000);
+    }
+    if (sections.contains("page"))
+        benchPage();
+    if (sections.contains("commit"))
+        benchCommit();
+    gl_sqlite3db.close();
+    return 0;
+}

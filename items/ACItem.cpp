@@ -1,0 +1,423 @@
+#include "ACItem.h"
+
+#include <QGridLayout>
+
+#include "items/IrCodeQueue.h"
+#include "items/ModeSpeedSelectDlg.h"
+#include "link/AirConditionerCommands.h"
+#include "link/DeviceCommands.h"
+#include "link/Frames.h"
+#include "link/Opcodes.h"
+#include "material/QtMaterialLabel.h"
+#include "shell/ModeSpeedItem.h"
+#include "shell/SliderCtrl.h"
+#include "store/EventLog.h"
+#include "store/FileHelpers.h"
+
+namespace
+{
+const int kModeCool = 0;
+const int kModeHeat = 1;
+const int kModeFan = 2;
+const int kModeAuto = 3;
+
+// Whole datagram of `total` bytes whose content arrived in full.
+bool sized(const ReplyFrame& reply, int total)
+{
+    return reply.length == total && reply.has(total - Frame::kCommandMin);
+}
+
+bool isCoolHeatOrAuto(int mode) { return mode == kModeCool || mode == kModeHeat || mode == kModeAuto; }
+} // namespace
+
+ACItem::ACItem(airConditioner record, bool alwaysActive, QWidget* parent) : ClimateItem(record, alwaysActive, parent)
+{
+    m_modeTile = new ModeSpeedItem(0, ac.mode, QString(), nullptr);
+    m_speedTile = new ModeSpeedItem(1, ac.speed, QString(), nullptr);
+    connect(m_modeTile, &ModeSpeedItem::signalsEdit, this, &ACItem::slotsEdit);
+    connect(m_speedTile, &ModeSpeedItem::signalsEdit, this, &ACItem::slotsEdit);
+
+    auto* tiles = new QGridLayout;
+    tiles->setSpacing(20);
+    tiles->addWidget(m_modeTile, 0, 0);
+    tiles->addWidget(m_speedTile, 0, 1, Qt::AlignRight);
+    tiles->setRowStretch(1, 1);
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(20);
+    grid->addLayout(headerGrid, 0, 0);
+    grid->addLayout(setPointGrid, 1, 0);
+    grid->addLayout(tiles, 2, 0, Qt::AlignBottom);
+    grid->setRowStretch(1, 1);
+    setLayout(grid);
+}
+
+int ACItem::setPointOf(int mode) const
+{
+    switch (mode) {
+    case kModeHeat: return ac.current_heat_temperature;
+    case kModeAuto: return ac.current_auto_temperature;
+    default: return ac.current_cool_temperature;
+    }
+}
+
+void ACItem::updateStatus()
+{
+    beginDisplay();
+    if (ac.status <= 0) {
+        setPointLabel()->setText(tr("OFF"));
+    } else {
+        const QVector<int> low = readNumbers(ac.low_limit, 3);
+        const QVector<int> high = readNumbers(ac.high_limit, 3);
+        switch (ac.mode) {
+        case kModeHeat:
+            showSetPoint(low[1], high[1], ac.current_heat_temperature);
+            modeTile()->setValue(kModeHeat);
+            break;
+        case kModeFan:
+            setPointLabel()->setText(tr("FAN"));
+            modeTile()->setValue(kModeFan);
+            break;
+        case kModeAuto:
+            showSetPoint(low[2], high[2], ac.current_auto_temperature);
+            modeTile()->setValue(kModeAuto);
+            break;
+        default:
+            showSetPoint(low[0], high[0], ac.current_cool_temperature);
+            modeTile()->setValue(kModeCool);
+            break;
+        }
+    }
+    const bool on = ac.status > 0;
+    slider()->setVisible(on && ac.mode != kModeFan);
+    m_modeTile->setVisible(on);
+    m_speedTile->setValue(ac.speed >= 1 && ac.speed <= 3 ? ac.speed : 0);
+    m_speedTile->setVisible(on);
+    displayReady = true;
+}
+
+void ACItem::sendQuery()
+{
+    const int n = ac.channel - 1;
+    if (isPanel()) {
+        if (stepBits == 0)
+            fn_getFirmwareVersion(ac.subnet_id, ac.device_id);
+        else if (!(ackBits & 0x01))
+            fn_ac_getTemperatureUnit(ac.subnet_id, ac.device_id);
+        else if (!(ackBits & 0x02))
+            withChannel() ? fn_ac_panel_getModeSpeedFlag(ac.subnet_id, ac.device_id, n)
+                          : fn_ac_panel_getModeSpeedFlag(ac.subnet_id, ac.device_id);
+        else if (!(ackBits & 0x04))
+            withChannel() ? fn_ac_panel_getTemperatureRang(ac.subnet_id, ac.device_id, n)
+                          : fn_ac_panel_getTemperatureRang(ac.subnet_id, ac.device_id);
+        else
+            withChannel() ? fn_ac_panel_getPrms(ac.subnet_id, ac.device_id, n)
+                          : fn_ac_panel_getPrms(ac.subnet_id, ac.device_id);
+    } else if (isIr()) {
+        if (stepBits == 0)
+            fn_getFirmwareVersion(ac.subnet_id, ac.device_id);
+        else if (!(ackBits & 0x01))
+            fn_ac_getTemperatureUnit(ac.subnet_id, ac.device_id);
+        else
+            fn_ac_ir_getRoomTemperature(ac.subnet_id, ac.device_id);
+    }
+}
+
+void ACItem::sendSetCommand()
+{
+    if (!isPanel())
+        return;
+    if (withChannel())
+        fn_ac_panel_setPrms(ac.subnet_id, ac.device_id, ac.channel - 1, ac);
+    else
+        fn_ac_panel_setPrms(ac.subnet_id, ac.device_id, ac);
+}
+
+void ACItem::handleReply(const ReplyFrame& reply)
+{
+    if (!reply.isFrom(ac.subnet_id, ac.device_id))
+        return;
+    const bool typed = isPanel() || isIr();
+    const quint8 n = quint8(ac.channel - 1);
+    switch (reply.opcode) {
+    case Opcode::reply(Opcode::readFirmwareVersion):
+        applyVersion(reply);
+        if (typed)
+            nextStep();
+        return;
+    case Opcode::reply(Opcode::readTemperatureUnit):
+        if (!reply.has(1))
+            return;
+        ac.temperature_unit = reply.at(0);
+        ackBits |= 0x01;
+        tries = 0;
+        updateRow("temperature_unit=?", {ac.temperature_unit});
+        if (typed)
+            nextStep();
+        return;
+    case Opcode::reply(Opcode::readAcModeSpeedFlags):
+        if (isPanel() && applyOffer(reply)) {
+            ackBits |= 0x02;
+            nextStep();
+        }
+        return;
+    case Opcode::reply(Opcode::readAcTemperatureRange):
+        if (isPanel() && applyLimits(reply)) {
+            ackBits |= 0x04;
+            updateRow("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
+            nextStep();
+        }
+        return;
+    case Opcode::reply(Opcode::readAcStatus):
+        if (!isPanel() || ac.channel < 1)
+            return;
+        if (sized(reply, 39) && reply.at(0) == 0xF8 && reply.at(1) == n)
+            applyState(reply, 2);
+        else if (ac.channel == 1 && sized(reply, 37))
+            applyState(reply, 0);
+        return;
+    case Opcode::reply(Opcode::setAcStatus):
+        if (!isPanel())
+            return;
+        if (ac.channel >= 2 && sized(reply, 39) && reply.at(0) == 0xF8 && reply.at(1) == n)
+            applyState(reply, 2);
+        else if (ac.channel == 1 && sized(reply, 38) && reply.at(0) == 0xF8)
+            applyState(reply, 1);
+        return;
+    case Opcode::reply(Opcode::readTemperature):
+        if (isIr() && reply.has(2) && reply.at(0) == 0x00)
+            applyIrTemperature(reply);
+        return;
+    default:
+        return;
+    }
+}
+
+bool ACItem::applyOffer(const ReplyFrame& reply)
+{
+    if (ac.channel >= 2 && sized(reply, 39) && reply.at(0) == 0xF8 && reply.at(1) == quint8(ac.channel - 1)) {
+        for (int i = 0; i < 9; ++i)
+            ac.mode_speed_flags[i] = reply.at(2 + i);
+        return true;
+    }
+    if (ac.channel == 1 && sized(reply, 38)) {
+        // n mode codes from [1], m speed codes from [6]; counts that do not fit are refused.
+        const int modes = reply.at(0);
+        const int speeds = reply.at(5);
+        if (modes > 4 || speeds > 5 || !reply.has(6 + speeds))
+            return false;
+        for (int& flag : ac.mode_speed_flags)
+            flag = 0;
+        for (int i = 1; i <= modes; ++i)
+            if (reply.at(i) <= 3)
+                ac.mode_speed_flags[reply.at(i)] = 1;
+        for (int i = 6; i < 6 + speeds; ++i)
+            if (reply.at(i) <= 4)
+                ac.mode_speed_flags[4 + reply.at(i)] = 1;
+        return true;
+    }
+    return false;
+}
+
+bool ACItem::applyLimits(const ReplyFrame& reply)
+{
+    int o = -1;
+    if (ac.channel >= 2 && sized(reply, 37) && reply.at(0) == 0xF8 && reply.at(1) == quint8(ac.channel - 1))
+        o = 2;
+    else if (ac.channel == 1 && sized(reply, 36))
+        o = 0;
+    if (o < 0)
+        return false;
+    qsnprintf(ac.low_limit, sizeof ac.low_limit, "%d-%d-%d", reply.at(o), reply.at(o + 2), reply.at(o + 4));
+    qsnprintf(ac.high_limit, sizeof ac.high_limit, "%d-%d-%d", reply.at(o + 1), reply.at(o + 3), reply.at(o + 5));
+    return true;
+}
+
+void ACItem::applyState(const ReplyFrame& reply, int o)
+{
+    ac.status = reply.at(o);
+    ac.current_cool_temperature = reply.at(o + 1);
+    ac.mode = reply.at(o + 2) >> 4;
+    ac.speed = reply.at(o + 2) & 0x0F;
+    ac.room_temperature = reply.at(o + 4);
+    ac.current_heat_temperature = reply.at(o + 5);
+    ac.current_auto_temperature = reply.at(o + 7);
+    ac.current_dry_temperature = reply.at(o + 8);
+    finished = true;
+    tries = 0;
+    updateRow("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"
+              "current_auto_temperature=?,current_dry_temperature=?",
+              {ac.status, ac.current_cool_temperature, ac.mode, ac.speed, ac.room_temperature,
+               ac.current_heat_temperature, ac.current_auto_temperature, ac.current_dry_temperature});
+    updateStatus();
+    generateLog();
+}
+
+void ACItem::applyIrTemperature(const ReplyFrame& reply)
+{
+    const int celsius = qint8(reply.at(1));
+    ac.room_temperature = ac.temperature_unit > 0 ? get_Fahrenheit_Temperature(celsius) : celsius;
+    finished = true;
+    tries = 0;
+    updateRow("room_temperature=?", {ac.room_temperature});
+    updateStatus();
+}
+
+void ACItem::powerPressed()
+{
+    switchTo(ac.status == 0 ? 1 : 0);
+}
+
+void ACItem::slotsACStatus(int status)
+{
+    if (!isVisible())
+        return;
+    switchTo(status);
+}
+
+void ACItem::switchTo(int status)
+{
+    ac.status = status;
+    updateStatus();
+    if (!isIr()) {
+        setStatus();
+        return;
+    }
+    const int s = ac.subnet_id, d = ac.device_id, bank = irBank(), mode = ac.mode, speed = ac.speed;
+    QList<IrCodeQueue::Code> codes;
+    codes << [=] { fn_ac_ir_setStatus(s, d, bank, status); };
+    if (status != 0) {
+        codes << [=] { fn_ac_ir_setMode(s, d, bank, mode); };
+        if (isCoolHeatOrAuto(mode)) {
+            const int setPoint = setPointOf(mode);
+            codes << [=] { fn_ac_ir_setSpeed(s, d, bank, mode, speed); };
+            codes << [=] { fn_ac_ir_setTemperature(s, d, bank, mode, setPoint); };
+        }
+    }
+    IrCodeQueue::instance().add(codes);
+    updateRow("status=?", {ac.status});
+    generateLog();
+}
+
+void ACItem::valueChanged(int value)
+{
+    if (!displayReady || sender() != slider())
+        return;
+    const int mode = ac.mode;
+    if (mode == kModeFan)
+        return;
+    const char* column = "current_cool_temperature=?";
+    if (mode == kModeHeat) {
+        ac.current_heat_temperature = value;
+        column = "current_heat_temperature=?";
+    } else if (mode == kModeAuto) {
+        ac.current_auto_temperature = value;
+        column = "current_auto_temperature=?";
+    } else {
+        ac.current_cool_temperature = value;
+    }
+    updateStatus();
+    if (!isIr()) {
+        startSetTimerOnly();
+        return;
+    }
+    if (isCoolHeatOrAuto(mode)) {
+        const int s = ac.subnet_id, d = ac.device_id, bank = irBank();
+        IrCodeQueue::instance().add({[=] { fn_ac_ir_setTemperature(s, d, bank, mode, value); }});
+        updateRow(column, {value});
+    }
+    generateLog();
+}
+
+void ACItem::slotsEdit(int value)
+{
+    const bool isMode = sender() == m_modeTile;
+    if (!isMode && sender() != m_speedTile)
+        return;
+    int chosen = 0;
+    {
+        ModeSpeedSelectDlg picker(nullptr);
+        picker.kind = isMode ? 0 : 1;
+        picker.initDlgCtrl();
+        if (picker.exec() != QDialog::Accepted)
+            return;
+        chosen = picker.value;
+    }
+    if (chosen == value)
+        return;
+
+    if (isMode)
+        ac.mode = chosen;
+    else
+        ac.speed = chosen;
+    updateStatus();
+    if (!isIr()) {
+        setStatus();
+        return;
+    }
+    const int s = ac.subnet_id, d = ac.device_id, bank = irBank(), mode = ac.mode, speed = ac.speed;
+    if (isMode) {
+        QList<IrCodeQueue::Code> codes;
+        codes << [=] { fn_ac_ir_setMode(s, d, bank, mode); };
+        if (isCoolHeatOrAuto(mode)) {
+            const int setPoint = setPointOf(mode);
+            codes << [=] { fn_ac_ir_setTemperature(s, d, bank, mode, setPoint); };
+        }
+        IrCodeQueue::instance().add(codes);
+        updateRow("mode=?", {ac.mode});
+    } else {
+        IrCodeQueue::instance().add({[=] { fn_ac_ir_setSpeed(s, d, bank, mode, speed); }});
+        updateRow("speed=?", {ac.speed});
+    }
+    generateLog();
+}
+
+void ACItem::generateLog()
+{
+    const QString source = QStringLiteral("ac_%1").arg(QString::fromUtf8(ac.remark));
+    const QString unit = unitText();
+    if (ac.status <= 0) {
+        commitLog(source, tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id,
+                  0);
+        return;
+    }
+    QString text;
+    QString limit;
+    switch (ac.mode) {
+    case kModeHeat:
+        text = tr("room temperature is %1%2,heat mode,setting temperature is %3%4")
+                   .arg(ac.room_temperature)
+                   .arg(unit)
+                   .arg(ac.current_heat_temperature)
+                   .arg(unit);
+        limit = limitText(ac.current_heat_temperature);
+        break;
+    case kModeAuto:
+        text = tr("room temperature is %1%2,auto mode,setting temperature is %3%4")
+                   .arg(ac.room_temperature)
+                   .arg(unit)
+                   .arg(ac.current_auto_temperature)
+                   .arg(unit);
+        limit = limitText(ac.current_auto_temperature);
+        break;
+    case kModeFan:
+        text = tr("room temperature is %1%2,fan mode").arg(ac.room_temperature).arg(unit);
+        break;
+    default:
+        text = tr("room temperature is %1%2,cool mode,setting temperature is %3%4")
+                   .arg(ac.room_temperature)
+                   .arg(unit)
+                   .arg(ac.current_cool_temperature)
+                   .arg(unit);
+        limit = limitText(ac.current_cool_temperature);
+        break;
+    }
+    text += limit;
+    switch (ac.speed) {
+    case 1: text += tr(",high speed"); break;
+    case 2: text += tr(",medium speed"); break;
+    case 3: text += tr(",low speed"); break;
+    default: text += tr(",auto speed"); break;
+    }
+    commitLog(source, text, ac.room_id, limit.isEmpty() ? 0 : 1);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// One air conditioner (air_conditioner_no 0 or 1) as a 500 x 320 panel: name, room
+// temperature, power icon, set point with slider, and round tiles for mode and fan speed.
+//
+// A panel unit (air_conditioner_type 0) reports its whole state and takes a whole new state,
+// repeated until confirmed. An IR unit (type 1) cannot report; the item keeps its state,
+// sends each change as universal-switch codes 50 ms apart and reads only the room
+// temperature. Any other type sends nothing.
+
+#include "items/ClimateItem.h"
+
+class ModeSpeedItem;
+
+class ACItem : public ClimateItem
+{
+    Q_OBJECT
+public:
+    ACItem(airConditioner record, bool alwaysActive, QWidget* parent);
+
+    void generateLog() override;
+
+    ModeSpeedItem* modeTile() const { return m_modeTile; }
+    ModeSpeedItem* speedTile() const { return m_speedTile; }
+
+public slots:
+    void updateStatus() override;
+    void valueChanged(int value) override;
+    void slotsEdit(int value);
+    void slotsACStatus(int status) override;
+
+protected:
+    void sendQuery() override;
+    void sendSetCommand() override;
+    void handleReply(const ReplyFrame& reply) override;
+    void powerPressed() override;
+
+private:
+    bool isPanel() const { return ac.air_conditioner_type == 0; }
+    bool isIr() const { return ac.air_conditioner_type == 1; }
+    // Panel requests carry [channel - 1] from channel 2 on.
+    bool withChannel() const { return ac.channel >= 2; }
+    int irBank() const { return ac.channel - 1; }
+
+    // All On/Off, and the power icon: the new status, sent the way of the unit's type.
+    void switchTo(int status);
+    bool applyOffer(const ReplyFrame& reply);
+    bool applyLimits(const ReplyFrame& reply);
+    // status, cool, mode/speed, -, room, heat, -, auto, dry from content byte o.
+    void applyState(const ReplyFrame& reply, int o);
+    void applyIrTemperature(const ReplyFrame& reply);
+    // The set point of a mode (0 cool, 1 heat, 3 auto; others cool).
+    int setPointOf(int mode) const;
+
+    ModeSpeedItem* m_modeTile;
+    ModeSpeedItem* m_speedTile;
+};

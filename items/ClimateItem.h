@@ -1,0 +1,105 @@
+#pragma once
+
+// What the air-conditioner and floor-heating items share: a copy of the climate record,
+// the header (name, room temperature, power icon), the set point with its slider, the
+// one-shot first display, the painted panel and the firmware-version reply.
+
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+#include "items/DeviceItem.h"
+#include "store/Records.h"
+
+class QGridLayout;
+class QtMaterialLabel;
+class SliderCtrl;
+class QTimer;
+
+class ClimateItem : public DeviceItem
+{
+    Q_OBJECT
+public:
+    ClimateItem(const airConditioner& record, bool alwaysActive, QWidget* parent);
+
+    // A copy of the item's current record.
+    airConditioner getAirConditioner() const { return ac; }
+
+    // "°F" when temperature_unit is above 0, else "°C".
+    QString unitText() const;
+
+    QtMaterialLabel* nameLabel() const { return labelName; }
+    QtMaterialLabel* thermometerIcon() const { return labelTemperatureIcon; }
+    QtMaterialLabel* roomLabel() const { return labelRoom; }
+    QtMaterialLabel* powerIcon() const { return labelPower; }
+    QtMaterialLabel* setPointLabel() const { return labelSetPoint; }
+    SliderCtrl* slider() const { return sliderCtrl; }
+    // The picture the power icon shows.
+    QString powerPicture() const { return m_powerPicture; }
+    bool isDisplayReady() const { return displayReady; }
+    // True while a set command is being repeated.
+    using DeviceItem::isSetting;
+
+    // The project's indoor temperature limits; a limit that is missing or not a number
+    // is not there (has... false).
+    struct IndoorLimits {
+        bool hasLow = false;
+        bool hasHigh = false;
+        int low = 0;
+        int high = 0;
+    };
+    static IndoorLimits indoorLimits();
+
+public slots:
+    virtual void updateStatus() = 0;
+    virtual void valueChanged(int value) = 0;
+    virtual void slotsACStatus(int status) = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString deviceName() const override;
+
+    // A press on the power icon.
+    virtual void powerPressed() = 0;
+
+    // Display steps shared by both items: stops the first-display timer, clears displayReady,
+    // shows the room temperature and the power icon.
+    void beginDisplay();
+    // Shows the set point on the slider: range low..high, value, label "%d%s".
+    void showSetPoint(int low, int high, int value);
+
+    // The firmware-version reply (EFFE): stores original_type and version; false when the
+    // frame is not one.
+    bool applyVersion(const ReplyFrame& reply);
+    // After a preparatory reply: tries back to 0 and, unless finished, the next query at
+    // once (counted as the first try of its step).
+    void nextStep();
+
+    // The text appended to an event when the set point lies outside the project's indoor
+    // limits; empty when it does not (or when there is no limit to check).
+    QString limitText(int setPoint) const;
+
+    // Runs "update tbl_air_conditioner set <assignments> where <row>" with the values
+    // bound before the row key.
+    void updateRow(const QString& assignments, QVariantList values) const;
+
+    // Reads "%d-%d-..." numbers from a limit text; missing numbers are 0.
+    static QVector<int> readNumbers(const char* text, int count);
+
+    airConditioner ac;
+    bool displayReady = false;
+    QTimer* displayTimer;
+
+    QGridLayout* headerGrid;
+    QGridLayout* setPointGrid;
+
+private:
+    QtMaterialLabel* labelName;
+    QtMaterialLabel* labelTemperatureIcon;
+    QtMaterialLabel* labelRoom;
+    QtMaterialLabel* labelPower;
+    QtMaterialLabel* labelSetPoint;
+    SliderCtrl* sliderCtrl;
+    QString m_powerPicture;
+};

@@ -1,0 +1,196 @@
+#include "FloorHeatItem.h"
+
+#include <QGridLayout>
+
+#include "link/DeviceCommands.h"
+#include "link/FloorHeatCommands.h"
+#include "link/Frames.h"
+#include "link/Opcodes.h"
+#include "material/QtMaterialLabel.h"
+#include "shell/SliderCtrl.h"
+#include "store/EventLog.h"
+
+namespace
+{
+const int kPowerItem = 0x14;
+const int kSetPointItem = 0x18;
+const int kNoChannelMarker = 0x23;
+
+// Whole datagram of `total` bytes whose content arrived in full.
+bool sized(const ReplyFrame& reply, int total)
+{
+    return reply.length == total && reply.has(total - Frame::kCommandMin);
+}
+} // namespace
+
+FloorHeatItem::FloorHeatItem(airConditioner record, bool alwaysActive, QWidget* parent)
+    : ClimateItem(record, alwaysActive, parent)
+{
+    auto* grid = new QGridLayout;
+    grid->setSpacing(20);
+    grid->addLayout(headerGrid, 0, 0);
+    grid->addLayout(setPointGrid, 1, 0);
+    grid->setRowStretch(1, 1);
+    setLayout(grid);
+}
+
+void FloorHeatItem::updateStatus()
+{
+    beginDisplay();
+    if (ac.status > 0) {
+        const int low = readNumbers(ac.low_limit, 1).value(0);
+        const int high = readNumbers(ac.high_limit, 1).value(0);
+        showSetPoint(low, high, ac.current_temperature);
+    } else {
+        setPointLabel()->setText(tr("OFF"));
+    }
+    slider()->setVisible(ac.status > 0);
+    displayReady = true;
+}
+
+void FloorHeatItem::sendQuery()
+{
+    const int c = ac.channel - 1;
+    if (stepBits == 0)
+        fn_getFirmwareVersion(ac.subnet_id, ac.device_id);
+    else if (!(ackBits & 0x01))
+        fn_fh_getTemperatureRange(ac.subnet_id, ac.device_id, c);
+    else
+        fn_fh_getStatus(ac.subnet_id, ac.device_id, c);
+}
+
+void FloorHeatItem::sendSetCommand()
+{
+    const int c = ac.channel - 1;
+    if (ackBits & 0x01)
+        fn_fh_setTemperature(ac.subnet_id, ac.device_id, c, ac.current_temperature);
+    else
+        fn_fh_setStatus(ac.subnet_id, ac.device_id, c, ac.status);
+}
+
+void FloorHeatItem::handleReply(const ReplyFrame& reply)
+{
+    if (!reply.isFrom(ac.subnet_id, ac.device_id))
+        return;
+    const quint8 c = quint8(ac.channel - 1);
+    switch (reply.opcode) {
+    case Opcode::reply(Opcode::readFirmwareVersion):
+        applyVersion(reply);
+        nextStep();
+        return;
+    case Opcode::reply(Opcode::readFloorHeatTemperatureRange): {
+        int o = -1;
+        if (ac.channel >= 2 && sized(reply, 33) && reply.at(0) == c && reply.at(1) == 0xF8)
+            o = 2;
+        else if (ac.channel == 1 && sized(reply, 32) && reply.at(0) == 0xF8)
+            o = 1;
+        if (o < 0)
+            return;
+        qsnprintf(ac.low_limit, sizeof ac.low_limit, "%d", reply.at(o));
+        qsnprintf(ac.high_limit, sizeof ac.high_limit, "%d", reply.at(o + 1));
+        ackBits |= 0x01;
+        updateRow("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
+        nextStep();
+        return;
+    }
+    case Opcode::reply(Opcode::readFloorHeatStatus):
+        if (ac.channel < 1)
+            return;
+        if (sized(reply, 36) && reply.at(0) == c)
+            applyStatus(reply, 1);
+        else if (ac.channel == 1 && sized(reply, 35))
+            applyStatus(reply, 0);
+        return;
+    case Opcode::reply(Opcode::setPanelFunction):
+        if (ac.channel >= 2 && sized(reply, 30) && reply.at(0) == kNoChannelMarker)
+            applyConfirmation(reply.at(1), reply.at(2));
+        else if (ac.channel == 1 && sized(reply, 29))
+            applyConfirmation(reply.at(0), reply.at(1));
+        return;
+    default:
+        return;
+    }
+}
+
+void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
+{
+    ac.temperature_unit = reply.at(o);
+    ac.room_temperature = reply.at(o + 1);
+    ac.status = reply.at(o + 2);
+    const int k = reply.at(o + 3);
+    if (k >= 1 && k <= 4)
+        ac.current_temperature = reply.at(o + 3 + k);
+    finished = true;
+    tries = 0;
+    updateRow("temperature_unit=?,room_temperature=?,status=?,current_temperature=?",
+              {ac.temperature_unit, ac.room_temperature, ac.status, ac.current_temperature});
+    updateStatus();
+    generateLog();
+}
+
+void FloorHeatItem::applyConfirmation(int item, int value)
+{
+    if (item == kPowerItem) {
+        ac.status = value;
+        updateRow("status=?", {ac.status});
+    } else if (item == kSetPointItem) {
+        ac.current_temperature = value;
+        updateRow("current_temperature=?", {ac.current_temperature});
+    } else {
+        return;
+    }
+    finished = true;
+    tries = 0;
+    updateStatus();
+    generateLog();
+}
+
+void FloorHeatItem::powerPressed()
+{
+    ac.status = ac.status == 0 ? 1 : 0;
+    if (isVisible())
+        startPowerCommand();
+}
+
+void FloorHeatItem::slotsACStatus(int status)
+{
+    if (!isVisible())
+        return;
+    ac.status = status;
+    startPowerCommand();
+}
+
+void FloorHeatItem::startPowerCommand()
+{
+    updateStatus();
+    setStatus();
+}
+
+void FloorHeatItem::valueChanged(int value)
+{
+    if (!displayReady || sender() != slider())
+        return;
+    ac.current_temperature = value;
+    updateStatus();
+    startSetTimerOnly();
+    ackBits |= 0x01;
+}
+
+void FloorHeatItem::generateLog()
+{
+    const QString source = QStringLiteral("fh_%1").arg(QString::fromUtf8(ac.remark));
+    const QString unit = unitText();
+    if (ac.status <= 0) {
+        commitLog(source, tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id,
+                  0);
+        return;
+    }
+    const QString limit = limitText(ac.current_temperature);
+    const QString text = tr("room temperature is %1%2,setting temperature is %3%4")
+                             .arg(ac.room_temperature)
+                             .arg(unit)
+                             .arg(ac.current_temperature)
+                             .arg(unit)
+                         + limit;
+    commitLog(source, text, ac.room_id, limit.isEmpty() ? 0 : 1);
+}

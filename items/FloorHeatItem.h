@@ -1,0 +1,34 @@
+#pragma once
+
+// One floor-heating channel (air_conditioner_no 2 or 3) as a 500 x 320 panel: name, room
+// temperature, power icon and set point with slider. Power and set point go to the panel
+// as single commands, repeated until it confirms them.
+
+#include "items/ClimateItem.h"
+
+class FloorHeatItem : public ClimateItem
+{
+    Q_OBJECT
+public:
+    FloorHeatItem(airConditioner record, bool alwaysActive, QWidget* parent);
+
+    void generateLog() override;
+
+public slots:
+    void updateStatus() override;
+    void valueChanged(int value) override;
+    void slotsACStatus(int status) override;
+
+protected:
+    void sendQuery() override;
+    void sendSetCommand() override;
+    void handleReply(const ReplyFrame& reply) override;
+    void powerPressed() override;
+
+private:
+    // unit, room, status, k, four set points from content byte o.
+    void applyStatus(const ReplyFrame& reply, int o);
+    void applyConfirmation(int item, int value);
+    // Power on or off from the icon or All On/Off, while the item is shown.
+    void startPowerCommand();
+};

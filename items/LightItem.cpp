@@ -1,0 +1,804 @@
+#include "items/LightItem.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstring>
+
+#include "items/ColorLabel.h"
+#include "items/ColorSelectDlg.h"
+#include "items/LightRecords.h"
+#include "items/LightSliderCtrl.h"
+#include "link/BroadcastSocket.h"
+#include "link/DeviceCommands.h"
+#include "link/Frames.h"
+#include "link/LightCommands.h"
+#include "link/Opcodes.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialTheme.h"
+#include "shell/ColorConversions.h"
+#include "shell/RoundedBackground.h"
+#include "store/CppSQLite3DB.h"
+#include "store/EventLog.h"
+#include "store/StoreGlobals.h"
+
+namespace
+{
+enum Kind { OnOff = 0, Dimmer = 1, ChannelRows = 2, Hsb = 6, Scene = 7, Dt8 = 8 };
+
+constexpr quint8 kConfirmed = 0xF8;
+constexpr int kTemperatureChannel = 100; // DT8: channel + 100 carries the colour temperature
+constexpr int kVersionLength = 63;
+
+QColor hsbColor(int brightness, int hue, int saturation)
+{
+    unsigned char r = 0, g = 0, b = 0;
+    HSL2RGB(float(hue), float(saturation), brightness * 120 / 100.0f, &r, &g, &b);
+    return QColor(r, g, b);
+}
+
+// Colour circle of a DT8 light by colour-temperature value, warmer with every 16 steps.
+QColor temperatureColor(int value)
+{
+    static const QColor colours[6] = {QColor(Qt::white),     QColor(255, 250, 208), QColor(254, 239, 96),
+                                      QColor(245, 190, 24),  QColor(228, 138, 0),   QColor(218, 103, 19)};
+    return colours[qBound(0, value / 16, 5)];
+}
+} // namespace
+
+LightItem::LightItem(light rec, bool alwaysActive, QWidget* parent)
+    : DeviceItem(parent, alwaysActive), record(rec)
+{
+    confirmedLevel = record.brightness[0];
+    confirmedTemperature = record.brightness[1];
+    displayTimer = new QTimer(this);
+
+    offlineIcon = new QtMaterialLabel(this);
+    offlineIcon->setFixedSize(36, 36);
+    offlineIcon->setScaledContents(true);
+    offlineIcon->setPixmap(QPixmap(":/myImages/png/icon-light-disconnected.png"));
+    offlineIcon->hide();
+    offlineLabel = new QtMaterialLabel(tr("Not online"), this);
+    offlineLabel->hide();
+    auto* topGrid = new QGridLayout;
+    topGrid->setSpacing(20);
+    topGrid->addWidget(offlineIcon, 0, 0);
+    topGrid->addWidget(offlineLabel, 0, 1);
+    topGrid->setColumnStretch(2, 1);
+    topGrid->setRowStretch(1, 1);
+
+    nameLabel = new QtMaterialLabel(this);
+    nameLabel->setText(
+        nameLabel->fontMetrics().elidedText(QString::fromUtf8(record.light_remark), Qt::ElideRight, 200));
+    iconLabel = new QtMaterialLabel(this);
+    iconLabel->setFixedSize(192, 192);
+    iconLabel->setScaledContents(true);
+    m_picture = picturePath(QString::fromUtf8(record.brightness[0] > 0 ? record.icon_name_of_light_on
+                                                                        : record.icon_name_of_light_off));
+    iconLabel->setPixmap(QPixmap(m_picture));
+    auto* middleGrid = new QGridLayout;
+    middleGrid->setSpacing(20);
+    middleGrid->addWidget(nameLabel, 0, 0);
+    middleGrid->addWidget(iconLabel, 0, 1, Qt::AlignRight);
+    middleGrid->setRowStretch(1, 1);
+
+    controlGrid = new QGridLayout;
+    controlGrid->setSpacing(20);
+    buildControls();
+
+    auto* mainGrid = new QGridLayout(this);
+    mainGrid->setSpacing(20);
+    mainGrid->addLayout(topGrid, 0, 0);
+    mainGrid->addLayout(middleGrid, 1, 0);
+    mainGrid->addLayout(controlGrid, 2, 0, Qt::AlignBottom);
+    mainGrid->setRowStretch(3, 1);
+
+    installEventFilter(this);
+    setFixedSize(500, 320);
+
+    // The poll, set and delay timers and signalsStopRefresh/dataIsComming are connected by
+    // DeviceItem.
+    connect(displayTimer, &QTimer::timeout, this, &LightItem::updateStatus, Qt::DirectConnection);
+    connect(&gl_socket, &BroadcastSocket::signalsLightStatus, this, &LightItem::slotsLightStatus,
+            Qt::DirectConnection);
+    displayTimer->start(100);
+}
+
+LightItem::~LightItem() = default;
+
+void LightItem::buildControls()
+{
+    switch (record.light_type) {
+    case Dimmer:
+        levelSlider = new LightSliderCtrl(false, this);
+        controlGrid->addWidget(levelSlider, 0, 0);
+        controlGrid->setRowStretch(1, 1);
+        break;
+    case ChannelRows:
+    case Hsb:
+        colorLabel = new ColorLabel(this);
+        controlGrid->addWidget(colorLabel, 0, 0);
+        controlGrid->setColumnStretch(1, 1);
+        controlGrid->setRowStretch(1, 1);
+        break;
+    case Scene:
+        pushButtonSceneReduce = new QtMaterialIconButton(QtMaterialTheme::icon("content", "remove"), this);
+        pushButtonSceneReduce->setColor(Qt::white);
+        scenePicture = new QtMaterialLabel(this);
+        scenePicture->setFixedSize(20, 20);
+        scenePicture->setScaledContents(true);
+        scenePicture->setPixmap(QPixmap(":/myImages/png/icon-lighting-brightness.png"));
+        pushButtonSceneAdd = new QtMaterialIconButton(QtMaterialTheme::icon("content", "add"), this);
+        pushButtonSceneAdd->setColor(Qt::white);
+        controlGrid->addWidget(pushButtonSceneReduce, 0, 0);
+        controlGrid->addWidget(scenePicture, 0, 1);
+        controlGrid->addWidget(pushButtonSceneAdd, 0, 2);
+        controlGrid->setColumnStretch(3, 1);
+        controlGrid->setRowStretch(1, 1);
+        break;
+    case Dt8:
+        colorLabel = new ColorLabel(this);
+        levelSlider = new LightSliderCtrl(false, this);
+        colourTemperatureSlider = new LightSliderCtrl(true, this);
+        controlGrid->addWidget(colorLabel, 0, 0, 2, 1);
+        controlGrid->addWidget(levelSlider, 0, 1);
+        controlGrid->addWidget(colourTemperatureSlider, 1, 1);
+        controlGrid->setRowStretch(2, 1);
+        break;
+    default:
+        break;
+    }
+    if (levelSlider)
+        connect(levelSlider, &LightSliderCtrl::valueChanged, this, &LightItem::valueChanged);
+    if (colourTemperatureSlider)
+        connect(colourTemperatureSlider, &LightSliderCtrl::valueChanged, this, &LightItem::valueChanged);
+    if (pushButtonSceneReduce)
+        connect(pushButtonSceneReduce, &QtMaterialIconButton::clicked, this,
+                &LightItem::pushButtonSceneReduce_clicked);
+    if (pushButtonSceneAdd)
+        connect(pushButtonSceneAdd, &QtMaterialIconButton::clicked, this, &LightItem::pushButtonSceneAdd_clicked);
+}
+
+light LightItem::getLight() const
+{
+    return record;
+}
+
+QString LightItem::picturePath(const QString& name)
+{
+    QString path = ":/myImages/png/light/" + name;
+    if (!name.contains(".png"))
+        path += ".png";
+    return path;
+}
+
+bool LightItem::isOn() const
+{
+    if (record.light_type == ChannelRows) {
+        for (int i = 0; i < 4; ++i)
+            if (record.brightness[i] > 0)
+                return true;
+        return false;
+    }
+    return record.brightness[0] > 0;
+}
+
+bool LightItem::offlineShown() const
+{
+    return !offlineIcon->isHidden();
+}
+
+void LightItem::showOffline(bool shown)
+{
+    offlineIcon->setVisible(shown);
+    offlineLabel->setVisible(shown);
+}
+
+QString LightItem::deviceName() const
+{
+    return QString::fromUtf8(record.light_remark);
+}
+
+void LightItem::onGiveUp()
+{
+    showOffline(true);
+}
+
+// ---- the cycle ----
+
+void LightItem::getStatus(int ms)
+{
+    showOffline(false);
+    dt8Pending = 0;
+    DeviceItem::getStatus(ms);
+}
+
+void LightItem::setStatus()
+{
+    showOffline(false);
+    DeviceItem::setStatus();
+}
+
+void LightItem::stopRefresh()
+{
+    dt8Pending = 0;
+    DeviceItem::stopRefresh();
+}
+
+bool LightItem::hasWhiteRow() const
+{
+    return record.subnet_id[3] > 0 && record.device_id[3] > 0 && record.channel[3] > 0;
+}
+
+int LightItem::rowCount() const
+{
+    if (record.light_type != ChannelRows)
+        return 1;
+    return hasWhiteRow() ? 4 : 3;
+}
+
+bool LightItem::rowAsksVersion(int row) const
+{
+    return row < 3 || (record.subnet_id[3] > 0 && record.device_id[3] > 0);
+}
+
+bool LightItem::rowIsFrom(int row, const ReplyFrame& reply) const
+{
+    return reply.isFrom(record.subnet_id[row], record.device_id[row]);
+}
+
+bool LightItem::allRowsAnswered() const
+{
+    const quint8 all = hasWhiteRow() ? 0x0F : 0x07;
+    return (ackBits & all) == all;
+}
+
+int LightItem::firstRowWithout(quint8 bits) const
+{
+    for (int i = 0; i < rowCount(); ++i)
+        if (!(bits & (1 << i)))
+            return i;
+    return -1;
+}
+
+int LightItem::firstVersionToAsk() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (rowAsksVersion(i) && !(stepBits & (1 << i)))
+            return i;
+    return -1;
+}
+
+void LightItem::askChannelStatus(int row)
+{
+    fn_light_getChannelStatus(record.subnet_id[row], record.device_id[row], record.channel[row]);
+}
+
+void LightItem::sendQuery()
+{
+    const int s = record.subnet_id[0];
+    const int d = record.device_id[0];
+    switch (record.light_type) {
+    case OnOff:
+    case Dimmer:
+        if (stepBits == 0)
+            fn_getFirmwareVersion(s, d);
+        else
+            askChannelStatus(0);
+        break;
+    case ChannelRows: {
+        const int version = firstVersionToAsk();
+        if (version >= 0) {
+            fn_getFirmwareVersion(record.subnet_id[version], record.device_id[version]);
+            break;
+        }
+        const int row = firstRowWithout(ackBits);
+        if (row >= 0)
+            askChannelStatus(row);
+        break;
+    }
+    case Hsb:
+        if (stepBits == 0)
+            fn_getFirmwareVersion(s, d);
+        else
+            fn_light_getHSBRgbStatus(s, d, record.channel[0]);
+        break;
+    case Dt8:
+        if (stepBits == 0)
+            fn_getFirmwareVersion(s, d);
+        break;
+    default:
+        // Scene areas and unknown kinds have nothing to read.
+        finished = true;
+        break;
+    }
+}
+
+void LightItem::sendSetCommand()
+{
+    const int s = record.subnet_id[0];
+    const int d = record.device_id[0];
+    const int c = record.channel[0];
+    const int* b = record.brightness;
+    switch (record.light_type) {
+    case OnOff:
+    case Dimmer:
+        fn_light_setChannelStatus(s, d, c, b[0]);
+        break;
+    case ChannelRows: {
+        const int row = firstRowWithout(ackBits);
+        if (row >= 0)
+            fn_light_setChannelStatus(record.subnet_id[row], record.device_id[row], record.channel[row], b[row]);
+        break;
+    }
+    case Hsb:
+        fn_light_setHSBRgbStatus(s, d, c, b[0], b[1], b[2]);
+        break;
+    case Scene:
+        fn_light_setSceneStatus(s, d, c, b[0] > 0 ? record.us_id : 0);
+        break;
+    case Dt8:
+        // The level first; the colour temperature once the level is confirmed.
+        if ((dt8Pending & Dt8Temperature) && !(dt8Pending & Dt8Level))
+            fn_light_setChannelStatus(s, d, c + kTemperatureChannel, b[1]);
+        else
+            fn_light_setChannelStatus(s, d, c, b[0]);
+        break;
+    default:
+        finished = true;
+        break;
+    }
+}
+
+// ---- replies ----
+
+void LightItem::handleReply(const ReplyFrame& reply)
+{
+    switch (reply.opcode) {
+    case Opcode::reply(Opcode::readFirmwareVersion):
+        onVersion(reply);
+        break;
+    case Opcode::reply(Opcode::readChannelStatus):
+        onChannelStatus(reply);
+        break;
+    case Opcode::reply(Opcode::setChannelLevel):
+        if (record.light_type == Dt8)
+            onDt8Confirmed(reply);
+        else
+            onSetConfirmed(reply);
+        break;
+    case Opcode::reply(Opcode::runScene):
+        onSceneConfirmed(reply);
+        break;
+    case Opcode::reply(Opcode::setHsbRgbStatus):
+    case Opcode::reply(Opcode::readHsbRgbStatus):
+        onColour(reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void LightItem::onVersion(const ReplyFrame& reply)
+{
+    const int kind = record.light_type;
+    if (kind != OnOff && kind != Dimmer && kind != ChannelRows && kind != Hsb && kind != Dt8)
+        return;
+
+    unsigned char text[Frame::kBufferSize + 1];
+    std::memset(text, 0, sizeof text);
+    letterFilter(text, reply.content, reply.contentLength, true);
+    text[kVersionLength] = 0;
+    const char* version = reinterpret_cast<const char*>(text);
+
+    if (kind != ChannelRows) {
+        if (!rowIsFrom(0, reply))
+            return;
+        record.original_type[0] = reply.deviceType;
+        copyLightText(record.version[0], QString::fromLatin1(version));
+        storeVersion(0);
+        if (kind == Dt8) {
+            finished = true;
+            return;
+        }
+        stepBits |= 0x01;
+        tries = 0;
+        // The next step goes out at once while the poll runs.
+        if (!finished && pollTimer->isActive()) {
+            if (kind == Hsb)
+                fn_light_getHSBRgbStatus(record.subnet_id[0], record.device_id[0], record.channel[0]);
+            else
+                askChannelStatus(0);
+        }
+        return;
+    }
+
+    const quint8 before = stepBits;
+    for (int i = 0; i < 4; ++i) {
+        if (!rowAsksVersion(i) || !rowIsFrom(i, reply))
+            continue;
+        record.original_type[i] = reply.deviceType;
+        copyLightText(record.version[i], QString::fromLatin1(version));
+        stepBits |= quint8(1 << i);
+        storeVersion(i);
+    }
+    // A reply that completes no new step leaves the cycle to its timer.
+    if (stepBits == before || finished || !pollTimer->isActive())
+        return;
+    tries = 0;
+    const int next = firstVersionToAsk();
+    if (next >= 0)
+        fn_getFirmwareVersion(record.subnet_id[next], record.device_id[next]);
+    else if (firstRowWithout(ackBits) >= 0)
+        askChannelStatus(firstRowWithout(ackBits));
+}
+
+void LightItem::onChannelStatus(const ReplyFrame& reply)
+{
+    const int kind = record.light_type;
+    if (!reply.has(1))
+        return;
+    const int count = reply.at(0);
+    // A row's level is there when its channel is among the channels reported and arrived.
+    auto levelOf = [&](int row, int& level) {
+        const int channel = record.channel[row];
+        if (channel < 1 || channel > count || !reply.has(channel + 1))
+            return false;
+        level = reply.at(channel);
+        return true;
+    };
+
+    if (kind == OnOff || kind == Dimmer) {
+        int level = 0;
+        if (!rowIsFrom(0, reply) || !levelOf(0, level))
+            return;
+        record.brightness[0] = level;
+        finished = true;
+        storeBrightness(0, level);
+        updateStatus();
+        generateLog();
+        return;
+    }
+    if (kind != ChannelRows)
+        return;
+
+    bool matched = false;
+    const quint8 before = ackBits;
+    for (int i = 0; i < rowCount(); ++i) {
+        int level = 0;
+        if (!rowIsFrom(i, reply) || !levelOf(i, level))
+            continue;
+        record.brightness[i] = level;
+        ackBits |= quint8(1 << i);
+        storeBrightness(i, level);
+        matched = true;
+    }
+    if (matched)
+        rowsAnswered(false, ackBits != before);
+}
+
+void LightItem::onSetConfirmed(const ReplyFrame& reply)
+{
+    const int kind = record.light_type;
+    if (!reply.has(3) || reply.at(1) != kConfirmed)
+        return;
+    const int level = reply.at(2);
+
+    if (kind == OnOff || kind == Dimmer) {
+        if (!rowIsFrom(0, reply) || reply.at(0) != record.channel[0])
+            return;
+        record.brightness[0] = level;
+        finished = true;
+        storeBrightness(0, level);
+        updateStatus();
+        generateLog();
+        return;
+    }
+    if (kind != ChannelRows)
+        return;
+
+    bool matched = false;
+    const quint8 before = ackBits;
+    for (int i = 0; i < rowCount(); ++i) {
+        if (!rowIsFrom(i, reply) || reply.at(0) != record.channel[i])
+            continue;
+        record.brightness[i] = level;
+        ackBits |= quint8(1 << i);
+        storeBrightness(i, level);
+        matched = true;
+    }
+    if (matched)
+        rowsAnswered(true, ackBits != before);
+}
+
+void LightItem::rowsAnswered(bool setPath, bool advanced)
+{
+    if (allRowsAnswered()) {
+        finished = true;
+        tries = 0;
+        generateLog();
+    }
+    updateStatus();
+    // The next row goes out at once when this reply answered a new row of a running cycle.
+    if (finished || !advanced || !(setPath ? setTimer : pollTimer)->isActive())
+        return;
+    const int next = firstRowWithout(ackBits);
+    if (next < 0)
+        return;
+    tries = 0;
+    if (setPath)
+        fn_light_setChannelStatus(record.subnet_id[next], record.device_id[next], record.channel[next],
+                                  record.brightness[next]);
+    else
+        askChannelStatus(next);
+}
+
+void LightItem::onDt8Confirmed(const ReplyFrame& reply)
+{
+    if (!reply.has(3) || reply.at(1) != kConfirmed || !rowIsFrom(0, reply))
+        return;
+    const int channel = reply.at(0);
+    const int value = reply.at(2);
+    const quint8 before = dt8Pending;
+    if (channel == record.channel[0]) {
+        record.brightness[0] = value;
+        confirmedLevel = value;
+        dt8Pending &= quint8(~Dt8Level);
+    } else if (channel == record.channel[0] + kTemperatureChannel) {
+        record.brightness[1] = value;
+        confirmedTemperature = value;
+        dt8Pending &= quint8(~Dt8Temperature);
+    } else {
+        return;
+    }
+    // The table holds what the device confirmed, also while the other command is on its way.
+    storeBrightness(0, confirmedLevel * 256 + confirmedTemperature);
+    updateStatus();
+    generateLog();
+    if (dt8Pending == 0) {
+        finished = true;
+        return;
+    }
+    // The other command goes out at once, with ten tries of its own.
+    if (dt8Pending == before || !setTimer->isActive())
+        return;
+    tries = 0;
+    sendSetCommand();
+}
+
+void LightItem::onSceneConfirmed(const ReplyFrame& reply)
+{
+    if (record.light_type != Scene || !reply.has(2) || !rowIsFrom(0, reply))
+        return;
+    if (reply.at(0) != record.channel[0] || (reply.at(1) != 0 && reply.at(1) != record.us_id))
+        return;
+    finished = true;
+    storeBrightness(0, record.brightness[0]);
+    generateLog();
+}
+
+void LightItem::onColour(const ReplyFrame& reply)
+{
+    if (record.light_type != Hsb || !reply.has(8) || !rowIsFrom(0, reply))
+        return;
+    if (reply.at(0) != kConfirmed || reply.at(1) != record.channel[0])
+        return;
+    record.brightness[0] = reply.at(5);
+    record.brightness[1] = reply.at(6);
+    record.brightness[2] = reply.at(7);
+    finished = true;
+    storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
+    updateStatus();
+    generateLog();
+}
+
+// ---- the table and the log ----
+
+bool LightItem::store(const QString& sql, const QVariantList& values)
+{
+    if (gl_sqlite3db.execDML(sql, values))
+        return true;
+    emit gl_socket.signalsInformation(tr("Failed to save the state of %1").arg(deviceName()));
+    return false;
+}
+
+void LightItem::storeVersion(int row)
+{
+    const QString text = QString::fromLatin1(record.version[row]);
+    if (record.light_type == ChannelRows)
+        store("update tbl_light set original_type=?,version=? where light_id=? and room_id=? and rgb=?",
+              {record.original_type[row], text, record.light_id, record.room_id, row + 1});
+    else
+        store("update tbl_light set original_type=?,version=? where light_id=? and room_id=?",
+              {record.original_type[row], text, record.light_id, record.room_id});
+}
+
+void LightItem::storeBrightness(int row, int value)
+{
+    if (record.light_type == ChannelRows)
+        store("update tbl_light set brightness=? where light_id=? and room_id=? and rgb=?",
+              {value, record.light_id, record.room_id, row + 1});
+    else
+        store("update tbl_light set brightness=? where light_id=? and room_id=?",
+              {value, record.light_id, record.room_id});
+}
+
+void LightItem::generateLog()
+{
+    const int* b = record.brightness;
+    QString text;
+    switch (record.light_type) {
+    case Dimmer:
+        text = QString("status is %1").arg(b[0] > 0 ? QString::asprintf("%d%%", b[0]) : QString("off"));
+        break;
+    case ChannelRows:
+        text = QString::asprintf("status is red=%d,green=%d,blue=%d", b[0] * 255 / 100, b[1] * 255 / 100,
+                                 b[2] * 255 / 100);
+        break;
+    case Hsb: {
+        const QColor c = hsbColor(b[0], b[1], b[2]);
+        text = QString::asprintf("status is red=%d,green=%d,blue=%d", c.red(), c.green(), c.blue());
+        break;
+    }
+    case Dt8:
+        text = QString::asprintf("status is level %d%%,temperature is %d(kelvin)", b[0], 6500 - 38 * b[1]);
+        break;
+    default:
+        text = QString("status is %1").arg(b[0] > 0 ? "on" : "off");
+        break;
+    }
+    commitLog("light_" + deviceName(), text, record.room_id, 0);
+}
+
+// ---- showing the record ----
+
+void LightItem::updateStatus()
+{
+    displayTimer->stop();
+    ready = false;
+    const int* b = record.brightness;
+    int level = b[0];
+    bool on = level > 0;
+    if (record.light_type == ChannelRows) {
+        on = isOn();
+        if (on)
+            level = 100;
+    }
+    m_picture = picturePath(QString::fromUtf8(on ? record.icon_name_of_light_on : record.icon_name_of_light_off));
+    iconLabel->setPixmap(QPixmap(m_picture));
+    update();
+
+    switch (record.light_type) {
+    case Dimmer:
+        levelSlider->setValue(level);
+        break;
+    case ChannelRows:
+        colorLabel->setBackgroundColor(QColor(b[0] * 255 / 100, b[1] * 255 / 100, b[2] * 255 / 100));
+        break;
+    case Hsb:
+        colorLabel->setBackgroundColor(hsbColor(b[0], b[1], b[2]));
+        break;
+    case Dt8:
+        levelSlider->setValue(level);
+        colourTemperatureSlider->setValue(b[1]);
+        colorLabel->setBackgroundColor(temperatureColor(b[1]));
+        break;
+    default:
+        break;
+    }
+    ready = true;
+}
+
+void LightItem::paintEvent(QPaintEvent*)
+{
+    paintRoundedBackground(this, isOn() ? QColor(31, 41, 51) : QColor(61, 83, 102));
+}
+
+// ---- user actions ----
+
+bool LightItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::MouseButtonPress) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->localPos().toPoint();
+        const bool colourKind = record.light_type == ChannelRows || record.light_type == Hsb;
+        if (colourKind && colorLabel && colorLabel->geometry().contains(pos))
+            openColorDialog();
+        else
+            slotsLightStatus(isOn() ? 0 : 100);
+    }
+    return DeviceItem::eventFilter(watched, event);
+}
+
+void LightItem::openColorDialog()
+{
+    QPointer<LightItem> self(this);
+    ColorSelectDlg dialog(record, nullptr);
+    const int result = dialog.exec();
+    if (!self || result != QDialog::Accepted)
+        return;
+    // The dialog changes the levels only; anything a reply changed meanwhile stays.
+    std::memcpy(record.brightness, dialog.selectedLight.brightness, sizeof record.brightness);
+    updateStatus();
+    setStatus();
+}
+
+void LightItem::valueChanged(int value)
+{
+    if (!ready)
+        return;
+    const QObject* from = sender();
+    quint8 pending = 0;
+    if (levelSlider && from == levelSlider) {
+        record.brightness[0] = value;
+        pending = Dt8Level;
+    } else if (colourTemperatureSlider && from == colourTemperatureSlider) {
+        record.brightness[1] = value;
+        pending = Dt8Temperature;
+    } else {
+        return;
+    }
+    updateStatus();
+    // Waits a tick after the last movement, then sends until confirmed.
+    startSetTimerOnly();
+    if (record.light_type == Dt8)
+        dt8Pending |= pending;
+}
+
+void LightItem::slotsLightStatus(int brightness)
+{
+    if (!isVisible())
+        return;
+    int* b = record.brightness;
+    int* last = record.last_brightness;
+    switch (record.light_type) {
+    case Dimmer:
+    case Hsb:
+    case Dt8:
+        if (brightness > 0) {
+            b[0] = last[0] > 0 ? last[0] : 100;
+        } else {
+            // A second All Off keeps the level remembered by the first.
+            if (b[0] > 0)
+                last[0] = b[0];
+            b[0] = 0;
+        }
+        break;
+    case ChannelRows: {
+        if (brightness > 0) {
+            const bool remembered = last[0] > 0 || last[1] > 0 || last[2] > 0 || last[3] > 0;
+            for (int i = 0; i < 4; ++i)
+                b[i] = remembered ? last[i] : 100;
+        } else {
+            if (isOn())
+                std::memcpy(last, b, sizeof record.last_brightness);
+            for (int i = 0; i < 4; ++i)
+                b[i] = 0;
+        }
+        break;
+    }
+    case OnOff:
+    case Scene:
+        b[0] = qMax(0, brightness);
+        break;
+    default:
+        return;
+    }
+    if (record.light_type == Dt8)
+        dt8Pending |= Dt8Level;
+    updateStatus();
+    setStatus();
+}
+
+void LightItem::pushButtonSceneReduce_clicked()
+{
+    fn_light_setScene(record.subnet_id[0], record.device_id[0], record.channel[0], false);
+}
+
+void LightItem::pushButtonSceneAdd_clicked()
+{
+    fn_light_setScene(record.subnet_id[0], record.device_id[0], record.channel[0], true);
+}

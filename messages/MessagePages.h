@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the "Log" and "Message" pages with the page factory.
+void registerMessagePages();

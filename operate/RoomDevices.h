@@ -1,0 +1,58 @@
+#pragma once
+
+// The device items of one room and one category (roomDeviceKind): building them from their
+// records, finding, starting and asking them, and placing them in a grid.
+//
+// Mood tiles and security panels live in libraries above this one; they are built through
+// factories that those libraries install at start-up. Until then a room shows none.
+
+#include <QColor>
+#include <QList>
+
+#include "store/Records.h"
+
+class QGridLayout;
+class QWidget;
+
+namespace RoomDevices {
+
+using MoodItemFactory = QWidget* (*)(const mood& record, QWidget* parent);
+
+struct SecurityItemHooks
+{
+    QWidget* (*create)(const security& record, QColor color, QWidget* parent) = nullptr;
+    void (*getStatus)(QWidget* item, int ms) = nullptr;
+    bool (*status)(QWidget* item) = nullptr;
+};
+
+void setMoodItemFactory(MoodItemFactory factory);
+MoodItemFactory moodItemFactory();
+void setSecurityItemHooks(const SecurityItemHooks& hooks);
+SecurityItemHooks securityItemHooks();
+
+enum class Placement { Grid, Single, Column, None };
+Placement placementOf(int kind);
+
+// The colour of the wide items on the room strips and in the room tabs.
+QColor stripItemColor();
+QColor tabItemColor();
+
+// Fills the kind's records for the room and builds one item per record, without parent.
+QList<QWidget*> buildItems(int kind, int roomId, const QColor& color);
+// The items of the kind below root, in child order.
+QList<QWidget*> itemsBelow(const QWidget* root, int kind);
+// Starts an item's polling after ms; true when the item's category polls at all.
+void startItem(QWidget* item, int ms);
+// True when the item is done (mood tiles always are).
+bool itemDone(QWidget* item);
+// Takes items out of the grid and out of the widget tree at once, deleting them later.
+void detachItems(QGridLayout* grid, const QList<QWidget*>& items);
+// Places the items by the placement and sets the stretch factors, clearing earlier ones.
+void placeItems(QGridLayout* grid, const QList<QWidget*>& items, Placement placement, int columns);
+// A new item grid: no size constraint, the spacing of a 500 pixel tile row, vertical 20.
+QGridLayout* newItemGrid(Placement placement);
+
+// True when the room has rows of the kind (the category pages' row tests).
+bool roomHasKind(int roomId, int kind);
+
+} // namespace RoomDevices

@@ -1,0 +1,145 @@
+#include "RoomItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "RoomDevices.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialGroupBox.h"
+#include "material/QtMaterialLabel.h"
+#include "shell/TileGrid.h"
+#include "store/ProjectList.h"
+#include "store/QueryHelpers.h"
+#include "store/StoreGlobals.h"
+
+RoomItem::RoomItem(int room_id, int kind, QWidget* parent) : QWidget(parent), room_id(room_id), kind(kind)
+{
+    const QString roomSql = "select * from tbl_room where room_id=?";
+    const int floorId = getValueFromDb(roomSql, {room_id}, "floor_id");
+    const int regionId = getValueFromDb(roomSql, {room_id}, "region_id");
+    QString roomName, regionName, floorName;
+    getTextFromDb(roomSql, {room_id}, "room_name", roomName);
+    getTextFromDb(roomSql, {room_id}, "icon_name", iconName);
+    getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name", regionName);
+    getTextFromDb("select floor_name from tbl_floor where floor_id=? and region_id=?", {floorId, regionId},
+                  "floor_name", floorName);
+
+    labelTitle = new QtMaterialLabel(QString("%1-%2-%3").arg(regionName, floorName, roomName));
+    box = new QtMaterialGroupBox;
+    box->setTitle(QString());
+    box->setStyleSheet("QGroupBox{border:none;}");
+    auto* canvas = new QtMaterialCanvas(Qt::Horizontal, this);
+    canvas->setWidget(box);
+    canvas->setWidgetResizable(true);
+
+    auto* layout = new QGridLayout;
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(labelTitle, 0, 0);
+    layout->addWidget(canvas, 1, 0);
+    layout->setRowStretch(1, 1);
+    setLayout(layout);
+    setFixedHeight(400);
+
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, &RoomItem::startRefresh);
+    // A start still pending when the page stops its refresh must not poll a page left.
+    connect(&gl_socket, &BroadcastSocket::signalsStopRefresh, this, &RoomItem::slotsStopRefresh);
+    loadDevice();
+}
+
+QString RoomItem::title() const
+{
+    return labelTitle->text();
+}
+
+QList<QWidget*> RoomItem::items() const
+{
+    return RoomDevices::itemsBelow(this, kind);
+}
+
+void RoomItem::loadDevice()
+{
+    const RoomDevices::Placement placement = RoomDevices::placementOf(kind);
+    grid = RoomDevices::newItemGrid(RoomDevices::Placement::Grid);
+    const QList<QWidget*> list = RoomDevices::buildItems(kind, room_id, RoomDevices::stripItemColor());
+    if (placement == RoomDevices::Placement::None)
+        grid->setRowStretch(0, 1);
+    else
+        RoomDevices::placeItems(grid, list, placement, tileGridFor(screen_cx, 500).columns);
+    box->setLayout(grid);
+    // The strip grows with its rows so that a room with many devices is shown whole.
+    const int rows = placement == RoomDevices::Placement::Grid
+        ? (list.size() + tileGridFor(screen_cx, 500).columns - 1) / tileGridFor(screen_cx, 500).columns
+        : list.size();
+    if (rows > 1)
+        setFixedHeight(400 + (rows - 1) * (320 + 20));
+}
+
+void RoomItem::getStatus(int ms)
+{
+    timer.stop();
+    if (ms <= 0)
+        startRefresh();
+    else
+        timer.start(ms);
+}
+
+void RoomItem::startRefresh()
+{
+    if (timer.isActive())
+        timer.stop();
+    int i = 0;
+    for (QWidget* item : items())
+        RoomDevices::startItem(item, 100 * i++);
+}
+
+void RoomItem::slotsStopRefresh()
+{
+    timer.stop();
+}
+
+bool RoomItem::status() const
+{
+    for (QWidget* item : items()) {
+        if (!RoomDevices::itemDone(item))
+            return false;
+    }
+    return true;
+}
+
+void RoomItem::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, width(), height()), 10, 10);
+    painter.setClipPath(clip);
+
+    QString name = iconName;
+    QPixmap picture;
+    if (name.contains("photo")) {
+        if (!name.contains(".png"))
+            name += ".png";
+        QString project;
+        getCurrentProject(project);
+        const QString folder = projectFolderPath(project);
+        // Only a plain file name inside the project folder is read.
+        if (isValidProjectName(name) && !folder.isEmpty() && QDir(folder).exists()
+            && QFile::exists(folder + "/" + name))
+            picture.load(folder + "/" + name);
+    } else if (!name.isEmpty()) {
+        if (!name.contains(".jpg"))
+            name += ".jpg";
+        if (isValidProjectName(name))
+            picture.load(":/myImages/jpg/room/" + name);
+    }
+    if (!picture.isNull())
+        painter.drawPixmap(QRect(0, 0, width(), height()), picture, picture.rect());
+    painter.end();
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,290 @@
+#include "ACScheduleDlg.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ScheduleCodec.h"
+#include "material/QtMaterialCheckBox.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialTheme.h"
+
+namespace {
+
+std::function<int(ACScheduleDlg&)>& execHook()
+{
+    static std::function<int(ACScheduleDlg&)> hook;
+    return hook;
+}
+
+const char* const kOn = ":/myImages/png/icon_checkbox_on.png";
+const char* const kOff = ":/myImages/png/icon_checkbox_off.png";
+
+// Shown order MON..SUN -> week_days bit.
+const int kDayBit[7] = {1, 2, 3, 4, 5, 6, 0};
+
+} // namespace
+
+ACScheduleDlg::ACScheduleDlg(QWidget* parent)
+    : MyDialog(parent)
+{
+    setObjectName("ACScheduleDlg");
+    setWindowTitle(tr("Dialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+
+    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
+    pushButtonClose->setColor(Qt::white);
+    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &ACScheduleDlg::close);
+
+    auto makeEdit = [this]() {
+        QtMaterialLineEdit* edit = new QtMaterialLineEdit(tr("0"), this);
+        // No minus sign; the upper limits are applied while typing.
+        edit->setValidator(new QIntValidator(0, 999, edit));
+        connect(edit, &QtMaterialLineEdit::textChanged, this, &ACScheduleDlg::textChanged);
+        connect(edit, &QtMaterialLineEdit::editingFinished, this, &ACScheduleDlg::editingFinished);
+        return edit;
+    };
+
+    QGridLayout* temperatureGrid = new QGridLayout;
+    temperatureGrid->setSizeConstraint(QLayout::SetNoConstraint);
+    temperatureGrid->setSpacing(20);
+    lineEditTemperature = makeEdit();
+    labelUnit = new QtMaterialLabel(tr("°C"), this);
+    temperatureGrid->addWidget(new QtMaterialLabel(tr("Temperature"), this), 0, 0);
+    temperatureGrid->addWidget(lineEditTemperature, 1, 0);
+    temperatureGrid->addWidget(labelUnit, 1, 1);
+    temperatureGrid->setRowStretch(2, 1);
+
+    QGridLayout* timeGrid = new QGridLayout;
+    timeGrid->setSizeConstraint(QLayout::SetNoConstraint);
+    timeGrid->setSpacing(20);
+    lineEditHour = makeEdit();
+    lineEditMinute = makeEdit();
+    timeGrid->addWidget(new QtMaterialLabel(tr("Hour"), this), 0, 0);
+    timeGrid->addWidget(new QtMaterialLabel(tr("Minute"), this), 0, 1);
+    timeGrid->addWidget(lineEditHour, 1, 0);
+    timeGrid->addWidget(lineEditMinute, 1, 1);
+    timeGrid->setRowStretch(2, 1);
+
+    QHBoxLayout* dayRow = new QHBoxLayout;
+    dayRow->setSizeConstraint(QLayout::SetDefaultConstraint);
+    const QString names[7] = {tr("MON"), tr("TUE"), tr("WED"), tr("THU"), tr("FRI"), tr("SAT"), tr("SUN")};
+    for (int i = 0; i < 7; ++i) {
+        checkBoxDays[i] = new QtMaterialCheckBox(names[i], this);
+        checkBoxDays[i]->setChecked(false);
+        dayRow->addWidget(checkBoxDays[i]);
+    }
+
+    QGridLayout* onOffGrid = new QGridLayout;
+    onOffGrid->setSizeConstraint(QLayout::SetNoConstraint);
+    onOffGrid->setSpacing(20);
+    labelOnOff = new QtMaterialLabel("", this);
+    labelOnOff->setFixedSize(64, 36);
+    labelOnOff->setScaledContents(true);
+    labelOnOff->setPixmap(QPixmap(kOff));
+    labelOnOff->installEventFilter(this);
+    onOffGrid->addWidget(new QtMaterialLabel(tr("On/Off:"), this), 0, 0);
+    onOffGrid->addWidget(labelOnOff, 0, 1);
+    onOffGrid->setColumnStretch(2, 1);
+    onOffGrid->setRowStretch(1, 1);
+
+    QHBoxLayout* buttonRow = new QHBoxLayout;
+    buttonRow->setSizeConstraint(QLayout::SetNoConstraint);
+    pushButtonAdd = new QtMaterialFlatButton(tr("Add Schedule"), Material::RaisedPrimaryPreset, this);
+    pushButtonUpdate = new QtMaterialFlatButton(tr("Update Schedule"), Material::RaisedPrimaryPreset, this);
+    pushButtonDelete = new QtMaterialFlatButton(tr("Delete Schedule"), Material::RaisedPrimaryPreset, this);
+    pushButtonUpdate->hide();
+    pushButtonDelete->hide();
+    buttonRow->addWidget(pushButtonAdd);
+    buttonRow->addWidget(pushButtonUpdate);
+    buttonRow->addWidget(pushButtonDelete);
+    connect(pushButtonAdd, &QtMaterialFlatButton::clicked, this, &ACScheduleDlg::pushButtonAddSchedule_clicked);
+    connect(pushButtonUpdate, &QtMaterialFlatButton::clicked, this, &ACScheduleDlg::pushButtonUpdateSchedule_clicked);
+    connect(pushButtonDelete, &QtMaterialFlatButton::clicked, this, &ACScheduleDlg::pushButtonDeleteSchedule_clicked);
+
+    QGridLayout* mainGrid = new QGridLayout(this);
+    mainGrid->setSizeConstraint(QLayout::SetNoConstraint);
+    mainGrid->setSpacing(20);
+    mainGrid->addWidget(pushButtonClose, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    mainGrid->addLayout(temperatureGrid, 1, 0);
+    mainGrid->addLayout(timeGrid, 2, 0);
+    mainGrid->addLayout(dayRow, 3, 0);
+    mainGrid->addLayout(onOffGrid, 4, 0);
+    mainGrid->addLayout(buttonRow, 5, 0);
+    mainGrid->setRowStretch(6, 1);
+    setMinimumSize(800, 600);
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+ACScheduleDlg::~ACScheduleDlg() = default;
+
+void ACScheduleDlg::setExecHook(std::function<int(ACScheduleDlg&)> hook)
+{
+    execHook() = std::move(hook);
+}
+
+int ACScheduleDlg::exec()
+{
+    if (execHook())
+        return execHook()(*this);
+    return MyDialog::exec();
+}
+
+QtMaterialCheckBox* ACScheduleDlg::dayBox(int bit) const
+{
+    for (int i = 0; i < 7; ++i) {
+        if (kDayBit[i] == bit)
+            return checkBoxDays[i];
+    }
+    return nullptr;
+}
+
+void ACScheduleDlg::initDlgCtrl()
+{
+    labelUnit->setText(m_unit > 0 ? tr("°F") : tr("°C"));
+    if (m_edit) {
+        m_state = m_schedule.state;
+        lineEditTemperature->setText(QString::number(m_schedule.temperature));
+        const int minutes = ScheduleCodec::minutes(m_schedule);
+        lineEditHour->setText(QString::number(minutes / 60));
+        lineEditMinute->setText(QString::number(minutes % 60));
+        for (int i = 0; i < 7; ++i)
+            checkBoxDays[i]->setChecked(m_schedule.week_days & (1 << kDayBit[i]));
+        showState();
+    } else {
+        m_schedule = schedule{};
+    }
+    pushButtonAdd->setVisible(!m_edit);
+    pushButtonUpdate->setVisible(m_edit);
+    pushButtonDelete->setVisible(m_edit);
+}
+
+int ACScheduleDlg::getScheduleNO() const
+{
+    if (m_list.size() >= m_maxCount)
+        return -1;
+    if (m_maxCount <= 0 || m_list.isEmpty())
+        return 0;
+    for (int n = 0; n < m_maxCount; ++n) {
+        bool used = false;
+        for (const schedule& s : m_list) {
+            if (s.schedule_no == n) {
+                used = true;
+                break;
+            }
+        }
+        if (!used)
+            return n;
+    }
+    return 0;
+}
+
+void ACScheduleDlg::textChanged(QString text)
+{
+    QtMaterialLineEdit* edit = qobject_cast<QtMaterialLineEdit*>(sender());
+    if (!edit)
+        return;
+    const int value = text.toInt();
+    if (edit == lineEditHour && value >= 24)
+        edit->setText(tr("23"));
+    else if (edit == lineEditMinute && value >= 60)
+        edit->setText(tr("59"));
+    else if (edit == lineEditTemperature && value >= 256)
+        edit->setText(tr("255"));
+}
+
+void ACScheduleDlg::editingFinished()
+{
+    QtMaterialLineEdit* edit = qobject_cast<QtMaterialLineEdit*>(sender());
+    if (edit && edit->text().isEmpty())
+        edit->setText(tr("0"));
+}
+
+unsigned char ACScheduleDlg::checkedDays() const
+{
+    unsigned char days = 0;
+    for (int i = 0; i < 7; ++i) {
+        if (checkBoxDays[i]->isChecked())
+            days |= static_cast<unsigned char>(1 << kDayBit[i]);
+    }
+    return days;
+}
+
+void ACScheduleDlg::fillFromControls(unsigned char action)
+{
+    m_schedule.action = action;
+    m_schedule.time_type = 1;
+    m_schedule.time_relation = 1;
+    ScheduleCodec::setMinutes(m_schedule, lineEditHour->text().toInt() * 60 + lineEditMinute->text().toInt());
+    m_schedule.week_days = checkedDays();
+    m_schedule.state = static_cast<unsigned char>(m_state);
+    m_schedule.temperature = static_cast<unsigned char>(lineEditTemperature->text().toInt());
+}
+
+void ACScheduleDlg::pushButtonAddSchedule_clicked()
+{
+    if (checkedDays() == 0) {
+        emit signalsInformation(tr("Please select day of week!"));
+        return;
+    }
+    if (m_list.size() >= m_maxCount) {
+        emit signalsInformation(QString::asprintf("Can not be more than %d schedules", m_maxCount));
+        return;
+    }
+    const int number = getScheduleNO();
+    m_schedule = schedule{};
+    m_schedule.schedule_no = static_cast<unsigned char>(number);
+    fillFromControls(ScheduleCodec::kActionSave);
+    accept();
+}
+
+void ACScheduleDlg::pushButtonUpdateSchedule_clicked()
+{
+    if (checkedDays() == 0) {
+        emit signalsInformation(tr("Please select day of week!"));
+        return;
+    }
+    fillFromControls(ScheduleCodec::kActionSave);
+    accept();
+}
+
+void ACScheduleDlg::pushButtonDeleteSchedule_clicked()
+{
+    fillFromControls(ScheduleCodec::kActionDelete);
+    accept();
+}
+
+void ACScheduleDlg::showState()
+{
+    labelOnOff->setPixmap(QPixmap(m_state > 0 ? kOn : kOff));
+}
+
+bool ACScheduleDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == labelOnOff && event->type() == QEvent::MouseButtonPress) {
+        m_state = m_state <= 0 ? 1 : 0;
+        showState();
+    }
+    return MyDialog::eventFilter(watched, event);
+}
+
+void ACScheduleDlg::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 10, 10);
+    painter.setClipPath(path);
+    painter.setPen(QColor(0x1F, 0x29, 0x33));
+    painter.setBrush(QColor(0x1F, 0x29, 0x33));
+    painter.drawRect(rect());
+    painter.end();
+    MyDialog::paintEvent(event);
+}

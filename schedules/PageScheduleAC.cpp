@@ -1,0 +1,376 @@
+#include "PageScheduleAC.h"
+
+#include <QGridLayout>
+#include <algorithm>
+#include <cstring>
+
+#include "ACScheduleDlg.h"
+#include "ScheduleACItem.h"
+#include "ScheduleCodec.h"
+#include "link/AirConditionerCommands.h"
+#include "link/BroadcastSocket.h"
+#include "link/FloorHeatCommands.h"
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialGroupBox.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialTheme.h"
+#include "shell/RefreshingCtrl.h"
+
+namespace {
+constexpr int kBufferSize = 8192;
+constexpr int kContent = 25;
+constexpr int kMaxTries = 10;
+} // namespace
+
+PageScheduleAC::PageScheduleAC(QString id, QString name, QWidget* parent)
+    : PageScheduleAC(id, name, parent,
+                     Kind{ScheduleCodec::kReadAc, ScheduleCodec::kWriteAc, "%d_%d_%d_ac_schedule", "PageScheduleAC",
+                          tr("AC Schedule"), tr("Refresh AC Schedules")})
+{
+}
+
+PageScheduleAC::PageScheduleAC(QString id, QString name, QWidget* parent, const Kind& kind)
+    : MyDialog(id, name, parent)
+    , m_kind(kind)
+{
+    std::memset(m_writeBlock, 0, sizeof(m_writeBlock));
+    build();
+    connect(&m_finishTimer, &QTimer::timeout, this, &PageScheduleAC::finishRefresh);
+    connect(&m_readTimer, &QTimer::timeout, this, &PageScheduleAC::slotsGetStatus);
+    connect(&m_writeTimer, &QTimer::timeout, this, &PageScheduleAC::slotsSetStatus);
+    connect(pushButtonAddSchedule, &QtMaterialFlatButton::clicked, this, &PageScheduleAC::pushButtonAddSchedule_clicked);
+    connect(labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageScheduleAC::labelRefresh_pressed);
+    connect(&gl_socket, &BroadcastSocket::signalsStopRefresh, this, &PageScheduleAC::stopRefresh);
+    connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &PageScheduleAC::dataIsComming);
+    connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageScheduleAC::slotsPageEnter);
+}
+
+PageScheduleAC::~PageScheduleAC() = default;
+
+void PageScheduleAC::build()
+{
+    setObjectName(m_kind.objectName);
+    setWindowTitle(tr("Dialog"));
+
+    QtMaterialLabel* labelIcon = new QtMaterialLabel("", this);
+    labelIcon->setFixedSize(36, 36);
+    labelIcon->setScaledContents(true);
+    labelIcon->setPixmap(QPixmap(":/myImages/png/icon-rooms-timer.png"));
+    labelIcon->setToolTip(m_kind.iconTip);
+
+    pushButtonAddSchedule = new QtMaterialFlatButton(QtMaterialTheme::icon("content", "add"), tr("Add Schedule"),
+                                                     Material::RaisedPrimaryPreset, this);
+
+    labelRefresh = new QtMaterialLabel("", this);
+    labelRefresh->setFixedSize(36, 36);
+    labelRefresh->setScaledContents(true);
+    labelRefresh->setPixmap(QPixmap(":/myImages/png/shuaxin.png"));
+    labelRefresh->setToolTip(m_kind.refreshTip);
+
+    refreshingCtrl = new RefreshingCtrl(this);
+    refreshingCtrl->hide();
+
+    groupBox = new QtMaterialGroupBox("", nullptr);
+    groupBox->setStyleSheet("QGroupBox{border:none;}");
+    QtMaterialCanvas* canvas = new QtMaterialCanvas(this);
+    canvas->setWidget(groupBox);
+    canvas->setWidgetResizable(true);
+
+    QGridLayout* gridA = new QGridLayout;
+    gridA->setSizeConstraint(QLayout::SetNoConstraint);
+    gridA->setSpacing(20);
+    gridA->addWidget(labelIcon, 0, 0);
+    gridA->addWidget(pushButtonAddSchedule, 0, 1);
+    gridA->setColumnStretch(2, 1);
+    gridA->setRowStretch(1, 1);
+
+    QGridLayout* gridB = new QGridLayout;
+    gridB->setSizeConstraint(QLayout::SetNoConstraint);
+    gridB->setSpacing(20);
+    gridB->addLayout(gridA, 0, 0);
+    gridB->addWidget(labelRefresh, 0, 1, Qt::AlignRight);
+    gridB->setRowStretch(1, 1);
+
+    QGridLayout* page = new QGridLayout(this);
+    page->setSizeConstraint(QLayout::SetNoConstraint);
+    page->addWidget(refreshingCtrl, 0, 0);
+    page->addLayout(gridB, 1, 0);
+    page->addWidget(canvas, 2, 0);
+    page->setRowStretch(2, 1);
+}
+
+void PageScheduleAC::setTimerIntervals(int pollMs, int finishMs)
+{
+    m_pollMs = pollMs;
+    m_finishTimer.setInterval(finishMs);
+}
+
+QList<ScheduleACItem*> PageScheduleAC::rows() const
+{
+    QList<ScheduleACItem*> result;
+    if (!groupBox->layout())
+        return result;
+    for (ScheduleACItem* row : groupBox->findChildren<ScheduleACItem*>()) {
+        if (groupBox->layout()->indexOf(row) >= 0)
+            result.append(row);
+    }
+    std::sort(result.begin(), result.end(), [this](ScheduleACItem* a, ScheduleACItem* b) {
+        return groupBox->layout()->indexOf(a) < groupBox->layout()->indexOf(b);
+    });
+    return result;
+}
+
+void PageScheduleAC::slotsPageEnter(QString name, QString id)
+{
+    if (!isVisible())
+        return;
+    m_deviceName = name;
+    const QStringList parts = id.split('-');
+    bool ok = false;
+    int value = parts.value(0).toInt(&ok);
+    if (ok)
+        m_subnet = value;
+    value = parts.value(1).toInt(&ok);
+    if (ok)
+        m_device = value;
+    value = parts.value(2).toInt(&ok);
+    if (ok)
+        m_channel = value;
+    // Another device may hold fewer schedules than the last one.
+    m_maxCount = 64;
+    m_list.clear();
+    updatelist();
+    startRefresh();
+}
+
+void PageScheduleAC::startRefresh()
+{
+    m_finishTimer.stop();
+    refreshingCtrl->startRefresh(QString::asprintf(m_kind.keyFormat, m_subnet, m_device, m_channel));
+    m_readPage = 0;
+    m_pageCount = 1;
+    m_unit = 0;
+    m_list.clear();
+    m_tries = 0;
+    m_unitKnown = false;
+    m_finished = false;
+    m_writeSent = false;
+    m_readTimer.stop();
+    m_writeTimer.stop();
+    slotsGetStatus();
+    m_readTimer.start(m_pollMs);
+    m_finishTimer.start(m_finishTimer.interval() > 0 ? m_finishTimer.interval() : 100);
+}
+
+void PageScheduleAC::labelRefresh_pressed()
+{
+    startRefresh();
+}
+
+void PageScheduleAC::requestPage()
+{
+    if (m_kind.readCommand == ScheduleCodec::kReadFloorHeat)
+        fn_fh_getSchedule(m_subnet, m_device, m_channel - 1, m_readPage);
+    else
+        fn_ac_getSchedule(m_subnet, m_device, m_channel - 1, m_readPage);
+}
+
+void PageScheduleAC::slotsGetStatus()
+{
+    if (m_finished) {
+        m_readTimer.stop();
+        return;
+    }
+    if (m_tries < kMaxTries) {
+        if (m_unitKnown)
+            requestPage();
+        else
+            fn_ac_getTemperatureUnit(m_subnet, m_device);
+        ++m_tries;
+        return;
+    }
+    m_readTimer.stop();
+    emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_deviceName.toUtf8().constData()));
+}
+
+void PageScheduleAC::finishRefresh()
+{
+    if (!isVisible()) {
+        m_finishTimer.stop();
+        return;
+    }
+    if (m_finished) {
+        m_finishTimer.stop();
+        refreshingCtrl->stopRefresh(true);
+    } else if (m_tries >= kMaxTries) {
+        // Given up: the strip folds away without claiming success.
+        m_finishTimer.stop();
+        refreshingCtrl->stopRefresh(false);
+    }
+}
+
+void PageScheduleAC::pushButtonAddSchedule_clicked()
+{
+    ACScheduleDlg dlg(nullptr);
+    dlg.m_unit = m_unit;
+    dlg.m_maxCount = m_maxCount;
+    dlg.m_list = m_list;
+    dlg.initDlgCtrl();
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    writeSchedule(dlg.m_schedule);
+}
+
+void PageScheduleAC::slotsACScheduleEdit(schedule _schedule)
+{
+    writeSchedule(_schedule);
+}
+
+void PageScheduleAC::writeSchedule(const schedule& record)
+{
+    std::memset(m_writeBlock, 0, sizeof(m_writeBlock));
+    ScheduleCodec::toAcBlock(record, m_kind.writeCommand, static_cast<unsigned char>(m_channel - 1), m_writeBlock);
+    m_writeLength = ScheduleCodec::kAcBlockSize;
+    m_unitKnown = false;
+    m_finished = false;
+    m_writeSent = false;
+    m_tries = 0;
+    m_readTimer.stop();
+    m_writeTimer.stop();
+    slotsSetStatus();
+    m_writeTimer.start(m_pollMs);
+}
+
+void PageScheduleAC::slotsSetStatus()
+{
+    if (m_finished) {
+        m_writeTimer.stop();
+        emit gl_socket.signalsInformation(tr("Save successfully"));
+        return;
+    }
+    if (m_tries < kMaxTries) {
+        if (m_kind.writeCommand == ScheduleCodec::kWriteFloorHeat)
+            fn_fh_setSchedule(m_subnet, m_device, m_writeBlock, static_cast<unsigned char>(m_writeLength));
+        else
+            fn_ac_setSchedule(m_subnet, m_device, m_writeBlock, static_cast<unsigned char>(m_writeLength));
+        m_writeSent = true;
+        ++m_tries;
+        return;
+    }
+    m_writeTimer.stop();
+    m_writeSent = false;
+    emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_deviceName.toUtf8().constData()));
+}
+
+void PageScheduleAC::stopRefresh()
+{
+    m_tries = 0;
+    m_unitKnown = false;
+    m_finished = false;
+    m_writeSent = false;
+    m_readTimer.stop();
+    m_writeTimer.stop();
+}
+
+void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
+{
+    if (!recvBuff || recvLength <= 0)
+        return;
+    unsigned char buff[kBufferSize];
+    std::memset(buff, 0, sizeof(buff));
+    const qlonglong n = qMin<qlonglong>(recvLength, kBufferSize);
+    std::memcpy(buff, recvBuff, static_cast<size_t>(n));
+    if (!isVisible() || !gl_socket.checkRecvBuff_0xAAAA(buff, n))
+        return;
+    if (n < kContent + 1 || buff[17] != m_subnet || buff[18] != m_device)
+        return;
+    const unsigned short opcode = static_cast<unsigned short>((buff[21] << 8) | buff[22]);
+    const unsigned char* c = buff + kContent;
+    const unsigned char channel = static_cast<unsigned char>(m_channel - 1);
+
+    if (opcode == 0xE121) {
+        m_unit = c[0];
+        m_unitKnown = true;
+        m_tries = 0;
+        if (!m_finished) {
+            m_readPage = 0;
+            m_pageCount = 1;
+            requestPage();
+        }
+        return;
+    }
+    if (opcode != 0x2025)
+        return;
+
+    if (c[0] == m_kind.readCommand) {
+        if (c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
+            return;
+        m_maxCount = c[4];
+        m_pageCount = c[6];
+        const int count = c[7];
+        for (int k = 0; k < count; ++k) {
+            const int at = 8 + ScheduleCodec::kAcEntrySize * k;
+            // Entries must lie inside the datagram.
+            if (kContent + at + ScheduleCodec::kAcEntrySize > n)
+                break;
+            const schedule s = ScheduleCodec::fromAcEntry(buff[17], buff[18], c + at);
+            if (s.channel + 1 != m_channel)
+                continue;
+            ScheduleCodec::mergeInto(m_list, s);
+        }
+        if (m_pageCount > 1 && m_readPage + 1 < m_pageCount) {
+            m_tries = 0;
+            if (!m_finished) {
+                ++m_readPage;
+                requestPage();
+            }
+            return;
+        }
+        m_finished = true;
+        updatelist();
+        return;
+    }
+
+    if (c[0] == m_kind.writeCommand) {
+        // Only an acknowledgement of a write that has gone out counts.
+        if (!m_writeSent || m_finished || !m_writeTimer.isActive())
+            return;
+        if (n < kContent + 3 || c[1] != channel || c[2] != ScheduleCodec::kStatusOk)
+            return;
+        m_finished = true;
+        m_writeSent = false;
+        const schedule written = ScheduleCodec::fromAcBlock(buff[17], buff[18], m_writeBlock);
+        ScheduleCodec::applyWrite(m_list, written);
+        updatelist();
+    }
+}
+
+void PageScheduleAC::updatelist()
+{
+    QGridLayout* grid = qobject_cast<QGridLayout*>(groupBox->layout());
+    if (grid) {
+        for (ScheduleACItem* row : groupBox->findChildren<ScheduleACItem*>()) {
+            grid->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
+    } else {
+        grid = new QGridLayout;
+        grid->setSizeConstraint(QLayout::SetNoConstraint);
+        grid->setSpacing(20);
+    }
+    for (int i = 0; i < m_list.size(); ++i) {
+        ScheduleACItem* row = new ScheduleACItem(m_list.at(i), m_unit, nullptr);
+        connectRow(row);
+        grid->addWidget(row, i, 0);
+    }
+    grid->setRowStretch(m_list.size(), 1);
+    if (groupBox->layout() != grid)
+        groupBox->setLayout(grid);
+}
+
+void PageScheduleAC::connectRow(ScheduleACItem* row)
+{
+    connect(row, &ScheduleACItem::signalsACScheduleEdit, this, &PageScheduleAC::slotsACScheduleEdit);
+}

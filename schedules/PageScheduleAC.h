@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QTimer>
+
+#include "shell/MyDialog.h"
+#include "store/Records.h"
+
+class QGridLayout;
+class QtMaterialFlatButton;
+class QtMaterialGroupBox;
+class QtMaterialLabel;
+class RefreshingCtrl;
+class ScheduleACItem;
+
+// The week schedules of one air-conditioner channel, read from the device page by page and
+// written back one entry at a time. PageScheduleFloorHeat is the same page for floor heating.
+class PageScheduleAC : public MyDialog
+{
+    Q_OBJECT
+public:
+    PageScheduleAC(QString id, QString name, QWidget* parent);
+    ~PageScheduleAC() override;
+
+    void startRefresh() override;
+
+    // Test seams.
+    QList<schedule> scheduleList() const { return m_list; }
+    QList<ScheduleACItem*> rows() const;
+    int maxCount() const { return m_maxCount; }
+    int temperatureUnit() const { return m_unit; }
+    bool isFinished() const { return m_finished; }
+    int tries() const { return m_tries; }
+    RefreshingCtrl* refreshStrip() const { return refreshingCtrl; }
+    QtMaterialFlatButton* addButton() const { return pushButtonAddSchedule; }
+    void setTimerIntervals(int pollMs, int finishMs);
+
+public slots:
+    void slotsPageEnter(QString name, QString id);
+    void labelRefresh_pressed();
+    void pushButtonAddSchedule_clicked();
+    void slotsACScheduleEdit(schedule _schedule);
+    void slotsGetStatus();
+    void slotsSetStatus();
+    void finishRefresh();
+    void stopRefresh();
+    void dataIsComming(quint8* recvBuff, qlonglong recvLength);
+    void updatelist();
+
+protected:
+    struct Kind {
+        unsigned char readCommand;  // read sub-command
+        unsigned char writeCommand; // write sub-command
+        const char* keyFormat;      // refresh key
+        const char* objectName;
+        QString iconTip;
+        QString refreshTip;
+    };
+    PageScheduleAC(QString id, QString name, QWidget* parent, const Kind& kind);
+    virtual void connectRow(ScheduleACItem* row);
+    void writeSchedule(const schedule& record);
+
+private:
+    void build();
+    void requestPage();
+
+    Kind m_kind;
+    QString m_deviceName;
+    int m_subnet = 0;
+    int m_device = 0;
+    int m_channel = 0;
+    int m_readPage = 0;
+    int m_pageCount = 1;
+    int m_maxCount = 64;
+    int m_unit = 0;
+    int m_writeLength = 0;
+    unsigned char m_writeBlock[256];
+    QList<schedule> m_list;
+    bool m_unitKnown = false;
+    bool m_finished = false;
+    bool m_writeSent = false; // the pending write block has gone out at least once
+    quint8 m_tries = 0;
+    int m_pollMs = 1000;
+    QTimer m_finishTimer;
+    QTimer m_readTimer;
+    QTimer m_writeTimer;
+
+    RefreshingCtrl* refreshingCtrl;
+    QtMaterialFlatButton* pushButtonAddSchedule;
+    QtMaterialLabel* labelRefresh;
+    QtMaterialGroupBox* groupBox;
+};

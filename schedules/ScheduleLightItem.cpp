@@ -1,0 +1,593 @@
+#include "ScheduleLightItem.h"
+
+#include <QGridLayout>
+#include <cstring>
+
+#include "LightScheduleDlg.h"
+#include "ScheduleACItem.h"
+#include "ScheduleCodec.h"
+#include "items/ColorLabel.h"
+#include "link/BroadcastSocket.h"
+#include "link/LightCommands.h"
+#include "material/QtMaterialCheckBox.h"
+#include "material/QtMaterialLabel.h"
+#include "shell/ColorConversions.h"
+
+namespace {
+
+constexpr int kBufferSize = 8192;
+constexpr int kPagePlaceholder = 0x7FFFFFFF;
+constexpr int kMaxTries = 10;
+int g_pollMs = 1000;
+
+const char* const kOn = ":/myImages/png/icon_checkbox_on.png";
+const char* const kOff = ":/myImages/png/icon_checkbox_off.png";
+
+QColor hsbColor(const schedule& s)
+{
+    unsigned char r = 0, g = 0, b = 0;
+    HSL2RGB(s.hue, s.saturation, float(s.state * 120 / 100.0), &r, &g, &b);
+    return QColor(r, g, b);
+}
+
+} // namespace
+
+void ScheduleLightItem::setPollInterval(int ms)
+{
+    g_pollMs = ms;
+}
+
+ScheduleLightItem::ScheduleLightItem(light _light, bool all, QWidget* parent)
+    : DynamicWidget(QColor(0x3D, 0x53, 0x66), parent)
+    , m_light(_light)
+    , m_all(all)
+{
+    if (m_all) {
+        for (int n = 0; n < 4; ++n) {
+            schedule s{};
+            s.schedule_no = static_cast<unsigned char>(n);
+            m_entries << s;
+        }
+    } else if (m_light.light_type == 2) {
+        for (int k = 0; k < 4; ++k) {
+            if (m_light.subnet_id[k] <= 0 || m_light.device_id[k] <= 0 || m_light.channel[k] <= 0)
+                continue;
+            bool known = false;
+            for (const schedule& s : m_entries) {
+                if (s.subnet_id == m_light.subnet_id[k] && s.device_id == m_light.device_id[k]
+                    && s.channel == m_light.channel[k] - 1)
+                    known = true;
+            }
+            if (known)
+                continue;
+            for (int n = 0; n < 4; ++n) {
+                schedule s{};
+                s.subnet_id = static_cast<unsigned char>(m_light.subnet_id[k]);
+                s.device_id = static_cast<unsigned char>(m_light.device_id[k]);
+                s.channel = static_cast<unsigned char>(m_light.channel[k] - 1);
+                s.schedule_no = static_cast<unsigned char>(n);
+                m_entries << s;
+            }
+        }
+    } else {
+        for (int n = 0; n < 4; ++n) {
+            schedule s{};
+            s.subnet_id = static_cast<unsigned char>(m_light.subnet_id[0]);
+            s.device_id = static_cast<unsigned char>(m_light.device_id[0]);
+            s.channel = static_cast<unsigned char>(m_light.channel[0] - 1);
+            s.schedule_no = static_cast<unsigned char>(n);
+            m_entries << s;
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        m_pageCount[k] = kPagePlaceholder;
+        m_pageIndex[k] = 0;
+    }
+
+    checkBoxTitle = new QtMaterialCheckBox(this);
+    const QString title = m_all ? tr("All") : QString::fromUtf8(m_light.light_remark);
+    checkBoxTitle->setText(checkBoxTitle->fontMetrics().elidedText(title, Qt::ElideRight, 200));
+    checkBoxTitle->setEnabled(false);
+    labelTime = new QtMaterialLabel(tr("00:00"), Material::FontH5, this);
+    labelRepeat = new QtMaterialLabel("Repeat:", this);
+
+    const int type = m_all ? 0 : m_light.light_type;
+    QWidget* levelWidget = nullptr;
+    if (type == 6 || type == 2) {
+        labelDot = new ColorLabel(this);
+        setDot(QColor(0, 0, 0));
+        levelWidget = labelDot;
+    } else {
+        labelLevel = new QtMaterialLabel(type == 1 ? QString("0%") : QString(), this);
+        if (type != 1) {
+            labelLevel->setFixedSize(64, 36);
+            labelLevel->setScaledContents(true);
+            labelLevel->setPixmap(QPixmap(kOff));
+        }
+        levelWidget = labelLevel;
+    }
+
+    QGridLayout* top = new QGridLayout;
+    top->setSpacing(20);
+    top->addWidget(checkBoxTitle, 0, 0);
+    top->addWidget(labelTime, 0, 1, Qt::AlignRight);
+    top->setRowStretch(1, 1);
+    QGridLayout* bottom = new QGridLayout;
+    bottom->setSpacing(20);
+    bottom->addWidget(labelRepeat, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    bottom->addWidget(levelWidget, 0, 1, Qt::AlignRight | Qt::AlignTop);
+    bottom->setRowStretch(0, 1);
+    QGridLayout* grid = new QGridLayout(this);
+    grid->setSpacing(20);
+    grid->addLayout(top, 0, 0);
+    grid->addLayout(bottom, 1, 0, Qt::AlignTop);
+    grid->setRowStretch(1, 1);
+    setFixedHeight(220);
+
+    connect(this, &DynamicWidget::signalsPressed, this, &ScheduleLightItem::slotsPressed);
+    connect(&m_pollTimer, &QTimer::timeout, this, &ScheduleLightItem::slotsGetStatus);
+    connect(&m_writeTimer, &QTimer::timeout, this, &ScheduleLightItem::slotsSetStatus);
+    connect(&m_startTimer, &QTimer::timeout, this, &ScheduleLightItem::startRefresh);
+    connect(&gl_socket, &BroadcastSocket::signalsStopRefresh, this, &ScheduleLightItem::stopRefresh);
+    connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &ScheduleLightItem::dataIsComming);
+    connect(&gl_socket, &BroadcastSocket::signalsScheduleStatus, this, &ScheduleLightItem::slotsScheduleStatus);
+    connect(&gl_socket, &BroadcastSocket::signalsScheduleChanged, this, &ScheduleLightItem::slotsScheduleChanged);
+}
+
+int ScheduleLightItem::rowRecord(const QList<schedule>& list, const light& l, int k, int n)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        const schedule& s = list.at(i);
+        if (s.subnet_id == l.subnet_id[k] && s.device_id == l.device_id[k] && int(s.channel) + 1 == l.channel[k]
+            && s.schedule_no == n)
+            return i;
+    }
+    return -1;
+}
+
+bool ScheduleLightItem::hasWhiteRow() const
+{
+    return m_light.subnet_id[3] > 0 && m_light.device_id[3] > 0;
+}
+
+void ScheduleLightItem::reset()
+{
+    m_rowBits = 0;
+    m_finished = false;
+    m_tries = 0;
+    for (int k = 0; k < 4; ++k) {
+        m_pageIndex[k] = 0;
+        m_pageCount[k] = kPagePlaceholder;
+    }
+    // A colour light without a white row has nothing to wait for there.
+    if (m_light.light_type == 2 && m_light.subnet_id[3] <= 0)
+        m_rowBits |= 0x08;
+    m_pollTimer.stop();
+    m_writeTimer.stop();
+    m_startTimer.stop();
+}
+
+void ScheduleLightItem::getStatus(int delayMs)
+{
+    if (m_all) {
+        m_finished = true;
+        return;
+    }
+    reset();
+    if (delayMs > 0) {
+        m_startTimer.start(delayMs);
+    } else {
+        slotsGetStatus();
+        m_pollTimer.start(g_pollMs);
+    }
+}
+
+bool ScheduleLightItem::status() const
+{
+    return m_finished || m_tries > 9;
+}
+
+void ScheduleLightItem::startRefresh()
+{
+    if (m_startTimer.isActive())
+        m_startTimer.stop();
+    slotsGetStatus();
+    m_pollTimer.start(g_pollMs);
+}
+
+void ScheduleLightItem::stopRefresh()
+{
+    reset();
+}
+
+void ScheduleLightItem::requestRow(int k)
+{
+    if (m_pageIndex[k] < m_pageCount[k])
+        fn_light_getSchedule(m_light.subnet_id[k], m_light.device_id[k], m_pageIndex[k]);
+}
+
+int ScheduleLightItem::nextReadRow() const
+{
+    if (m_light.light_type != 2)
+        return 0;
+    for (int k = 0; k < 4; ++k) {
+        if (m_rowBits & (1 << k))
+            continue;
+        if (k == 3 && !hasWhiteRow())
+            return -1;
+        return k;
+    }
+    return -1;
+}
+
+void ScheduleLightItem::slotsGetStatus()
+{
+    if (m_finished) {
+        m_pollTimer.stop();
+        return;
+    }
+    if (m_tries > 9) {
+        m_pollTimer.stop();
+        emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_light.light_remark));
+        return;
+    }
+    const int k = nextReadRow();
+    if (k >= 0)
+        requestRow(k);
+    ++m_tries;
+}
+
+void ScheduleLightItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
+{
+    if (m_all || !recvBuff || recvLength <= 0 || !isVisible())
+        return;
+    unsigned char buff[kBufferSize];
+    std::memset(buff, 0, sizeof(buff));
+    const qlonglong n = qMin<qlonglong>(recvLength, kBufferSize);
+    std::memcpy(buff, recvBuff, static_cast<size_t>(n));
+    if (!gl_socket.checkRecvBuff_0xAAAA(buff, n) || n < 28 || buff[21] != 0x20 || buff[22] != 0x25)
+        return;
+    if (buff[25] == ScheduleCodec::kWriteLight)
+        acknowledgement(buff);
+    else if (buff[25] == ScheduleCodec::kReadLight)
+        readReply(buff, n);
+}
+
+void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong n)
+{
+    const int entrySize = ScheduleCodec::lightEntrySize(m_light.light_type);
+    const int count = buff[32];
+    auto takeEntries = [&](int k) {
+        for (int e = 0; e < count; ++e) {
+            const int at = 33 + entrySize * e;
+            if (at + entrySize > n)
+                break;
+            const unsigned char* p = buff + at;
+            if (int(p[0]) + 1 != m_light.channel[k])
+                continue;
+            const int index = rowRecord(m_entries, m_light, k, p[1]);
+            if (index < 0)
+                continue;
+            const schedule s = ScheduleCodec::fromLightEntry(static_cast<unsigned char>(m_light.subnet_id[k]),
+                                                             static_cast<unsigned char>(m_light.device_id[k]),
+                                                             m_light.light_type, p);
+            m_entries[index] = s;
+            if (m_light.light_type == 6) {
+                m_light.brightness[0] = s.state;
+                m_light.brightness[1] = s.hue;
+                m_light.brightness[2] = s.saturation;
+            } else if (m_light.light_type == 2) {
+                m_light.brightness[k] = s.state;
+            }
+        }
+    };
+    auto fromRow = [&](int k) {
+        return buff[17] == m_light.subnet_id[k] && buff[18] == m_light.device_id[k] && buff[26] == 0xFF
+            && buff[27] == ScheduleCodec::kStatusOk && buff[30] == m_pageIndex[k];
+    };
+
+    if (m_light.light_type != 2) {
+        if (!fromRow(0))
+            return;
+        m_pageCount[0] = buff[31];
+        takeEntries(0);
+        if (m_pageCount[0] > 1 && m_pageCount[0] > m_pageIndex[0] + 1) {
+            m_tries = 0;
+            if (!m_finished) {
+                ++m_pageIndex[0];
+                requestRow(0);
+            }
+        } else {
+            m_finished = true;
+            updateStatus();
+        }
+        return;
+    }
+
+    // Only replies from the light's own rows count as progress.
+    bool taken = false;
+    for (int k = 0; k < 4; ++k) {
+        if (k == 3 && m_light.subnet_id[3] <= 0)
+            continue;
+        if ((m_rowBits & (1 << k)) || !fromRow(k))
+            continue;
+        taken = true;
+        m_pageCount[k] = buff[31];
+        takeEntries(k);
+        if (m_pageCount[k] > 1 && m_pageCount[k] > m_pageIndex[k] + 1)
+            ++m_pageIndex[k];
+        else
+            m_rowBits |= static_cast<quint8>(1 << k);
+    }
+    if (!taken)
+        return;
+    if ((m_rowBits & 0x0F) == 0x0F) {
+        m_finished = true;
+        m_tries = 0;
+        updateStatus();
+        return;
+    }
+    updateStatus();
+    m_tries = 0;
+    const int k = nextReadRow();
+    if (k >= 0)
+        requestRow(k);
+}
+
+void ScheduleLightItem::acknowledgement(const unsigned char* buff)
+{
+    if (!m_writeTimer.isActive() || buff[26] != 0x00 || buff[27] != ScheduleCodec::kStatusOk)
+        return;
+    if (m_light.light_type != 2) {
+        if (buff[17] == m_light.subnet_id[0] && buff[18] == m_light.device_id[0])
+            m_finished = true;
+        return;
+    }
+    bool taken = false;
+    for (int k = 0; k < 4; ++k) {
+        if (k == 3 && m_light.subnet_id[3] <= 0)
+            continue;
+        if (buff[17] == m_light.subnet_id[k] && buff[18] == m_light.device_id[k]) {
+            m_rowBits |= static_cast<quint8>(1 << k);
+            taken = true;
+        }
+    }
+    if (!taken)
+        return;
+    if ((m_rowBits & 0x0F) == 0x0F) {
+        m_finished = true;
+        m_tries = 0;
+    } else if (!m_finished) {
+        m_tries = 0;
+    }
+}
+
+void ScheduleLightItem::startWrite()
+{
+    reset();
+    slotsSetStatus();
+    m_writeTimer.start(g_pollMs);
+}
+
+void ScheduleLightItem::slotsSetStatus()
+{
+    if (m_finished) {
+        m_writeTimer.stop();
+        emit gl_socket.signalsInformation(tr("Save successfully"));
+        return;
+    }
+    if (m_tries > 9) {
+        m_writeTimer.stop();
+        emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_light.light_remark));
+        return;
+    }
+    const int type = m_light.light_type;
+    const int r0 = rowRecord(m_entries, m_light, 0, m_scheduleNo);
+    if (type != 2) {
+        if (r0 >= 0) {
+            QByteArray block = ScheduleCodec::toLightBlock(m_entries.at(r0), type);
+            fn_light_setSchedule(m_light.subnet_id[0], m_light.device_id[0],
+                                 reinterpret_cast<unsigned char*>(block.data()), block.size());
+        }
+    } else if (r0 >= 0) {
+        const schedule first = m_entries.at(r0);
+        int level[4] = {0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+            const int index = rowRecord(m_entries, m_light, k, m_scheduleNo);
+            if (index >= 0 && (k < 3 || m_light.subnet_id[3] > 0))
+                level[k] = m_entries.at(index).state;
+        }
+        const int rowCount = hasWhiteRow() ? 4 : 3;
+        int pick = -1;
+        for (int k = 0; k < 4; ++k) {
+            if (!(m_rowBits & (1 << k))) {
+                pick = k;
+                break;
+            }
+        }
+        QList<int> group;
+        if (pick >= 0 && pick <= 2) {
+            for (int k = pick; k < rowCount; ++k) {
+                if (m_light.subnet_id[k] == m_light.subnet_id[pick] && m_light.device_id[k] == m_light.device_id[pick]
+                    && (pick != 2 || k >= 2))
+                    group << k;
+            }
+        } else if (pick == 3 && hasWhiteRow()) {
+            group << 3;
+        }
+        if (!group.isEmpty()) {
+            QByteArray block;
+            block.append(char(ScheduleCodec::kWriteLight)).append(char(0x00)).append(char(0x01));
+            block.append(char(group.size()));
+            for (int k : group)
+                block.append(ScheduleCodec::lightGroupEntry(first, static_cast<unsigned char>(m_light.channel[k] - 1),
+                                                            static_cast<unsigned char>(level[k])));
+            fn_light_setSchedule(m_light.subnet_id[pick], m_light.device_id[pick],
+                                 reinterpret_cast<unsigned char*>(block.data()), block.size());
+        }
+    }
+    ++m_tries;
+}
+
+void ScheduleLightItem::slotsPressed()
+{
+    LightScheduleDlg dlg(m_light, nullptr);
+    dlg.m_entries = m_entries;
+    dlg.m_scheduleNo = m_scheduleNo;
+    dlg.m_all = m_all;
+    dlg.initDlgCtrl();
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_light = dlg.m_light;
+    m_entries = dlg.m_entries;
+    updateStatus();
+    if (m_all) {
+        for (const schedule& s : m_entries) {
+            if (s.schedule_no == m_scheduleNo) {
+                emit gl_socket.signalsScheduleStatus(s);
+                break;
+            }
+        }
+        return;
+    }
+    startWrite();
+}
+
+void ScheduleLightItem::slotsScheduleStatus(schedule _schedule)
+{
+    if (m_all || !isVisible())
+        return;
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(&_schedule);
+    if (m_light.light_type == 2) {
+        for (int k = 0; k < 4; ++k) {
+            if (k == 3 && m_light.subnet_id[3] <= 0)
+                continue;
+            const int index = rowRecord(m_entries, m_light, k, m_scheduleNo);
+            if (index < 0)
+                continue;
+            unsigned char* r = reinterpret_cast<unsigned char*>(&m_entries[index]);
+            const unsigned char own = r[10];
+            std::memcpy(r + 4, in + 4, 10);
+            if (k < 3) {
+                r[10] = own;
+            } else {
+                m_light.brightness[3] = r[10];
+            }
+        }
+    } else {
+        const int index = rowRecord(m_entries, m_light, 0, m_scheduleNo);
+        if (index >= 0) {
+            unsigned char* r = reinterpret_cast<unsigned char*>(&m_entries[index]);
+            if (m_light.light_type == 6) {
+                std::memcpy(r + 4, in + 4, 8);
+                m_light.brightness[0] = r[10];
+                m_light.brightness[1] = r[12];
+                m_light.brightness[2] = r[13];
+            } else {
+                std::memcpy(r + 4, in + 4, 10);
+            }
+        }
+    }
+    updateStatus();
+    startWrite();
+}
+
+void ScheduleLightItem::slotsScheduleChanged(int schedule_no)
+{
+    if (!isVisible())
+        return;
+    m_scheduleNo = schedule_no;
+    if (!m_all && m_light.light_type == 2) {
+        for (int k = 0; k < 4; ++k) {
+            if (k == 3 && m_light.subnet_id[3] <= 0)
+                continue;
+            const int index = rowRecord(m_entries, m_light, k, m_scheduleNo);
+            if (index >= 0)
+                m_light.brightness[k] = m_entries.at(index).state;
+        }
+    } else if (!m_all && m_light.light_type == 6) {
+        const int index = rowRecord(m_entries, m_light, 0, m_scheduleNo);
+        if (index >= 0) {
+            m_light.brightness[0] = m_entries.at(index).state;
+            m_light.brightness[1] = m_entries.at(index).hue;
+            m_light.brightness[2] = m_entries.at(index).saturation;
+        }
+    }
+    updateStatus();
+}
+
+void ScheduleLightItem::setDot(const QColor& color)
+{
+    m_dotColor = color;
+    if (labelDot)
+        labelDot->setBackgroundColor(color);
+}
+
+void ScheduleLightItem::updateStatus()
+{
+    const int type = m_all ? 0 : m_light.light_type;
+    int index = -1;
+    if (m_all) {
+        for (int i = 0; i < m_entries.size(); ++i) {
+            if (m_entries.at(i).schedule_no == m_scheduleNo) {
+                index = i;
+                break;
+            }
+        }
+    } else {
+        index = rowRecord(m_entries, m_light, 0, m_scheduleNo);
+    }
+    if (type == 2) {
+        int rgb[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int i = rowRecord(m_entries, m_light, k, m_scheduleNo);
+            if (i >= 0)
+                rgb[k] = m_entries.at(i).state * 255 / 100;
+        }
+        setDot(QColor(qBound(0, rgb[0], 255), qBound(0, rgb[1], 255), qBound(0, rgb[2], 255)));
+    }
+    if (index < 0)
+        return;
+    const schedule& s = m_entries.at(index);
+    checkBoxTitle->setChecked(type == 6 || (s.action & 0x80));
+    const int minutes = ScheduleCodec::minutes(s);
+    const int hh = minutes / 60;
+    const int mm = minutes % 60;
+    const char* format = "Time At Point %02d:%02d";
+    if (s.time_type == 2)
+        format = s.time_relation == 3 ? "Sunrise After %02d:%02d"
+                                      : (s.time_relation == 2 ? "Sunrise Before %02d:%02d" : "Sunrise At Point %02d:%02d");
+    else if (s.time_type == 3)
+        format = s.time_relation == 3 ? "Sunset After %02d:%02d"
+                                      : (s.time_relation == 2 ? "Sunset Before %02d:%02d" : "Sunset At Point %02d:%02d");
+    labelTime->setText(QString::asprintf(format, hh, mm));
+    labelRepeat->setText(ScheduleACItem::repeatText(s.week_days));
+    if (type == 1) {
+        labelLevel->setText(QString::asprintf("%d%%", s.state));
+    } else if (type == 6) {
+        setDot(hsbColor(s));
+    } else if (type != 2) {
+        m_levelOn = s.state != 0;
+        labelLevel->setPixmap(QPixmap(m_levelOn ? kOn : kOff));
+    }
+}
+
+QString ScheduleLightItem::timeText() const
+{
+    return labelTime->text();
+}
+
+QString ScheduleLightItem::repeatText() const
+{
+    return labelRepeat->text();
+}
+
+QString ScheduleLightItem::levelText() const
+{
+    return labelLevel ? labelLevel->text() : QString();
+}
+
+bool ScheduleLightItem::enabledShown() const
+{
+    return checkBoxTitle->isChecked();
+}

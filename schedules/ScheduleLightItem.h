@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QTimer>
+
+#include "shell/DynamicWidget.h"
+#include "store/Records.h"
+
+class ColorLabel;
+class QtMaterialCheckBox;
+class QtMaterialLabel;
+
+// The schedule tile of one light (or the "All" tile): reads the light's entries from its
+// device, shows the entry of the chosen number, edits it and writes it back.
+class ScheduleLightItem : public DynamicWidget
+{
+    Q_OBJECT
+public:
+    ScheduleLightItem(light _light, bool all, QWidget* parent);
+
+    void getStatus(int delayMs);
+    bool status() const;
+
+    // Test seams.
+    bool isFinished() const { return m_finished; }
+    bool isAll() const { return m_all; }
+    light lightRecord() const { return m_light; }
+    QList<schedule> entries() const { return m_entries; }
+    int scheduleNumber() const { return m_scheduleNo; }
+    QString timeText() const;
+    QString repeatText() const;
+    QString levelText() const;
+    bool enabledShown() const;
+    bool levelOnShown() const { return m_levelOn; }
+    QColor dotColor() const { return m_dotColor; }
+    static void setPollInterval(int ms);
+
+    // Index in the list of the record of channel row k for number n, -1 when there is none.
+    static int rowRecord(const QList<schedule>& list, const light& l, int k, int n);
+
+public slots:
+    void updateStatus();
+    void dataIsComming(quint8* recvBuff, qlonglong recvLength);
+    void slotsPressed();
+    void slotsGetStatus();
+    void slotsSetStatus();
+    void startRefresh();
+    void stopRefresh();
+    void slotsScheduleStatus(schedule _schedule);
+    void slotsScheduleChanged(int schedule_no);
+
+private:
+    void reset();
+    void startWrite();
+    bool hasWhiteRow() const;
+    void requestRow(int k);
+    int nextReadRow() const;
+    void readReply(const unsigned char* buff, qlonglong n);
+    void acknowledgement(const unsigned char* buff);
+    void setDot(const QColor& color);
+
+    light m_light;
+    QList<schedule> m_entries;
+    quint8 m_rowBits = 0;
+    bool m_finished = false;
+    quint8 m_tries = 0;
+    int m_pageCount[4];
+    int m_pageIndex[4];
+    int m_scheduleNo = 0;
+    bool m_all;
+    QTimer m_pollTimer;
+    QTimer m_writeTimer;
+    QTimer m_startTimer;
+
+    QtMaterialCheckBox* checkBoxTitle;
+    QtMaterialLabel* labelTime;
+    QtMaterialLabel* labelRepeat;
+    QtMaterialLabel* labelLevel = nullptr;
+    ColorLabel* labelDot = nullptr;
+    bool m_levelOn = false;
+    QColor m_dotColor;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the schedule pages with the page factory.
+void registerSchedulePages();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Installs the area password dialogs for the room setup.
+void registerSecurityDialogs();

@@ -1,0 +1,192 @@
+#include "settings/PageSettingChangeDeviceAddress.h"
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialTheme.h"
+#include "shell/UnlockDlg.h"
+#include "store/DatabaseOpening.h"
+#include "store/SettingsStore.h"
+#include "store/StoreGlobals.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QIntValidator>
+
+namespace Ui {
+
+// The page's empty form.
+class PageSettingChangeDeviceAddress
+{
+public:
+    void setupUi(QDialog* page)
+    {
+        if (page->objectName().isEmpty())
+            page->setObjectName(QStringLiteral("PageSettingChangeDeviceAddress"));
+        page->resize(400, 300);
+        page->setWindowTitle(QStringLiteral("Dialog"));
+        QMetaObject::connectSlotsByName(page);
+    }
+};
+
+} // namespace Ui
+
+namespace {
+
+const int kMaxBusNumber = 255;
+const char* const kZeroRetainReplacement = "7";
+
+// A whole decimal number within [low, high].
+bool readNumber(const QString& text, int low, int high, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok, 10);
+    return ok && value >= low && value <= high;
+}
+
+} // namespace
+
+PageSettingChangeDeviceAddress::PageSettingChangeDeviceAddress(QString id, QString name, QWidget* parent)
+    : MyDialog(id, name, parent), ui(new Ui::PageSettingChangeDeviceAddress)
+{
+    ui->setupUi(this);
+
+    // No minus sign can be typed; larger numbers are cut back in textChanged.
+    lineEditSubnetId = new QtMaterialLineEdit(this);
+    lineEditSubnetId->setValidator(new QIntValidator(0, kMaxBusNumber, lineEditSubnetId));
+    lineEditDeviceId = new QtMaterialLineEdit(this);
+    lineEditDeviceId->setValidator(new QIntValidator(0, kMaxBusNumber, lineEditDeviceId));
+    lineEditLockPassword = new QtMaterialLineEdit(this);
+    lineEditLockPassword->setEchoMode(QLineEdit::Password);
+    lineEditLockPassword->setPlaceholderText(tr("Unchanged"));
+    lineEditRetainDays = new QtMaterialLineEdit(this);
+    lineEditRetainDays->setValidator(new QIntValidator(0, kMaxRetainDays, lineEditRetainDays));
+    pushButtonSave = new QtMaterialFlatButton(QtMaterialTheme::icon("content", "save"), tr("Save"),
+                                              Material::RaisedPrimaryPreset, this);
+
+    QGridLayout* layout = new QGridLayout(this);
+    layout->setSpacing(20);
+    layout->addWidget(pushButtonSave, 0, 4, Qt::AlignRight);
+    layout->addWidget(new QtMaterialLabel(tr("Subnet ID:"), this), 1, 0);
+    layout->addWidget(lineEditSubnetId, 1, 1);
+    layout->addWidget(new QtMaterialLabel(tr("Device ID:"), this), 1, 2);
+    layout->addWidget(lineEditDeviceId, 1, 3);
+    layout->addWidget(new QtMaterialLabel(tr("Lock Password:"), this), 2, 0);
+    layout->addWidget(lineEditLockPassword, 2, 1, 1, 3);
+    layout->addWidget(new QtMaterialLabel(tr("Record Retain Days:"), this), 3, 0);
+    layout->addWidget(lineEditRetainDays, 3, 1, 1, 3);
+    layout->setRowStretch(4, 1);
+
+    for (QtMaterialLineEdit* edit : {lineEditSubnetId, lineEditDeviceId, lineEditLockPassword, lineEditRetainDays})
+        edit->installEventFilter(this);
+    for (QtMaterialLineEdit* edit : {lineEditSubnetId, lineEditDeviceId, lineEditRetainDays})
+        connect(edit, &QLineEdit::textChanged, this, &PageSettingChangeDeviceAddress::textChanged);
+    connect(pushButtonSave, &QtMaterialFlatButton::clicked, this,
+            &PageSettingChangeDeviceAddress::pushButtonSave_clicked);
+    connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageSettingChangeDeviceAddress::slotsPageEnter);
+}
+
+PageSettingChangeDeviceAddress::~PageSettingChangeDeviceAddress()
+{
+    delete ui;
+}
+
+void PageSettingChangeDeviceAddress::setInputsEnabled(bool enabled)
+{
+    for (QtMaterialLineEdit* edit : {lineEditSubnetId, lineEditDeviceId, lineEditLockPassword, lineEditRetainDays})
+        edit->setEnabled(enabled);
+}
+
+void PageSettingChangeDeviceAddress::slotsPageEnter()
+{
+    if (!isVisible())
+        return;
+    lineEditSubnetId->setText(gl_subId);
+    lineEditDeviceId->setText(gl_devId);
+    // The password is never shown: an empty input keeps it.
+    lineEditLockPassword->clear();
+    lineEditRetainDays->setText(gl_retainDays);
+    unlocked = false;
+    setInputsEnabled(false);
+}
+
+bool PageSettingChangeDeviceAddress::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && !unlocked
+        && (watched == lineEditSubnetId || watched == lineEditDeviceId || watched == lineEditLockPassword
+            || watched == lineEditRetainDays)) {
+        UnlockDlg dlg(nullptr);
+        if (dlg.exec() == QDialog::Accepted) {
+            unlocked = true;
+            setInputsEnabled(true);
+        }
+    }
+    return MyDialog::eventFilter(watched, event);
+}
+
+void PageSettingChangeDeviceAddress::textChanged(QString text)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(sender());
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!edit || !ok)
+        return;
+    if (edit == lineEditRetainDays) {
+        if (value > kMaxRetainDays)
+            edit->setText(QString::number(kMaxRetainDays));
+    } else if (value > kMaxBusNumber) {
+        edit->setText(QString::number(kMaxBusNumber));
+    }
+}
+
+void PageSettingChangeDeviceAddress::pushButtonSave_clicked()
+{
+    if (lineEditSubnetId->text().isEmpty() || lineEditDeviceId->text().isEmpty()
+        || lineEditRetainDays->text().isEmpty()) {
+        emit gl_socket.signalsInformation(tr("Please input the complete content"));
+        return;
+    }
+    int days = 0;
+    if (readNumber(lineEditRetainDays->text(), 0, 0, days))
+        lineEditRetainDays->setText(kZeroRetainReplacement);
+
+    const QString subnetText = lineEditSubnetId->text();
+    const QString deviceText = lineEditDeviceId->text();
+    const QString retainText = lineEditRetainDays->text();
+    int subnet = 0;
+    int device = 0;
+    if (!readNumber(subnetText, 0, kMaxBusNumber, subnet) || !readNumber(deviceText, 0, kMaxBusNumber, device)
+        || !readNumber(retainText, 1, kMaxRetainDays, days)) {
+        emit gl_socket.signalsInformation(tr("Invalid input!"));
+        return;
+    }
+
+    bool saved = setConfig("address", "subId", subnetText);
+    if (saved)
+        gl_subId = subnetText;
+    saved = saved && setConfig("address", "devId", deviceText);
+    if (saved)
+        gl_devId = deviceText;
+    // Frames from now on carry the stored address.
+    gl_socket.setId(static_cast<unsigned char>(gl_subId.toInt(nullptr, 10) & 0xFF),
+                    static_cast<unsigned char>(gl_devId.toInt(nullptr, 10) & 0xFF));
+
+    saved = saved && setLockPassword(lineEditLockPassword->text());
+    saved = saved && setConfig("address", "retain_days", retainText);
+    if (!saved) {
+        emit gl_socket.signalsInformation(tr("Failed to save the settings!"));
+        return;
+    }
+    gl_retainDays = retainText;
+    lineEditLockPassword->clear();
+
+    if (deleteLogsBeyondRetention())
+        emit gl_socket.signalsInformation(tr("Change successfully"));
+    else
+        emit gl_socket.signalsInformation(tr("Failed to delete the old records!"));
+
+    emit gl_socket.signalsNetworkStateChanged(false);
+    emit gl_socket.signalsNetworkOpen();
+    emit gl_socket.signalsPageIdChanged(tr("Setting"), tr("Setting"), "", "");
+}

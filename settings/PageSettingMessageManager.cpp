@@ -1,0 +1,140 @@
+#include "settings/PageSettingMessageManager.h"
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialGroupBox.h"
+#include "shell/ManagerItem.h"
+#include "shell/TileGrid.h"
+#include "store/IdAllocators.h"
+#include "store/QueryHelpers.h"
+#include "store/RoomRemoval.h"
+#include "store/StoreGlobals.h"
+#include "store/StoreTransaction.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTileSize = 192;
+
+} // namespace
+
+PageSettingMessageManager::PageSettingMessageManager(QString id, QString name, QWidget* parent)
+    : MyDialog(id, name, parent)
+{
+    groupBox = new QtMaterialGroupBox("", nullptr);
+    groupBox->setStyleSheet("QGroupBox{border:none;}");
+    canvas = new QtMaterialCanvas(Qt::Vertical, this);
+    canvas->setWidget(groupBox);
+    canvas->setWidgetResizable(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(canvas);
+
+    connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageSettingMessageManager::slotsPageEnter);
+}
+
+PageSettingMessageManager::~PageSettingMessageManager() = default;
+
+QList<ManagerItem*> PageSettingMessageManager::tiles() const
+{
+    return m_tiles;
+}
+
+void PageSettingMessageManager::slotsPageEnter()
+{
+    if (isVisible())
+        updatelist();
+}
+
+void PageSettingMessageManager::updatelist()
+{
+    const TileGrid geometry = tileGridFor(screen_cx, kTileSize);
+    if (m_grid) {
+        for (ManagerItem* tile : groupBox->findChildren<ManagerItem*>()) {
+            m_grid->removeWidget(tile);
+            tile->hide();
+            tile->deleteLater();
+        }
+    } else {
+        m_grid = new QGridLayout;
+        m_grid->setSizeConstraint(QLayout::SetNoConstraint);
+        m_grid->setHorizontalSpacing(geometry.spacing);
+        m_grid->setVerticalSpacing(20);
+    }
+    m_tiles.clear();
+
+    QList<QWidget*> placed;
+    const QString sql = tr("select * from tbl_message order by message_id asc");
+    if (isRecordExist(sql)) {
+        QStringList ids, names, icons;
+        getValuesFromDb(sql, "message_id", ids);
+        getTextsFromDb(sql, "message_remark", names);
+        getTextsFromDb(sql, "icon_name", icons);
+        const int count = qMin(ids.size(), qMin(names.size(), icons.size()));
+        for (int i = 0; i < count; ++i) {
+            auto* tile = new ManagerItem(3, ids.at(i).toInt(), names.at(i), icons.at(i), true,
+                                         QColor(0x1F, 0x29, 0x33), kTileSize, kTileSize, groupBox);
+            connect(tile, &ManagerItem::signalsEdit, this, &PageSettingMessageManager::slotsEdit);
+            connect(tile, &ManagerItem::signalsDelete, this, &PageSettingMessageManager::slotsDelete);
+            m_tiles.append(tile);
+            placed.append(tile);
+        }
+    }
+
+    auto* add = new ManagerItem(0, 0, QString(), QString(), false, QColor(0x3D, 0x53, 0x66), kTileSize, kTileSize,
+                                groupBox);
+    connect(add, &ManagerItem::signalsEdit, this, &PageSettingMessageManager::slotsEdit);
+    m_tiles.append(add);
+    placed.append(add);
+
+    placeTiles(m_grid, placed, geometry.columns);
+    if (groupBox->layout() != m_grid)
+        groupBox->setLayout(m_grid);
+}
+
+void PageSettingMessageManager::slotsEdit(int type, int id)
+{
+    if (type == 3) {
+        emit gl_socket.signalsPageIdChanged(tr("Message Information"), tr("Message Information"),
+                                            QString::number(id), "");
+    } else if (type == 0) {
+        emit gl_socket.signalsPageIdChanged(tr("Message Information"), tr("Message Information"),
+                                            QString::number(getMessageId()), "");
+    }
+}
+
+void PageSettingMessageManager::slotsDelete(int type, int id)
+{
+    if (type != 3)
+        return;
+    bool found = false;
+    for (ManagerItem* tile : qAsConst(m_tiles)) {
+        if (tile->getId() == id) {
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return;
+
+    // The message and its received records go together or not at all.
+    bool deleted = false;
+    {
+        StoreTransaction transaction;
+        deleted = transaction.isActive() &&
+                  gl_sqlite3db.execDML("delete from tbl_message where message_id=?", {id}) &&
+                  gl_sqlite3db.execDML("delete from tbl_message_log where message_id=?", {id}) &&
+                  transaction.commit();
+    }
+    if (!deleted) {
+        emit gl_socket.signalsInformation(tr("Failed to delete the message!"));
+        updatelist();
+        return;
+    }
+    remove_external_photo(QString::asprintf("photo_Message_%d", id));
+    updatelist();
+    emit gl_socket.signalsRemoveMessage(id, 3);
+}

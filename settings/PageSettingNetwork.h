@@ -1,0 +1,104 @@
+#pragma once
+
+// "Network Setting": the current project's gateway address, MAC and password, the relay
+// server choice and the router domain (tbl_network), behind the application lock; the
+// project switch; and the gateway's own server settings read and written over the bus.
+
+#include "shell/MyDialog.h"
+
+class QButtonGroup;
+class QEvent;
+class QTimer;
+class QProgressIndicator;
+class QtMaterialComboBox;
+class QtMaterialFlatButton;
+class QtMaterialLabel;
+class QtMaterialLineEdit;
+class QtMaterialRadioButton;
+
+class PageSettingNetwork : public MyDialog
+{
+    Q_OBJECT
+public:
+    PageSettingNetwork(QString id, QString name, QWidget* parent = nullptr);
+    ~PageSettingNetwork() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Eight dash-separated non-empty parts.
+    static bool isValidIpMacAddress(QString text);
+
+    // Test seam: the period of the gateway exchange timers (2000 ms).
+    static void setExchangeInterval(int ms);
+
+    // Read-only access for tests and the exchange.
+    QtMaterialComboBox* projectCombo() const { return comboBoxProject; }
+    QtMaterialLineEdit* subnetEdit() const { return lineEditSubnetId; }
+    QtMaterialLineEdit* deviceEdit() const { return lineEditDeviceId; }
+    QtMaterialComboBox* macCombo() const { return comboBoxMac; }
+    QtMaterialLineEdit* passwordEdit() const { return lineEditPassword; }
+    QtMaterialRadioButton* disableRadio() const { return radioButtonDisable; }
+    QtMaterialRadioButton* serverIpRadio() const { return radioButtonServerIp; }
+    QtMaterialRadioButton* domainRadio() const { return radioButtonDomain; }
+    QtMaterialComboBox* serverIpCombo() const { return comboBoxServerIp; }
+    QtMaterialComboBox* domainCombo() const { return comboBoxDomain; }
+    QtMaterialLineEdit* routerDomainEdit() const { return lineEditRouterDomain; }
+    QtMaterialComboBox* hostAddressCombo() const { return comboBoxHostAddress; }
+    QtMaterialLabel* searchLabel() const { return labelSearch; }
+    QtMaterialFlatButton* saveButton() const { return pushButtonSave; }
+    bool isUnlocked() const { return unlocked; }
+    bool isJoinArmed() const { return joinArmed; }
+    quint16 port() const { return gatewayPort; }
+    bool isExchangeRunning() const;
+
+public slots:
+    void slotsPageEnter();
+    void dataIsComming(quint8* recvBuff, qlonglong recvLength);
+    void slotsGetNetwork();
+    void slotsSetNetwork();
+    void labelSearch_pressed();
+    void pushButtonSave_clicked();
+
+private slots:
+    void comboBoxChange(int index);
+    void textChanged(QString text);
+    void radioButtonServerStyle_clicked();
+
+private:
+    void getNetworkSetting();
+    void getHostIp();
+    bool save_config();
+    void stopRefresh();
+    void setLocked(bool locked);
+    QList<QWidget*> lockableInputs() const;
+    int inputValue(QtMaterialLineEdit* edit) const;
+    QString serverAddressOf(QString text) const;
+    static void selectOrAppend(QtMaterialComboBox* combo, const QString& text);
+    void takeJoin(const quint8* buffer);
+    void takeExtendedReply(const quint8* buffer, int contentLength);
+
+    bool unlocked = false;
+    bool joinArmed = false;
+    quint16 gatewayPort = 0;
+    QtMaterialLabel* labelSearch;
+    QtMaterialFlatButton* pushButtonSave;
+    QtMaterialComboBox* comboBoxProject;
+    QtMaterialLineEdit* lineEditSubnetId;
+    QtMaterialLineEdit* lineEditDeviceId;
+    QtMaterialComboBox* comboBoxMac;
+    QtMaterialLineEdit* lineEditPassword;
+    QtMaterialRadioButton* radioButtonDisable;
+    QtMaterialRadioButton* radioButtonServerIp;
+    QtMaterialRadioButton* radioButtonDomain;
+    QButtonGroup* radioGroup;
+    QtMaterialComboBox* comboBoxServerIp;
+    QtMaterialComboBox* comboBoxDomain;
+    QtMaterialLineEdit* lineEditRouterDomain;
+    QtMaterialComboBox* comboBoxHostAddress;
+    QProgressIndicator* progressIndicator;
+    QTimer* getTimer;
+    QTimer* setTimer;
+    bool serverInfoAnswered = false;
+    bool exchangeDone = false;
+    quint8 tries = 0;
+};

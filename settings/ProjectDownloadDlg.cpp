@@ -1,0 +1,296 @@
+#include "settings/ProjectDownloadDlg.h"
+
+#include "link/HttpClient.h"
+#include "link/HttpServer.h"
+#include "link/ProjectTransferCommands.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialTheme.h"
+#include "shell/RoundedBackground.h"
+#include "store/ProjectArchive.h"
+#include "store/StoreGlobals.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+// Every character a decimal digit (any script), and at least one.
+bool isDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// The value of a digit text; -1 when it is no digit text, or too long to matter.
+qint64 digitsValue(const QString& text)
+{
+    if (!isDigits(text))
+        return -1;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        value = value * 10 + c.digitValue();
+        if (value > 0xFFFFFFFFLL)
+            return 0xFFFFFFFFLL + 1;
+    }
+    return value;
+}
+
+} // namespace
+
+ProjectDownloadDlg::ProjectDownloadDlg(QWidget* parent)
+    : MyDialog(parent)
+    , announceTimer(new QTimer(this))
+    , httpClient(new HttpClient(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    labelPicture = new QLabel(this);
+    labelPicture->setFixedSize(40, 40);
+    labelPicture->setScaledContents(true);
+    labelPicture->setPixmap(QPixmap(":/myImages/png/icon-projectsettings-download.png"));
+
+    labelTip = new QtMaterialLabel(tr("Enter the code from sending device"), this);
+    labelPercent = new QtMaterialLabel("", Material::FontOverline, this);
+    lineEditCode = new QtMaterialLineEdit(this);
+    lineEditCode->setAlignment(Qt::AlignCenter);
+
+    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
+    pushButtonClose->setColor(Qt::white);
+    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &ProjectDownloadDlg::close);
+
+    pushButtonDownloadServer = new QtMaterialFlatButton(tr("Download Server"), Material::RaisedPrimaryPreset, this);
+    pushButtonDownloadServer->setBackgroundColor(QColor(227, 81, 81));
+    pushButtonDownloadDevice = new QtMaterialFlatButton(tr("Download Device"), Material::RaisedPrimaryPreset, this);
+    connect(pushButtonDownloadServer, &QtMaterialFlatButton::clicked, this,
+            &ProjectDownloadDlg::pushButtonDownloadServer_clicked);
+    connect(pushButtonDownloadDevice, &QtMaterialFlatButton::clicked, this,
+            &ProjectDownloadDlg::pushButtonDownloadDevice_clicked);
+
+    QHBoxLayout* buttons = new QHBoxLayout();
+    buttons->setSpacing(20);
+    buttons->addWidget(pushButtonDownloadServer);
+    buttons->addWidget(pushButtonDownloadDevice);
+
+    QGridLayout* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSpacing(20);
+    layout->addWidget(labelPercent, 0, 0, Qt::AlignLeft);
+    layout->addWidget(pushButtonClose, 0, 1, Qt::AlignRight | Qt::AlignTop);
+    layout->addWidget(labelPicture, 1, 0, 1, 2, Qt::AlignCenter);
+    layout->addWidget(labelTip, 2, 0, 1, 2, Qt::AlignCenter);
+    layout->addWidget(lineEditCode, 3, 0, 1, 2);
+    layout->addLayout(buttons, 4, 0, 1, 2);
+    layout->setRowStretch(5, 1);
+
+    resize(400, 300);
+    setMinimumWidth(480);
+
+    announceTimer->setInterval(1000);
+    connect(httpClient, &HttpClient::signalsReplyPercent, this, &ProjectDownloadDlg::slotsReplyPercent);
+    connect(httpClient, &HttpClient::signalsReplyFinished, this, &ProjectDownloadDlg::slotsDownloadServer);
+    connect(httpClient, &HttpClient::signalsReplyErrorString, this, &ProjectDownloadDlg::slotsReplyErrorString);
+    connect(announceTimer, &QTimer::timeout, this, &ProjectDownloadDlg::slotsDownloadDB);
+    // Closing ends a wait for a sender.
+    connect(this, &QDialog::finished, this, [this]() {
+        announceTimer->stop();
+        if (httpServer) {
+            discardServer();
+            downloading = false;
+            if (!archivePath.isEmpty())
+                QFile::remove(archivePath);
+        }
+    });
+}
+
+ProjectDownloadDlg::~ProjectDownloadDlg()
+{
+    announceTimer->stop();
+    discardServer();
+}
+
+void ProjectDownloadDlg::getDownloadProjectList(QString path, QStringList& list)
+{
+    list += projectFolderNames(path);
+}
+
+bool ProjectDownloadDlg::checkCode()
+{
+    const QString text = lineEditCode->text();
+    if (text.isEmpty()) {
+        emit signalsInformation(tr("Please input the complete content!"));
+        return false;
+    }
+    if (!isDigits(text)) {
+        emit signalsInformation(tr("Invalid code,please input new value!"));
+        return false;
+    }
+    return true;
+}
+
+void ProjectDownloadDlg::discardServer()
+{
+    if (!httpServer)
+        return;
+    httpServer->disconnect(this);
+    httpServer->close();
+    httpServer->deleteLater();
+    httpServer = nullptr;
+}
+
+void ProjectDownloadDlg::newArchive()
+{
+    // A new transfer starts from an empty archive; a partial one is gone.
+    if (!archivePath.isEmpty())
+        QFile::remove(archivePath);
+    archivePath = m_staging.isValid()
+                      ? m_staging.path() + "/" + QTime::currentTime().toString("hhmmss") + ".zip"
+                      : QString();
+    if (!archivePath.isEmpty())
+        QFile::remove(archivePath);
+    m_received = 0;
+    m_writeFailed = false;
+}
+
+void ProjectDownloadDlg::pushButtonDownloadServer_clicked()
+{
+    if (!checkCode())
+        return;
+    if (downloading) {
+        emit signalsInformation(tr("Downloading...,please wait a moment"));
+        return;
+    }
+    announceTimer->stop();
+    discardServer();
+    labelPercent->setText("");
+    downloading = true;
+    newArchive();
+    if (!httpClient->download(HttpClient::projectServerUrl("/v1/dbDownload"), lineEditCode->text())) {
+        downloading = false;
+        emit signalsInformation(tr("Downloading...,please wait a moment"));
+    }
+}
+
+void ProjectDownloadDlg::pushButtonDownloadDevice_clicked()
+{
+    if (!checkCode())
+        return;
+    const qint64 value = digitsValue(lineEditCode->text());
+    if (value < 0 || value >= 10000) {
+        emit signalsInformation(tr("Invalid code,please input new value!"));
+        return;
+    }
+    // A server download runs in this call's caller; it finishes first.
+    if (httpClient->isBusy()) {
+        emit signalsInformation(tr("Downloading...,please wait a moment"));
+        return;
+    }
+    announceTimer->stop();
+    discardServer();
+    labelPercent->setText("");
+
+    const QHostAddress host(gl_host_ip);
+    httpServer = new HttpServer(this);
+    if (host.protocol() != QAbstractSocket::IPv4Protocol || !httpServer->listen(host, HttpServer::listenPort())) {
+        discardServer();
+        emit signalsInformation(
+            QString::asprintf("Failed to start server(%s:%d)!", gl_host_ip.toUtf8().constData(),
+                              int(HttpServer::listenPort())));
+        return;
+    }
+    connect(httpServer, &HttpServer::signalsDownloadData, this, &ProjectDownloadDlg::slotsDownloadData);
+    connect(httpServer, &HttpServer::signalsReplyPercent, this, &ProjectDownloadDlg::slotsReplyPercent);
+    connect(httpServer, &HttpServer::signalsReplyFinished, this, &ProjectDownloadDlg::slotsReplyFinished);
+    connect(httpServer, &HttpServer::signalsReplyErrorString, this, &ProjectDownloadDlg::slotsReplyErrorString);
+    downloading = true;
+    newArchive();
+    slotsDownloadDB();
+    announceTimer->start(1000);
+}
+
+void ProjectDownloadDlg::slotsDownloadDB()
+{
+    const qint64 value = digitsValue(lineEditCode->text());
+    const unsigned short code = static_cast<unsigned short>(value < 0 ? 0 : (value & 0xFFFF));
+    const quint16 port = httpServer ? httpServer->serverPort() : HttpServer::listenPort();
+    fn_download_db_broadcastAddress(code, gl_host_ip, port);
+}
+
+void ProjectDownloadDlg::slotsReplyPercent(int percent)
+{
+    labelPercent->setText(QString::asprintf("%d%%", percent));
+}
+
+void ProjectDownloadDlg::slotsDownloadServer(QByteArray data)
+{
+    slotsDownloadData(data);
+    slotsReplyFinished();
+}
+
+void ProjectDownloadDlg::slotsDownloadData(QByteArray postData)
+{
+    m_received += postData.size();
+    QFile file(archivePath);
+    if (archivePath.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        m_writeFailed = true;
+        emit signalsInformation(tr("Failed to open file!"));
+        return;
+    }
+    if (file.write(postData) != postData.size())
+        m_writeFailed = true;
+    file.close();
+}
+
+void ProjectDownloadDlg::slotsReplyFinished()
+{
+    announceTimer->stop();
+    discardServer();
+    downloading = false;
+
+    // The archive must hold every byte that arrived before it is looked at.
+    if (m_writeFailed || m_received <= 0 || QFileInfo(archivePath).size() != m_received) {
+        QFile::remove(archivePath);
+        emit signalsInformation(m_received <= 0 ? tr("No data received!") : tr("The received data is incomplete!"));
+        return;
+    }
+    QStringList added;
+    QString error;
+    const bool imported = importProjects(archivePath, added, error);
+    QFile::remove(archivePath);
+    if (!imported) {
+        emit signalsInformation(error);
+        return;
+    }
+    downloaded = true;
+    emit signalsInformation(tr("success."));
+}
+
+void ProjectDownloadDlg::slotsReplyErrorString(QString errorString)
+{
+    announceTimer->stop();
+    discardServer();
+    downloading = false;
+    if (!archivePath.isEmpty())
+        QFile::remove(archivePath);
+    emit signalsInformation(errorString);
+}
+
+void ProjectDownloadDlg::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    paintRoundedBackground(this, QColor(31, 41, 51));
+}

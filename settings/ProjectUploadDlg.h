@@ -1,0 +1,97 @@
+#pragma once
+
+#include "shell/MyDialog.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+class HttpClient;
+class QLabel;
+class QtMaterialFlatButton;
+class QtMaterialIconButton;
+class QtMaterialLabel;
+
+// One receiving computer whose announcement was accepted.
+struct download_project_app {
+    int64_t request_time; // seconds since 1970
+    uint16_t port;
+    char ip[134];         // dotted IPv4 text
+};
+
+// Sends the chosen projects, packed into one zip archive, to the project server (which
+// answers with a code) or to another computer that announces itself with the transfer code
+// this dialog shows.
+class ProjectUploadDlg : public MyDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ProjectUploadDlg(QWidget* parent = nullptr);
+    ~ProjectUploadDlg() override;
+
+    void initDlgCtrl();
+
+    // A new four-digit transfer code from a secure random source.
+    QString newRandomCode();
+    // The repeat filter: a receiver is served at most once per 10 seconds.
+    bool isValidRequest(download_project_app request);
+
+    QStringList projectNames;
+
+    bool isUploading() const { return uploading; }
+    // Test seam: the clock of the repeat filter (seconds since 1970).
+    void setClock(std::function<time_t()> clock) { m_clock = std::move(clock); }
+    HttpClient* client() const { return httpClient; }
+
+    QtMaterialFlatButton* serverButton() const { return pushButtonSendToServer; }
+    QtMaterialFlatButton* deviceButton() const { return pushButtonSendToOtherDevice; }
+    QtMaterialIconButton* closeButton() const { return pushButtonClose; }
+    QtMaterialLabel* tipLabel() const { return labelTip; }
+    QtMaterialLabel* percentLabel() const { return labelPercent; }
+    QtMaterialLabel* captionLabel() const { return labelCaption; }
+    QtMaterialLabel* codeLabel() const { return labelCode; }
+    QtMaterialLabel* timeLabel() const { return labelTime; }
+
+public slots:
+    void pushButtonSendToServer_clicked();
+    void pushButtonSendToOtherDevice_clicked();
+    void slotsReplyPercent(int percent);
+    void slotsReplyFinished(QByteArray data);
+    void slotsReplyErrorString(QString errorString);
+    void dataIsComming(quint8* recvBuff, qlonglong recvLength);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool pack(QString& archive);
+    void send(const QString& url);
+    bool askUser(const QString& address, quint16 port);
+
+    bool uploading = false;
+    bool toServer = false;
+    QList<download_project_app> requestList;
+    HttpClient* httpClient;
+
+    QTemporaryDir m_staging;
+    QSet<QString> m_refused;   // receivers the user declined ("ip:port")
+    bool m_asking = false;
+    std::function<time_t()> m_clock;
+
+    QLabel* labelPicture;
+    QtMaterialLabel* labelTip;
+    QtMaterialLabel* labelPercent;
+    QtMaterialLabel* labelCaption;
+    QtMaterialLabel* labelCode;
+    QtMaterialLabel* labelTime;
+    QtMaterialIconButton* pushButtonClose;
+    QtMaterialFlatButton* pushButtonSendToServer;
+    QtMaterialFlatButton* pushButtonSendToOtherDevice;
+};

@@ -1,0 +1,78 @@
+#include "setup/IconStyleDlg.h"
+
+#include <QGridLayout>
+#include <QTimer>
+
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialTheme.h"
+#include "shell/IconStyleItem.h"
+#include "shell/RoundedBackground.h"
+
+QList<int> IconStyleDlg::answers;
+
+IconStyleDlg::IconStyleDlg(QWidget* parent) : MyDialog(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
+    pushButtonClose->setColor(Qt::white);
+    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &IconStyleDlg::close);
+
+    itemImage = new IconStyleItem(0, nullptr);
+    itemGallery = new IconStyleItem(1, nullptr);
+    connect(itemImage, &IconStyleItem::signalsIconStyleChanged, this, &IconStyleDlg::slotsIconStyleChanged);
+    connect(itemGallery, &IconStyleItem::signalsIconStyleChanged, this, &IconStyleDlg::slotsIconStyleChanged);
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setSpacing(20);
+    grid->addWidget(pushButtonClose, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    grid->addWidget(itemImage, 1, 0);
+    grid->addWidget(itemGallery, 2, 0);
+    grid->setRowStretch(3, 1);
+
+    setFixedSize(400, 180);
+}
+
+IconStyleDlg::~IconStyleDlg() = default;
+
+void IconStyleDlg::slotsIconStyleChanged(int type)
+{
+    iconStyle = type;
+    accept();
+}
+
+void IconStyleDlg::answerNext(int style)
+{
+    answers.append(style);
+}
+
+void IconStyleDlg::clearAnswers()
+{
+    answers.clear();
+}
+
+int IconStyleDlg::exec()
+{
+    if (!answers.isEmpty()) {
+        const int style = answers.takeFirst();
+        QTimer::singleShot(0, this, [this, style] { press(style); });
+    }
+    return MyDialog::exec();
+}
+
+void IconStyleDlg::press(int style)
+{
+    if (style != 0 && style != 1) {
+        pushButtonClose->click();
+        return;
+    }
+    emit choice(style)->signalsPressed();
+}
+
+void IconStyleDlg::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    paintRoundedBackground(this, QColor(0x1F, 0x29, 0x33));
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the room setup pages built so far with the page factory.
+void registerSetupPages();

@@ -1,0 +1,90 @@
+#include "setup/UserPicture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QSaveFile>
+
+#include "store/ProjectList.h"
+
+namespace {
+
+ImageFileChooser& chooserSeam()
+{
+    static ImageFileChooser chooser;
+    return chooser;
+}
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("UserPicture", source);
+}
+
+// The current project's name as the project list holds it; empty when unreadable or not plain.
+QString projectName()
+{
+    QString name;
+    if (!getCurrentProject(name) || !isValidProjectName(name))
+        return QString();
+    return name;
+}
+
+} // namespace
+
+void setImageFileChooser(ImageFileChooser chooser)
+{
+    chooserSeam() = std::move(chooser);
+}
+
+QString chooseImageFile(QWidget* parent)
+{
+    const QString caption = text("Open");
+    const QString filter = text("Image Files(*.bmp *.png *.gif *.jpg)");
+    if (chooserSeam())
+        return chooserSeam()(parent, caption, QString(), filter);
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+QString userPicturePath(const QString& pictureName)
+{
+    const QString name = projectName();
+    if (name.isEmpty() || !isValidProjectName(pictureName))
+        return QString();
+    return projectFolderPath(name) + "/" + pictureName + ".png";
+}
+
+UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName)
+{
+    const QString name = projectName();
+    if (name.isEmpty() || !QDir(projectFolderPath(name)).exists())
+        return UserPictureResult::NoProjectFolder;
+    const QImage image(imageFile);
+    if (image.isNull())
+        return UserPictureResult::Unreadable;
+    const QString target = userPicturePath(pictureName);
+    if (target.isEmpty())
+        return UserPictureResult::NotWritten;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return UserPictureResult::NotWritten;
+    return UserPictureResult::Stored;
+}
+
+QString userPictureNotice(UserPictureResult result)
+{
+    switch (result) {
+    case UserPictureResult::NoProjectFolder: {
+        QString name;
+        getCurrentProject(name);
+        return text("Lose the dir named %s,please reboot the application!").replace("%s", name);
+    }
+    case UserPictureResult::Unreadable:
+        return text("The picture could not be read!");
+    case UserPictureResult::NotWritten:
+        return text("Failed to save the picture!");
+    case UserPictureResult::Stored:
+        break;
+    }
+    return QString();
+}

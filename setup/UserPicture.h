@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The user's own pictures: choosing an image file and keeping it as a PNG file in the
+// current project's folder under a picture name such as "photo_Room_7".
+
+// Asks for a file: (parent, caption, folder, filter) -> the chosen path, empty when cancelled.
+using ImageFileChooser =
+    std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)>;
+// Test seam: replaces the file dialog; an empty chooser brings the file dialog back.
+void setImageFileChooser(ImageFileChooser chooser);
+// Asks for an image file titled "Open" with the filter "Image Files(*.bmp *.png *.gif *.jpg)".
+QString chooseImageFile(QWidget* parent);
+
+enum class UserPictureResult {
+    Stored,           // the PNG file holds the new picture
+    NoProjectFolder,  // the current project's folder is missing
+    Unreadable,       // the chosen file is not an image
+    NotWritten        // the PNG file could not be written; an earlier one is kept
+};
+
+// Reads the image file and writes it as "<pictureName>.png" into the current project's
+// folder. An earlier file of that name is replaced only once the new one is complete.
+UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName);
+// Path of a user picture in the current project's folder ("<folder>/<pictureName>.png").
+QString userPicturePath(const QString& pictureName);
+// The notice for a result other than Stored.
+QString userPictureNotice(UserPictureResult result);

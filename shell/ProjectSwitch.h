@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Makes a listed project current: opens its database (a file that fails the format check is
+// moved aside after an OK/Cancel question and a fresh one made), stores it as current, reads
+// its network style and tells the link (project changed, network down, reopen).
+// False when refused, cancelled or failed; the previous project then stays open.
+bool switchToProject(const QString& chosen);

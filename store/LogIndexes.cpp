@@ -1,0 +1,44 @@
+#include "store/LogIndexes.h"
+
+#include "store/StoreGlobals.h"
+
+namespace {
+
+struct LogIndex {
+    const char* name;
+    const char* table;
+    const char* columns;
+};
+
+const LogIndex kIndexes[] = {
+    {"idx_log_time", "tbl_log", "log_time"},
+    // The writer's repeat test: newest row of one type, address and device.
+    {"idx_log_device", "tbl_log", "log_type,log_address,log_device,log_time"},
+    {"idx_message_log_recv_time", "tbl_message_log", "recv_time"},
+    {"idx_room_room_id", "tbl_room", "room_id"},
+    {"idx_floor_floor_id", "tbl_floor", "floor_id,region_id"},
+    {"idx_region_region_id", "tbl_region", "region_id"},
+};
+
+} // namespace
+
+QStringList logIndexNames()
+{
+    QStringList names;
+    for (const LogIndex& index : kIndexes)
+        names.append(QString::fromLatin1(index.name));
+    return names;
+}
+
+bool createLogIndexes()
+{
+    bool ok = true;
+    for (const LogIndex& index : kIndexes) {
+        if (!gl_sqlite3db.tableExists(QString::fromLatin1(index.table)))
+            continue;
+        ok = gl_sqlite3db.execDML(QString("create index if not exists %1 on %2(%3)")
+                                      .arg(index.name, index.table, index.columns))
+             && ok;
+    }
+    return ok;
+}

@@ -1,0 +1,695 @@
+// The air-conditioner item against the simulated panel and infrared controller.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "ClimateTestSupport.h"
+#include "items/ACItem.h"
+#include "items/IrCodeQueue.h"
+#include "items/ModeSpeedSelectDlg.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialSlider.h"
+#include "shell/ModeSpeedItem.h"
+#include "shell/SliderCtrl.h"
+#include "sim/SimAirConditioner.h"
+#include "support/TestProjectClimate.h"
+
+using namespace ClimateTest;
+
+namespace
+{
+const int kPanel = TestClimate::kPanel;
+const int kIr = TestClimate::kIr;
+
+void press(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 2, widget->height() / 2));
+}
+} // namespace
+
+class TestACItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void panelReadsState_data();
+    void panelReadsState();
+    void offerReply_data();
+    void offerReply();
+    void panelPowerPress();
+    void panelModeAndSpeed_data();
+    void panelModeAndSpeed();
+    void pickerClosedOrSameValueSendsNothing();
+    void panelSliderAtLimits();
+    void allOnOffOnlyWhenVisible();
+    void irReadsRoomTemperature_data();
+    void irReadsRoomTemperature();
+    void irPowerSequence_data();
+    void irPowerSequence();
+    void irModeSpeedAndSlider();
+    void irCodesOutliveTheItem();
+    void limitAlerts_data();
+    void limitAlerts();
+    void display_data();
+    void display();
+    void sliderIgnoredBeforeFirstDisplay();
+    void unknownTypeSendsNothing();
+    void panelChannelZeroGivesUp();
+    void longVersionIsCut();
+
+private:
+    // The item of a row, shown, after a full read against the simulator.
+    ACItem* readItem(int roomId, int no);
+
+    TestProject* project = nullptr;
+};
+
+void TestACItem::initTestCase()
+{
+    project = new TestProject;
+    project->bus();
+}
+
+void TestACItem::init()
+{
+    addTestClimate(*project);
+    gl_sqlite3db.execDML("delete from tbl_log");
+    setIndoorLimits("20", "35");
+    DeviceItem::setTickInterval(50);
+    ModeSpeedSelectDlg::clearAnswers();
+    project->bus().clearReceived();
+}
+
+void TestACItem::cleanup()
+{
+    QTRY_VERIFY(IrCodeQueue::instance().isIdle());
+    emit gl_socket.signalsStopRefresh(false);
+}
+
+ACItem* TestACItem::readItem(int roomId, int no)
+{
+    auto* item = new ACItem(testClimateRecord(roomId, no), false, nullptr);
+    item->show();
+    item->getStatus(0);
+    if (!QTest::qWaitFor([item] { return item->isFinished(); }, 5000))
+        qWarning("item did not finish");
+    settle(project->bus());
+    project->bus().clearReceived();
+    return item;
+}
+
+void TestACItem::panelReadsState_data()
+{
+    QTest::addColumn<int>("roomId");
+    QTest::addColumn<bool>("longState");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<QString>("setPoint");
+    QTest::addColumn<int>("sliderMin");
+    QTest::addColumn<int>("sliderMax");
+    QTest::addColumn<int>("modeTile");
+    QTest::addColumn<int>("speedTile");
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<QString>("event");
+
+    QTest::newRow("unit 1, short replies")
+        << int(TestProject::kLivingRoom) << false << QByteArray() << "18-16-17" << "30-28-29" << "25°C" << 18 << 30 << 0
+        << 1 << bytes({1, 1, 1, 1, 1, 1, 1, 1, 0})
+        << "room temperature is 26°C,cool mode,setting temperature is 25°C,high speed";
+    QTest::newRow("unit 1, long state reply")
+        << int(TestProject::kLivingRoom) << true << QByteArray() << "18-16-17" << "30-28-29" << "25°C" << 18 << 30 << 0
+        << 1 << bytes({1, 1, 1, 1, 1, 1, 1, 1, 0})
+        << "room temperature is 26°C,cool mode,setting temperature is 25°C,high speed";
+    QTest::newRow("unit 2, long replies")
+        << int(TestProject::kBedroom) << false << bytes({1}) << "16-16-16" << "30-30-30" << "27°C" << 16 << 30 << 1
+        << 3 << bytes({1, 1, 0, 0, 1, 0, 0, 1, 0})
+        << "room temperature is 19°C,heat mode,setting temperature is 27°C,low speed";
+}
+
+void TestACItem::panelReadsState()
+{
+    QFETCH(int, roomId);
+    QFETCH(bool, longState);
+    QFETCH(QByteArray, request);
+    testAcPanel(*project).setLongStateReply(longState);
+
+    ACItem item(testClimateRecord(roomId, 0), false, nullptr);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    QVERIFY(item.status());
+
+    const QList<quint16> expected = {0xEFFD, 0xE120, 0xE124, 0x1900, 0xE0EC};
+    QCOMPARE(steps(project->bus(), kPanel), expected);
+    for (const SimFrame& f : framesTo(project->bus(), kPanel))
+        QCOMPARE(f.content, (f.opcode == 0xEFFD || f.opcode == 0xE120) ? QByteArray() : request);
+
+    const airConditioner ac = item.getAirConditioner();
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QCOMPARE(QString(ac.low_limit), low);
+    QCOMPARE(QString(ac.high_limit), high);
+    QCOMPARE(ac.original_type, 0x0270);
+    QCOMPARE(QString(ac.version), QString("SIM-1.00"));
+    QFETCH(QByteArray, flags);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(ac.mode_speed_flags[i], int(flags[i]));
+
+    // The row holds what the device reported.
+    QCOMPARE(column(roomId, 0, "status").toInt(), 1);
+    QCOMPARE(column(roomId, 0, "low_limit").toString(), low);
+    QCOMPARE(column(roomId, 0, "high_limit").toString(), high);
+    QCOMPARE(column(roomId, 0, "version").toString(), QString("SIM-1.00"));
+    QCOMPARE(column(roomId, 0, "original_type").toInt(), 0x0270);
+    QCOMPARE(column(roomId, 0, "room_temperature").toInt(), ac.room_temperature);
+    QCOMPARE(column(roomId, 0, "current_cool_temperature").toInt(), ac.current_cool_temperature);
+    QCOMPARE(column(roomId, 0, "current_heat_temperature").toInt(), ac.current_heat_temperature);
+    QCOMPARE(column(roomId, 0, "mode").toInt(), ac.mode);
+    QCOMPARE(column(roomId, 0, "speed").toInt(), ac.speed);
+
+    QFETCH(QString, setPoint);
+    QFETCH(int, sliderMin);
+    QFETCH(int, sliderMax);
+    QFETCH(int, modeTile);
+    QFETCH(int, speedTile);
+    QCOMPARE(item.setPointLabel()->text(), setPoint);
+    QCOMPARE(item.slider()->slider()->minimum(), sliderMin);
+    QCOMPARE(item.slider()->slider()->maximum(), sliderMax);
+    QVERIFY(item.slider()->isVisible());
+    QCOMPARE(item.modeTile()->value(), modeTile);
+    QCOMPARE(item.speedTile()->value(), speedTile);
+    QVERIFY(item.powerPicture().endsWith("icon-ac-power-on.png"));
+
+    QFETCH(QString, event);
+    const auto logged = lastEvent(QString("ac_") + ac.remark);
+    QCOMPARE(logged.first, event);
+    QCOMPARE(logged.second, 0);
+}
+
+void TestACItem::offerReply_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QByteArray>("flags");
+
+    QTest::newRow("two modes, three speeds") << bytes({2, 0, 1, 0, 0, 3, 0, 1, 2, 0, 0}) << true
+                                             << bytes({1, 1, 0, 0, 1, 1, 1, 0, 0});
+    QTest::newRow("no codes") << bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) << true << bytes({0, 0, 0, 0, 0, 0, 0, 0, 0});
+    QTest::newRow("unknown codes skipped") << bytes({2, 0, 7, 0, 0, 2, 4, 9, 0, 0, 0}) << true
+                                           << bytes({1, 0, 0, 0, 0, 0, 0, 0, 1});
+    QTest::newRow("five modes do not fit") << bytes({5, 0, 1, 2, 3, 3, 0, 1, 2, 0, 0}) << false << QByteArray();
+    QTest::newRow("six speeds do not fit") << bytes({2, 0, 1, 0, 0, 6, 0, 1, 2, 3, 4}) << false << QByteArray();
+    QTest::newRow("frame too short") << bytes({2, 0, 1, 0, 0, 3, 0, 1, 2, 0}) << false << QByteArray();
+}
+
+void TestACItem::offerReply()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, accepted);
+    SimDevice* device = project->bus().device(TestProject::kSubnet, kPanel);
+    device->setReply(0xE124, content);
+    DeviceItem::setTickInterval(20);
+
+    ACItem item(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.status());
+    device->clearReply(0xE124);
+
+    QCOMPARE(item.isFinished(), accepted);
+    QCOMPARE(framesOf(project->bus(), kPanel, 0x1900).isEmpty(), !accepted);
+    if (accepted) {
+        QFETCH(QByteArray, flags);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(item.getAirConditioner().mode_speed_flags[i], int(flags[i]));
+    } else {
+        // The offer request got its ten tries.
+        QVERIFY(framesOf(project->bus(), kPanel, 0xE124).size() >= 10);
+    }
+}
+
+void TestACItem::panelPowerPress()
+{
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    std::unique_ptr<ACItem> item(readItem(TestProject::kLivingRoom, 0));
+    QCOMPARE(item->getAirConditioner().status, 1);
+
+    press(item->powerIcon());
+    QCOMPARE(item->setPointLabel()->text(), QString("OFF"));
+    QTRY_VERIFY(item->isFinished());
+    QList<SimFrame> sets = framesOf(project->bus(), kPanel, 0xE0EE);
+    QVERIFY(!sets.isEmpty());
+    QCOMPARE(sets.first().content, bytes({0, 25, 0x01, 0x01, 21, 23, 24, 0x00}));
+    QCOMPARE(int(testAcPanel(*project).unit(1).status), 0);
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "status").toInt(), 0);
+    QVERIFY(item->modeTile()->isHidden());
+    QVERIFY(item->slider()->isHidden());
+    QCOMPARE(lastEvent("ac_Living AC").first, QString("room temperature is 26°C,status is off"));
+
+    settle(project->bus());
+    project->bus().clearReceived();
+    press(item->powerIcon());
+    QTRY_VERIFY(item->isFinished());
+    sets = framesOf(project->bus(), kPanel, 0xE0EE);
+    QCOMPARE(sets.first().content, bytes({1, 25, 0x01, 0x01, 21, 23, 24, 0x00}));
+    QCOMPARE(item->setPointLabel()->text(), QString("25°C"));
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "status").toInt(), 1);
+    QCOMPARE(notices.count(), 0);
+}
+
+void TestACItem::panelModeAndSpeed_data()
+{
+    QTest::addColumn<int>("roomId");
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<int>("cool");
+    QTest::addColumn<int>("heat");
+    QTest::addColumn<int>("autoPoint");
+    QTest::addColumn<int>("dry");
+    QTest::newRow("unit 1") << int(TestProject::kLivingRoom) << QByteArray() << 25 << 21 << 23 << 24;
+    QTest::newRow("unit 2") << int(TestProject::kBedroom) << bytes({1}) << 22 << 27 << 24 << 23;
+}
+
+void TestACItem::panelModeAndSpeed()
+{
+    QFETCH(int, roomId);
+    QFETCH(QByteArray, prefix);
+    QFETCH(int, cool);
+    QFETCH(int, heat);
+    QFETCH(int, autoPoint);
+    QFETCH(int, dry);
+    std::unique_ptr<ACItem> item(readItem(roomId, 0));
+    const int speed = item->getAirConditioner().speed;
+
+    ModeSpeedSelectDlg::answerNext(3); // auto
+    press(item->modeTile());
+    QCOMPARE(item->getAirConditioner().mode, 3);
+    QTRY_VERIFY(item->isFinished());
+    QCOMPARE(framesOf(project->bus(), kPanel, 0xE0EE).first().content,
+             prefix + bytes({1, cool, 0x30 | speed, 0x01, heat, autoPoint, dry, 0x00}));
+    QCOMPARE(column(roomId, 0, "mode").toInt(), 3);
+    QCOMPARE(item->modeTile()->value(), 3);
+
+    settle(project->bus());
+    project->bus().clearReceived();
+    ModeSpeedSelectDlg::answerNext(2); // medium
+    press(item->speedTile());
+    QTRY_VERIFY(item->isFinished());
+    QCOMPARE(framesOf(project->bus(), kPanel, 0xE0EE).first().content,
+             prefix + bytes({1, cool, 0x32, 0x01, heat, autoPoint, dry, 0x00}));
+    QCOMPARE(column(roomId, 0, "speed").toInt(), 2);
+    QCOMPARE(item->speedTile()->value(), 2);
+}
+
+void TestACItem::pickerClosedOrSameValueSendsNothing()
+{
+    std::unique_ptr<ACItem> item(readItem(TestProject::kLivingRoom, 0));
+    ModeSpeedSelectDlg::answerNext(ModeSpeedSelectDlg::kAnswerClose);
+    press(item->modeTile());
+    ModeSpeedSelectDlg::answerNext(0); // cool, the tile's own value
+    press(item->modeTile());
+    ModeSpeedSelectDlg::answerNext(1); // high, the tile's own value
+    press(item->speedTile());
+    QTest::qWait(150);
+    QCOMPARE(project->bus().receivedCount(), 0);
+    QCOMPARE(item->getAirConditioner().mode, 0);
+    QCOMPARE(item->getAirConditioner().speed, 1);
+}
+
+void TestACItem::panelSliderAtLimits()
+{
+    std::unique_ptr<ACItem> item(readItem(TestProject::kLivingRoom, 0)); // cool 18..30
+    DeviceItem::setTickInterval(100);
+    item->slider()->slider()->setValue(40);
+    QCOMPARE(item->getAirConditioner().current_cool_temperature, 30);
+    QCOMPARE(item->setPointLabel()->text(), QString("30°C"));
+    QCoreApplication::processEvents();
+    QCOMPARE(project->bus().receivedCount(), 0); // the first set waits a tick
+    QTRY_VERIFY(item->isFinished());
+    QCOMPARE(framesOf(project->bus(), kPanel, 0xE0EE).first().content, bytes({1, 30, 0x01, 0x01, 21, 23, 24, 0x00}));
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), 30);
+
+    settle(project->bus());
+    project->bus().clearReceived();
+    item->slider()->slider()->setValue(0);
+    QCOMPARE(item->getAirConditioner().current_cool_temperature, 18);
+    QTRY_VERIFY(item->isFinished());
+    QCOMPARE(framesOf(project->bus(), kPanel, 0xE0EE).first().content, bytes({1, 18, 0x01, 0x01, 21, 23, 24, 0x00}));
+    QCOMPARE(int(testAcPanel(*project).unit(1).cool), 18);
+}
+
+void TestACItem::allOnOffOnlyWhenVisible()
+{
+    std::unique_ptr<ACItem> shown(readItem(TestProject::kLivingRoom, 0));
+    ACItem hidden(testClimateRecord(TestProject::kBedroom, 0), true, nullptr);
+    DeviceItem::setTickInterval(500);
+    emit gl_socket.signalsACStatus(0);
+    QTRY_VERIFY(shown->isFinished());
+    QTest::qWait(100);
+    const QList<SimFrame> sets = framesOf(project->bus(), kPanel, 0xE0EE);
+    QCOMPARE(sets.size(), 1);
+    QCOMPARE(int(sets.first().content[0]), 0);
+    QVERIFY(sets.first().content.size() == 8); // unit 1 only
+    QVERIFY(!hidden.isSetting());
+    QCOMPARE(int(testAcPanel(*project).unit(2).status), 1);
+}
+
+void TestACItem::irReadsRoomTemperature_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("celsius");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("celsius") << 0 << 21 << 21 << "Room 21°C";
+    QTest::newRow("fahrenheit, below zero") << 1 << -10 << 14 << "Room 14°F";
+}
+
+void TestACItem::irReadsRoomTemperature()
+{
+    QFETCH(int, unit);
+    QFETCH(int, celsius);
+    QFETCH(int, shown);
+    testIrController(*project).setTemperatureUnit(quint8(unit));
+    testIrController(*project).setRoomTemperature(qint8(celsius));
+
+    ACItem item(testClimateRecord(TestProject::kLivingRoom, 1), false, nullptr);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    const QList<quint16> expected = {0xEFFD, 0xE120, 0xE3E7};
+    QCOMPARE(steps(project->bus(), kIr), expected);
+    QCOMPARE(framesOf(project->bus(), kIr, 0xE3E7).first().content, bytes({0x00}));
+    QCOMPARE(item.getAirConditioner().room_temperature, shown);
+    QCOMPARE(column(TestProject::kLivingRoom, 1, "room_temperature").toInt(), shown);
+    QCOMPARE(column(TestProject::kLivingRoom, 1, "temperature_unit").toInt(), unit);
+    QFETCH(QString, label);
+    QCOMPARE(item.roomLabel()->text(), label);
+    QCOMPARE(eventCount("ac_Living IR"), 0);
+}
+
+void TestACItem::irPowerSequence_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QByteArray>("codes");
+    // cool 24, heat 22, auto 23
+    QTest::newRow("on, cool, high") << 1 << 0 << 0 << 1 << bytes({11, 12, 15, 24});
+    QTest::newRow("on, heat, medium") << 1 << 0 << 1 << 2 << bytes({11, 32, 34, 42});
+    QTest::newRow("on, auto, auto speed") << 1 << 0 << 3 << 0 << bytes({11, 52, 56, 63});
+    QTest::newRow("on, fan") << 1 << 0 << 2 << 1 << bytes({11, 31});
+    QTest::newRow("off") << 1 << 1 << 0 << 1 << bytes({10});
+    QTest::newRow("bank 2, on, cool, high") << 2 << 0 << 0 << 1 << bytes({111, 112, 115, 124});
+}
+
+void TestACItem::irPowerSequence()
+{
+    QFETCH(int, channel);
+    QFETCH(int, status);
+    QFETCH(int, mode);
+    QFETCH(int, speed);
+    QFETCH(QByteArray, codes);
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 1);
+    record.channel = channel;
+    record.status = status;
+    record.mode = mode;
+    record.speed = speed;
+    record.current_cool_temperature = 24;
+    record.current_heat_temperature = 22;
+    record.current_auto_temperature = 23;
+    ACItem item(record, false, nullptr);
+    item.show();
+    QTRY_VERIFY(item.isDisplayReady());
+
+    QElapsedTimer clock;
+    clock.start();
+    QVector<qint64> sentAt;
+    const auto connection = connect(&IrCodeQueue::instance(), &IrCodeQueue::codeSent, this,
+                                    [&] { sentAt.append(clock.elapsed()); });
+    press(item.powerIcon());
+    // Stored and logged at once; the codes follow from the queue.
+    QCOMPARE(column(TestProject::kLivingRoom, 1, "status").toInt(), status ? 0 : 1);
+    QVERIFY(!lastEvent("ac_Living IR").first.isEmpty());
+    QCOMPARE(IrCodeQueue::instance().pending(), codes.size() - 1);
+    QVERIFY(!item.isSetting());
+
+    SimIrController& ir = testIrController(*project);
+    QTRY_COMPARE(ir.codes(), codes);
+    disconnect(connection);
+    // In order, 50 ms apart (the timer may fire a little early).
+    QCOMPARE(sentAt.size(), codes.size());
+    for (int i = 1; i < sentAt.size(); ++i)
+        QVERIFY2(sentAt[i] - sentAt[i - 1] >= 45, qPrintable(QString::number(sentAt[i] - sentAt[i - 1])));
+    for (const SimFrame& f : framesOf(project->bus(), kIr, 0xE01C))
+        QCOMPARE(int(quint8(f.content[1])), 0xFF);
+}
+
+void TestACItem::irModeSpeedAndSlider()
+{
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 1);
+    record.status = 1;
+    record.mode = 0;
+    record.speed = 1;
+    record.current_cool_temperature = 24;
+    record.current_heat_temperature = 22;
+    ACItem item(record, false, nullptr);
+    item.show();
+    QTRY_VERIFY(item.isDisplayReady());
+    SimIrController& ir = testIrController(*project);
+
+    ModeSpeedSelectDlg::answerNext(1); // heat
+    press(item.modeTile());
+    QTRY_COMPARE(ir.codes(), bytes({32, 42}));
+    QCOMPARE(column(TestProject::kLivingRoom, 1, "mode").toInt(), 1);
+    QCOMPARE(lastEvent("ac_Living IR").first,
+             QString("room temperature is 0°C,heat mode,setting temperature is 22°C,high speed"));
+
+    ir.clearCodes();
+    ModeSpeedSelectDlg::answerNext(3); // low
+    press(item.speedTile());
+    QTRY_COMPARE(ir.codes(), bytes({33}));
+    QCOMPARE(column(TestProject::kLivingRoom, 1, "speed").toInt(), 3);
+
+    ir.clearCodes();
+    item.slider()->slider()->setValue(25); // heat limits 16..30
+    QTRY_COMPARE(ir.codes(), bytes({45}));
+    QCOMPARE(column(TestProject::kLivingRoom, 1, "current_heat_temperature").toInt(), 25);
+    QVERIFY(!item.isSetting());
+}
+
+void TestACItem::irCodesOutliveTheItem()
+{
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 1);
+    record.status = 0;
+    record.mode = 0;
+    record.speed = 1;
+    record.current_cool_temperature = 24;
+    auto* item = new ACItem(record, false, nullptr);
+    item->show();
+    QTRY_VERIFY(item->isDisplayReady());
+    press(item->powerIcon());
+    delete item;
+    QTRY_COMPARE(testIrController(*project).codes(), bytes({11, 12, 15, 24}));
+}
+
+void TestACItem::limitAlerts_data()
+{
+    QTest::addColumn<QString>("low");
+    QTest::addColumn<QString>("high");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("setPoint");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("type");
+    const QString lower20 = ",the lower effective temperature limit(20°C) has been exceeded";
+    const QString upper26 = ",the upper effective temperature limit(26°C) has been exceeded";
+
+    QTest::newRow("no limits") << "" << "" << 0 << 40 << "" << 0;
+    QTest::newRow("limits not numbers") << "cold" << "warm" << 0 << 5 << "" << 0;
+    QTest::newRow("only low, below") << "20" << "" << 0 << 18 << lower20 << 1;
+    QTest::newRow("only low, above it") << "20" << "" << 0 << 40 << "" << 0;
+    QTest::newRow("only high, above") << "" << "26" << 0 << 30 << upper26 << 1;
+    QTest::newRow("both, inside") << "20" << "26" << 0 << 24 << "" << 0;
+    QTest::newRow("both, at the limits") << "20" << "26" << 0 << 26 << "" << 0;
+    QTest::newRow("both, below") << "20" << "26" << 0 << 18 << lower20 << 1;
+    QTest::newRow("both, above") << "20" << "26" << 0 << 30 << upper26 << 1;
+    QTest::newRow("both, heat above") << "20" << "26" << 1 << 30 << upper26 << 1;
+    QTest::newRow("both, auto below") << "20" << "26" << 3 << 10 << lower20 << 1;
+    QTest::newRow("both, fan not checked") << "20" << "26" << 2 << 40 << "" << 0;
+}
+
+void TestACItem::limitAlerts()
+{
+    QFETCH(QString, low);
+    QFETCH(QString, high);
+    QFETCH(int, mode);
+    QFETCH(int, setPoint);
+    QFETCH(QString, suffix);
+    QFETCH(int, type);
+    setIndoorLimits(low, high);
+
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
+    record.status = 1;
+    record.mode = mode;
+    record.speed = 3;
+    record.room_temperature = 23;
+    record.current_cool_temperature = setPoint;
+    record.current_heat_temperature = setPoint;
+    record.current_auto_temperature = setPoint;
+    ACItem item(record, false, nullptr);
+    item.generateLog();
+
+    static const char* const modes[] = {"cool", "heat", "fan", "auto"};
+    QString text = QString("room temperature is 23°C,%1 mode").arg(modes[mode]);
+    if (mode != 2)
+        text += QString(",setting temperature is %1°C").arg(setPoint);
+    text += suffix + ",low speed";
+    const auto logged = lastEvent("ac_Living AC");
+    QCOMPARE(logged.first, text);
+    QCOMPARE(logged.second, type);
+}
+
+void TestACItem::display_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("roomType");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("sliderShown");
+    QTest::addColumn<bool>("tilesShown");
+    QTest::addColumn<int>("modeTile");
+    QTest::addColumn<int>("speedTile");
+    QTest::addColumn<bool>("roomShown");
+    // cool 24 (16..30), heat 22 (17..29), auto 23 (18..28)
+    QTest::newRow("cool") << 1 << 0 << 1 << 0 << "24°C" << true << true << 0 << 1 << true;
+    QTest::newRow("heat") << 1 << 1 << 2 << 0 << "22°C" << true << true << 1 << 2 << true;
+    QTest::newRow("auto") << 1 << 3 << 3 << 0 << "23°C" << true << true << 3 << 3 << true;
+    QTest::newRow("fan") << 1 << 2 << 0 << 0 << "FAN" << false << true << 2 << 0 << true;
+    QTest::newRow("mode 4 shows cool") << 1 << 4 << 7 << 0 << "24°C" << true << true << 0 << 0 << true;
+    QTest::newRow("off") << 0 << 1 << 1 << 0 << "OFF" << false << false << 1 << 1 << true;
+    QTest::newRow("room temperature hidden") << 1 << 0 << 1 << 1 << "24°C" << true << true << 0 << 1 << false;
+}
+
+void TestACItem::display()
+{
+    QFETCH(int, status);
+    QFETCH(int, mode);
+    QFETCH(int, speed);
+    QFETCH(int, roomType);
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
+    record.status = status;
+    record.mode = mode;
+    record.speed = speed;
+    record.room_temperature_type = roomType;
+    record.current_cool_temperature = 24;
+    record.current_heat_temperature = 22;
+    record.current_auto_temperature = 23;
+    qstrcpy(record.low_limit, "16-17-18");
+    qstrcpy(record.high_limit, "30-29-28");
+    ACItem item(record, false, nullptr);
+    item.show();
+    QCOMPARE(item.size(), QSize(500, 320));
+    QCOMPARE(item.setPointLabel()->text(), QString("0°C"));
+    QTRY_VERIFY(item.isDisplayReady());
+
+    QFETCH(QString, label);
+    QFETCH(bool, sliderShown);
+    QFETCH(bool, tilesShown);
+    QFETCH(int, modeTile);
+    QFETCH(int, speedTile);
+    QFETCH(bool, roomShown);
+    QCOMPARE(item.setPointLabel()->text(), label);
+    QCOMPARE(item.slider()->isVisible(), sliderShown);
+    QCOMPARE(item.modeTile()->isVisible(), tilesShown);
+    QCOMPARE(item.speedTile()->isVisible(), tilesShown);
+    QCOMPARE(item.modeTile()->value(), modeTile);
+    QCOMPARE(item.speedTile()->value(), speedTile);
+    QCOMPARE(item.roomLabel()->isVisible(), roomShown);
+    QCOMPARE(item.thermometerIcon()->isVisible(), roomShown);
+    QCOMPARE(item.nameLabel()->text(), QString("Living AC"));
+    if (sliderShown && mode == 4) {
+        // The slider changes the cool set point.
+        QCOMPARE(item.slider()->slider()->minimum(), 16);
+        item.slider()->slider()->setValue(20);
+        QCOMPARE(item.getAirConditioner().current_cool_temperature, 20);
+        QVERIFY(item.isSetting());
+        item.generateLog();
+        QVERIFY(lastEvent("ac_Living AC").first.contains("cool mode"));
+    }
+    if (mode == 2) {
+        // Fan: slider signals change nothing.
+        const airConditioner before = item.getAirConditioner();
+        item.slider()->slider()->setValue(item.slider()->value() + 1);
+        QCOMPARE(item.getAirConditioner().current_cool_temperature, before.current_cool_temperature);
+        QVERIFY(!item.isSetting());
+    }
+}
+
+void TestACItem::sliderIgnoredBeforeFirstDisplay()
+{
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
+    record.status = 1;
+    ACItem item(record, false, nullptr);
+    item.show();
+    item.slider()->setRange(0, 40);
+    item.slider()->slider()->setValue(33);
+    QVERIFY(!item.isDisplayReady());
+    QCOMPARE(item.getAirConditioner().current_cool_temperature, record.current_cool_temperature);
+    QVERIFY(!item.isSetting());
+}
+
+void TestACItem::unknownTypeSendsNothing()
+{
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    DeviceItem::setTickInterval(20);
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
+    record.air_conditioner_type = 2;
+    ACItem item(record, false, nullptr);
+    item.show();
+    item.getStatus(0);
+    QTRY_COMPARE(notices.count(), 1);
+    QVERIFY(item.status());
+    QCOMPARE(notices.first().first().toString(), QString("Living AC lost connection"));
+    item.setStatus();
+    QTRY_COMPARE(notices.count(), 2);
+    QCOMPARE(project->bus().receivedCount(), 0);
+}
+
+void TestACItem::panelChannelZeroGivesUp()
+{
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    DeviceItem::setTickInterval(20);
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
+    record.channel = 0;
+    ACItem item(record, false, nullptr);
+    item.show();
+    item.getStatus(0);
+    QTRY_COMPARE(notices.count(), 1);
+    QVERIFY(!item.isFinished());
+    QCOMPARE(QString(item.getAirConditioner().version), QString("SIM-1.00"));
+    const QList<quint16> expected = {0xEFFD, 0xE120, 0xE124};
+    QCOMPARE(steps(project->bus(), kPanel), expected);
+}
+
+void TestACItem::longVersionIsCut()
+{
+    SimDevice* device = project->bus().device(TestProject::kSubnet, kPanel);
+    device->setFirmware(QByteArray(200, 'V'));
+    ACItem item(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    device->setFirmware("SIM-1.00");
+    QCOMPARE(QByteArray(item.getAirConditioner().version), QByteArray(127, 'V'));
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "version").toString(), QString(127, 'V'));
+}
+
+QTEST_MAIN(TestACItem)
+#include "tst_ac_item.moc"

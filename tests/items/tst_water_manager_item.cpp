@@ -1,0 +1,440 @@
+// Water manager item and its tank picture against a simulated tank, temperature sensor, pump
+// and water meter on loopback.
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QValueAxis>
+#include <QtTest>
+
+#include "ItemReplies.h"
+#include "items/WaterManagerItem.h"
+#include "items/WaterTankTempItem.h"
+#include "material/QtMaterialLabel.h"
+#include "support/TestProjectWater.h"
+
+using namespace QtCharts;
+
+Q_DECLARE_METATYPE(QVector<SimWaterMeter::Reading>)
+
+namespace
+{
+QBarSet* barSet(WaterManagerItem& item)
+{
+    auto* series = qobject_cast<QBarSeries*>(item.chartView()->chart()->series().first());
+    return series->barSets().first();
+}
+
+QStringList categories(WaterManagerItem& item)
+{
+    for (QAbstractAxis* axis : item.chartView()->chart()->series().first()->attachedAxes()) {
+        if (auto* c = qobject_cast<QBarCategoryAxis*>(axis))
+            return c->categories();
+    }
+    return {};
+}
+
+double axisTop(WaterManagerItem& item)
+{
+    for (QAbstractAxis* axis : item.chartView()->chart()->series().first()->attachedAxes()) {
+        if (auto* v = qobject_cast<QValueAxis*>(axis))
+            return v->max();
+    }
+    return -1;
+}
+
+QList<quint16> opcodes(const QList<SimFrame>& frames)
+{
+    QList<quint16> list;
+    for (const SimFrame& f : frames)
+        list << f.opcode;
+    return list;
+}
+
+QString recordsText(const QList<consumptionRecord>& list)
+{
+    QStringList parts;
+    for (const consumptionRecord& r : list)
+        parts << QString::asprintf("%d-%02d %.1f", r.year, r.month, double(r.value));
+    return parts.join(" ");
+}
+} // namespace
+
+class TestWaterManagerItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void tankFilling_data();
+    void tankFilling();
+    void temperatureRing_data();
+    void temperatureRing();
+    void readsEveryPart();
+    void tankOnly();
+    void consumption_data();
+    void consumption();
+    void chartRange_data();
+    void chartRange();
+    void meterStatus_data();
+    void meterStatus();
+    void impossibleMeterDate();
+    void pumpSwitching();
+    void pumpUnconfirmed();
+    void silentTankGivesUp();
+
+private:
+    TestProject* project = nullptr;
+    TestWaterManagers* water = nullptr;
+};
+
+void TestWaterManagerItem::initTestCase()
+{
+    project = new TestProject;
+    water = new TestWaterManagers(addTestWaterManagers(*project));
+    DeviceItem::setTickInterval(20);
+}
+
+void TestWaterManagerItem::init()
+{
+    for (int d = 0; d < 4; ++d)
+        project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + d))->setSilent(false);
+    water->sim.pump.setOutput(1, 0);
+    project->bus().clearReceived();
+}
+
+void TestWaterManagerItem::cleanupTestCase()
+{
+    delete water;
+    delete project;
+}
+
+void TestWaterManagerItem::tankFilling_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("minValue");
+    QTest::addColumn<double>("maxValue");
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<float>("percent");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QRect>("water");
+    QTest::newRow("voltage half") << 0 << 0.0 << 10.0 << 50 << 0.5f << "500L" << QRect(20, 160, 200, 125);
+    QTest::newRow("voltage full") << 0 << 0.0 << 10.0 << 100 << 1.0f << "1000L" << QRect(20, 35, 200, 250);
+    QTest::newRow("voltage below empty") << 0 << 2.0 << 10.0 << 10 << 0.0f << "0L" << QRect(20, 285, 200, 0);
+    QTest::newRow("current empty") << 1 << 4.0 << 20.0 << 20 << 0.0f << "0L" << QRect(20, 285, 200, 0);
+    QTest::newRow("current half") << 1 << 4.0 << 20.0 << 60 << 0.5f << "500L" << QRect(20, 160, 200, 125);
+    QTest::newRow("current over full") << 1 << 4.0 << 20.0 << 120 << 1.0f << "1000L" << QRect(20, 35, 200, 250);
+    QTest::newRow("voltage standard range") << 0 << 5.0 << 5.0 << 25 << 0.25f << "250L" << QRect(20, 222, 200, 62);
+    QTest::newRow("current standard range") << 1 << 3.0 << 3.0 << 100 << 1.0f << "1000L" << QRect(20, 35, 200, 250);
+    QTest::newRow("current standard half") << 1 << 0.0 << 0.0 << 60 << 0.5f << "500L" << QRect(20, 160, 200, 125);
+    QTest::newRow("reversed range") << 0 << 10.0 << 0.0 << 50 << 0.0f << "0L" << QRect(20, 285, 200, 0);
+}
+
+void TestWaterManagerItem::tankFilling()
+{
+    QFETCH(int, type);
+    QFETCH(double, minValue);
+    QFETCH(double, maxValue);
+    QFETCH(int, raw);
+    QFETCH(float, percent);
+    QFETCH(QString, volume);
+    QFETCH(QRect, water);
+
+    waterManager m = this->water->garden;
+    m.water_tank_type = type;
+    m.water_tank_min_value = minValue;
+    m.water_tank_max_value = maxValue;
+    WaterTankTempItem tank(m);
+    QCOMPARE(tank.size(), QSize(480, 320));
+    tank.setWaterTankTemp(0, raw, false, true);
+    QCOMPARE(tank.getTankPercent(), percent);
+    QCOMPARE(tank.volumeText(), volume);
+    QCOMPARE(tank.waterRect(), water);
+    QVERIFY(!tank.grab().isNull());
+}
+
+void TestWaterManagerItem::temperatureRing_data()
+{
+    QTest::addColumn<int>("temperature");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QPoint>("covered");   // on the ring, painted by the pie
+    QTest::addColumn<QPoint>("uncovered"); // on the ring, base colour
+    // Gauge centre (360, 120), ring between radius 80 and 100.
+    QTest::newRow("cleared") << 0 << false << QPoint() << QPoint(450, 120);
+    QTest::newRow("25 degrees: twelve to three") << 25 << true << QPoint(423, 56) << QPoint(360, 210);
+    QTest::newRow("minus 10: counter-clockwise") << -10 << true << QPoint(332, 34) << QPoint(423, 56);
+    QTest::newRow("100 degrees: whole ring") << 100 << true << QPoint(270, 120) << QPoint();
+}
+
+void TestWaterManagerItem::temperatureRing()
+{
+    QFETCH(int, temperature);
+    QFETCH(bool, valid);
+    QFETCH(QPoint, covered);
+    QFETCH(QPoint, uncovered);
+    WaterTankTempItem tank(water->garden);
+    tank.setWaterTankTemp(temperature, 0, valid, valid);
+    const QImage image = tank.grab().toImage();
+    const QColor base(31, 41, 51);
+    if (!covered.isNull())
+        QVERIFY(image.pixelColor(covered) != base);
+    if (!uncovered.isNull())
+        QCOMPARE(image.pixelColor(uncovered), base);
+}
+
+void TestWaterManagerItem::readsEveryPart()
+{
+    // One tick only: the replies drive the chain.
+    DeviceItem::setTickInterval(1000);
+    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    QVERIFY(item.pumpBox()->isVisible());
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    // Each reply asks the next part at once: five queries, one tick.
+    QCOMPARE(opcodes(project->bus().received()),
+             (QList<quint16>{0xEF00, 0xE3E7, 0x0033, 0xDA00, 0x2024}));
+    QCOMPARE(project->bus().received().at(2).content, bytesOf({1}));
+    QCOMPARE(project->bus().received().at(4).content, bytesOf({0x60, 1}));
+    QCOMPARE(item.partBits(), 0x1F);
+    QCOMPARE(item.tankRawValue(), 57);
+    QCOMPARE(item.waterTemperatureValue(), 23);
+    QCOMPARE(item.pumpLevelValue(), 0);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
+    QCOMPARE(item.tankPicture()->temperatureValue(), 23);
+    QVERIFY(item.tankPicture()->isTemperatureValid());
+    QCOMPARE(item.tankPicture()->tankRawValue(), 57);
+    QCOMPARE(item.meterYearValue(), 2024);
+    QCOMPARE(item.meterMonthValue(), 6);
+    QCOMPARE(item.meterDayValue(), 15);
+    QCOMPARE(recordsText(item.consumption()), QString("2024-04 100.5 2024-05 99.5 2024-06 50.4"));
+
+    const QStringList names = categories(item);
+    QCOMPARE(names.size(), 13);
+    QCOMPARE(names.first(), QString("2023/6"));
+    QCOMPARE(names.last(), QString("2024/6"));
+    QBarSet* set = barSet(item);
+    QCOMPARE(set->label(), QString("Garden Water"));
+    QCOMPARE(set->count(), 13);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(set->at(i), 0.0);
+    QCOMPARE(set->at(10), 100.5);
+    QCOMPARE(set->at(11), 99.5);
+    QCOMPARE(set->at(12), 50.4);
+    QCOMPARE(axisTop(item), 200.0);
+    QCOMPARE(item.chartView()->chart()->title(), QString("Water Meter Consumption"));
+
+    const QStringList events =
+        logEvents("water manager device(water tank(1-60),water temp(1-61),water pump(1-62))");
+    QCOMPARE(events.last(), QString("tank value 57,temp 23°C,status is off"));
+
+    // A page change clears the readings and the chart.
+    emit gl_socket.signalsStopRefresh(false);
+    QCOMPARE(set->count(), 0);
+    QVERIFY(!item.tankPicture()->isTemperatureValid());
+    QCOMPARE(item.partBits(), 0);
+}
+
+void TestWaterManagerItem::tankOnly()
+{
+    WaterManagerItem item(water->rainTank);
+    item.show();
+    QVERIFY(!item.pumpBox()->isVisible());
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    QTest::qWait(60);
+    QCOMPARE(opcodes(project->bus().received()), QList<quint16>{0xEF00});
+    QCOMPARE(logEvents("water manager device(water tank(1-60))").last(), QString("tank value 57"));
+}
+
+void TestWaterManagerItem::consumption_data()
+{
+    using R = SimWaterMeter::Reading;
+    QTest::addColumn<QVector<R>>("readings");
+    QTest::addColumn<QString>("expected");
+    const QVector<R> base = {{2024, 4, 100000}, {2024, 5, 110050}};
+    QTest::newRow("last reading from the month before") << base << "2024-04 100.5";
+    QTest::newRow("current month") << (base + QVector<R>{{2024, 6, 120000}})
+                                   << "2024-04 100.5 2024-05 99.5 2024-06 50.4";
+    QTest::newRow("unsorted") << QVector<R>{{2024, 6, 120000}, {2024, 4, 100000}, {2024, 5, 110050}}
+                              << "2024-04 100.5 2024-05 99.5 2024-06 50.4";
+    QTest::newRow("meter replaced") << QVector<R>{{2024, 4, 100000}, {2024, 5, 5000}, {2024, 6, 6000}}
+                                    << "2024-05 10.0 2024-06 1190.4";
+    QTest::newRow("year boundary") << QVector<R>{{2023, 12, 50000}, {2024, 1, 60000}} << "2023-12 100.0";
+    QTest::newRow("empty and negative records") << QVector<R>{{2024, 4, 100000}, {0, 0, 0}, {2024, 5, -5}}
+                                                << "";
+}
+
+void TestWaterManagerItem::consumption()
+{
+    using R = SimWaterMeter::Reading;
+    QFETCH(QVector<R>, readings);
+    QFETCH(QString, expected);
+    SimWaterMeter::State state;
+    state.current = {2024, 6, 125040};
+    state.readings = readings;
+    const QByteArray content = SimWaterMeter::consumptionContent(state);
+    QCOMPARE(content.size(), 87);
+    const auto* bytes = reinterpret_cast<const quint8*>(content.constData()) + 3;
+    QCOMPARE(recordsText(WaterManagerItem::consumptionFromRecords(bytes)), expected);
+}
+
+void TestWaterManagerItem::chartRange_data()
+{
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<double>("range");
+    QTest::newRow("150") << 150.0 << 200.0;
+    QTest::newRow("180") << 180.0 << 240.0;
+    QTest::newRow("300") << 300.0 << 400.0;
+    QTest::newRow("390") << 390.0 << 480.0;
+    QTest::newRow("600") << 600.0 << 1000.0;
+    QTest::newRow("4200") << 4200.0 << 6000.0;
+    QTest::newRow("12000") << 12000.0 << 15000.0;
+}
+
+void TestWaterManagerItem::chartRange()
+{
+    QFETCH(double, largest);
+    QFETCH(double, range);
+    QCOMPARE(WaterManagerItem::chartRange(largest), range);
+}
+
+void TestWaterManagerItem::meterStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("length"); // content bytes sent
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<bool>("chart");
+    QTest::newRow("ok") << 0xF8 << 87 << "" << true << true;
+    QTest::newRow("offline F6") << 0xF6 << 87 << "Water meter offline." << true << true;
+    QTest::newRow("offline F7") << 0xF7 << 87 << "Water meter offline." << true << true;
+    QTest::newRow("time error") << 0xF4 << 3 << "Time error." << true << false;
+    QTest::newRow("no config") << 0x01 << 3 << "Water meter:no config,response ok." << true << false;
+    QTest::newRow("records cut short") << 0xF8 << 40 << "" << false << false;
+}
+
+void TestWaterManagerItem::meterStatus()
+{
+    QFETCH(int, status);
+    QFETCH(int, length);
+    QFETCH(QString, notice);
+    QFETCH(bool, finished);
+    QFETCH(bool, chart);
+    SimWaterMeter::State state = water->sim.meter.state();
+    state.status = quint8(status);
+    const QByteArray content = SimWaterMeter::consumptionContent(state).left(length);
+
+    // The meter stays quiet: the clock reply below asks it for real.
+    project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 3))->setSilent(true);
+    WaterManagerItem item(water->garden);
+    item.show();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, 0xDA01, bytesOf({0xF8, 24, 6, 15}));
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, 0x2025, content);
+    QCOMPARE(item.isFinished(), finished);
+    QCOMPARE(notices.count(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty())
+        QCOMPARE(notices.first().first().toString(), notice);
+    QCOMPARE(barSet(item)->count(), chart ? 13 : 0);
+    // The clock reply asked the (quiet) meter for its consumption.
+    QVERIFY(project->bus().waitForFrames(1));
+}
+
+void TestWaterManagerItem::impossibleMeterDate()
+{
+    project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 3))->setSilent(true);
+    WaterManagerItem item(water->garden);
+    item.show();
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, 0xDA01, bytesOf({0xF8, 24, 13, 1}));
+    QCOMPARE(item.meterYearValue(), 2005);
+    QCOMPARE(item.meterMonthValue(), 5);
+    QCOMPARE(item.meterDayValue(), 18);
+    SimWaterMeter::State state;
+    state.current = {2005, 5, 3000};
+    state.readings = {{2005, 4, 1000}, {2005, 5, 2000}};
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, 0x2025, SimWaterMeter::consumptionContent(state));
+    const QStringList names = categories(item);
+    QCOMPARE(names.first(), QString("2004/5"));
+    QCOMPARE(names.last(), QString("2005/5"));
+    // A clock reply from the wrong device is not the meter's.
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, 0xDA01, bytesOf({0xF8, 24, 6, 15}));
+    QCOMPARE(item.meterYearValue(), 2005);
+    QVERIFY(project->bus().waitForFrames(1));
+}
+
+void TestWaterManagerItem::pumpSwitching()
+{
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    project->bus().clearReceived();
+
+    QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
+    QTRY_VERIFY(item.isFinished());
+    QCOMPARE(water->sim.pump.output(1), 100);
+    QCOMPARE(project->bus().received().first().opcode, quint16(0x0031));
+    QCOMPARE(project->bus().received().first().content, bytesOf({1, 100, 0, 0}));
+    QCOMPARE(item.pumpLevelValue(), 100);
+    QCOMPARE(logEvents("water manager device(water tank(1-60),water temp(1-61),water pump(1-62))").last(),
+             QString("tank value 57,temp 23°C,status is on"));
+
+    // A confirmation for another channel of the pump's module is not the pump's.
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, 0x0032, bytesOf({2, 0xF8, 0}));
+    QCOMPARE(item.pumpLevelValue(), 100);
+    // Another controller switches the pump off.
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, 0x0032, bytesOf({1, 0xF8, 0}));
+    QCOMPARE(item.pumpLevelValue(), 0);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
+}
+
+void TestWaterManagerItem::pumpUnconfirmed()
+{
+    water->sim.pump.setOutput(1, 100);
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    QCOMPARE(item.pumpLevelValue(), 100);
+    project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 2))->setSilent(true);
+    project->bus().clearReceived();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
+    QVERIFY(project->bus().waitForFrames(1));
+    QCOMPARE(project->bus().received().first().content, bytesOf({1, 0, 0, 0}));
+    QTRY_COMPARE(notices.count(), 1);
+    QTest::qWait(60);
+    QCOMPARE(project->bus().receivedCount(), 10);
+    QCOMPARE(notices.first().first().toString(), QString("water pump(1-62-1) lost connection"));
+}
+
+void TestWaterManagerItem::silentTankGivesUp()
+{
+    project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase))->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    WaterManagerItem item(water->rainTank);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(notices.count() >= 1);
+    QVERIFY(item.status());
+    QTest::qWait(60);
+    QCOMPARE(project->bus().receivedCount(), 10);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().first().toString(), QString("Rain Tank lost connection"));
+}
+
+QTEST_MAIN(TestWaterManagerItem)
+#include "tst_water_manager_item.moc"

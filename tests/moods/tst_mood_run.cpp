@@ -1,0 +1,173 @@
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "link/BroadcastSocket.h"
+#include "moods/MoodItem.h"
+#include "store/CppSQLite3DB.h"
+#include "support/TestProject.h"
+
+namespace {
+constexpr int kMood = 1;
+constexpr int kRoom = TestProject::kLivingRoom;
+
+mood moodRecord(int flags)
+{
+    mood m{};
+    m.mood_id = kMood;
+    m.room_id = kRoom;
+    m.light_bool = flags;
+    m.ac1_bool = flags;
+    m.floor_heat1_bool = flags;
+    m.diy_bool = flags;
+    qstrncpy(m.mood_name, "Evening", sizeof m.mood_name);
+    qstrncpy(m.mood_icon_name, "moods_7", sizeof m.mood_icon_name);
+    return m;
+}
+
+void addLightRow(int lightId, int type, int rgb, int device, int channel, int brightness, int usId = 0)
+{
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,subnet_id,"
+                                 "device_id,channel,brightness,us_id,fade,rgb,original_type,room_id) "
+                                 "values(?,?,?,'',1,?,?,?,?,0,?,0,?)",
+                                 {kMood, lightId, type, device, channel, brightness, usId, rgb, kRoom}));
+}
+
+void addClimateRow(int no, int type, int device, int channel, int status, int mode, int cool, int temperature)
+{
+    QVERIFY(gl_sqlite3db.execDML(
+        "insert into tbl_mood_air_conditioner_status(mood_id,air_conditioner_no,air_conditioner_type,remark,subnet_id,"
+        "device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,current_heat_temperature,"
+        "current_auto_temperature,current_dry_temperature,temperature_unit,original_type,room_id) "
+        "values(?,?,?,'',1,?,?,?,?,1,?,?,24,24,24,0,0,?)",
+        {kMood, no, type, device, channel, status, mode, temperature, cool, kRoom}));
+}
+
+void addCommandRow(int commandId, int type, int device, int p1, int p2, int p3, int p4)
+{
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood_command(command_id,mood_id,subnet_id,device_id,command_type,"
+                                 "prm1,prm2,prm3,prm4,room_id) values(?,?,1,?,?,?,?,?,?,?)",
+                                 {commandId, kMood, device, type, p1, p2, p3, p4, kRoom}));
+}
+
+void press(QWidget* w)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+} // namespace
+
+class TestMoodRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void capturedMoodRuns();
+    void emptyMoodStillReports();
+    void failedSendIsReported();
+    void picture();
+};
+
+void TestMoodRun::capturedMoodRuns()
+{
+    TestProject project;
+    BusSimulator& bus = project.bus();
+    addLightRow(1, 0, 0, 10, 1, 100);
+    addLightRow(3, 2, 1, 11, 1, 50);
+    addLightRow(3, 2, 2, 11, 2, 60);
+    addLightRow(3, 2, 3, 11, 3, 70); // no fourth row
+    addLightRow(4, 6, 0, 12, 1, 0x11AA33);
+    addLightRow(5, 7, 0, 13, 1, 0, 3);
+    addLightRow(6, 8, 0, 14, 5, (75 << 8) | 30);
+    addClimateRow(1, 1, 21, 1, 1, 0, 35, 0); // IR, cool set point out of range
+    addClimateRow(0, 0, 20, 1, 1, 0, 24, 0); // panel, channel 1
+    addClimateRow(2, 0, 30, 1, 1, 0, 0, 24); // floor heating
+    addCommandRow(2, 112, 40, 5, 2, 80, 3);
+    addCommandRow(1, 94, 41, 1, 1, 0, 0);
+    addCommandRow(3, 85, 41, 1, 2, 0, 0);
+
+    QWidget host;
+    MoodItem item(moodRecord(1), &host);
+    QCOMPARE(item.size(), QSize(500, 320));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    QSignalSpy done(&item.run(), &MoodRun::finished);
+    bus.clearReceived();
+    press(&item);
+    QVERIFY(item.run().isRunning());
+    press(&item); // ignored while running
+    QVERIFY(done.wait(5000));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), true);
+    QCOMPARE(notices.last().at(0).toString(), QString("Send successfully"));
+    QVERIFY(bus.waitForFrames(17, 1000));
+    const QList<SimFrame> frames = bus.received();
+    QCOMPARE(frames.size(), 17);
+
+    auto target = [&](int i) { return frames.at(i).targetDevice; };
+    const QList<int> devices{10, 11, 11, 11, 12, 13, 14, 14, 20, 21, 21, 21, 21, 30, 30, 40, 41};
+    for (int i = 0; i < devices.size(); ++i)
+        QCOMPARE(int(target(i)), devices.at(i));
+
+    QCOMPARE(frames.at(3).content, QByteArray("\x03\x46\x00\x00", 4));         // RGB third channel 70
+    QCOMPARE(frames.at(4).content, QByteArray("\x01\x11\xAA\x00\x33", 5));     // HSB 17, 170, 51
+    QCOMPARE(frames.at(5).content, QByteArray("\x01\x00", 2));                 // scene 0 while brightness 0
+    QCOMPARE(frames.at(6).content, QByteArray("\x05\x4B\x00\x00", 4));         // DT8 level 75 on channel 5
+    QCOMPARE(frames.at(7).content, QByteArray("\x69\x1E\x00\x00", 4));         // 30 on channel 105
+    QCOMPARE(frames.at(15).opcode, quint16(0x201A));
+    QCOMPARE(frames.at(15).content, QByteArray("\x01\x05\x02\x50\x03", 5));
+    QCOMPARE(frames.at(16).opcode, quint16(0x0002));
+    QCOMPARE(frames.at(16).content, QByteArray("\x01\x02\x00\x00", 4));
+
+    for (int i = 1; i < frames.size(); ++i)
+        QVERIFY2(frames.at(i).arrivedMs - frames.at(i - 1).arrivedMs >= 40,
+                 qPrintable(QString("frames %1 and %2 too close").arg(i - 1).arg(i)));
+    // the command of type 94 sends nothing but keeps its pause
+    QVERIFY(frames.at(15).arrivedMs - frames.at(14).arrivedMs >= 90);
+    QVERIFY(frames.last().arrivedMs - frames.first().arrivedMs >= 17 * 50 - 60);
+}
+
+void TestMoodRun::emptyMoodStillReports()
+{
+    TestProject project;
+    BusSimulator& bus = project.bus();
+    addLightRow(1, 0, 0, 10, 1, 100);
+    MoodItem item(moodRecord(0));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.clearReceived();
+    press(&item);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.at(0).at(0).toString(), QString("Send successfully"));
+    QTest::qWait(100);
+    QCOMPARE(bus.receivedCount(), 0);
+}
+
+void TestMoodRun::failedSendIsReported()
+{
+    TestProject project;
+    project.bus();
+    addLightRow(1, 0, 0, 10, 1, 100);
+    gl_socket.closeSocket();
+    MoodItem item(moodRecord(1));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    QSignalSpy done(&item.run(), &MoodRun::finished);
+    press(&item);
+    QVERIFY(done.wait(2000));
+    QCOMPARE(done.at(0).at(0).toBool(), false);
+    QVERIFY(notices.last().at(0).toString() != QString("Send successfully"));
+    gl_socket.createSocket();
+}
+
+void TestMoodRun::picture()
+{
+    TestProject project;
+    QCOMPARE(MoodItem(moodRecord(0)).picturePath(), QString(":/myImages/jpg/moods/moods_7.jpg"));
+    mood m = moodRecord(0);
+    qstrncpy(m.mood_icon_name, "photo_Mood_12", sizeof m.mood_icon_name);
+    QVERIFY(MoodItem(m).picturePath().isEmpty());
+    QFile file(project.projectFolder() + "/photo_Mood_12.png");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(MoodItem(m).picturePath(), project.projectFolder() + "/photo_Mood_12.png");
+}
+
+QTEST_MAIN(TestMoodRun)
+#include "tst_mood_run.moc"

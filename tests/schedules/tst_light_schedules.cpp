@@ -1,0 +1,410 @@
+// Light schedule tiles, their dialog and the light schedule page against simulated light modules.
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+#include <cstring>
+
+#include "items/ItemReplies.h"
+#include "material/QtMaterialCheckBox.h"
+#include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "items/ColorLabel.h"
+#include "items/LightSliderCtrl.h"
+#include "schedules/LightScheduleDlg.h"
+#include "schedules/PageScheduleLight.h"
+#include "schedules/ScheduleCodec.h"
+#include "schedules/ScheduleLightItem.h"
+#include "shell/RefreshingCtrl.h"
+#include "support/TestProjectSchedules.h"
+
+namespace {
+
+constexpr int kRoom = TestProject::kBedroom;
+constexpr int kDimmer = TestProject::kLightBase;     // 1-10 channel 2
+constexpr int kLamp = TestProject::kLightBase + 1;   // 1-11 channel 1
+constexpr int kStrip = TestProject::kLightBase + 2;  // 1-12 channels 1, 2, 3
+constexpr int kOld = TestProject::kLightBase + 3;    // 1-13, firmware too old
+constexpr int kWhite = TestProject::kLightBase + 4;  // 1-14, white row of another model
+constexpr int kHsb = TestProject::kLightBase + 5;    // 1-15 channel 1
+
+SimSchedules::Entry lightEntry(int channel, int number, int action, int timeType, int relation, int minutes,
+                               int days, int state)
+{
+    SimSchedules::Entry e;
+    e.channel = quint8(channel);
+    e.number = quint8(number);
+    e.action = quint8(action);
+    e.timeType = quint8(timeType);
+    e.timeRelation = quint8(relation);
+    e.minutes = quint16(minutes);
+    e.weekDays = quint8(days);
+    e.state = quint8(state);
+    return e;
+}
+
+SimSchedules::Entry find(const QList<SimSchedules::Entry>& list, int channel, int number)
+{
+    for (const SimSchedules::Entry& e : list) {
+        if (e.channel == channel && e.number == number)
+            return e;
+    }
+    return SimSchedules::Entry();
+}
+
+} // namespace
+
+class TestLightSchedules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void pageListsCapableLights();
+    void dimmerReadsPagesAndShowsEntry();
+    void scheduleNumberSwitchesTiles();
+    void dimmerWritesEdit();
+    void colourLightWritesOneBlock();
+    void allEntryReachesEveryLight();
+    void foreignRepliesAreNoProgress();
+    void silentLightEndsWithoutSuccess();
+    void dialogControls();
+    void colourPickSetsEveryRow();
+
+private:
+    ScheduleLightItem* tile(const QString& name) const;
+    void enter();
+
+    TestProject* project = nullptr;
+    SimSchedules* dimmer = nullptr;
+    SimSchedules* lamp = nullptr;
+    SimSchedules* strip = nullptr;
+    SimSchedules* hsb = nullptr;
+    PageScheduleLight* page = nullptr;
+};
+
+void TestLightSchedules::initTestCase()
+{
+    project = new TestProject;
+    installTestScheduleCatalogue(*project);
+    const int dim = TestSchedules::kDimmerType;
+    addTestScheduleLightRow(kRoom, 1, 1, "Hall Dimmer", 0, kDimmer, 2, dim, "4.02");
+    addTestScheduleLightRow(kRoom, 2, 0, "Lamp", 0, kLamp, 1, dim, "V4.10");
+    for (int c = 1; c <= 3; ++c)
+        addTestScheduleLightRow(kRoom, 3, 2, "Strip", c, kStrip, c, dim, "4.02");
+    addTestScheduleLightRow(kRoom, 4, 7, "Scene", 0, kLamp, 5, dim, "4.02");
+    addTestScheduleLightRow(kRoom, 5, 1, "Old Dimmer", 0, kOld, 1, dim, "4.01");
+    for (int c = 1; c <= 3; ++c)
+        addTestScheduleLightRow(kRoom, 6, 2, "Mixed Strip", c, kWhite, c, dim, "4.02");
+    addTestScheduleLightRow(kRoom, 6, 2, "Mixed Strip", 4, kWhite, 4, TestSchedules::kOldType, "9.00");
+    addTestScheduleLightRow(kRoom, 7, 6, "Colour Spot", 0, kHsb, 1, dim, "4.02");
+    dimmer = new SimSchedules(addTestScheduleLightDevice(*project, kDimmer));
+    lamp = new SimSchedules(addTestScheduleLightDevice(*project, kLamp));
+    strip = new SimSchedules(addTestScheduleLightDevice(*project, kStrip));
+    hsb = new SimSchedules(addTestScheduleLightDevice(*project, kHsb, true));
+    ScheduleLightItem::setPollInterval(20);
+    page = new PageScheduleLight("Light Schedule", "Light Schedule", nullptr);
+}
+
+void TestLightSchedules::init()
+{
+    project->bus().clearReceived();
+    project->bus().device(TestProject::kSubnet, kLamp)->setSilent(false);
+    dimmer->setPerPage(3);
+    dimmer->setEntries(SimSchedules::Light, {lightEntry(1, 0, 0x80, 2, 1, 30, 0x22, 55),
+                                             lightEntry(1, 1, 0x00, 1, 1, 1439, 0x7F, 10),
+                                             lightEntry(1, 2, 0x80, 3, 2, 90, 0x01, 20),
+                                             lightEntry(1, 3, 0x80, 1, 1, 60, 0x02, 30),
+                                             lightEntry(0, 0, 0x80, 1, 1, 0, 0x7F, 99),
+                                             lightEntry(0, 1, 0x80, 1, 1, 0, 0x7F, 99)});
+    strip->setEntries(SimSchedules::Light, {lightEntry(0, 0, 0x80, 1, 1, 480, 0x7F, 100),
+                                            lightEntry(1, 0, 0x80, 1, 1, 480, 0x7F, 50),
+                                            lightEntry(2, 0, 0x80, 1, 1, 480, 0x7F, 0)});
+}
+
+void TestLightSchedules::cleanup()
+{
+    LightScheduleDlg::setExecHook(nullptr);
+}
+
+void TestLightSchedules::cleanupTestCase()
+{
+    delete page;
+    delete dimmer;
+    delete lamp;
+    delete strip;
+    delete hsb;
+    delete project;
+}
+
+ScheduleLightItem* TestLightSchedules::tile(const QString& name) const
+{
+    for (ScheduleLightItem* t : page->tiles()) {
+        if (!t->isAll() && QString::fromUtf8(t->lightRecord().light_remark) == name)
+            return t;
+    }
+    return nullptr;
+}
+
+void TestLightSchedules::enter()
+{
+    page->show();
+    emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
+    QTRY_VERIFY(!page->refreshRunning());
+}
+
+void TestLightSchedules::pageListsCapableLights()
+{
+    QVERIFY(PageScheduleLight::isLightSchedule(TestSchedules::kDimmerType, 4.02f));
+    QVERIFY(!PageScheduleLight::isLightSchedule(TestSchedules::kDimmerType, 4.01f));
+    enter();
+    QStringList names;
+    for (ScheduleLightItem* t : page->tiles())
+        names << (t->isAll() ? QString("All") : QString::fromUtf8(t->lightRecord().light_remark));
+    QCOMPARE(names, (QStringList{"All", "Hall Dimmer", "Lamp", "Strip", "Colour Spot"}));
+    for (ScheduleLightItem* t : page->tiles())
+        QVERIFY(t->isFinished());
+    QCOMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
+}
+
+void TestLightSchedules::dimmerReadsPagesAndShowsEntry()
+{
+    enter();
+    ScheduleLightItem* t = tile("Hall Dimmer");
+    QVERIFY(t);
+    QCOMPARE(t->timeText(), QString("Sunrise At Point 00:30"));
+    QCOMPARE(t->repeatText(), QString("Repeat:Mon;Fri;"));
+    QCOMPARE(t->levelText(), QString("55%"));
+    QVERIFY(t->enabledShown());
+    QList<QByteArray> reads;
+    for (const SimFrame& f : project->bus().received()) {
+        if (f.targetDevice == kDimmer && f.opcode == 0x2024)
+            reads << f.content;
+    }
+    QCOMPARE(reads, (QList<QByteArray>{bytesOf({0x22, 0xFF, 0x00}), bytesOf({0x22, 0xFF, 0x01})}));
+
+    ScheduleLightItem* s = tile("Strip");
+    QCOMPARE(s->dotColor(), QColor(255, 127, 0));
+    QVERIFY(tile("Colour Spot")->enabledShown()); // enabled is fixed on for colour spots
+}
+
+void TestLightSchedules::scheduleNumberSwitchesTiles()
+{
+    enter();
+    QSignalSpy changed(&gl_socket, &BroadcastSocket::signalsScheduleChanged);
+    page->scheduleBox()->setCurrentIndex(2);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].toInt(), 2);
+    QCOMPARE(tile("Hall Dimmer")->timeText(), QString("Sunset Before 01:30"));
+    QCOMPARE(tile("Hall Dimmer")->scheduleNumber(), 2);
+    // A new entry resets the chooser quietly.
+    enter();
+    QCOMPARE(page->scheduleBox()->currentIndex(), 0);
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestLightSchedules::dimmerWritesEdit()
+{
+    enter();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
+        dlg.timeTypeBox()->setCurrentIndex(0);
+        dlg.hourEdit()->setText("7");
+        dlg.minuteEdit()->setText("30");
+        for (int bit = 0; bit < 7; ++bit)
+            dlg.dayBox(bit)->setChecked(true);
+        dlg.levelSlider()->setValue(80);
+        dlg.saveButton()->click();
+        return dlg.result();
+    });
+    tile("Hall Dimmer")->slotsPressed();
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    const SimSchedules::Entry e = find(dimmer->entries(SimSchedules::Light), 1, 0);
+    QVERIFY(e == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
+    QCOMPARE(tile("Hall Dimmer")->levelText(), QString("80%"));
+}
+
+void TestLightSchedules::colourLightWritesOneBlock()
+{
+    enter();
+    project->bus().clearReceived();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
+        for (int bit = 0; bit < 7; ++bit)
+            dlg.dayBox(bit)->setChecked(bit == 1);
+        dlg.saveButton()->click();
+        return dlg.result();
+    });
+    tile("Strip")->slotsPressed();
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QList<QByteArray> writes;
+    for (const SimFrame& f : project->bus().received()) {
+        if (f.targetDevice == kStrip && f.opcode == 0x2024)
+            writes << f.content;
+    }
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes[0].size(), 31);
+    QCOMPARE(writes[0].left(4), bytesOf({0x23, 0x00, 0x01, 0x03}));
+    const QList<SimSchedules::Entry> stored = strip->entries(SimSchedules::Light);
+    QVERIFY(find(stored, 0, 0) == lightEntry(0, 0, 0x80, 1, 1, 480, 0x02, 100));
+    QVERIFY(find(stored, 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 480, 0x02, 50));
+    QVERIFY(find(stored, 2, 0) == lightEntry(2, 0, 0x80, 1, 1, 480, 0x02, 0));
+}
+
+void TestLightSchedules::allEntryReachesEveryLight()
+{
+    enter();
+    LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
+        QTest::mousePress(dlg.levelLabel(), Qt::LeftButton);
+        dlg.hourEdit()->setText("7");
+        dlg.minuteEdit()->setText("30");
+        dlg.enableBox()->setChecked(true);
+        for (int bit = 0; bit < 7; ++bit)
+            dlg.dayBox(bit)->setChecked(true);
+        dlg.saveButton()->click();
+        return dlg.result();
+    });
+    page->tiles().first()->slotsPressed();
+    const SimSchedules::Entry on = lightEntry(0, 0, 0x80, 1, 1, 450, 0x7F, 100);
+    QTRY_VERIFY(find(lamp->entries(SimSchedules::Light), 0, 0) == on);
+    QTRY_VERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 100));
+    // The colour light keeps its colour.
+    QTRY_VERIFY(find(strip->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 50));
+    QVERIFY(find(strip->entries(SimSchedules::Light), 2, 0) == lightEntry(2, 0, 0x80, 1, 1, 450, 0x7F, 0));
+    // The colour spot takes the level as its brightness.
+    QTRY_COMPARE(int(find(hsb->entries(SimSchedules::Light), 0, 0).state), 100);
+    QCOMPARE(int(find(hsb->entries(SimSchedules::Light), 0, 0).minutes), 450);
+}
+
+void TestLightSchedules::foreignRepliesAreNoProgress()
+{
+    light l;
+    std::memset(&l, 0, sizeof l);
+    l.light_type = 2;
+    for (int k = 0; k < 3; ++k) {
+        l.subnet_id[k] = 1;
+        l.device_id[k] = 99; // nobody answers there
+        l.channel[k] = k + 1;
+    }
+    std::strcpy(l.light_remark, "Far Strip");
+    ScheduleLightItem t(l, false, nullptr);
+    t.show();
+    t.getStatus(0);
+    for (int i = 0; i < 10 && !t.status(); ++i) {
+        feedReply(1, kStrip, 0x2025, bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 0}));
+        t.slotsGetStatus();
+    }
+    QVERIFY(t.status());
+    QVERIFY(!t.isFinished());
+}
+
+void TestLightSchedules::silentLightEndsWithoutSuccess()
+{
+    project->bus().device(TestProject::kSubnet, kLamp)->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    page->show();
+    emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
+    QTRY_VERIFY(!page->refreshRunning());
+    QVERIFY(notices.contains(QVariantList{QString("Lamp lost connection")}));
+    QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
+    QVERIFY(!page->refreshStrip()->isVisible());
+}
+
+void TestLightSchedules::dialogControls()
+{
+    light l;
+    std::memset(&l, 0, sizeof l);
+    l.light_type = 1;
+    l.subnet_id[0] = 1;
+    l.device_id[0] = 10;
+    l.channel[0] = 2;
+    LightScheduleDlg dlg(l, nullptr);
+    QSignalSpy notices(&dlg, &MyDialog::signalsInformation);
+    for (int n = 0; n < 4; ++n) {
+        schedule s{};
+        s.subnet_id = 1;
+        s.device_id = 10;
+        s.channel = 1;
+        s.schedule_no = quint8(n);
+        dlg.m_entries << s;
+    }
+    dlg.m_entries[1].time_type = 3;
+    dlg.m_entries[1].time_relation = 2;
+    ScheduleCodec::setMinutes(dlg.m_entries[1], 90);
+    dlg.m_scheduleNo = 1;
+    dlg.initDlgCtrl();
+    QCOMPARE(dlg.timeTypeBox()->currentIndex(), 2);
+    QCOMPARE(dlg.relationBox()->currentIndex(), 1);
+    QCOMPARE(dlg.hourEdit()->text(), QString("1"));
+    QCOMPARE(dlg.minuteEdit()->text(), QString("30"));
+    QVERIFY(dlg.timeFieldsShown());
+    dlg.timeTypeBox()->setCurrentIndex(1); // Sunrise, At Point: no time fields
+    QCOMPARE(dlg.relationBox()->currentIndex(), 0);
+    QVERIFY(!dlg.timeFieldsShown());
+    dlg.minuteEdit()->setText("99");
+    QCOMPARE(dlg.minuteEdit()->text(), QString("59"));
+
+    dlg.saveButton()->click();
+    QCOMPARE(notices.last().at(0).toString(), QString("Please select day of week!"));
+    dlg.dayBox(1)->setChecked(true);
+    dlg.dayBox(3)->setChecked(true);
+    dlg.dayBox(5)->setChecked(true);
+    dlg.saveButton()->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.m_entries[1].week_days, 0x2A);
+    QCOMPARE(dlg.m_entries[1].time_type, 2);
+    QCOMPARE(dlg.m_entries[1].time_relation, 1);
+    QCOMPARE(ScheduleCodec::minutes(dlg.m_entries[1]), 1 * 60 + 59);
+}
+
+void TestLightSchedules::colourPickSetsEveryRow()
+{
+    light l;
+    std::memset(&l, 0, sizeof l);
+    l.light_type = 2;
+    for (int k = 0; k < 4; ++k) {
+        l.subnet_id[k] = 1;
+        l.device_id[k] = kStrip;
+        l.channel[k] = k + 1;
+    }
+    LightScheduleDlg dlg(l, nullptr);
+    for (int k = 0; k < 4; ++k) {
+        for (int n = 0; n < 4; ++n) {
+            schedule s{};
+            s.subnet_id = 1;
+            s.device_id = quint8(kStrip);
+            s.channel = quint8(k);
+            s.schedule_no = quint8(n);
+            dlg.m_entries << s;
+        }
+    }
+    dlg.m_scheduleNo = 1;
+    dlg.initDlgCtrl();
+    LightScheduleDlg::setColorPicker([](light& picked, QWidget*) {
+        picked.brightness[0] = 100;
+        picked.brightness[1] = 50;
+        picked.brightness[2] = 0;
+        picked.brightness[3] = 70;
+        return true;
+    });
+    QTest::mousePress(dlg.colorDot(), Qt::LeftButton);
+    LightScheduleDlg::setColorPicker(nullptr);
+    QCOMPARE(dlg.dotColor(), QColor(255, 127, 0));
+    dlg.dayBox(0)->setChecked(true);
+    dlg.saveButton()->click();
+    const int levels[4] = {100, 50, 0, 70};
+    for (int k = 0; k < 4; ++k) {
+        const schedule& s = dlg.m_entries.at(k * 4 + 1);
+        QCOMPARE(int(s.state), levels[k]);
+        QCOMPARE(int(s.week_days), 0x01);
+        QCOMPARE(int(s.action), 0x80 * int(dlg.enableBox()->isChecked()));
+    }
+    QCOMPARE(int(dlg.m_entries.at(0).week_days), 0); // other numbers untouched
+}
+
+QTEST_MAIN(TestLightSchedules)
+#include "tst_light_schedules.moc"

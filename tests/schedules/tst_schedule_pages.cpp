@@ -1,0 +1,428 @@
+// Air-conditioner and floor-heating schedule pages, their rows and dialog, and the detail page,
+// against simulated devices on loopback.
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "items/ItemReplies.h"
+#include "material/QtMaterialCheckBox.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "schedules/ACScheduleDlg.h"
+#include "schedules/PageScheduleAC.h"
+#include "schedules/PageScheduleDetail.h"
+#include "schedules/PageScheduleFloorHeat.h"
+#include "schedules/ScheduleACItem.h"
+#include "schedules/ScheduleCodec.h"
+#include "shell/DetailItem.h"
+#include "shell/RefreshingCtrl.h"
+#include "support/TestProjectSchedules.h"
+
+namespace {
+
+constexpr int kAcDevice = TestProject::kAcBase;            // 1-20, air conditioner 2
+constexpr int kOtherAcDevice = TestProject::kAcBase + 1;   // 1-21, an older panel
+constexpr int kFhDevice = TestProject::kFloorHeatBase;     // 1-30, floor-heating channel 1
+
+SimSchedules::Entry entry(int channel, int number, int minutes, int days, int state, int temperature)
+{
+    SimSchedules::Entry e;
+    e.channel = quint8(channel);
+    e.number = quint8(number);
+    e.minutes = quint16(minutes);
+    e.weekDays = quint8(days);
+    e.state = quint8(state);
+    e.temperature = quint8(temperature);
+    return e;
+}
+
+} // namespace
+
+class TestSchedulePages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void readsSeveralPages();
+    void addChangeDelete();
+    void lostAcknowledgement();
+    void earlyAcknowledgementIgnored();
+    void silentDeviceEndsWithoutSuccess();
+    void maximumResetPerDevice();
+    void floorHeatUsesItsCommands();
+    void rowTexts_data();
+    void rowTexts();
+    void dialogRules();
+    void freeNumber_data();
+    void freeNumber();
+    void detailListsCapableDevices();
+
+private:
+    PageScheduleAC* enterAc(int device, int channel, const QString& name = "Living");
+
+    TestProject* project = nullptr;
+    SimSchedules* ac = nullptr;
+    SimSchedules* fh = nullptr;
+    PageScheduleAC* acPage = nullptr;
+    PageScheduleFloorHeat* fhPage = nullptr;
+};
+
+void TestSchedulePages::initTestCase()
+{
+    project = new TestProject;
+    installTestScheduleCatalogue(*project);
+    ac = new SimSchedules(addTestScheduleDevice(*project, TestProject::kLivingRoom, 0, "Living", kAcDevice, 2,
+                                                TestSchedules::kAcType, "AC-V2.07"));
+    addTestScheduleDevice(*project, TestProject::kLivingRoom, 1, "Old Panel", kOtherAcDevice, 1,
+                          TestSchedules::kAcType, "AC-V2.06");
+    fh = new SimSchedules(addTestScheduleDevice(*project, TestProject::kLivingRoom, 2, "Floor", kFhDevice, 1,
+                                                TestSchedules::kFloorHeatType, "FH 1.10"));
+    acPage = new PageScheduleAC("AC Schedule", "AC Schedule", nullptr);
+    fhPage = new PageScheduleFloorHeat("Floor Heat Schedule", "Floor Heat Schedule", nullptr);
+    acPage->setTimerIntervals(20, 10);
+    fhPage->setTimerIntervals(20, 10);
+}
+
+void TestSchedulePages::init()
+{
+    project->bus().clearReceived();
+    project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(false);
+    ac->setEntries(SimSchedules::AirConditioner, {});
+    ac->setMaxCount(64);
+    ac->dropAcknowledgements(0);
+}
+
+void TestSchedulePages::cleanup()
+{
+    ACScheduleDlg::setExecHook(nullptr);
+    emit gl_socket.signalsStopRefresh(false);
+    acPage->hide();
+    fhPage->hide();
+}
+
+void TestSchedulePages::cleanupTestCase()
+{
+    delete acPage;
+    delete fhPage;
+    delete ac;
+    delete fh;
+    delete project;
+}
+
+PageScheduleAC* TestSchedulePages::enterAc(int device, int channel, const QString& name)
+{
+    acPage->show();
+    emit gl_socket.signalsPageEnter(name, QString("1-%1-%2").arg(device).arg(channel));
+    return acPage;
+}
+
+void TestSchedulePages::readsSeveralPages()
+{
+    ac->setMaxCount(40);
+    ac->setPerPage(3);
+    ac->setEntries(SimSchedules::AirConditioner,
+                   {entry(1, 0, 540, 0x3E, 1, 24), entry(1, 1, 600, 0x41, 0, 20), entry(1, 3, 700, 0x7F, 1, 22),
+                    entry(1, 7, 1439, 0x01, 1, 26), entry(0, 2, 60, 0x01, 1, 18)});
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isFinished());
+    QCOMPARE(acPage->scheduleList().size(), 4); // the other channel's entry is not shown
+    QCOMPARE(acPage->maxCount(), 40);
+    const QList<ScheduleACItem*> rows = acPage->rows();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0]->timeText(), QString("09:00"));
+    QCOMPARE(rows[0]->repeatText(), QString("Repeat:Mon;Tues;Wed;Thur;Fri;"));
+    QCOMPARE(rows[3]->record().schedule_no, 7);
+
+    // Unit, then pages 0 and 1, all to 1-20 with channel byte 1.
+    QList<QByteArray> reads;
+    for (const SimFrame& f : project->bus().received()) {
+        QCOMPARE(f.targetDevice, kAcDevice);
+        // A slow reply may see the same page asked again.
+        if (f.opcode == 0x2024 && !reads.contains(f.content))
+            reads << f.content;
+    }
+    QCOMPARE(reads, (QList<QByteArray>{bytesOf({0x28, 0x01, 0x00}), bytesOf({0x28, 0x01, 0x01})}));
+    QTRY_COMPARE(acPage->refreshStrip()->statusText(), QString("Refresh Successfully"));
+}
+
+void TestSchedulePages::addChangeDelete()
+{
+    ac->setEntries(SimSchedules::AirConditioner, {entry(1, 0, 540, 0x3E, 1, 24), entry(1, 1, 600, 0x41, 0, 20)});
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isFinished());
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    // Add: 07:30 on Monday, on, 23 degrees; the free number is 2.
+    ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
+        dlg.hourEdit()->setText("7");
+        dlg.minuteEdit()->setText("30");
+        dlg.temperatureEdit()->setText("23");
+        dlg.dayBox(1)->setChecked(true);
+        QTest::mouseClick(dlg.onOffLabel(), Qt::LeftButton);
+        dlg.addButton()->click();
+        return dlg.result();
+    });
+    acPage->addButton()->click();
+    QTRY_COMPARE(acPage->scheduleList().size(), 3);
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QList<SimSchedules::Entry> stored = ac->entries(SimSchedules::AirConditioner);
+    QCOMPARE(stored.size(), 3);
+    SimSchedules::Entry added = entry(1, 2, 450, 0x02, 1, 23);
+    QVERIFY(stored.contains(added));
+    QCOMPARE(acPage->rows().size(), 3);
+
+    // Change entry 0 through its row: untick Friday.
+    ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
+        dlg.dayBox(5)->setChecked(false);
+        dlg.updateButton()->click();
+        return dlg.result();
+    });
+    acPage->rows()[0]->slotsPressed();
+    QTRY_VERIFY(ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x1E, 1, 24)));
+    QTRY_COMPARE(acPage->scheduleList()[0].week_days, 0x1E);
+
+    // Delete entry 1.
+    ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
+        dlg.deleteButton()->click();
+        return dlg.result();
+    });
+    acPage->rows()[1]->slotsPressed();
+    QTRY_COMPARE(ac->entries(SimSchedules::AirConditioner).size(), 2);
+    QTRY_COMPARE(acPage->scheduleList().size(), 2);
+    QCOMPARE(acPage->scheduleList()[1].schedule_no, 2);
+
+    // Closing the dialog sends nothing.
+    project->bus().clearReceived();
+    ACScheduleDlg::setExecHook([](ACScheduleDlg&) { return int(QDialog::Rejected); });
+    acPage->addButton()->click();
+    QTest::qWait(50);
+    QCOMPARE(project->bus().receivedCount(), 0);
+}
+
+void TestSchedulePages::lostAcknowledgement()
+{
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isFinished());
+    ac->dropAcknowledgements(100);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    schedule s{};
+    s.schedule_no = 4;
+    s.action = 0x80;
+    s.week_days = 0x7F;
+    acPage->slotsACScheduleEdit(s);
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Living lost connection")}));
+    QCOMPARE(ac->writesReceived() >= 10, true);
+    QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(acPage->scheduleList().isEmpty());
+    int writes = 0;
+    for (const SimFrame& f : project->bus().received()) {
+        if (f.opcode == 0x2024 && f.content.startsWith(char(0x29)))
+            ++writes;
+    }
+    QCOMPARE(writes, 10);
+}
+
+void TestSchedulePages::earlyAcknowledgementIgnored()
+{
+    project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(true);
+    enterAc(kAcDevice, 2);
+    // An acknowledgement while only a read is under way finishes nothing.
+    feedReply(TestProject::kSubnet, kAcDevice, 0x2025, bytesOf({0x29, 0x01, 0xF8}));
+    QVERIFY(!acPage->isFinished());
+    QVERIFY(acPage->scheduleList().isEmpty());
+}
+
+void TestSchedulePages::silentDeviceEndsWithoutSuccess()
+{
+    project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    enterAc(kAcDevice, 2, "Quiet");
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Quiet lost connection")}));
+    QTRY_VERIFY(!acPage->refreshStrip()->isVisible());
+    QVERIFY(acPage->refreshStrip()->statusText() != QString("Refresh Successfully"));
+    QVERIFY(!acPage->isFinished());
+}
+
+void TestSchedulePages::maximumResetPerDevice()
+{
+    ac->setMaxCount(8);
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isFinished());
+    QCOMPARE(acPage->maxCount(), 8);
+    emit gl_socket.signalsStopRefresh(false);
+    enterAc(kOtherAcDevice, 1, "Old Panel"); // checked before its reply arrives
+    QCOMPARE(acPage->maxCount(), 64);
+}
+
+void TestSchedulePages::floorHeatUsesItsCommands()
+{
+    fh->setEntries(SimSchedules::FloorHeat, {entry(0, 0, 360, 0x7F, 1, 21)});
+    fh->setTemperatureUnit(1);
+    fhPage->show();
+    emit gl_socket.signalsPageEnter("Floor", QString("1-%1-1").arg(kFhDevice));
+    QTRY_VERIFY(fhPage->isFinished());
+    QCOMPARE(fhPage->scheduleList().size(), 1);
+    QCOMPARE(fhPage->temperatureUnit(), 1);
+    QCOMPARE(fhPage->rows()[0]->temperatureText(), QString("21°F"));
+
+    ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
+        dlg.temperatureEdit()->setText("19");
+        dlg.updateButton()->click();
+        return dlg.result();
+    });
+    fhPage->rows()[0]->slotsPressed();
+    QTRY_VERIFY(fh->entries(SimSchedules::FloorHeat).contains(entry(0, 0, 360, 0x7F, 1, 19)));
+    bool sawWrite = false;
+    for (const SimFrame& f : project->bus().received()) {
+        if (f.opcode == 0x2024 && f.targetDevice == kFhDevice) {
+            QVERIFY(quint8(f.content[0]) == 0x2A || quint8(f.content[0]) == 0x2B);
+            sawWrite |= quint8(f.content[0]) == 0x2B;
+        }
+    }
+    QVERIFY(sawWrite);
+}
+
+void TestSchedulePages::rowTexts_data()
+{
+    QTest::addColumn<int>("temperature");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("temperatureText");
+    QTest::addColumn<QString>("timeText");
+    QTest::addColumn<QString>("repeat");
+    QTest::newRow("fahrenheit") << 200 << 1 << 540 << 0x3E << "200°F" << "09:00" << "Repeat:Mon;Tues;Wed;Thur;Fri;";
+    QTest::newRow("celsius") << 200 << 0 << 1439 << 0x41 << "200°C" << "23:59" << "Repeat:Sun;Sat;";
+    QTest::newRow("no day") << 0 << 0 << 0 << 0 << "0°C" << "00:00" << "Repeat:";
+}
+
+void TestSchedulePages::rowTexts()
+{
+    QFETCH(int, temperature);
+    QFETCH(int, unit);
+    QFETCH(int, minutes);
+    QFETCH(int, days);
+    schedule s{};
+    s.temperature = quint8(temperature);
+    ScheduleCodec::setMinutes(s, minutes);
+    s.week_days = quint8(days);
+    ScheduleACItem row(s, unit, nullptr);
+    QTEST(row.temperatureText(), "temperatureText");
+    QTEST(row.timeText(), "timeText");
+    QTEST(row.repeatText(), "repeat");
+}
+
+void TestSchedulePages::dialogRules()
+{
+    ACScheduleDlg dlg;
+    QSignalSpy notices(&dlg, &MyDialog::signalsInformation);
+    dlg.m_maxCount = 2;
+    dlg.initDlgCtrl();
+    QVERIFY(dlg.addButton()->isVisibleTo(&dlg));
+    QVERIFY(!dlg.updateButton()->isVisibleTo(&dlg));
+    dlg.minuteEdit()->setText("75");
+    QCOMPARE(dlg.minuteEdit()->text(), QString("59"));
+    dlg.hourEdit()->setText("30");
+    QCOMPARE(dlg.hourEdit()->text(), QString("23"));
+    dlg.temperatureEdit()->setText("300");
+    QCOMPARE(dlg.temperatureEdit()->text(), QString("255"));
+    QTest::keyClick(dlg.hourEdit(), Qt::Key_Minus);
+    QVERIFY(!dlg.hourEdit()->text().contains('-'));
+
+    dlg.addButton()->click();
+    QCOMPARE(notices.takeLast().at(0).toString(), QString("Please select day of week!"));
+    dlg.dayBox(0)->setChecked(true);
+    schedule a{}, b{};
+    b.schedule_no = 1;
+    dlg.m_list = {a, b};
+    dlg.addButton()->click();
+    QCOMPARE(notices.takeLast().at(0).toString(), QString("Can not be more than 2 schedules"));
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+
+    // Edit mode: the record's fields fill the controls.
+    ACScheduleDlg edit;
+    schedule s{};
+    s.schedule_no = 9;
+    ScheduleCodec::setMinutes(s, 9 * 60 + 5);
+    s.week_days = 0x06;
+    s.state = 1;
+    s.temperature = 26;
+    edit.m_schedule = s;
+    edit.m_edit = true;
+    edit.initDlgCtrl();
+    QCOMPARE(edit.hourEdit()->text(), QString("9"));
+    QCOMPARE(edit.minuteEdit()->text(), QString("5"));
+    QVERIFY(edit.dayBox(1)->isChecked() && edit.dayBox(2)->isChecked() && !edit.dayBox(0)->isChecked());
+    edit.dayBox(2)->setChecked(false);
+    QTest::mouseClick(edit.onOffLabel(), Qt::LeftButton);
+    edit.updateButton()->click();
+    QCOMPARE(edit.result(), int(QDialog::Accepted));
+    QCOMPARE(edit.m_schedule.week_days, 0x02);
+    QCOMPARE(edit.m_schedule.state, 0);
+    QCOMPARE(edit.m_schedule.schedule_no, 9);
+    QCOMPARE(edit.m_schedule.action, 0x80);
+}
+
+void TestSchedulePages::freeNumber_data()
+{
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("gap") << QList<int>{0, 1, 3} << 64 << 2;
+    QTest::newRow("empty") << QList<int>{} << 64 << 0;
+    QTest::newRow("full") << QList<int>{0, 1} << 2 << -1;
+    QTest::newRow("no maximum, empty") << QList<int>{} << 0 << -1;
+}
+
+void TestSchedulePages::freeNumber()
+{
+    QFETCH(QList<int>, numbers);
+    QFETCH(int, maximum);
+    ACScheduleDlg dlg;
+    dlg.m_maxCount = maximum;
+    for (int n : numbers) {
+        schedule s{};
+        s.schedule_no = quint8(n);
+        dlg.m_list << s;
+    }
+    QTEST(dlg.getScheduleNO(), "expected");
+}
+
+void TestSchedulePages::detailListsCapableDevices()
+{
+    PageScheduleDetail page("Schedule Detail", "AC Schedule Detail", nullptr);
+    page.show();
+    QVERIFY(PageScheduleDetail::isACSchedule(TestSchedules::kAcType, 2.07f));
+    QVERIFY(!PageScheduleDetail::isACSchedule(TestSchedules::kAcType, 2.06f));
+    QVERIFY(!PageScheduleDetail::isFHSchedule(TestSchedules::kAcType, 9.0f));
+    QVERIFY(!PageScheduleDetail::isACSchedule(TestSchedules::kOldType, 9.0f));
+
+    emit gl_socket.signalsPageEnter(QString::number(TestProject::kLivingRoom), "1");
+    QList<DetailItem*> rows = page.rows();
+    QCOMPARE(rows.size(), 1); // the 2.06 panel is left out
+
+    QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+    rows[0]->flatButton()->click();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0], (QVariantList{"AC Schedule", "AC Schedule", "Living", QString("1-%1-2").arg(kAcDevice)}));
+
+    emit gl_socket.signalsPageEnter(QString::number(TestProject::kLivingRoom), "2");
+    rows = page.rows();
+    QCOMPARE(rows.size(), 1);
+    rows[0]->flatButton()->click();
+    QCOMPARE(pages.last(),
+             (QVariantList{"Floor Heat Schedule", "Floor Heat Schedule", "Floor", QString("1-%1-1").arg(kFhDevice)}));
+
+    emit gl_socket.signalsPageEnter(QString::number(TestProject::kKitchen), "1");
+    QCOMPARE(page.rows().size(), 0);
+    emit gl_socket.signalsPageEnter(QString::number(TestProject::kLivingRoom), "5");
+    QCOMPARE(page.rows().size(), 0);
+}
+
+QTEST_MAIN(TestSchedulePages)
+#include "tst_schedule_pages.moc"

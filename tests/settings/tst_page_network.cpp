@@ -1,0 +1,457 @@
+// The network settings page: local saves, the lock, the project switch, and the gateway's
+// server settings read and written through the simulated gateway on loopback.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialRadioButton.h"
+#include "settings/PageSettingNetwork.h"
+#include "shell/OVUMessageBox.h"
+#include "shell/UnlockDlg.h"
+#include "sim/SimGateway.h"
+#include "store/DatabaseCloning.h"
+#include "store/ProjectList.h"
+#include "store/QueryHelpers.h"
+#include "store/StoreGlobals.h"
+#include "support/TestProject.h"
+
+namespace
+{
+const int kGateway = 90;
+
+QString networkText(const QString& column)
+{
+    QString text;
+    getTextFromDb("select " + column + " from tbl_network", column, text);
+    return text;
+}
+} // namespace
+
+class TestPageNetwork : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cancelSavesLocallyWithoutChecks();
+    void macHistoryInsertsThenUpdates();
+    void aliasIsStoredAsItsAddress();
+    void addressesAreCappedAndDigitsOnly();
+    void inputsStayLockedUntilUnlocked();
+    void synchronisingSaveChecksItsInputs_data();
+    void synchronisingSaveChecksItsInputs();
+    void joinReadsTheGatewaySettings();
+    void joinIsTakenOnlyWhenArmed();
+    void synchronisingSaveWritesTheGateway();
+    void unansweredWriteTimesOutAndSavesNothing();
+    void refusedDomainWriteSavesNothing();
+    void switchToLegalProject();
+    void switchToDamagedProjectMovesItAside();
+    void isValidMac_data();
+    void isValidMac();
+
+private:
+    void enter();
+    void sendJoin(const QByteArray& mac, quint8 kind = 0xFB);
+    QStringList notices() const;
+
+    TestProject* project = nullptr;
+    std::shared_ptr<SimGatewayState> gateway;
+    PageSettingNetwork* page = nullptr;
+    QSignalSpy* spy = nullptr;
+};
+
+void TestPageNetwork::initTestCase()
+{
+    project = new TestProject;
+    gateway = installGateway(project->bus().addDevice(TestProject::kSubnet, kGateway));
+    PageSettingNetwork::setExchangeInterval(250);
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_server_ip(alias,ip) values(?,?)",
+                                 {QString("Relay Test"), QString("127.0.0.9")}));
+}
+
+void TestPageNetwork::init()
+{
+    OVUMessageBox::clearAnswers();
+    UnlockDlg::clearAnswers();
+    *gateway = SimGatewayState();
+    gateway->address = QByteArray::fromHex("7f00000a");
+    gateway->port = 6010;
+    gateway->password = "ab12";
+    gateway->mode = 1;
+    gateway->domain = "relay.test";
+    page = new PageSettingNetwork("Network Setting", "Network Setting");
+    page->resize(800, 900);
+    page->show();
+    spy = new QSignalSpy(&gl_socket, &BroadcastSocket::signalsInformation);
+    enter();
+}
+
+void TestPageNetwork::cleanup()
+{
+    // Let a running exchange end and its late replies arrive before the next page exists.
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isExchangeRunning(), 5000);
+    QTest::qWait(150);
+    delete spy;
+    delete page;
+    page = nullptr;
+}
+
+void TestPageNetwork::enter() { emit gl_socket.signalsPageEnter(); }
+
+QStringList TestPageNetwork::notices() const
+{
+    QStringList list;
+    for (const auto& args : *spy)
+        list << args.first().toString();
+    return list;
+}
+
+void TestPageNetwork::sendJoin(const QByteArray& mac, quint8 kind)
+{
+    BusSimulator& bus = project->bus();
+    QVERIFY(bus.sendRaw(deviceJoinAnnouncement(SimFrame::hostBytes(bus.address()), TestProject::kSubnet, kGateway,
+                                               mac, kind),
+                        QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+}
+
+void TestPageNetwork::cancelSavesLocallyWithoutChecks()
+{
+    QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+    page->subnetEdit()->setText("");
+    page->deviceEdit()->setText("");
+    page->routerDomainEdit()->setText("router.test");
+    page->passwordEdit()->setText("x");
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    page->pushButtonSave_clicked();
+    QCOMPARE(notices(), QStringList{"Save successfully"});
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(pages.first().first().toString(), QString("Setting"));
+    QCOMPARE(networkText("subnet_id"), QString("0"));
+    QCOMPARE(networkText("domain_name"), QString("router.test"));
+    QCOMPARE(gl_domain_name, QString("router.test"));
+    QCOMPARE(networkText("server_type"), QString("0"));
+    QCOMPARE(networkText("server_ip"), QString());
+
+    enter();
+    QVERIFY(page->subnetEdit()->text().isEmpty());
+    QVERIFY(page->deviceEdit()->text().isEmpty());
+    QCOMPARE(page->routerDomainEdit()->text(), QString("router.test"));
+}
+
+void TestPageNetwork::macHistoryInsertsThenUpdates()
+{
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_ip_port_mac"));
+    page->macCombo()->setEditText("01-02-03-04-05-06-07-08");
+    page->passwordEdit()->setText("pw12");
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    page->pushButtonSave_clicked();
+    QCOMPARE(getValueFromDb("select count(*) as n from tbl_ip_port_mac", "n"), 1);
+    QCOMPARE(networkText("ip_port_mac"), QString("01-02-03-04-05-06-07-08"));
+
+    enter();
+    page->macCombo()->setEditText("01-02-03-04-05-06-07-08");
+    page->passwordEdit()->setText("pw34");
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerClose);
+    page->pushButtonSave_clicked();
+    QCOMPARE(getValueFromDb("select count(*) as n from tbl_ip_port_mac", "n"), 1);
+    QString password;
+    QVERIFY(getTextFromDb("select password from tbl_ip_port_mac", "password", password));
+    QCOMPARE(password, QString("pw34"));
+
+    // A partly typed MAC is stored empty and leaves the history alone.
+    enter();
+    page->macCombo()->setEditText("01-02-03");
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    page->pushButtonSave_clicked();
+    QCOMPARE(networkText("ip_port_mac"), QString());
+    QCOMPARE(getValueFromDb("select count(*) as n from tbl_ip_port_mac", "n"), 1);
+
+    // Picking a remembered MAC fills its password.
+    enter();
+    page->passwordEdit()->clear();
+    page->macCombo()->setCurrentIndex(page->macCombo()->findText("01-02-03-04-05-06-07-08"));
+    QCOMPARE(page->passwordEdit()->text(), QString("pw34"));
+}
+
+void TestPageNetwork::aliasIsStoredAsItsAddress()
+{
+    page->serverIpRadio()->click();
+    page->serverIpCombo()->setCurrentIndex(page->serverIpCombo()->findText("Relay Test"));
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    page->pushButtonSave_clicked();
+    QCOMPARE(networkText("static_server_ip"), QString("127.0.0.9"));
+    QCOMPARE(networkText("server_ip"), QString("127.0.0.9"));
+    QCOMPARE(networkText("server_type"), QString("1"));
+    enter();
+    QVERIFY(page->serverIpRadio()->isChecked());
+    QCOMPARE(page->serverIpCombo()->currentText(), QString("Relay Test"));
+
+    // A typed address that no alias has is listed on the next visit.
+    page->serverIpCombo()->setEditText("127.0.0.77");
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    page->pushButtonSave_clicked();
+    enter();
+    QCOMPARE(page->serverIpCombo()->currentText(), QString("127.0.0.77"));
+    QVERIFY(page->serverIpCombo()->findText("Relay Test") >= 0);
+
+    // "Disable" stores no server address but keeps the combo texts.
+    page->disableRadio()->click();
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    page->pushButtonSave_clicked();
+    QCOMPARE(networkText("server_ip"), QString());
+    QCOMPARE(networkText("static_server_ip"), QString("127.0.0.77"));
+    QCOMPARE(networkText("server_type"), QString("0"));
+}
+
+void TestPageNetwork::addressesAreCappedAndDigitsOnly()
+{
+    UnlockDlg::answerNext("kub304");
+    QTest::mousePress(page->deviceEdit(), Qt::LeftButton);
+    QVERIFY(page->isUnlocked());
+    QTest::keyClicks(page->subnetEdit(), "300");
+    page->subnetEdit()->setText("300");
+    QCOMPARE(page->subnetEdit()->text(), QString("255"));
+    page->deviceEdit()->setText("255");
+    QCOMPARE(page->deviceEdit()->text(), QString("255"));
+    page->deviceEdit()->clear();
+    page->deviceEdit()->setFocus();
+    QTest::keyClicks(page->deviceEdit(), "-7");
+    QCOMPARE(page->deviceEdit()->text(), QString("7"));
+}
+
+void TestPageNetwork::inputsStayLockedUntilUnlocked()
+{
+    QVERIFY(!page->isUnlocked());
+    QVERIFY(!page->subnetEdit()->isEnabled());
+    QVERIFY(!page->serverIpCombo()->isEnabled());
+
+    UnlockDlg::answerNext("wrong");
+    QTest::mousePress(page->subnetEdit(), Qt::LeftButton);
+    QVERIFY(!page->isUnlocked());
+
+    UnlockDlg::answerNext("kub304");
+    QTest::mousePress(page->subnetEdit(), Qt::LeftButton);
+    QVERIFY(page->isUnlocked());
+    QVERIFY(page->subnetEdit()->isEnabled());
+    QVERIFY(page->serverIpCombo()->isEnabled()); // all nine, whatever radio
+
+    enter();
+    QVERIFY(!page->isUnlocked());
+}
+
+void TestPageNetwork::synchronisingSaveChecksItsInputs_data()
+{
+    QTest::addColumn<QString>("subnet");
+    QTest::addColumn<int>("radio");
+    QTest::addColumn<QString>("relay");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no address") << "" << 0 << "" << "" << "Please input subnet id and device id!";
+    QTest::newRow("no server") << "1" << 1 << "" << "" << "Please input server ip address!";
+    QTest::newRow("no domain") << "1" << 2 << "" << "" << "Please input domain name!";
+    QTest::newRow("short password") << "1" << 0 << "" << "abc"
+                                    << "The length of password is 4 characters,please input again!";
+}
+
+void TestPageNetwork::synchronisingSaveChecksItsInputs()
+{
+    QFETCH(QString, subnet);
+    QFETCH(int, radio);
+    QFETCH(QString, relay);
+    QFETCH(QString, password);
+    QFETCH(QString, notice);
+    page->subnetEdit()->setText(subnet);
+    page->deviceEdit()->setText(QString::number(kGateway));
+    QtMaterialRadioButton* radios[] = {page->disableRadio(), page->serverIpRadio(), page->domainRadio()};
+    radios[radio]->click();
+    page->serverIpCombo()->setEditText(relay);
+    page->domainCombo()->setEditText(relay);
+    page->passwordEdit()->setText(password);
+    project->bus().clearReceived();
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+    page->pushButtonSave_clicked();
+    QCOMPARE(notices(), QStringList{notice});
+    QVERIFY(!page->isExchangeRunning());
+    QTest::qWait(50);
+    QCOMPARE(project->bus().receivedCount(), 0);
+}
+
+void TestPageNetwork::joinReadsTheGatewaySettings()
+{
+    page->labelSearch_pressed();
+    QVERIFY(page->isJoinArmed());
+    sendJoin(QByteArray::fromHex("0a1b2c3d4e5f6071"));
+    QTRY_COMPARE(page->subnetEdit()->text(), QString::number(TestProject::kSubnet));
+    QCOMPARE(page->deviceEdit()->text(), QString::number(kGateway));
+    QCOMPARE(page->macCombo()->currentText(), QString("0A-1B-2C-3D-4E-5F-60-71"));
+    QVERIFY(!page->isJoinArmed());
+    QTRY_COMPARE(page->domainCombo()->currentText(), QString("relay.test"));
+    QCOMPARE(page->serverIpCombo()->currentText(), QString("127.0.0.10"));
+    QCOMPARE(page->passwordEdit()->text(), QString("ab12"));
+    QVERIFY(page->serverIpRadio()->isChecked());
+    QCOMPARE(int(page->port()), 6010);
+    QTRY_VERIFY(!page->isExchangeRunning());
+    QVERIFY(!notices().contains("Get Server Information (Time Out)!"));
+    // Nothing was written to the database by the read.
+    QVERIFY(!isRecordExist("select id from tbl_ip_port_mac where ip_port_mac=?", {QString("0A-1B-2C-3D-4E-5F-60-71")}));
+}
+
+void TestPageNetwork::joinIsTakenOnlyWhenArmed()
+{
+    sendJoin(QByteArray::fromHex("0102030405060708"));
+    QTest::qWait(80);
+    QVERIFY(page->subnetEdit()->text().isEmpty());
+
+    page->labelSearch_pressed();
+    sendJoin(QByteArray::fromHex("0102030405060708"), 0xFD);
+    QTest::qWait(80);
+    QVERIFY(page->subnetEdit()->text().isEmpty());
+    QVERIFY(page->isJoinArmed());
+
+    sendJoin(QByteArray::fromHex("0102030405060708"), 0xFC);
+    QTRY_COMPARE(page->deviceEdit()->text(), QString::number(kGateway));
+}
+
+void TestPageNetwork::synchronisingSaveWritesTheGateway()
+{
+    UnlockDlg::answerNext("kub304");
+    QTest::mousePress(page->subnetEdit(), Qt::LeftButton);
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(kGateway));
+    page->domainRadio()->click();
+    page->domainCombo()->setEditText("new.relay.test");
+    page->serverIpCombo()->setEditText("Relay Test");
+    page->passwordEdit()->setText("zz99");
+    QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+    page->pushButtonSave_clicked();
+    QTRY_VERIFY(notices().contains("Synchronize successfully"));
+    QCOMPARE(gateway->address, QByteArray::fromHex("7f000009")); // the alias's address
+    QCOMPARE(gateway->port, quint16(0));                         // no read since page entry
+    QCOMPARE(gateway->password, QByteArray("zz99"));
+    QCOMPARE(int(gateway->mode), 2);
+    QCOMPARE(gateway->domain, QByteArray("new.relay.test"));
+    QCOMPARE(networkText("server_type"), QString("2"));
+    QCOMPARE(networkText("server_ip"), QString("new.relay.test"));
+    QCOMPARE(networkText("password"), QString("zz99"));
+    QVERIFY(pages.count() >= 1);
+    QCOMPARE(pages.first().first().toString(), QString("Setting"));
+}
+
+void TestPageNetwork::unansweredWriteTimesOutAndSavesNothing()
+{
+    QVERIFY(gl_sqlite3db.execDML("update tbl_network set domain_name='before'"));
+    enter();
+    project->bus().device(TestProject::kSubnet, kGateway)->setSilent(true);
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(kGateway));
+    page->routerDomainEdit()->setText("after");
+    project->bus().clearReceived();
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+    page->pushButtonSave_clicked();
+    QTRY_VERIFY(notices().contains("Save Server Information (Time Out)!"));
+    QCOMPARE(project->bus().receivedCount(), 3);
+    QCOMPARE(networkText("domain_name"), QString("before"));
+    project->bus().device(TestProject::kSubnet, kGateway)->setSilent(false);
+}
+
+void TestPageNetwork::refusedDomainWriteSavesNothing()
+{
+    QVERIFY(gl_sqlite3db.execDML("update tbl_network set domain_name='before'"));
+    enter();
+    gateway->refuseDomain = true;
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(kGateway));
+    page->routerDomainEdit()->setText("after");
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+    page->pushButtonSave_clicked();
+    QTRY_VERIFY(notices().contains("Failed To Save Domain Name!"));
+    QCOMPARE(gateway->serverInfoWrites, 1);
+    QCOMPARE(networkText("domain_name"), QString("before"));
+}
+
+void TestPageNetwork::switchToLegalProject()
+{
+    QVERIFY(addProject("Second"));
+    QVERIFY(QDir().mkpath(projectFolderPath("Second")));
+    QVERIFY(addDatabase(projectDatabasePath("Second")));
+    QVERIFY(gl_sqlite3db.execDML("update tbl_network set domain_name='second.router'"));
+    gl_sqlite3db.close();
+    QVERIFY(setCurrentProject(kDefaultProjectName));
+    gl_sqlite3db.setDbName(project->databasePath());
+
+    enter();
+    QSignalSpy changed(&gl_socket, &BroadcastSocket::signalsProjectStateChanged);
+    QSignalSpy opened(&gl_socket, &BroadcastSocket::signalsNetworkOpen);
+    page->projectCombo()->setCurrentIndex(page->projectCombo()->findText("Second"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(currentProjectName(), QString("Second"));
+    QCOMPARE(page->routerDomainEdit()->text(), QString("second.router"));
+    QVERIFY(!page->isUnlocked());
+
+    // Back to the test project for the tests that follow.
+    page->projectCombo()->setCurrentIndex(page->projectCombo()->findText(kDefaultProjectName));
+    QCOMPARE(currentProjectName(), QString(kDefaultProjectName));
+}
+
+void TestPageNetwork::switchToDamagedProjectMovesItAside()
+{
+    QVERIFY(addProject("Damaged"));
+    QVERIFY(QDir().mkpath(projectFolderPath("Damaged")));
+    QFile bad(projectDatabasePath("Damaged"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("not a database");
+    bad.close();
+    enter();
+
+    // Cancel keeps the current project and the file.
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    page->projectCombo()->setCurrentIndex(page->projectCombo()->findText("Damaged"));
+    QCOMPARE(currentProjectName(), QString(kDefaultProjectName));
+    QCOMPARE(page->projectCombo()->currentText(), QString(kDefaultProjectName));
+    QVERIFY(QFile::exists(projectDatabasePath("Damaged")));
+
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+    page->projectCombo()->setCurrentIndex(page->projectCombo()->findText("Damaged"));
+    QCOMPARE(currentProjectName(), QString("Damaged"));
+    const QStringList aside =
+        QDir(projectFolderPath("Damaged")).entryList({"Damaged.db3.invalid-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QFile kept(projectFolderPath("Damaged") + "/" + aside.first());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("not a database"));
+
+    page->projectCombo()->setCurrentIndex(page->projectCombo()->findText(kDefaultProjectName));
+    QCOMPARE(currentProjectName(), QString(kDefaultProjectName));
+}
+
+void TestPageNetwork::isValidMac_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("eight") << "01-02-03-04-05-06-07-08" << true;
+    QTest::newRow("three") << "01-02-03" << false;
+    QTest::newRow("mask leftovers") << "01-02-03-------" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestPageNetwork::isValidMac()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QCOMPARE(PageSettingNetwork::isValidIpMacAddress(text), valid);
+}
+
+QTEST_MAIN(TestPageNetwork)
+#include "tst_page_network.moc"

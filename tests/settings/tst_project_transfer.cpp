@@ -1,0 +1,694 @@
+// Project upload and download: through the project server stand-in, and from one computer to
+// another with both dialogs in this process (the link sends its announcements to itself).
+// Loopback and free ports only.
+
+#include "SettingsTestSupport.h"
+
+#include "link/HttpClient.h"
+#include "link/HttpServer.h"
+#include "link/LocalAddress.h"
+#include "link/ProjectTransferCommands.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
+#include "settings/ProjectDownloadDlg.h"
+#include "settings/ProjectUploadDlg.h"
+#include "shell/OVUMessageBox.h"
+#include "sim/ProjectServerStandIn.h"
+#include "store/ProjectList.h"
+#include "store/StoreGlobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTimer>
+#include <QtTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+QStringList projectList()
+{
+    QStringList list;
+    getProjectList(list);
+    return list;
+}
+
+QStringList databaseFolderEntries()
+{
+    return QDir(databaseFolderPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+QStringList dialogNotices(const QSignalSpy& spy)
+{
+    return noticeTexts(spy);
+}
+
+QByteArray zipOf(const QList<QPair<QString, QByteArray>>& entries, const QString& path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return QByteArray();
+    for (const auto& e : entries) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(e.first)))
+            return QByteArray();
+        file.write(e.second);
+        file.close();
+    }
+    zip.close();
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+quint16 closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}
+
+// Answers every question box that comes up, and keeps its text.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(bool ok)
+    {
+        connect(&timer, &QTimer::timeout, this, [this, ok]() {
+            if (auto* box = qobject_cast<OVUMessageBox*>(QApplication::activeModalWidget())) {
+                questions << box->textLabel()->text();
+                if (ok)
+                    box->okButton()->click();
+                else
+                    box->cancelButton()->click();
+            }
+        });
+        timer.start(5);
+    }
+    QStringList questions;
+    QTimer timer;
+};
+
+} // namespace
+
+class TestProjectTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void serverRoundTrip();
+    void serverReplies_data();
+    void serverReplies();
+    void storedCodeShown();
+    void nothingToSend();
+    void uploadErrorEndsTransfer();
+    void serverDownloadRefusesNonArchive();
+
+    void computerToComputer();
+    void announcementsFiltered_data();
+    void announcementsFiltered();
+    void declinedReceiverNotAskedAgain();
+    void repeatFilter();
+    void randomCodes();
+    void localSubnets();
+
+    void codeChecks_data();
+    void codeChecks();
+    void announcedCode();
+    void receiverCannotListen();
+    void restartRemovesPartialArchive();
+    void receiverRefusesHostileArchive();
+    void receiverRefusesOversizedBody();
+
+private:
+    // Sends one announcement through the link and waits until the link has handed it out
+    // (a marker frame after it has arrived).
+    void announce(unsigned short code, const QString& host, quint16 port);
+    QByteArray projectArchive(const QStringList& names);
+
+    SettingsTestProject* project = nullptr;
+    ProjectServerStandIn* standIn = nullptr;
+    QByteArray homeDb;
+    QTemporaryDir scratch;
+};
+
+void TestProjectTransfer::initTestCase()
+{
+    project = new SettingsTestProject();
+    project->bus();
+    // Announcements come back to this process's own link.
+    gl_socket.setUdpTargetPort(gl_socket.udpLocalPort());
+    HttpServer::setListenPort(0);
+
+    standIn = new ProjectServerStandIn();
+    QVERIFY2(standIn->start(), qPrintable(standIn->errorString()));
+    HttpClient::setProjectServer("127.0.0.1", standIn->port());
+
+    // Closed first: the file then holds everything (the connection reopens on demand).
+    gl_sqlite3db.close();
+    QFile db(project->databasePath());
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    homeDb = db.readAll();
+    QVERIFY(!homeDb.isEmpty());
+    // A second project to send.
+    QVERIFY(addProject("Villa"));
+    QVERIFY(QDir().mkpath(projectFolderPath("Villa")));
+    QFile villa(projectDatabasePath("Villa"));
+    QVERIFY(villa.open(QIODevice::WriteOnly));
+    villa.write(homeDb);
+    villa.close();
+    QFile picture(projectFolderPath("Villa") + "/photo_Room_1.png");
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write("picture");
+}
+
+void TestProjectTransfer::cleanupTestCase()
+{
+    delete standIn;
+    delete project;
+}
+
+void TestProjectTransfer::init()
+{
+    OVUMessageBox::clearAnswers();
+    HttpServer::setListenPort(0);
+    HttpClient::setProjectServer("127.0.0.1", standIn->port());
+}
+
+void TestProjectTransfer::cleanup()
+{
+    OVUMessageBox::clearAnswers();
+}
+
+void TestProjectTransfer::announce(unsigned short code, const QString& host, quint16 port)
+{
+    int frames = 0;
+    bool marker = false;
+    auto count = connect(&gl_socket, &BroadcastSocket::dataIsComming, this, [&](quint8* buffer, qlonglong n) {
+        ++frames;
+        if (n > 25 && buffer[21] == 0x20 && buffer[22] == 0x24)
+            marker = true;
+    });
+    fn_download_db_broadcastAddress(code, host, port);
+    fn_upload_db_broadcast();
+    QTRY_VERIFY(marker);
+    QVERIFY(frames >= 2);
+    disconnect(count);
+}
+
+QByteArray TestProjectTransfer::projectArchive(const QStringList& names)
+{
+    QList<QPair<QString, QByteArray>> entries;
+    for (const QString& name : names)
+        entries.append({name + "/" + name + ".db3", homeDb});
+    return zipOf(entries, scratch.filePath("made.zip"));
+}
+
+void TestProjectTransfer::serverRoundTrip()
+{
+    ProjectUploadDlg upload;
+    upload.projectNames = QStringList{"Villa"};
+    upload.initDlgCtrl();
+    upload.show();
+    QSignalSpy upNotices(&upload, &MyDialog::signalsInformation);
+    QSignalSpy uploaded(standIn, &ProjectServerStandIn::archiveUploaded);
+    upload.serverButton()->click();
+    QCOMPARE(dialogNotices(upNotices), QStringList({"success."}));
+    QCOMPARE(uploaded.size(), 1);
+    const QString token = uploaded.at(0).at(0).toString();
+    QCOMPARE(upload.captionLabel()->text(), "Code:" + token);
+    QVERIFY(QDateTime::fromString(upload.timeLabel()->text(), "yyyy-MM-dd hh:mm:ss").isValid());
+    QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), token);
+    QCOMPARE(SettingsTestProject::iniValue("project/upload_time").toString(), upload.timeLabel()->text());
+    QCOMPARE(upload.percentLabel()->text(), QString("100%"));
+    QVERIFY(!upload.isUploading());
+    // The buttons stay: the method can run again.
+    QVERIFY(!upload.serverButton()->isHidden());
+
+    const QStringList before = projectList();
+    ProjectDownloadDlg download;
+    download.show();
+    QSignalSpy downNotices(&download, &MyDialog::signalsInformation);
+    download.codeEdit()->setText(token);
+    download.serverButton()->click();
+    QCOMPARE(dialogNotices(downNotices), QStringList({"success."}));
+    QVERIFY(download.downloaded);
+    QVERIFY(!download.isDownloading());
+    QVERIFY(!QFileInfo::exists(download.currentArchive()));
+    // Villa exists here already: the received one is Villa_1, its database renamed with it.
+    QCOMPARE(projectList(), before + QStringList({"Villa_1"}));
+    QVERIFY(QFileInfo(projectDatabasePath("Villa_1")).isFile());
+    QVERIFY(!QFileInfo::exists(projectFolderPath("Villa_1") + "/Villa.db3"));
+    QFile picture(projectFolderPath("Villa_1") + "/photo_Room_1.png");
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    QCOMPARE(picture.readAll(), QByteArray("picture"));
+    QVERIFY(databaseFolderEntries().filter(QRegularExpression("\\.zip$")).isEmpty());
+}
+
+void TestProjectTransfer::serverReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("good") << QByteArray(R"({"code":0,"data":{"token":"777"}})") << true << "777";
+    QTest::newRow("error code") << QByteArray(R"({"code":1})") << false << "";
+    QTest::newRow("no data") << QByteArray(R"({"code":0})") << false << "";
+    QTest::newRow("no token") << QByteArray(R"({"code":0,"data":{}})") << false << "";
+    QTest::newRow("number token") << QByteArray(R"({"code":0,"data":{"token":42}})") << true << "";
+    QTest::newRow("not json") << QByteArray("<html>") << false << "";
+    QTest::newRow("array") << QByteArray("[0]") << false << "";
+}
+
+void TestProjectTransfer::serverReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, shown);
+    QFETCH(QString, code);
+    setConfig("project", "upload_code", "old");
+    setConfig("project", "upload_time", "2020-01-01 00:00:00");
+
+    ProjectUploadDlg upload;
+    upload.projectNames = QStringList{"Villa"};
+    upload.initDlgCtrl();
+    upload.show();
+    // A failed try to a closed port leaves the dialog set for the server's reply.
+    HttpClient::setProjectServer("127.0.0.1", closedPort());
+    upload.serverButton()->click();
+    QSignalSpy notices(&upload, &MyDialog::signalsInformation);
+    upload.slotsReplyFinished(reply);
+    if (shown) {
+        QCOMPARE(noticeTexts(notices), QStringList({"success."}));
+        QCOMPARE(upload.captionLabel()->text(), "Code:" + code);
+        QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), code);
+    } else {
+        QVERIFY(notices.isEmpty());
+        QCOMPARE(upload.captionLabel()->text(), QString("Code:old"));
+        QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), QString("old"));
+        QCOMPARE(upload.timeLabel()->text(), QString("2020-01-01 00:00:00"));
+    }
+}
+
+void TestProjectTransfer::storedCodeShown()
+{
+    setConfig("project", "upload_code", "");
+    ProjectUploadDlg first;
+    first.initDlgCtrl();
+    QCOMPARE(first.captionLabel()->text(), QString("Code:"));
+    QCOMPARE(first.timeLabel()->text(), QString());
+    QVERIFY(first.codeLabel()->isHidden());
+
+    setConfig("project", "upload_code", "123456");
+    setConfig("project", "upload_time", "2026-01-02 03:04:05");
+    ProjectUploadDlg second;
+    second.initDlgCtrl();
+    QCOMPARE(second.captionLabel()->text(), QString("Code:123456"));
+    QCOMPARE(second.timeLabel()->text(), QString("2026-01-02 03:04:05"));
+    QCOMPARE(second.tipLabel()->text(), QString("Please select upload method"));
+}
+
+void TestProjectTransfer::nothingToSend()
+{
+    QVERIFY(addProject("Ghost")); // listed, but without a folder
+    ProjectUploadDlg upload;
+    upload.projectNames = QStringList{"Ghost"};
+    upload.show();
+    QSignalSpy notices(&upload, &MyDialog::signalsInformation);
+    QSignalSpy uploaded(standIn, &ProjectServerStandIn::archiveUploaded);
+    upload.serverButton()->click();
+    QCOMPARE(noticeTexts(notices), QStringList({"No project to send!"}));
+    QVERIFY(!upload.isUploading());
+    QVERIFY(uploaded.isEmpty());
+    QVERIFY(deleteProject("Ghost"));
+}
+
+void TestProjectTransfer::uploadErrorEndsTransfer()
+{
+    HttpClient::setProjectServer("127.0.0.1", closedPort());
+    ProjectUploadDlg upload;
+    upload.projectNames = QStringList{"Villa"};
+    upload.show();
+    QSignalSpy notices(&upload, &MyDialog::signalsInformation);
+    upload.serverButton()->click();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices.at(0).at(0).toString().contains("refused", Qt::CaseInsensitive));
+    QVERIFY(!upload.isUploading());
+    // Ready again: a second try is not "Uploading...".
+    upload.serverButton()->click();
+    QCOMPARE(notices.size(), 2);
+    QVERIFY(!notices.at(1).at(0).toString().startsWith("Uploading"));
+}
+
+void TestProjectTransfer::serverDownloadRefusesNonArchive()
+{
+    standIn->addArchive("4711", "this is no zip archive");
+    standIn->addArchive("4712", projectArchive({"../Evil"}));
+    const QStringList before = projectList();
+    const QStringList entries = databaseFolderEntries();
+    for (const char* token : {"4711", "4712", "4713"}) {
+        ProjectDownloadDlg download;
+        download.show();
+        QSignalSpy notices(&download, &MyDialog::signalsInformation);
+        download.codeEdit()->setText(token);
+        download.serverButton()->click();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.at(0).at(0).toString() != "success.", token);
+        QVERIFY(!download.downloaded);
+        QVERIFY(!download.isDownloading());
+        QVERIFY(!QFileInfo::exists(download.currentArchive()));
+    }
+    QCOMPARE(projectList(), before);
+    QCOMPARE(databaseFolderEntries(), entries);
+}
+
+void TestProjectTransfer::computerToComputer()
+{
+    const QStringList before = projectList();
+    ProjectUploadDlg sender;
+    sender.projectNames = QStringList{"Home", "Villa"};
+    sender.initDlgCtrl();
+    sender.show();
+    QSignalSpy sent(&sender, &MyDialog::signalsInformation);
+    sender.deviceButton()->click();
+    QCOMPARE(sender.tipLabel()->text(), QString("Enter this code in receiving device"));
+    QVERIFY(!sender.codeLabel()->isHidden());
+    QVERIFY(QRegularExpression("^\\d{4}$").match(sender.codeLabel()->text()).hasMatch());
+    QVERIFY(sender.serverButton()->isHidden());
+    QVERIFY(sender.deviceButton()->isHidden());
+    QVERIFY(sender.captionLabel()->isHidden());
+
+    ProjectDownloadDlg receiver;
+    receiver.show();
+    QSignalSpy received(&receiver, &MyDialog::signalsInformation);
+    // The sender asks its user, showing the receiver's address.
+    BoxAnswerer answerer(true);
+    receiver.codeEdit()->setText(sender.codeLabel()->text());
+    receiver.deviceButton()->click();
+    QVERIFY(receiver.receiver());
+    const quint16 port = receiver.receiver()->serverPort();
+    QVERIFY(receiver.isDownloading());
+    QVERIFY(receiver.timer()->isActive());
+    QCOMPARE(receiver.timer()->interval(), 1000);
+    QTRY_VERIFY(receiver.downloaded);
+    QTRY_COMPARE(noticeTexts(sent), QStringList({"success."}));
+    QCOMPARE(answerer.questions.size(), 1);
+    QVERIFY2(answerer.questions.at(0).contains(QString("127.0.0.1:%1").arg(port)),
+             qPrintable(answerer.questions.at(0)));
+    QCOMPARE(noticeTexts(received), QStringList({"success."}));
+    QVERIFY(!receiver.isDownloading());
+    QVERIFY(!receiver.timer()->isActive());
+    QVERIFY(!receiver.receiver());
+    QVERIFY(!QFileInfo::exists(receiver.currentArchive()));
+    // Both names were taken: the received projects come in renamed.
+    const QStringList added = projectList().mid(before.size());
+    QCOMPARE(added.size(), 2);
+    QVERIFY(added.at(0).startsWith("Home_"));
+    QVERIFY(added.at(1).startsWith("Villa_"));
+    for (const QString& name : added)
+        QVERIFY(QFileInfo(projectDatabasePath(name)).isFile());
+    QVERIFY(!sender.isUploading());
+}
+
+void TestProjectTransfer::announcementsFiltered_data()
+{
+    QTest::addColumn<bool>("codeShown");
+    QTest::addColumn<int>("codeShift");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("before the code is shown") << false << 0 << "127.0.0.1";
+    QTest::newRow("another code") << true << 1 << "127.0.0.1";
+    QTest::newRow("address not the sender's") << true << 0 << "127.0.0.2";
+    QTest::newRow("address far away") << true << 0 << "203.0.113.9";
+}
+
+void TestProjectTransfer::announcementsFiltered()
+{
+    QFETCH(bool, codeShown);
+    QFETCH(int, codeShift);
+    QFETCH(QString, host);
+
+    HttpServer target;
+    QVERIFY(target.listen(QHostAddress::LocalHost, 0));
+    QSignalSpy data(&target, &HttpServer::signalsDownloadData);
+
+    ProjectUploadDlg sender;
+    sender.projectNames = QStringList{"Villa"};
+    sender.show();
+    if (codeShown)
+        sender.deviceButton()->click();
+    const unsigned short code = static_cast<unsigned short>(sender.codeLabel()->text().toUInt() + codeShift);
+    BoxAnswerer answerer(false);
+    announce(code, host, target.serverPort());
+    QVERIFY(answerer.questions.isEmpty());
+    QVERIFY(data.isEmpty());
+    QVERIFY(!sender.isUploading());
+}
+
+void TestProjectTransfer::declinedReceiverNotAskedAgain()
+{
+    HttpServer target;
+    QVERIFY(target.listen(QHostAddress::LocalHost, 0));
+    QSignalSpy data(&target, &HttpServer::signalsDownloadData);
+    time_t now = 1000;
+    ProjectUploadDlg sender;
+    sender.setClock([&now]() { return now; });
+    sender.projectNames = QStringList{"Villa"};
+    sender.show();
+    sender.deviceButton()->click();
+    const unsigned short code = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+
+    {
+        BoxAnswerer no(false);
+        announce(code, "127.0.0.1", target.serverPort());
+        QCOMPARE(no.questions.size(), 1);
+    }
+    now += 30;
+    // Were it asked again, this answer would send.
+    BoxAnswerer yes(true);
+    announce(code, "127.0.0.1", target.serverPort());
+    QVERIFY(yes.questions.isEmpty());
+    QVERIFY(data.isEmpty());
+    QVERIFY(!sender.isUploading());
+}
+
+void TestProjectTransfer::repeatFilter()
+{
+    ProjectUploadDlg dlg;
+    auto request = [](int64_t when, const char* ip, uint16_t port) {
+        download_project_app r;
+        std::memset(&r, 0, sizeof(r));
+        r.request_time = when;
+        r.port = port;
+        std::strcpy(r.ip, ip);
+        return r;
+    };
+    QVERIFY(dlg.isValidRequest(request(100, "10.0.0.5", 8080)));
+    QVERIFY(!dlg.isValidRequest(request(101, "10.0.0.5", 8080)));
+    QVERIFY(!dlg.isValidRequest(request(109, "10.0.0.5", 8080)));
+    QVERIFY(dlg.isValidRequest(request(102, "10.0.0.6", 8080)));
+    QVERIFY(dlg.isValidRequest(request(102, "10.0.0.5", 8081)));
+    QVERIFY(dlg.isValidRequest(request(110, "10.0.0.5", 8080)));
+    // The entry was renewed at 110.
+    QVERIFY(!dlg.isValidRequest(request(115, "10.0.0.5", 8080)));
+}
+
+void TestProjectTransfer::randomCodes()
+{
+    ProjectUploadDlg dlg;
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString code = dlg.newRandomCode();
+        QVERIFY2(QRegularExpression("^\\d{4}$").match(code).hasMatch(), qPrintable(code));
+        seen.insert(code);
+    }
+    QVERIFY(seen.size() > 100);
+}
+
+void TestProjectTransfer::localSubnets()
+{
+    QVERIFY(isInLocalSubnet(QHostAddress("127.0.0.1")));
+    QVERIFY(isInLocalSubnet(QHostAddress("127.1.2.3")));
+    QVERIFY(!isInLocalSubnet(QHostAddress("203.0.113.9")));
+    QVERIFY(!isInLocalSubnet(QHostAddress()));
+}
+
+void TestProjectTransfer::codeChecks_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("serverNotice");
+    QTest::addColumn<QString>("deviceNotice");
+    const QString empty = "Please input the complete content!";
+    const QString invalid = "Invalid code,please input new value!";
+    QTest::newRow("empty") << "" << empty << empty;
+    QTest::newRow("space") << "12 3" << invalid << invalid;
+    QTest::newRow("sign") << "-12" << invalid << invalid;
+    QTest::newRow("plus") << "+12" << invalid << invalid;
+    QTest::newRow("letter") << "12a" << invalid << invalid;
+    QTest::newRow("too large for a device") << "10000" << "" << invalid;
+}
+
+void TestProjectTransfer::codeChecks()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, serverNotice);
+    QFETCH(QString, deviceNotice);
+    ProjectDownloadDlg download;
+    download.show();
+    download.codeEdit()->setText(code);
+    QSignalSpy notices(&download, &MyDialog::signalsInformation);
+    download.deviceButton()->click();
+    QCOMPARE(noticeTexts(notices), QStringList({deviceNotice}));
+    QVERIFY(!download.receiver());
+    QVERIFY(!download.isDownloading());
+    notices.clear();
+    download.serverButton()->click();
+    if (serverNotice.isEmpty())
+        QVERIFY(!noticeTexts(notices).contains("Invalid code,please input new value!"));   // sent unchanged
+    else
+        QCOMPARE(noticeTexts(notices), QStringList({serverNotice}));
+}
+
+void TestProjectTransfer::announcedCode()
+{
+    ProjectDownloadDlg download;
+    download.show();
+    download.codeEdit()->setText("0123");
+    QList<QByteArray> frames;
+    auto take = connect(&gl_socket, &BroadcastSocket::dataIsComming, this,
+                        [&frames](quint8* buffer, qlonglong n) {
+                            if (n > 33 && buffer[21] == 0x20 && buffer[22] == 0x25)
+                                frames.append(QByteArray(reinterpret_cast<const char*>(buffer), int(n)));
+                        });
+    download.deviceButton()->click();
+    QVERIFY(download.receiver());
+    QTRY_VERIFY(!frames.isEmpty());
+    const QByteArray f = frames.at(0);
+    QCOMPARE(quint8(f.at(16)), quint8(20));
+    QCOMPARE(quint8(f.at(23)), quint8(0xFF));
+    QCOMPARE(quint8(f.at(24)), quint8(0xFF));
+    QCOMPARE(quint8(f.at(25)), quint8(0x38));
+    QCOMPARE((quint8(f.at(26)) << 8) | quint8(f.at(27)), 123);
+    QCOMPARE(QByteArray(f.mid(28, 4)), QByteArray("\x7f\x00\x00\x01", 4));
+    QCOMPARE((quint8(f.at(32)) << 8) | quint8(f.at(33)), int(download.receiver()->serverPort()));
+
+    // Editing the input changes the following announcements; a non-number is announced as 0.
+    download.codeEdit()->setText("x");
+    download.slotsDownloadDB();
+    QTRY_VERIFY(frames.size() >= 2);
+    QCOMPARE((quint8(frames.last().at(26)) << 8) | quint8(frames.last().at(27)), 0);
+    disconnect(take);
+
+    // Closing stops listening and announcing.
+    QPointer<HttpServer> server = download.receiver();
+    download.close();
+    QVERIFY(!download.timer()->isActive());
+    QVERIFY(!download.receiver());
+    QVERIFY(!download.isDownloading());
+    QTRY_VERIFY(!server);
+}
+
+void TestProjectTransfer::receiverCannotListen()
+{
+    QTcpServer busy;
+    QVERIFY(busy.listen(QHostAddress::LocalHost, 0));
+    HttpServer::setListenPort(busy.serverPort());
+    ProjectDownloadDlg download;
+    download.show();
+    download.codeEdit()->setText("42");
+    QSignalSpy notices(&download, &MyDialog::signalsInformation);
+    download.deviceButton()->click();
+    QCOMPARE(noticeTexts(notices),
+             QStringList({QString("Failed to start server(127.0.0.1:%1)!").arg(busy.serverPort())}));
+    QVERIFY(!download.receiver());
+    QVERIFY(!download.isDownloading());
+    QVERIFY(!download.timer()->isActive());
+}
+
+void TestProjectTransfer::restartRemovesPartialArchive()
+{
+    ProjectDownloadDlg download;
+    download.show();
+    download.codeEdit()->setText("42");
+    download.deviceButton()->click();
+    const QString first = download.currentArchive();
+    QVERIFY(!first.isEmpty());
+    QVERIFY(!first.startsWith(databaseFolderPath()));
+    download.slotsDownloadData("partial");
+    QVERIFY(QFileInfo(first).isFile());
+    download.deviceButton()->click();
+    QVERIFY(download.receiver());
+    QVERIFY(download.isDownloading());
+    QVERIFY(!QFileInfo::exists(download.currentArchive()));
+    QVERIFY(!QFileInfo::exists(first));
+}
+
+void TestProjectTransfer::receiverRefusesHostileArchive()
+{
+    const QStringList before = projectList();
+    const QStringList entries = databaseFolderEntries();
+    ProjectDownloadDlg download;
+    download.show();
+    download.codeEdit()->setText("42");
+    download.deviceButton()->click();
+    QVERIFY(download.receiver());
+    const quint16 port = download.receiver()->serverPort();
+
+    const QString path = scratch.filePath("hostile.zip");
+    zipOf({{"Evil/Evil.db3", homeDb}, {"../Evil.db3", homeDb}}, path);
+    QSignalSpy notices(&download, &MyDialog::signalsInformation);
+    HttpClient client;
+    QSignalSpy done(&client, &HttpClient::signalsReplyFinished);
+    QVERIFY(client.upload(QString("http://127.0.0.1:%1").arg(port), path, 0));
+    QTRY_COMPARE(notices.size(), 1);
+    QVERIFY2(notices.at(0).at(0).toString().contains("illegal entry name"),
+             qPrintable(notices.at(0).at(0).toString()));
+    QVERIFY(!download.downloaded);
+    QVERIFY(!download.isDownloading());
+    QVERIFY(!download.receiver());
+    QCOMPARE(projectList(), before);
+    QCOMPARE(databaseFolderEntries(), entries);
+    QVERIFY(!QFileInfo::exists(download.currentArchive()));
+}
+
+void TestProjectTransfer::receiverRefusesOversizedBody()
+{
+    const QStringList before = projectList();
+    ProjectDownloadDlg download;
+    download.show();
+    download.codeEdit()->setText("42");
+    download.deviceButton()->click();
+    QVERIFY(download.receiver());
+    download.receiver()->setMaxBodySize(1000);
+    const quint16 port = download.receiver()->serverPort();
+
+    QFile big(scratch.filePath("big.zip"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(5000, 'z'));
+    big.close();
+    QSignalSpy notices(&download, &MyDialog::signalsInformation);
+    HttpClient client;
+    client.upload(QString("http://127.0.0.1:%1").arg(port), big.fileName(), 0);
+    QTRY_COMPARE(noticeTexts(notices), QStringList({"Data too large."}));
+    QVERIFY(!download.downloaded);
+    QVERIFY(!download.isDownloading());
+    QVERIFY(!download.timer()->isActive());
+    QVERIFY(!QFileInfo::exists(download.currentArchive()));
+    QCOMPARE(projectList(), before);
+}
+
+QTEST_MAIN(TestProjectTransfer)
+#include "tst_project_transfer.moc"

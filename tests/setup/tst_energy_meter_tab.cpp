@@ -1,0 +1,364 @@
+// The "Energy Meter" tab: loading, the field rules and the row written when "Edit Room" is left.
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include "SetupTestSupport.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialRadioButton.h"
+#include "setup/EnergyMeterFields.h"
+#include "setup/PageSettingRoomManagerEnergyMeter.h"
+#include "support/TestProject.h"
+
+using namespace setuptest;
+
+namespace {
+
+const int kRoom = TestProject::kBedroom;
+
+void insertMeter(int type, const QString& subnet, const QString& device, const QString& channel,
+                 const QString& degree, const QString& ladder, const QString& unit)
+{
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_power_meter(type,subnet_id,device_id,channel,degree,ladder,"
+                                 "price_unit,room_id) values(?,?,?,?,?,?,?,?)",
+                                 {type, subnet, device, channel, degree, ladder, unit, kRoom}));
+}
+
+QList<QVariantMap> meters()
+{
+    return rows("select * from tbl_power_meter where room_id=?", {kRoom});
+}
+
+using Tab = PageSettingRoomManagerEnergyMeter;
+
+} // namespace
+
+class TestEnergyMeterTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        dropFailures("tbl_power_meter");
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_power_meter"));
+        tab.reset(new Tab(nullptr));
+        tab->show();
+    }
+
+    void cleanup() { tab.reset(); }
+
+    void scanning_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("decimals");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("three numbers") << "1-2-3" << 3 << false << QList<double>{1, 2, 3};
+        QTest::newRow("first only") << "12" << 3 << false << QList<double>{12, 0, 0};
+        QTest::newRow("stops at a letter") << "1.5-2-x" << 4 << true << QList<double>{1.5, 2, 0, 0};
+        QTest::newRow("empty") << "" << 3 << false << QList<double>{0, 0, 0};
+        QTest::newRow("four decimals") << "0.1234-1.0-2-3.5" << 4 << true << QList<double>{0.1234, 1, 2, 3.5};
+        QTest::newRow("integers stop at a point") << "4-5.5-6" << 3 << false << QList<double>{4, 5, 0};
+    }
+
+    void scanning()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(bool, decimals);
+        QFETCH(QList<double>, values);
+        QCOMPARE(scanDashedNumbers(text, count, decimals), values);
+    }
+
+    void priceTexts_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1.0 << "1.0";
+        QTest::newRow("zero") << 0.0 << "0.0";
+        QTest::newRow("one decimal") << 1.5 << "1.5";
+        QTest::newRow("two decimals") << 0.25 << "0.25";
+        QTest::newRow("four decimals") << 0.1234 << "0.1234";
+        QTest::newRow("rounded to four") << 0.123456 << "0.1235";
+        QTest::newRow("large") << 12.3 << "12.3";
+    }
+
+    void priceTexts()
+    {
+        QFETCH(double, price);
+        QFETCH(QString, text);
+        QCOMPARE(formatPrice(price), text);
+    }
+
+    void emptyRoomLoadsDefaults()
+    {
+        QCOMPARE(tab->objectName(), QString("PageSettingRoomManagerEnergyMeter"));
+        tab->initDlgCtrl(kRoom);
+        QCOMPARE(tab->roomId(), kRoom);
+        QCOMPARE(tab->dataSource(), 0);
+        QVERIFY(tab->subnetEdit(0)->text().isEmpty());
+        QVERIFY(tab->deviceEdit(0)->text().isEmpty());
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(tab->priceEdit(i)->text(), QString("1.0"));
+        QCOMPARE(tab->unitEdit()->text(), QString("USD"));
+        QCOMPARE(tab->tierEdit(0)->text(), QString("520"));
+        QCOMPARE(tab->tierEdit(1)->text(), QString("1200"));
+        QCOMPARE(tab->tierEdit(2)->text(), QString("2000"));
+        QVERIFY(tab->subnetEdit(0)->isVisible());
+        QVERIFY(tab->deviceEdit(0)->isVisible());
+        QVERIFY(!tab->subnetEdit(1)->isVisible());
+        QVERIFY(!tab->channelEdit()->isVisible());
+        QVERIFY(!tab->priceEdit(0)->isVisible());
+        QVERIFY(!tab->tierEdit(0)->isVisible());
+
+        tab->sourceButton(1)->click();
+        QVERIFY(tab->subnetEdit(2)->isVisible());
+        QVERIFY(tab->priceEdit(3)->isVisible());
+        QVERIFY(tab->unitEdit()->isVisible());
+        QVERIFY(tab->tierEdit(2)->isVisible());
+        QVERIFY(!tab->channelEdit()->isVisible());
+        tab->sourceButton(2)->click();
+        QVERIFY(tab->channelEdit()->isVisible());
+        QVERIFY(!tab->subnetEdit(1)->isVisible());
+        QVERIFY(!tab->priceEdit(0)->isVisible());
+    }
+
+    void storedRowsLoad_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("subnet");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("ladder");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QStringList>("shown");  // subnets, devices of the three pairs, channel, 4 prices, unit, tiers
+
+        QTest::newRow("devices, one pair") << 1 << "1-0-0" << "12-0-0" << "1.5-2-x" << 1
+                                           << QStringList{"1", "", "", "12", "", "", "", "1.5", "2.0", "0.0",
+                                                          "0.0", "EUR", "100", "200", "300"};
+        QTest::newRow("devices, incomplete pairs") << 1 << "1-2-3" << "4-5-0" << "0.1234-1-1-1" << 1
+                                                   << QStringList{"1", "", "", "4", "", "", "", "0.1234", "1.0",
+                                                                  "1.0", "1.0", "EUR", "100", "200", "300"};
+        QTest::newRow("devices, three pairs") << 1 << "1-2-3" << "4-5-6" << "1-1-1-1" << 1
+                                              << QStringList{"1", "2", "3", "4", "5", "6", "", "1.0", "1.0", "1.0",
+                                                             "1.0", "EUR", "100", "200", "300"};
+        QTest::newRow("three-phase meter") << 2 << "1" << "36" << "" << 2
+                                           << QStringList{"1", "", "", "36", "", "", "3", "1.0", "1.0", "1.0",
+                                                          "1.0", "USD", "520", "1200", "2000"};
+        QTest::newRow("unknown type") << 5 << "1" << "36" << "" << 0
+                                      << QStringList{"1", "", "", "36", "", "", "3", "1.0", "1.0", "1.0", "1.0",
+                                                     "USD", "520", "1200", "2000"};
+    }
+
+    void storedRowsLoad()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, subnet);
+        QFETCH(QString, device);
+        QFETCH(QString, ladder);
+        QFETCH(int, source);
+        QFETCH(QStringList, shown);
+        insertMeter(type, subnet, device, "3", "100-200-300", ladder, "EUR");
+        tab->initDlgCtrl(kRoom);
+        QCOMPARE(tab->dataSource(), source);
+        QStringList texts;
+        for (int pair = 0; pair < 3; ++pair)
+            texts << tab->subnetEdit(pair)->text();
+        for (int pair = 0; pair < 3; ++pair)
+            texts << tab->deviceEdit(pair)->text();
+        texts << tab->channelEdit()->text();
+        for (int i = 0; i < 4; ++i)
+            texts << tab->priceEdit(i)->text();
+        texts << tab->unitEdit()->text();
+        for (int i = 0; i < 3; ++i)
+            texts << tab->tierEdit(i)->text();
+        QCOMPARE(texts, shown);
+    }
+
+    void corrections_data()
+    {
+        QTest::addColumn<QString>("field");  // "price", "unit" or "tier1".."tier3"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("tiers");   // before
+        QTest::addColumn<QStringList>("result");  // the field's text, then the three tiers
+
+        const QStringList defaults = {"520", "1200", "2000"};
+        QTest::newRow("price 0") << "price" << "0" << defaults << QStringList{"1.0", "520", "1200", "2000"};
+        QTest::newRow("price -2") << "price" << "-2" << defaults << QStringList{"1.0", "520", "1200", "2000"};
+        QTest::newRow("price abc") << "price" << "abc" << defaults << QStringList{"1.0", "520", "1200", "2000"};
+        QTest::newRow("price 0.5") << "price" << "0.5" << defaults << QStringList{"0.5", "520", "1200", "2000"};
+        QTest::newRow("empty unit") << "unit" << "" << defaults << QStringList{"USD", "520", "1200", "2000"};
+        QTest::newRow("tier 0") << "tier1" << "0" << defaults << QStringList{"1", "1", "1200", "2000"};
+        QTest::newRow("first above second") << "tier2" << "500" << QStringList{"800", "1200", "2000"}
+                                            << QStringList{"500", "500", "500", "2000"};
+        QTest::newRow("third below both") << "tier3" << "3" << QStringList{"5", "10", "2000"}
+                                          << QStringList{"3", "3", "3", "3"};
+        QTest::newRow("above 255 kept") << "tier3" << "5000" << defaults
+                                        << QStringList{"5000", "520", "1200", "5000"};
+    }
+
+    void corrections()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, tiers);
+        QFETCH(QStringList, result);
+        tab->initDlgCtrl(kRoom);
+        tab->sourceButton(1)->click();
+        for (int i = 0; i < 3; ++i)
+            tab->tierEdit(i)->setText(tiers.at(i));
+        QLineEdit* edit = field == "price"  ? tab->priceEdit(1)
+                          : field == "unit" ? tab->unitEdit()
+                                            : tab->tierEdit(field.right(1).toInt() - 1);
+        typeAndLeave(edit, text);
+        QStringList shown = {edit->text()};
+        for (int i = 0; i < 3; ++i)
+            shown << tab->tierEdit(i)->text();
+        QCOMPARE(shown, result);
+    }
+
+    void addressesStayInRange()
+    {
+        tab->initDlgCtrl(kRoom);
+        type(tab->subnetEdit(0), "256");
+        QCOMPARE(tab->subnetEdit(0)->text(), QString("255"));
+        type(tab->deviceEdit(2), "-1");
+        QCOMPARE(tab->deviceEdit(2)->text(), QString("1"));
+    }
+
+    // A table of forms and the row each leaves when "Edit Room" is left.
+    void leaveSaves_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QStringList>("addresses");  // subnet, device of the three pairs, then channel
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<QStringList>("tiers");
+        QTest::addColumn<QStringList>("row");  // type, subnet, device, channel, degree, ladder, unit; empty: none
+
+        const QStringList ones = {"1.0", "1.0", "1.0", "1.0"};
+        const QStringList tiers = {"520", "1200", "2000"};
+        QTest::newRow("Vesk") << false << 0 << QStringList{"1", "35", "", "", "", "", ""} << ones << tiers
+                              << QStringList{"0", "1", "35", "", "", "", ""};
+        QTest::newRow("Vesk, update") << true << 0 << QStringList{"2", "35", "", "", "", "", ""} << ones << tiers
+                                      << QStringList{"0", "2", "35", "", "", "", ""};
+        QTest::newRow("Vesk without subnet") << true << 0 << QStringList{"", "35", "", "", "", "", ""} << ones
+                                             << tiers << QStringList{};
+        QTest::newRow("3 phase, channel 3") << false << 2 << QStringList{"1", "36", "", "", "", "", "3"} << ones
+                                            << tiers << QStringList{"2", "1", "36", "3", "", "", ""};
+        QTest::newRow("3 phase without channel") << true << 2 << QStringList{"1", "36", "", "", "", "", "0"} << ones
+                                                 << tiers << QStringList{};
+        QTest::newRow("devices, first pair") << false << 1 << QStringList{"1", "12", "", "", "", "", ""} << ones
+                                             << tiers
+                                             << QStringList{"1", "1-0-0", "12-0-0", "", "520-1200-2000",
+                                                            "1.0-1.0-1.0-1.0", "USD"};
+        QTest::newRow("devices, three pairs") << false << 1 << QStringList{"1", "12", "1", "13", "2", "14", ""}
+                                              << ones << tiers
+                                              << QStringList{"1", "1-1-2", "12-13-14", "", "520-1200-2000",
+                                                             "1.0-1.0-1.0-1.0", "USD"};
+        QTest::newRow("devices, third pair incomplete") << false << 1 << QStringList{"1", "12", "1", "13", "2", "", ""}
+                                                        << ones << tiers
+                                                        << QStringList{"1", "1-0-0", "12-0-0", "", "520-1200-2000",
+                                                                       "1.0-1.0-1.0-1.0", "USD"};
+        QTest::newRow("devices, fine prices") << false << 1 << QStringList{"1", "12", "", "", "", "", ""}
+                                              << QStringList{"0.1234", "0.25", "2", "0.123456"} << tiers
+                                              << QStringList{"1", "1-0-0", "12-0-0", "", "520-1200-2000",
+                                                             "0.1234-0.25-2.0-0.1235", "USD"};
+        QTest::newRow("devices, bad price") << false << 1 << QStringList{"1", "12", "", "", "", "", ""}
+                                            << QStringList{"0", "x", "1.5", "3"} << tiers
+                                            << QStringList{"1", "1-0-0", "12-0-0", "", "520-1200-2000",
+                                                           "1.0-1.0-1.5-3.0", "USD"};
+        QTest::newRow("devices, tiers not ascending") << false << 1 << QStringList{"1", "12", "", "", "", "", ""}
+                                                      << ones << QStringList{"800", "500", "2000"}
+                                                      << QStringList{"1", "1-0-0", "12-0-0", "", "500-500-2000",
+                                                                     "1.0-1.0-1.0-1.0", "USD"};
+        QTest::newRow("devices without device") << true << 1 << QStringList{"1", "", "", "", "", "", ""} << ones
+                                                << tiers << QStringList{};
+    }
+
+    void leaveSaves()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, source);
+        QFETCH(QStringList, addresses);
+        QFETCH(QStringList, prices);
+        QFETCH(QStringList, tiers);
+        QFETCH(QStringList, row);
+        if (stored)
+            insertMeter(0, "9", "9", "", "", "", "");
+        const QList<QVariantMap> before = meters();
+        tab->initDlgCtrl(kRoom);
+        tab->sourceButton(source)->click();
+        for (int pair = 0; pair < 3; ++pair) {
+            tab->subnetEdit(pair)->setText(addresses.at(pair * 2));
+            tab->deviceEdit(pair)->setText(addresses.at(pair * 2 + 1));
+        }
+        tab->channelEdit()->setText(addresses.at(6));
+        for (int i = 0; i < 4; ++i)
+            tab->priceEdit(i)->setText(prices.at(i));
+        for (int i = 0; i < 3; ++i)
+            tab->tierEdit(i)->setText(tiers.at(i));
+
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        emit gl_socket.signalsPageLeave("Edit Room");
+        QCOMPARE(notices.count(), 0);
+        QCOMPARE(tab->roomId(), 0);
+
+        const QList<QVariantMap> after = meters();
+        if (row.isEmpty()) {
+            QCOMPARE(after.size(), 0);
+            return;
+        }
+        QCOMPARE(after.size(), 1);
+        if (stored)
+            QCOMPARE(after.first().value("id"), before.first().value("id"));
+        const QStringList columns = {"type", "subnet_id", "device_id", "channel", "degree", "ladder", "price_unit"};
+        QStringList values;
+        for (const QString& column : columns)
+            values << after.first().value(column).toString();
+        QCOMPARE(values, row);
+    }
+
+    void onlyTheEditorsLeaveSaves()
+    {
+        tab->initDlgCtrl(kRoom);
+        tab->subnetEdit(0)->setText("1");
+        tab->deviceEdit(0)->setText("35");
+        emit gl_socket.signalsPageLeave("AC Information");
+        QCOMPARE(meters().size(), 0);
+        QCOMPARE(tab->roomId(), kRoom);
+
+        emit gl_socket.signalsPageLeave("Edit Room");
+        QCOMPARE(meters().size(), 1);
+        // A second leave without a new load writes nothing.
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_power_meter"));
+        emit gl_socket.signalsPageLeave("Edit Room");
+        QCOMPARE(meters().size(), 0);
+    }
+
+    void failedSaveSaysSo()
+    {
+        insertMeter(0, "9", "9", "", "", "", "");
+        const QList<QVariantMap> before = meters();
+        tab->initDlgCtrl(kRoom);
+        tab->subnetEdit(0)->setText("1");
+        failWrites("tbl_power_meter");
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        emit gl_socket.signalsPageLeave("Edit Room");
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), QString("Failed to save the energy meter!"));
+        QCOMPARE(tab->roomId(), 0);
+        dropFailures("tbl_power_meter");
+        QCOMPARE(meters(), before);
+    }
+
+private:
+    TestProject project;
+    std::unique_ptr<Tab> tab;
+};
+
+QTEST_MAIN(TestEnergyMeterTab)
+#include "tst_energy_meter_tab.moc"
