@@ -3,6 +3,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <functional>
@@ -17,6 +19,8 @@
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
 #include "sim/SimDefaultDevices.h"
+#include "sim/demo/DemoProject.h"
+#include "store/StoreGlobals.h"
 #include "sim/SimBmsModule.h"
 #include "sim/SimHealthSensor.h"
 #include "sim/SimSchedules.h"
@@ -200,11 +204,34 @@ int main(int argc, char* argv[])
              return true;
          }},
     };
+    QCommandLineOption demo("demo", "Write the demonstration house, whose rooms hold the default devices, into "
+                                    "RUR's project list and make it RUR's current project.");
+    QCommandLineOption rurFolder("rur-folder",
+                                 "The folder of the rur program for --demo (default: ../shell beside rur-sim, "
+                                 "as in the build folder).",
+                                 "folder");
     parser.addOptions({gatewayPort, relayPort, routerPort, weatherRelay, password, mac, verbose, projectServer,
-                       noProjectServer, bare});
+                       noProjectServer, bare, demo, rurFolder});
     for (const DeviceOption& device : devices)
         parser.addOption(device.option);
     parser.process(app);
+
+    if (parser.isSet(demo)) {
+        const QString folder = parser.isSet(rurFolder) ? parser.value(rurFolder)
+                                                       : QCoreApplication::applicationDirPath() + "/../shell";
+        if (!QFileInfo(folder).isDir()) {
+            out() << "no rur program folder " << folder << " (give it with --rur-folder)\n";
+            return 1;
+        }
+        gl_curPath = QDir(folder).canonicalPath();
+        QString error;
+        if (!DemoProject::write(&error)) {
+            out() << "demo house not written: " << error << "\n";
+            return 1;
+        }
+        gl_sqlite3db.close();
+        out() << "demo     \"" << DemoProject::kName << "\" written into " << gl_curPath << "/database\n";
+    }
 
     BusSimulator bus;
     if (!parser.isSet(bare)) {

@@ -1,0 +1,255 @@
+#include "sim/demo/DemoProject.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QVariantList>
+
+#include "store/DatabaseOpening.h"
+#include "store/FileHelpers.h"
+#include "store/ProjectList.h"
+#include "store/StoreGlobals.h"
+#include "store/StoreTransaction.h"
+
+const char* const DemoProject::kName = "Demo House";
+
+namespace
+{
+using namespace DemoProject;
+
+constexpr int kSubnet = 1;
+
+struct Statement
+{
+    const char* sql;
+    QVariantList values;
+};
+
+QString stamp(const QDateTime& time) { return time.toString("yyyy-MM-dd hh:mm:ss"); }
+
+QList<Statement> houseRows()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<Statement> rows = {
+        {"insert into tbl_region(region_name,region_id) values(?,?)", {QString("House"), 1}},
+        {"insert into tbl_floor(floor_name,floor_id,region_id) values(?,?,?)", {QString("Ground Floor"), 1, 1}},
+    };
+    const struct
+    {
+        int id;
+        const char* name;
+        const char* icon;
+        const char* view;
+    } rooms[] = {{kLivingRoom, "Living Room", "room_1", "3d_view_01.png"},
+                 {kKitchen, "Kitchen", "room_5", "3d_view_02.png"},
+                 {kBedroom, "Bedroom", "room_9", "3d_view_03.png"},
+                 {kGarden, "Garden", "room_14", "3d_view_04.png"}};
+    for (const auto& r : rooms) {
+        rows.append({"insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) values(?,?,?,1,1)",
+                     {QString(r.name), QString(r.icon), r.id}});
+        rows.append({"insert into tbl_3d_view_manager(icon_name,room_id) values(?,?)", {QString(r.view), r.id}});
+    }
+
+    // Lights: module 1/10 (4 channels) in the living room, 1/11 (8 channels) in kitchen and bedroom.
+    const struct
+    {
+        int id, type, device, channel, rgb, room;
+        const char* name;
+        int icon;
+    } lights[] = {
+        {0, 0, 10, 1, 0, kLivingRoom, "Ceiling", 1},   {1, 1, 10, 2, 0, kLivingRoom, "Reading Lamp", 2},
+        {2, 1, 10, 3, 0, kLivingRoom, "Wall Washer", 3}, {3, 0, 10, 4, 0, kGarden, "Garden Path", 4},
+        {4, 2, 11, 1, 1, kKitchen, "Kitchen Strip", 5}, {4, 2, 11, 2, 2, kKitchen, "Kitchen Strip", 0},
+        {4, 2, 11, 3, 3, kKitchen, "Kitchen Strip", 0}, {5, 1, 11, 4, 0, kKitchen, "Counter Light", 6},
+        {6, 1, 11, 5, 0, kBedroom, "Bedside Left", 7},  {7, 1, 11, 6, 0, kBedroom, "Bedside Right", 7},
+        {8, 0, 11, 7, 0, kBedroom, "Wardrobe", 8},
+    };
+    for (const auto& l : lights) {
+        const QString on = l.icon ? QString("light_%1_on.png").arg(l.icon, 2, 10, QChar('0')) : QString();
+        const QString off = l.icon ? QString("light_%1_off.png").arg(l.icon, 2, 10, QChar('0')) : QString();
+        rows.append({"insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,"
+                     "icon_name_of_light_on,icon_name_of_light_off,brightness,us_id,fade,rgb,original_type,"
+                     "version,room_id) values(?,?,?,?,?,?,?,?,0,0,0,?,0,'',?)",
+                     {l.id, l.type, QString(l.name), kSubnet, l.device, l.channel, on, off, l.rgb, l.room}});
+    }
+
+    // Air conditioners: panel 1/20 units 1 and 2; floor heating: panel 1/30 channels 1 and 2.
+    const struct
+    {
+        int no, type, device, channel, room;
+        const char* name;
+    } climate[] = {{0, 0, 20, 1, kLivingRoom, "Living AC"},
+                   {0, 0, 20, 2, kBedroom, "Bedroom AC"},
+                   {2, 2, 30, 1, kLivingRoom, "Living Floor"},
+                   {2, 2, 30, 2, kBedroom, "Bedroom Floor"}};
+    for (const auto& c : climate) {
+        rows.append({"insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,"
+                     "device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,"
+                     "current_heat_temperature,current_auto_temperature,current_dry_temperature,temperature_unit,"
+                     "function,high_limit,low_limit,room_temperature,room_temperature_type,original_type,version,"
+                     "room_id) values(?,?,?,?,?,?,0,0,0,20,24,20,22,24,0,'','30','10',0,0,0,'',?)",
+                     {c.no, c.type, QString(c.name), kSubnet, c.device, c.channel, c.room}});
+    }
+
+    // Energy meter 1/35 in the living room.
+    rows.append({"insert into tbl_power_meter(type,subnet_id,device_id,channel,degree,ladder,price_unit,room_id) "
+                 "values(1,'1','35','','','','USD',?)",
+                 {kLivingRoom}});
+    // Health sensor 1/45 in the bedroom.
+    rows.append({"insert into tbl_health_sensor(health_sensor_id,health_sensor_remark,subnet_id,device_id,room_id) "
+                 "values(0,'Bedroom Air',?,45,?)",
+                 {kSubnet, kBedroom}});
+    // Building channels of module 1/50 in the garden: two analogue inputs, two temperatures, two
+    // digital inputs and two of its outputs.
+    const struct
+    {
+        int id, type, channel;
+        const char* name;
+        const char* icon;
+        const char* unit;
+        const char* open;
+        const char* close;
+    } channels[] = {{0, 0, 1, "Tank Voltage", "bms_01.png", "V", "", ""},
+                    {1, 1, 2, "Loop Current", "bms_02.png", "mA", "", ""},
+                    {2, 2, 1, "Outdoor Temp", "bms_03.png", "°C", "", ""},
+                    {3, 2, 2, "Shed Temp", "bms_03.png", "°C", "", ""},
+                    {4, 3, 1, "Gate Contact", "bms_04.png", "", "Open", "Closed"},
+                    {5, 3, 2, "Shed Door", "bms_04.png", "", "Open", "Closed"},
+                    {6, 4, 1, "Fountain Pump", "bms_05.png", "", "", ""},
+                    {7, 5, 3, "Irrigation Valve", "bms_05.png", "%", "", ""}};
+    for (const auto& b : channels) {
+        rows.append({"insert into tbl_bms(bms_id,bms_type,bms_remark,icon_name,subnet_id,device_id,channel,unit,"
+                     "measure_low,measure_high,min_value,max_value,open,close,room_id) "
+                     "values(?,?,?,?,?,50,?,?,0,10,0,100,?,?,?)",
+                     {b.id, b.type, QString(b.name), QString(b.icon), kSubnet, b.channel, QString::fromUtf8(b.unit),
+                      QString(b.open), QString(b.close), kGarden}});
+    }
+    // Water manager: tank 1/60, temperature 1/61, pump 1/62 and meter 1/63, channel 1 each.
+    rows.append({"insert into tbl_water_manager(water_manager_id,water_manager_remark,water_meter_subnet_id,"
+                 "water_meter_device_id,water_meter_channel,water_temp_subnet_id,water_temp_device_id,"
+                 "water_temp_channel,water_tank_subnet_id,water_tank_device_id,water_tank_channel,water_tank_type,"
+                 "water_tank_unit,water_tank_max_capacity,water_tank_min_capacity,water_tank_max_value,"
+                 "water_tank_min_value,water_pump_subnet_id,water_pump_device_id,water_pump_channel,room_id) "
+                 "values(0,'Rain Tank',1,63,1,1,61,1,1,60,1,0,'L',1000,0,10,0,1,62,1,?)",
+                 {kGarden}});
+    // Weather station 1/65 on the local bus.
+    rows.append({"insert into tbl_weather(type,subnet_id,device_id,server_subnet_id,server_device_id,ip_port_mac,"
+                 "password,server_ip,room_id) values(0,1,65,0,0,'','','',?)",
+                 {kGarden}});
+
+    // Moods of the living room: the lights and the air conditioner as stored states.
+    rows.append({"insert into tbl_mood(mood_id,mood_name,mood_icon_name,light_bool,ac1_bool,ac2_bool,"
+                 "floor_heat1_bool,floor_heat2_bool,curtain_bool,audio_bool,diy_bool,room_id) "
+                 "values(0,'Evening','moods_3',1,1,0,0,0,0,0,0,?)",
+                 {kLivingRoom}});
+    rows.append({"insert into tbl_mood(mood_id,mood_name,mood_icon_name,light_bool,ac1_bool,ac2_bool,"
+                 "floor_heat1_bool,floor_heat2_bool,curtain_bool,audio_bool,diy_bool,room_id) "
+                 "values(1,'All Off','moods_7',1,0,0,0,0,0,0,0,?)",
+                 {kLivingRoom}});
+    const struct
+    {
+        int mood, light, type, channel, level;
+        const char* name;
+    } moodLights[] = {{0, 0, 0, 1, 100, "Ceiling"},      {0, 1, 1, 2, 40, "Reading Lamp"},
+                      {0, 2, 1, 3, 70, "Wall Washer"},   {1, 0, 0, 1, 0, "Ceiling"},
+                      {1, 1, 1, 2, 0, "Reading Lamp"},   {1, 2, 1, 3, 0, "Wall Washer"}};
+    for (const auto& m : moodLights) {
+        rows.append({"insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,subnet_id,"
+                     "device_id,channel,icon_name_of_light_on,icon_name_of_light_off,brightness,us_id,fade,rgb,"
+                     "original_type,room_id) values(?,?,?,?,?,10,?,'','',?,0,0,0,0,?)",
+                     {m.mood, m.light, m.type, QString(m.name), kSubnet, m.channel, m.level, kLivingRoom}});
+    }
+    rows.append({"insert into tbl_mood_air_conditioner_status(mood_id,air_conditioner_no,air_conditioner_type,"
+                 "remark,subnet_id,device_id,channel,status,mode,speed,current_temperature,"
+                 "current_cool_temperature,current_heat_temperature,current_auto_temperature,"
+                 "current_dry_temperature,temperature_unit,original_type,room_id) "
+                 "values(0,0,0,'Living AC',1,20,1,1,0,2,23,23,21,22,24,0,0,?)",
+                 {kLivingRoom}});
+
+    // A wall panel in the hall with two messages and a few received ones.
+    rows.append({"insert into tbl_panel(panel_id,panel_remark,subnet_id,device_id,room_id) values(0,'Hall Panel',1,80,?)",
+                 {kLivingRoom}});
+    rows.append({"insert into tbl_message(message_id,message_type,message_remark,icon_name,universal_switch_no) "
+                 "values(0,1,'Fire','message_03',10)", QVariantList()});
+    rows.append({"insert into tbl_message(message_id,message_type,message_remark,icon_name,universal_switch_no) "
+                 "values(1,0,'Room service','message_05',11)", QVariantList()});
+    const struct
+    {
+        int message, type, status, room, minutesAgo;
+        const char* remark;
+    } received[] = {{1, 0, 0, kBedroom, 20, ""},
+                    {0, 1, 3, kKitchen, 3 * 24 * 60, "false alarm"},
+                    {1, 0, 3, kLivingRoom, 26 * 60, "towels brought"}};
+    for (const auto& m : received) {
+        const QDateTime at = now.addSecs(-60LL * m.minutesAgo);
+        rows.append({"insert into tbl_message_log(message_id,message_type,message_status,panel_id,room_id,"
+                     "message_log_remark,recv_time,deal_time) values(?,?,?,0,?,?,?,?)",
+                     {m.message, m.type, m.status, m.room, QString(m.remark), stamp(at),
+                      m.status == 0 ? QString() : stamp(at.addSecs(300))}});
+    }
+    const struct
+    {
+        int type, minutesAgo;
+        const char* room;
+        const char* device;
+        const char* event;
+    } events[] = {{0, 8 * 24 * 60, "House-Ground Floor-Kitchen", "Kitchen Strip", "status is off"},
+                  {1, 3 * 24 * 60, "House-Ground Floor-Kitchen", "Fire", "alarm received"},
+                  {0, 2 * 60, "House-Ground Floor-Living Room", "Living Floor", "temperature 21.5"},
+                  {0, 30, "House-Ground Floor-Living Room", "Ceiling", "status is on"}};
+    for (const auto& e : events) {
+        rows.append({"insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(?,?,?,?,?)",
+                     {e.type, QString(e.room), QString(e.device), QString(e.event),
+                      stamp(now.addSecs(-60LL * e.minutesAgo))}});
+    }
+
+    // The catalogue: the simulated modules (type 0, firmware "SIM-1.00") keep week schedules
+    // for lights, air conditioners and floor heating, and energy data.
+    for (int scheduleType : {0, 1, 2})
+        rows.append({"insert into tbl_schedule_version(schedule_type,type,model,version) values(?,0,'SIM','1.00')",
+                     {scheduleType}});
+    rows.append({"insert into tbl_energy_version(type,model,version) values(0,'SIM','1.00')", QVariantList()});
+    return rows;
+}
+
+} // namespace
+
+bool DemoProject::write(QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!init_projectConfig())
+        return fail(QString("The project list in %1 cannot be used.").arg(databaseFolderPath()));
+
+    gl_sqlite3db.close();
+    const QString database = projectDatabasePath(kName);
+    if (isProjectExist(kName) || QFileInfo::exists(database)) {
+        // An earlier demonstration house is replaced as a whole.
+        if (QFileInfo::exists(projectFolderPath(kName)) && !removeDirInsideDatabase(projectFolderPath(kName)))
+            return fail(QString("The earlier demonstration house in %1 could not be removed.")
+                            .arg(projectFolderPath(kName)));
+    }
+    if (!isProjectExist(kName) && !addProject(kName))
+        return fail("The demonstration house could not be added to the project list.");
+    if (!QDir().mkpath(projectFolderPath(kName)) || !initDatabase(database))
+        return fail(QString("The database %1 could not be made.").arg(database));
+
+    gl_sqlite3db.setDbName(database);
+    gl_sqlite3db.open();
+    {
+        StoreTransaction transaction;
+        for (const Statement& s : houseRows()) {
+            if (!gl_sqlite3db.execDML(s.sql, s.values))
+                return fail(QString("The demonstration house could not be written: %1")
+                                .arg(gl_sqlite3db.getError()));
+        }
+        if (!transaction.commit())
+            return fail("The demonstration house could not be written.");
+    }
+    if (!setProjectNode(kName, "electricity_price", "0.25") || !setCurrentProject(kName))
+        return fail("The demonstration house could not be made the current project.");
+    return true;
+}

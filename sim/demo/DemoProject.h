@@ -1,0 +1,26 @@
+#pragma once
+
+// The demonstration house: a project whose rooms hold every device family at the bus
+// addresses of the simulator's default device set (SimDefaultDevices), with moods, panel
+// messages, log entries and a device catalogue, so that RUR shows a working house against
+// rur-sim without hardware.
+
+#include <QString>
+
+namespace DemoProject
+{
+// The project's name in the project list.
+extern const char* const kName; // "Demo House"
+
+// Rooms (room_id), all in region 1 / floor 1.
+constexpr int kLivingRoom = 1;
+constexpr int kKitchen = 2;
+constexpr int kBedroom = 3;
+constexpr int kGarden = 4;
+
+// Writes the house into the project list of the program folder in gl_curPath (initConfig
+// must have run), replacing an earlier demonstration house, and makes it the current project.
+// The house is left open on gl_sqlite3db. On failure error says why and nothing of an earlier
+// house is lost that was not already replaced.
+bool write(QString* error);
+} // namespace DemoProject
