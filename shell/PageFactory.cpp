@@ -1,7 +1,5 @@
 #include "shell/PageFactory.h"
 
-#include "shell/PendingPage.h"
-
 #include <QCoreApplication>
 #include <QHash>
 
@@ -122,7 +120,7 @@ MyDialog* PageFactory::create(const QString& id, const QString& name, QWidget* p
         const auto it = creators().constFind(QString::fromLatin1(row.id));
         if (it != creators().constEnd())
             return (*it)(translated, name, parent);
-        return new PendingPage(translated, name, parent);
+        return nullptr;
     }
     return nullptr;
 }

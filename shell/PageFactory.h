@@ -8,8 +8,8 @@
 class MyDialog;
 class QWidget;
 
-// The table of the 48 page ids and the class built for each.
-// A page id whose real class is not registered yet is built as a PendingPage.
+// The table of the 48 page ids and the class built for each. The page libraries linked into
+// the program register their classes at start-up; an id without a registered class opens nothing.
 // Registering a real class: PageFactory::registerPage("Home", PageFactory::creator<PageHome>());
 class PageFactory
 {
@@ -24,7 +24,7 @@ public:
 
     // Sets the class built for a page id (the English title); false when the id is not in the table.
     static bool registerPage(const QString& pageId, Creator create);
-    // Drops a registration, so that the page id is built as a PendingPage again.
+    // Drops a registration, so that the page id builds nothing again.
     static void unregisterPage(const QString& pageId);
     static bool isRegistered(const QString& pageId);
 
@@ -34,6 +34,6 @@ public:
     static QString className(const QString& pageId);
 
     // Builds the page of the first row whose translated id equals id, with the row's translated
-    // id and the given name; nullptr when no row matches.
+    // id and the given name; nullptr when no row matches or no class is registered for it.
     static MyDialog* create(const QString& id, const QString& name, QWidget* parent = nullptr);
 };

@@ -23,6 +23,7 @@
 #include "shell/PageFactory.h"
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
+#include "support/PlainPages.h"
 #include "support/TestProject.h"
 #include "support/TestProjectLogs.h"
 #include "support/XlsxReader.h"
@@ -607,6 +608,7 @@ void TestLogPages::exportReplacesFileWithoutOpeningIt()
 void TestLogPages::pagesOpenFromTheMenuBar()
 {
     registerMessagePages();
+    registerPlainPages();
     QCOMPARE(PageFactory::className("Log"), QString("PageLog"));
     project->bus();
     MainWindow window(nullptr);

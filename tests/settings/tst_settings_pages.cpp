@@ -14,7 +14,6 @@
 #include "settings/SettingPages.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
-#include "shell/PendingPage.h"
 #include "shell/ProjectSettingItem.h"
 #include "shell/SettingItem.h"
 #include "shell/UnlockDlg.h"
@@ -188,7 +187,7 @@ void TestSettingsPages::reachableFromMenuBar()
         else if (caption == "Network Setting")
             QVERIFY(qobject_cast<PageSettingNetwork*>(shown));
         else
-            QCOMPARE(qobject_cast<PendingPage*>(shown) != nullptr, !PageFactory::isRegistered(caption));
+            QVERIFY(PageFactory::isRegistered(caption));
         window.getMenuBar()->labelSetting_pressed();
         QCOMPARE(visiblePage(window), menu);
     }

@@ -25,6 +25,7 @@
 #include "setup/UserPicture.h"
 #include "shell/MainWindow.h"
 #include "shell/ManagerItem.h"
+#include "support/PlainPages.h"
 #include "support/TestProject.h"
 
 using namespace setuptest;
@@ -59,6 +60,7 @@ private slots:
         screen_cx = 1920;
         project.bus();  // the window's link stays on loopback
         registerSetupPages();
+        registerPlainPages();
         QVERIFY(PageSettingRoomManagerEdit::setListTab<RecordingTab>("Moods"));
         QVERIFY(!PageSettingRoomManagerEdit::setListTab<RecordingTab>("Curtains"));
         window.reset(new MainWindow(nullptr));

@@ -7,7 +7,6 @@
 #include "shell/MenuBar.h"
 #include "shell/MyDialog.h"
 #include "shell/PageFactory.h"
-#include "shell/PendingPage.h"
 #include "shell/Startup.h"
 #include "shell/UnlockDlg.h"
 #include "material/QtMaterialCanvas.h"
@@ -60,7 +59,18 @@ public:
     QStringList events;
 };
 
-// A real page class registered in place of the stand-in.
+// The page of every id in these tests: the shell's own page with nothing on it.
+class PlainPage : public MyDialog
+{
+    Q_OBJECT
+public:
+    PlainPage(QString id, QString name, QWidget* parent)
+        : MyDialog(id, name, parent)
+    {
+    }
+};
+
+// A page class registered in place of the plain one.
 class CountingPage : public MyDialog
 {
     Q_OBJECT
@@ -125,6 +135,9 @@ private:
 
 void TestShellMainWindow::initTestCase()
 {
+    // The shell alone has no page classes: every id gets a plain page.
+    for (const QString& id : PageFactory::pageIds())
+        QVERIFY(PageFactory::registerPage(id, PageFactory::creator<PlainPage>()));
     home = new ShellTestHome();
     QVERIFY(prepareApplication());
     QVERIFY(QFileInfo::exists(home->path() + "/app/database/project.xml"));
@@ -190,7 +203,7 @@ void TestShellMainWindow::pageTable()
     QCOMPARE(PageFactory::className("Operate Room"), QString("PageRoomOperate"));
     QCOMPARE(PageFactory::className("RUR"), QString("PageDeviceOperateBMS"));
     QCOMPARE(PageFactory::className("home"), QString());
-    QVERIFY(!PageFactory::registerPage("No Such Page", PageFactory::creator<PendingPage>()));
+    QVERIFY(!PageFactory::registerPage("No Such Page", PageFactory::creator<PlainPage>()));
 
     MainWindow window;
     for (const QString& id : ids)
@@ -303,11 +316,13 @@ void TestShellMainWindow::registeredClassIsBuilt()
         auto* page = qobject_cast<CountingPage*>(window.findPage("Light Schedule"));
         QVERIFY(page);
         QCOMPARE(page->entered, (QStringList{"5|", "6|"}));
-        QVERIFY(!qobject_cast<PendingPage*>(page));
-        QVERIFY(qobject_cast<PendingPage*>(window.findPage("Home")));
+        QVERIFY(!qobject_cast<PlainPage*>(page));
+        QVERIFY(qobject_cast<PlainPage*>(window.findPage("Home")));
     }
     PageFactory::unregisterPage("Light Schedule");
     QVERIFY(!PageFactory::isRegistered("Light Schedule"));
+    QVERIFY(!PageFactory::create("Light Schedule", "Light Schedule"));
+    QVERIFY(PageFactory::registerPage("Light Schedule", PageFactory::creator<PlainPage>()));
 }
 
 void TestShellMainWindow::backWalksHistory()
@@ -382,7 +397,7 @@ void TestShellMainWindow::pageAreaScrolls()
         QCOMPARE(window.getMenuBar()->height(), 30);
         QVERIFY(canvas->height() < 3000);
     }
-    PageFactory::unregisterPage("About");
+    QVERIFY(PageFactory::registerPage("About", PageFactory::creator<PlainPage>()));
 }
 
 void TestShellMainWindow::settingBehindLock()
