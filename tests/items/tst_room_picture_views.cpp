@@ -138,7 +138,7 @@ void TstRoomPictureViews::picturePath_data()
     QTest::newRow("user picture") << "photo_3dView_3" << true << "<project>/photo_3dView_3.png";
     QTest::newRow("user picture, no file") << "photo_3dView_3" << false << "";
     QTest::newRow("not a plain name") << "../photo_3dView_3" << true << "";
-    QTest::newRow("empty") << "" << false << ":/myImages/png/3d_view/.png";
+    QTest::newRow("empty: a hidden file name") << "" << false << "";
 }
 
 void TstRoomPictureViews::picturePath()
@@ -151,8 +151,6 @@ void TstRoomPictureViews::picturePath()
     if (photoOnDisk)
         writeTestRoomPhoto(*project, kPhoto);
     expected.replace("<project>", project->projectFolder());
-    if (expected.endsWith("/.png"))
-        expected.clear(); // a hidden file name is not a picture name
     QCOMPARE(RoomPictureView::picturePath(name), expected);
     QFile::remove(file);
 }
