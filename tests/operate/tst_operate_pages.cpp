@@ -25,6 +25,7 @@
 #include "store/CppSQLite3DB.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
 #include "support/TestProjectRooms.h"
 
 namespace {
@@ -132,7 +133,8 @@ private:
 void TstOperatePages::initTestCase()
 {
     screen_cx = 1920;
-    DeviceItem::setTickInterval(20);
+    // Slow machines still get every answer before an item gives up.
+    DeviceItem::setTickInterval(1000);
     registerOperatePages();
     project = new TestProject;
     devices = new TestRoomDevices(addTestRoomDevices(*project));
@@ -216,6 +218,10 @@ void TstOperatePages::categoryRooms()
         QVERIFY(page->isRefreshRunning());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isRefreshRunning(), 20000);
         QCOMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
+        // Every device answered: none gave up.
+        for (RoomItem* strip : page->roomItems())
+            for (QWidget* w : strip->items())
+                QVERIFY2(qobject_cast<DeviceItem*>(w)->isFinished(), w->metaObject()->className());
     }
 
     // A second entry rebuilds: the old strips leave the page at once.
@@ -352,15 +358,17 @@ void TstOperatePages::staggerAndStop()
     QCOMPARE(strips[1]->pendingStartMs(), 100);
     QCOMPARE(strips[2]->pendingStartMs(), 200);
 
-    // Leaving stops the pending starts and every item's polling.
+    // Leaving (the shell hides the page, then stops all refresh) stops the pending starts and
+    // every item's polling.
+    page->hide();
     emit gl_socket.signalsStopRefresh(false);
     for (RoomItem* strip : strips)
         QVERIFY(!strip->isStartPending());
-    QTest::qWait(50); // replies still in flight
+    QVERIFY(waitForQuietBus(project->bus(), 100, 5000)); // replies still in flight
     project->bus().clearReceived();
     QTest::qWait(300);
     QCOMPARE(project->bus().receivedCount(), 0);
-    leave(page);
+    delete page;
 }
 
 void TstOperatePages::leavingEndsWithoutSuccess()
