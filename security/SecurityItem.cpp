@@ -111,6 +111,9 @@ void SecurityItem::getStatus(int ms)
         finished = true;
         return;
     }
+    // A running panic or disarm is not cut short by a page's refresh; status() reports it.
+    if (m_persistent && isSetting())
+        return;
     resetExchange();
     if (ms > 0) {
         delayTimer->start(ms);

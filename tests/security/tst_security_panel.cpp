@@ -274,6 +274,11 @@ private slots:
         QVERIFY(tab.isExchangeRunning());
         QVERIFY(!strip.isExchangeRunning());
         emit gl_socket.signalsStopRefresh(false);
+        // The page shown again refreshes its panels; the disarm goes on.
+        tab.show();
+        tab.getStatus(0);
+        QVERIFY(!tab.status());
+        tab.hide();
         QTRY_VERIFY(tab.isFinished());
         QCOMPARE(m_module.sim->mode(1), 6);
         const int sends = m_module.sim->requests(0x0104);
