@@ -59,6 +59,14 @@ void registerSecurityPages()
     hooks.getStatus = &panelGetStatus;
     hooks.status = &panelStatus;
     RoomDevices::setSecurityItemHooks(hooks);
+
+    // The security tab of the room picture page.
+    RoomDevices::SecuritySensorViewHooks views;
+    views.create = &createSecuritySensorView;
+    views.updatelist = &securitySensorViewUpdatelist;
+    views.startRefresh = &securitySensorViewStartRefresh;
+    views.status = &securitySensorViewStatus;
+    RoomDevices::setSecuritySensorViewHooks(views);
 }
 
 QWidget* createSecuritySensorView(QWidget* parent)
