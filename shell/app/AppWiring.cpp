@@ -54,6 +54,7 @@ void wireApplication()
     registerMessagePages();
 #endif
 #ifdef RUR_HAVE_SECURITY
+    registerSecurityPages();
     registerSecurityDialogs();
 #endif
 #ifdef RUR_HAVE_MESSAGES
