@@ -1,6 +1,8 @@
 #include "settings/SettingPages.h"
 
 #include "settings/PageSetting.h"
+#include "settings/PageSetting3DViewManager.h"
+#include "settings/PageSetting3DViewManagerEdit.h"
 #include "settings/PageSettingAbout.h"
 #include "settings/PageSettingChangeDeviceAddress.h"
 #include "settings/PageSettingMessageManager.h"
@@ -22,5 +24,7 @@ void registerSettingPages()
     PageFactory::registerPage("Message Manager", PageFactory::creator<PageSettingMessageManager>());
     PageFactory::registerPage("Message Information",
                               PageFactory::creator<PageSettingMessageManagerMessageInformation>());
+    PageFactory::registerPage("3D View Manager", PageFactory::creator<PageSetting3DViewManager>());
+    PageFactory::registerPage("3D View Setting", PageFactory::creator<PageSetting3DViewManagerEdit>());
     PageFactory::registerPage("About", PageFactory::creator<PageSettingAbout>());
 }

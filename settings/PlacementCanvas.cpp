@@ -1,0 +1,218 @@
+#include "settings/PlacementCanvas.h"
+
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialStyle.h"
+#include "setup/SetupPageForm.h"
+#include "store/ProjectList.h"
+#include "store/QueryHelpers.h"
+#include "store/StoreGlobals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBox = 80;
+
+QString withPng(const QString& name)
+{
+    return name.contains(".png") ? name : name + ".png";
+}
+
+} // namespace
+
+PlacementCanvas::PlacementCanvas(const char* className, QWidget* parent)
+    : MyDialog(parent)
+{
+    SetupPageForm(className).setupUi(this);
+}
+
+PlacementCanvas::~PlacementCanvas() = default;
+
+int PlacementCanvas::markerId(int index) const
+{
+    return index >= 0 && index < count() ? *marker(index).id : 0;
+}
+
+QPoint PlacementCanvas::markerPosition(int index) const
+{
+    if (index < 0 || index >= count())
+        return QPoint();
+    const Marker m = marker(index);
+    return QPoint(*m.xp1, *m.yp1);
+}
+
+bool PlacementCanvas::isMarkerSelected(int index) const
+{
+    return index >= 0 && index < count() && *marker(index).selected != 0;
+}
+
+QString PlacementCanvas::roomPicturePath(const QString& iconName)
+{
+    const QString name = withPng(iconName);
+    if (!iconName.contains("photo"))
+        return ":/myImages/png/3d_view/" + name;
+    // A stored name is a plain file name; anything else is not looked up.
+    if (!isValidProjectName(name))
+        return QString();
+    const QString folder = projectFolderPath(currentProjectName());
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return QString();
+    const QString file = folder + "/" + name;
+    return QFile::exists(file) ? file : QString();
+}
+
+void PlacementCanvas::updatelist(int roomId)
+{
+    clearMarkers();
+
+    getTextFromDb("select icon_name from tbl_3d_view_manager where room_id=?", {roomId}, "icon_name", m_iconName);
+    getTextFromDb("select room_name from tbl_room where room_id=?", {roomId}, "room_name", m_roomName);
+
+    const QString read = "select xp1,yp1 from " + positionTable() + " where " + idColumn() + "=? and room_id=?";
+    const QString insert =
+        "insert into " + positionTable() + "(" + idColumn() + ",xp1,yp1,room_id) values(?,?,?,?)";
+
+    QSqlQuery rows = gl_sqlite3db.execQuery(deviceStatement(), {roomId});
+    while (rows.next()) {
+        const Marker m = appendMarker(rows);
+        QSqlQuery position = gl_sqlite3db.execQuery(read, {*m.id, roomId});
+        if (position.next()) {
+            *m.xp1 = position.value("xp1").toInt();
+            *m.yp1 = position.value("yp1").toInt();
+        } else {
+            gl_sqlite3db.execDML(insert, {*m.id, 0, 0, roomId});
+        }
+        position.finish();
+    }
+    rows.finish();
+    update();
+}
+
+void PlacementCanvas::setIconName(QString iconName)
+{
+    m_iconName = iconName;
+    update();
+}
+
+int PlacementCanvas::selectedIndex() const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (*marker(i).selected != 0)
+            return i;
+    }
+    return -1;
+}
+
+QPoint PlacementCanvas::boxAt(const QPoint& point) const
+{
+    const int x = std::min(std::max(point.x() - kBox / 2, 0), width() - kBox - 1);
+    const int y = std::min(std::max(point.y() - kBox / 2, 0), height() - kBox - 1);
+    return QPoint(x, y);
+}
+
+bool PlacementCanvas::storePosition(const Marker& m)
+{
+    const QString sql =
+        "update " + positionTable() + " set xp1=?,yp1=? where " + idColumn() + "=? and room_id=?";
+    return gl_sqlite3db.execDML(sql, {*m.xp1, *m.yp1, *m.id, *m.roomId});
+}
+
+void PlacementCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const QPoint point = event->localPos().toPoint();
+        for (int i = 0; i < count(); ++i) {
+            const Marker m = marker(i);
+            if (*m.xp1 <= point.x() && point.x() <= *m.xp1 + kBox - 1 && *m.yp1 <= point.y()
+                && point.y() <= *m.yp1 + kBox - 1) {
+                *m.selected = 1;
+                break;
+            }
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PlacementCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const int index = selectedIndex();
+    if (index >= 0) {
+        const Marker m = marker(index);
+        const QPoint box = boxAt(event->localPos().toPoint());
+        *m.xp1 = box.x();
+        *m.yp1 = box.y();
+        update();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void PlacementCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int index = selectedIndex();
+    if (index >= 0) {
+        const Marker m = marker(index);
+        const QPoint box = boxAt(event->localPos().toPoint());
+        *m.xp1 = box.x();
+        *m.yp1 = box.y();
+        *m.selected = 0;
+        update();
+        if (!storePosition(m))
+            emit gl_socket.signalsInformation(tr("Failed to save the position!"));
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void PlacementCanvas::paintEvent(QPaintEvent* event)
+{
+    const int w = width();
+    const int h = height();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // Read again on every repaint: a picture replaced on disk shows at once.
+    const QString picture = roomPicturePath(m_iconName);
+    if (!picture.isEmpty()) {
+        const QImage image(picture);
+        if (!image.isNull())
+            painter.drawImage(QRect(10, 10, w - 20, h - 20), image);
+    }
+
+    const QtMaterialStyle& style = QtMaterialStyle::instance();
+    painter.setFont(style.themeFont(Material::FontBody1));
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawText(QRect(20, 20, w - 20, h - 20), Qt::AlignLeft | Qt::AlignTop,
+                     painter.fontMetrics().elidedText(m_roomName, Qt::ElideRight, w - 20));
+
+    const QFont labelFont = style.themeFont(Material::FontOverline);
+    for (int i = 0; i < count(); ++i) {
+        const Marker m = marker(i);
+        const int x = *m.xp1;
+        const int y = *m.yp1;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x1F, 0x29, 0x33));
+        painter.drawEllipse(QRect(x, y, kBox, kBox));
+
+        const QImage icon(markerPicture(i));
+        if (!icon.isNull())
+            painter.drawImage(QRect(x + (kBox - 1 - 35) / 2, y + 10, 36, 36), icon);
+
+        painter.setFont(labelFont);
+        painter.setPen(Qt::white);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawText(QRect(x, y + 49, kBox, 20), Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom,
+                         painter.fontMetrics().elidedText(markerLabel(i), Qt::ElideRight, kBox));
+    }
+    painter.end();
+
+    QWidget::paintEvent(event);
+}
