@@ -5,6 +5,7 @@
 #include "sim/SimEnergyMeter.h"
 #include "sim/SimFloorHeat.h"
 #include "sim/SimHealthSensor.h"
+#include "sim/SimSecurityModule.h"
 #include "sim/SimWaterManager.h"
 #include "sim/SimWeatherStation.h"
 
@@ -54,6 +55,11 @@ void addDefaultWeatherStation(BusSimulator& bus)
     SimWeatherStation station(bus.addDevice(1, 65));
 }
 
+void addDefaultSecurity(BusSimulator& bus)
+{
+    SimSecurityModule::attach(bus.addDevice(1, 70), SimSecurityModule::Wired, 8).addDemoLog(30);
+}
+
 // One line per family.
 const SimDefaultFamily kFamilies[] = {
     {"light", "1/10 (4 channels), 1/11 (8 channels)", &addDefaultLights},
@@ -65,6 +71,7 @@ const SimDefaultFamily kFamilies[] = {
      &addDefaultBuildingChannels},
     {"water manager", "1/60 (tank 1/60, temperature 1/61, pump 1/62, meter 1/63)", &addDefaultWaterManager},
     {"weather station", "1/65", &addDefaultWeatherStation},
+    {"security", "1/70 (8 wired inputs, an event log of three pages)", &addDefaultSecurity},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "store/StoreTransaction.h"
 
 const char* const DemoProject::kName = "Demo House";
+const char* const DemoProject::kSecurityPassword = "1234";
 
 namespace
 {
@@ -136,6 +137,25 @@ QList<Statement> houseRows()
     rows.append({"insert into tbl_weather(type,subnet_id,device_id,server_subnet_id,server_device_id,ip_port_mac,"
                  "password,server_ip,room_id) values(0,1,65,0,0,'','','',?)",
                  {kGarden}});
+
+    // Security module 1/70, area 1, and four of its wired inputs.
+    rows.append({"insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,security_pwd,room_id) "
+                 "values(1,70,1,?,?,?)",
+                 {QString(kSecurityPassword), QString(kSecurityPassword), kLivingRoom}});
+    const struct
+    {
+        int id, channel, room;
+        const char* name;
+        const char* icon;
+    } sensors[] = {{0, 1, kLivingRoom, "Front Door", "sensor_01.png"},
+                   {1, 2, kLivingRoom, "Hall Motion", "sensor_02.png"},
+                   {2, 3, kKitchen, "Kitchen Window", "sensor_03.png"},
+                   {3, 4, kBedroom, "Bedroom Window", "sensor_03.png"}};
+    for (const auto& z : sensors) {
+        rows.append({"insert into tbl_sensor(sensor_id,sensor_type,sensor_remark,icon_name,subnet_id,device_id,"
+                     "channel,condition,room_id) values(?,1,?,?,1,70,?,0,?)",
+                     {z.id, QString(z.name), QString(z.icon), z.channel, z.room}});
+    }
 
     // Moods of the living room: the lights and the air conditioner as stored states.
     rows.append({"insert into tbl_mood(mood_id,mood_name,mood_icon_name,light_bool,ac1_bool,ac2_bool,"

@@ -11,6 +11,8 @@ namespace DemoProject
 {
 // The project's name in the project list.
 extern const char* const kName; // "Demo House"
+// The unlock and security password of the house's security area (demonstration data).
+extern const char* const kSecurityPassword; // "1234"
 
 // Rooms (room_id), all in region 1 / floor 1.
 constexpr int kLivingRoom = 1;

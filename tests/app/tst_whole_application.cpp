@@ -45,6 +45,7 @@ struct CategoryDevice
 const CategoryDevice kCategoryDevices[] = {
     {"Lighting", 10}, {"AC", 20},           {"Floor Heat", 30},      {"Energy Meter", 35},
     {"Health Sensor", 45}, {"RUR", 50},     {"Water Manager", 60},   {"Weather Station", 65},
+    {"Security", 70},
 };
 } // namespace
 
