@@ -62,6 +62,14 @@ void addCommand(int moodId, int roomId, int commandId, int device)
                                  {commandId, moodId, device, roomId}));
 }
 
+QString describe(const QList<SimFrame>& frames)
+{
+    QStringList out;
+    for (const SimFrame& f : frames)
+        out << QString("%1@%2:%3").arg(f.targetDevice).arg(f.arrivedMs).arg(f.opcode, 4, 16, QChar('0'));
+    return out.join(' ');
+}
+
 void press(QWidget* w)
 {
     QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -211,7 +219,7 @@ void TestMoodInformation::newMoodCapturesAndRuns()
         targets.insert(frames.at(i).targetDevice);
         if (i > 0)
             QVERIFY2(frames.at(i).arrivedMs - frames.at(i - 1).arrivedMs >= 40,
-                     qPrintable(QString("frames %1 and %2 too close").arg(i - 1).arg(i)));
+                     qPrintable(QString("frames %1 and %2 too close: %3").arg(i - 1).arg(i).arg(describe(frames))));
     }
     QCOMPARE(targets, (QSet<int>{10, 11, 12, 13, 14, TestClimate::kPanel, TestClimate::kFloorHeat}));
     QCOMPARE(relay->level(1), 100);
