@@ -410,6 +410,11 @@ void TestWaterManagerItem::pumpUnconfirmed()
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
     QCOMPARE(item.pumpLevelValue(), 100);
+    // Late answers of the reading cycle are let through before the pump goes silent.
+    for (int seen = -1; seen != project->bus().receivedCount();) {
+        seen = project->bus().receivedCount();
+        QTest::qWait(100);
+    }
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 2))->setSilent(true);
     project->bus().clearReceived();
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
