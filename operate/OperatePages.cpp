@@ -3,6 +3,7 @@
 #include "operate/PageDeviceOperate.h"
 #include "operate/PageHome.h"
 #include "operate/PageRoomOperate.h"
+#include "operate/PageRoomOperate3DView.h"
 #include "operate/PageRooms.h"
 #include "shell/PageFactory.h"
 
@@ -22,4 +23,5 @@ void registerOperatePages()
     PageFactory::registerPage("Rooms", PageFactory::creator<PageRooms>());
     PageFactory::registerPage("Operate Room", PageFactory::creator<PageRoomOperate>());
     PageFactory::registerPage("3D View", PageFactory::creator<Page3DView>());
+    PageFactory::registerPage("Operate Room 3D View", PageFactory::creator<PageRoomOperate3DView>());
 }

@@ -24,6 +24,7 @@ namespace {
 const char* const kKindProperty = "roomDeviceKind";
 MoodItemFactory g_moodFactory = nullptr;
 SecurityItemHooks g_securityHooks;
+SecuritySensorViewHooks g_sensorViewHooks;
 
 QWidget* tagged(QWidget* item, int kind)
 {
@@ -36,6 +37,8 @@ void setMoodItemFactory(MoodItemFactory factory) { g_moodFactory = factory; }
 MoodItemFactory moodItemFactory() { return g_moodFactory; }
 void setSecurityItemHooks(const SecurityItemHooks& hooks) { g_securityHooks = hooks; }
 SecurityItemHooks securityItemHooks() { return g_securityHooks; }
+void setSecuritySensorViewHooks(const SecuritySensorViewHooks& hooks) { g_sensorViewHooks = hooks; }
+SecuritySensorViewHooks securitySensorViewHooks() { return g_sensorViewHooks; }
 
 Placement placementOf(int kind)
 {
@@ -174,6 +177,11 @@ void placeItems(QGridLayout* grid, const QList<QWidget*>& items, Placement place
 {
     if (placement == Placement::Grid) {
         placeTiles(grid, items, columns);
+        // Without items the free width lies right of where a full first row would end.
+        if (items.isEmpty()) {
+            grid->setColumnStretch(0, 0);
+            grid->setColumnStretch(qMax(columns, 1), 1);
+        }
         return;
     }
     for (int r = 0; r < grid->rowCount(); ++r)
