@@ -83,8 +83,6 @@ void TestACItem::init()
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");
-    // Late answers to the previous case must not reach this case's item.
-    settle(project->bus(), 100);
     DeviceItem::setTickInterval(50);
     ModeSpeedSelectDlg::clearAnswers();
     project->bus().clearReceived();
