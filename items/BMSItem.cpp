@@ -5,6 +5,7 @@
 #include "items/ReadingText.h"
 #include "link/BmsCommands.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "store/EventLog.h"
 
 namespace
@@ -90,7 +91,7 @@ bool BMSItem::readReply(const ReplyFrame& reply, QString& text) const
         return false;
     const int type = device.bms_type;
     switch (reply.opcode) {
-    case 0xEF01: {
+    case Opcode::reply(Opcode::readAnalogInputs): {
         if (type != Input010V && type != Input420mA)
             return false;
         if (!reply.has(1) || channel > reply.at(0) || !reply.has(channel + 1))
@@ -100,7 +101,7 @@ bool BMSItem::readReply(const ReplyFrame& reply, QString& text) const
         text = QString::asprintf("%.1f", double(value));
         return true;
     }
-    case 0xE3E8: {
+    case Opcode::reply(Opcode::readTemperature): {
         if (type != TemperatureSensor)
             return false;
         if (!reply.has(channel + 1) || reply.at(0) != 0x00)
@@ -109,7 +110,7 @@ bool BMSItem::readReply(const ReplyFrame& reply, QString& text) const
         text = QString::asprintf("%d %s", value, tr("°C").toUtf8().constData());
         return true;
     }
-    case 0x012D: {
+    case Opcode::reply(Opcode::readInputStatus): {
         if (type != DigitalInput)
             return false;
         if (!reply.has(2) || reply.at(0) != 0xF8)
@@ -123,12 +124,12 @@ bool BMSItem::readReply(const ReplyFrame& reply, QString& text) const
         text = reply.at(index) ? fieldText(device.open) : fieldText(device.close);
         return true;
     }
-    case 0x0032:
-    case 0x0034: {
+    case Opcode::reply(Opcode::setChannelLevel):
+    case Opcode::reply(Opcode::readChannelStatus): {
         if (type != DigitalOutput && type != AnalogOutput)
             return false;
         int level = 0;
-        if (reply.opcode == 0x0032) {
+        if (reply.opcode == Opcode::reply(Opcode::setChannelLevel)) {
             if (!reply.has(3) || reply.at(0) != channel || reply.at(1) != 0xF8)
                 return false;
             level = reply.at(2);

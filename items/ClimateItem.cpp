@@ -11,6 +11,7 @@
 
 #include "link/BroadcastSocket.h"
 #include "link/Frames.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
 #include "shell/RoundedBackground.h"
 #include "shell/SliderCtrl.h"
@@ -138,7 +139,7 @@ void ClimateItem::showSetPoint(int low, int high, int value)
 
 bool ClimateItem::applyVersion(const ReplyFrame& reply)
 {
-    if (reply.opcode != 0xEFFE)
+    if (reply.opcode != Opcode::reply(Opcode::readFirmwareVersion))
         return false;
     unsigned char text[Frame::kBufferSize + 1];
     std::memset(text, 0, sizeof text);

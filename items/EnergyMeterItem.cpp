@@ -16,13 +16,14 @@
 
 #include "items/EnergyMeterBasicItem.h"
 #include "link/EnergyMeterCommands.h"
+#include "link/Opcodes.h"
 
 using namespace QtCharts;
 
 namespace
 {
-const quint16 kMeterDataReply = 0x2011;
-const quint16 kClockReply = 0xDA01;
+const quint16 kMeterDataReply = Opcode::reply(Opcode::readMeterData);
+const quint16 kClockReply = Opcode::reply(Opcode::readDeviceTime);
 const quint8 kOk = 0xF8;
 
 float beFloat(const quint8* p)

@@ -6,11 +6,12 @@
 #include "items/ReadingText.h"
 #include "link/BroadcastSocket.h"
 #include "link/HealthSensorCommands.h"
+#include "link/Opcodes.h"
 #include "store/EventLog.h"
 
 namespace
 {
-constexpr quint16 kStatusReply = 0x2025;
+constexpr quint16 kStatusReply = Opcode::extendedCommandReply;
 constexpr int kReplyBytes = 34; // content bytes 0..33
 } // namespace
 

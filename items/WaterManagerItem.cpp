@@ -17,6 +17,7 @@
 #include "items/WaterTankTempItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/EnergyMeterCommands.h"
+#include "link/Opcodes.h"
 #include "link/WaterManagerCommands.h"
 #include "material/QtMaterialLabel.h"
 #include "store/EventLog.h"
@@ -239,7 +240,7 @@ void WaterManagerItem::finishChain()
 void WaterManagerItem::handleReply(const ReplyFrame& reply)
 {
     switch (reply.opcode) {
-    case 0xEF01: {
+    case Opcode::reply(Opcode::readAnalogInputs): {
         if (!reply.isFrom(manager.water_tank_subnet_id, manager.water_tank_device_id))
             return;
         const int channel = manager.water_tank_channel;
@@ -252,7 +253,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         tankItem->setWaterTankTemp(waterTemperature, tankValue, false, true);
         return;
     }
-    case 0xE3E8: {
+    case Opcode::reply(Opcode::readTemperature): {
         if (!reply.isFrom(manager.water_temp_subnet_id, manager.water_temp_device_id))
             return;
         const int channel = manager.water_temp_channel;
@@ -265,7 +266,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         tankItem->setWaterTankTemp(waterTemperature, tankValue, true, true);
         return;
     }
-    case 0x0034: {
+    case Opcode::reply(Opcode::readChannelStatus): {
         if (!reply.isFrom(manager.water_pump_subnet_id, manager.water_pump_device_id))
             return;
         const int channel = manager.water_pump_channel;
@@ -278,7 +279,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             finishChain();
         return;
     }
-    case 0x0032: {
+    case Opcode::reply(Opcode::setChannelLevel): {
         if (!reply.isFrom(manager.water_pump_subnet_id, manager.water_pump_device_id))
             return;
         if (!reply.has(3) || reply.at(0) != manager.water_pump_channel || reply.at(1) != 0xF8)
@@ -289,7 +290,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         generateLog();
         return;
     }
-    case 0xDA01: {
+    case Opcode::reply(Opcode::readDeviceTime): {
         if (!reply.isFrom(manager.water_meter_subnet_id, manager.water_meter_device_id))
             return;
         if (!reply.has(4) || reply.at(0) != 0xF8)
@@ -308,7 +309,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             askPart(ConsumptionBit);
         return;
     }
-    case 0x2025:
+    case Opcode::extendedCommandReply:
         handleConsumption(reply);
         return;
     default:

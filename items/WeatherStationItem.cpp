@@ -7,12 +7,13 @@
 
 #include "items/ReadingText.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "link/WeatherStationCommands.h"
 #include "store/EventLog.h"
 
 namespace
 {
-constexpr quint16 kWeatherReply = 0x2021;
+constexpr quint16 kWeatherReply = Opcode::reply(Opcode::readWeatherStation);
 constexpr int kReadingsBytes = 24; // content bytes 0..23
 
 float readFloat(const ReplyFrame& reply, int at)

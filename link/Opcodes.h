@@ -7,6 +7,7 @@
 namespace Opcode
 {
 constexpr unsigned short runScene = 0x0002;
+constexpr unsigned short deviceJoinAnnouncement = 0x000F;
 constexpr unsigned short runSequence = 0x001A;
 constexpr unsigned short setChannelLevel = 0x0031;
 constexpr unsigned short readChannelStatus = 0x0033;

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "link/Opcodes.h"
 #include "store/CppSQLite3DB.h"
 #include "store/StoreTransaction.h"
 
@@ -58,19 +59,19 @@ bool diyCommandFrame(const diyCommand& c, quint16& opcode, QByteArray& data)
     prms.append(char(c.prm1)).append(char(c.prm2)).append(char(c.prm3)).append(char(c.prm4));
     data.clear();
     switch (c.command_type) {
-    case 85: opcode = 0x0002; data = prms; return true;
-    case 86: opcode = 0x001A; data = prms; return true;
-    case 88: opcode = 0xE01C; data = prms; return true;
-    case 89: opcode = 0x0031; data = prms; return true;
-    case 92: opcode = 0xE3E0; data = prms; return true;
-    case 95: opcode = 0xE3D8; data = prms; return true;
-    case 102: opcode = 0x0104; data = prms; return true;
-    case 103: opcode = 0x0218; data = prms; return true;
-    case 112: opcode = 0x201A; data = QByteArray(1, char(0x01)) + prms; return true;
-    case 113: opcode = 0x201A; data = QByteArray(1, char(0x02)) + prms; return true;
-    case 115: opcode = 0x202A; data = prms + QByteArray(1, char(0x00)); return true;
-    case 116: opcode = 0x202E; data = prms + QByteArray(1, char(0x00)); return true;
-    case 121: opcode = 0x2034; data = prms; return true;
+    case 85: opcode = Opcode::runScene; data = prms; return true;
+    case 86: opcode = Opcode::runSequence; data = prms; return true;
+    case 88: opcode = Opcode::setUniversalSwitch; data = prms; return true;
+    case 89: opcode = Opcode::setChannelLevel; data = prms; return true;
+    case 92: opcode = Opcode::setCurtain; data = prms; return true;
+    case 95: opcode = Opcode::setPanelFunction; data = prms; return true;
+    case 102: opcode = Opcode::setSecurityMode; data = prms; return true;
+    case 103: opcode = Opcode::audioCommand; data = prms; return true;
+    case 112: opcode = Opcode::upbCommand; data = QByteArray(1, char(0x01)) + prms; return true;
+    case 113: opcode = Opcode::upbCommand; data = QByteArray(1, char(0x02)) + prms; return true;
+    case 115: opcode = Opcode::writeModbusCoil; data = prms + QByteArray(1, char(0x00)); return true;
+    case 116: opcode = Opcode::writeModbusRegister; data = prms + QByteArray(1, char(0x00)); return true;
+    case 121: opcode = Opcode::setHsbRgbStatus; data = prms; return true;
     default: opcode = 0; return false;
     }
 }

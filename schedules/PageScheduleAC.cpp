@@ -10,6 +10,7 @@
 #include "link/AirConditionerCommands.h"
 #include "link/BroadcastSocket.h"
 #include "link/FloorHeatCommands.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialGroupBox.h"
@@ -289,7 +290,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     const unsigned char* c = buff + kContent;
     const unsigned char channel = static_cast<unsigned char>(m_channel - 1);
 
-    if (opcode == 0xE121) {
+    if (opcode == Opcode::reply(Opcode::readTemperatureUnit)) {
         m_unit = c[0];
         m_unitKnown = true;
         m_tries = 0;
@@ -300,7 +301,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         }
         return;
     }
-    if (opcode != 0x2025)
+    if (opcode != Opcode::extendedCommandReply)
         return;
 
     if (c[0] == m_kind.readCommand) {

@@ -36,7 +36,6 @@ namespace
 int g_exchangeInterval = 2000;
 
 constexpr quint8 kOk = 0xF8;
-constexpr quint16 kDeviceJoinAnnouncement = 0x000F;
 
 const char* const kJoinText =
     "Enable device join,you need to press the PRG button on the module for 7 seconds to allow the new "
@@ -549,7 +548,7 @@ void PageSettingNetwork::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         if (buffer[17] != inputValue(lineEditSubnetId) || buffer[18] != inputValue(lineEditDeviceId))
             return;
         takeExtendedReply(buffer, contentLength);
-    } else if (opcode == kDeviceJoinAnnouncement) {
+    } else if (opcode == Opcode::deviceJoinAnnouncement) {
         if (buffer[16] < 32 || !joinArmed || (buffer[45] != 0xFB && buffer[45] != 0xFC) || n < 60)
             return;
         takeJoin(buffer);

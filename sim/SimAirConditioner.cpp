@@ -1,5 +1,7 @@
 #include "sim/SimAirConditioner.h"
 
+#include "link/Opcodes.h"
+
 #include "sim/SimDevice.h"
 
 namespace
@@ -99,11 +101,11 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
     int n = 0;
     bool isLong = false;
     switch (r.opcode) {
-    case 0xE120: // temperature unit
+    case Opcode::readTemperatureUnit: // temperature unit
         replyOpcode = 0xE121;
         content.append(char(m_temperatureUnit));
         return true;
-    case 0xE124: // mode and speed offer
+    case Opcode::readAcModeSpeedFlags: // mode and speed offer
         if (c.size() > 1 || !indexOf(n, isLong))
             return false;
         replyOpcode = 0xE125;
@@ -116,7 +118,7 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
             content = shortOffer(m_units[0]);
         }
         return true;
-    case 0x1900: // set-point limits
+    case Opcode::readAcTemperatureRange: // set-point limits
         if (c.size() > 1 || !indexOf(n, isLong))
             return false;
         replyOpcode = 0x1901;
@@ -130,7 +132,7 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
             content.append(QByteArray(3, '\0'));
         }
         return true;
-    case 0xE0EC: // state
+    case Opcode::readAcStatus: // state
         if (c.size() > 1 || !indexOf(n, isLong))
             return false;
         replyOpcode = 0xE0ED;
@@ -140,7 +142,7 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
         }
         content.append(stateBytes(m_units[n]));
         return true;
-    case 0xE0EE: { // set: [status, cool, mode*16+speed, 1, heat, auto, dry, 0], long form with [n] first
+    case Opcode::setAcStatus: { // set: [status, cool, mode*16+speed, 1, heat, auto, dry, 0], long form with [n] first
         if (c.size() != 8 && c.size() != 9)
             return false;
         isLong = c.size() == 9;
@@ -187,18 +189,18 @@ bool SimIrController::answer(const SimFrame& r, quint16& replyOpcode, QByteArray
     const QByteArray& c = r.content;
     content.clear();
     switch (r.opcode) {
-    case 0xE120: // temperature unit
+    case Opcode::readTemperatureUnit: // temperature unit
         replyOpcode = 0xE121;
         content.append(char(m_temperatureUnit));
         return true;
-    case 0xE3E7: // room temperature: [0] -> [0, degrees Celsius as a signed byte]
+    case Opcode::readTemperature: // room temperature: [0] -> [0, degrees Celsius as a signed byte]
         if (c.size() != 1 || c[0] != 0)
             return false;
         replyOpcode = 0xE3E8;
         content.append(char(0));
         content.append(char(m_room));
         return true;
-    case 0xE01C: { // universal switch: [code, state]
+    case Opcode::setUniversalSwitch: { // universal switch: [code, state]
         if (c.size() != 2)
             return false;
         m_codes.append(c[0]);

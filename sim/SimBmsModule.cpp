@@ -1,5 +1,7 @@
 #include "sim/SimBmsModule.h"
 
+#include "link/Opcodes.h"
+
 #include "sim/SimDevice.h"
 
 SimBmsModule::SimBmsModule(SimDevice& device, int outputs) : m_device(&device), m_state(std::make_shared<State>())
@@ -10,7 +12,7 @@ SimBmsModule::SimBmsModule(SimDevice& device, int outputs) : m_device(&device), 
     device.setHandler([state, self](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
         content.clear();
         switch (request.opcode) {
-        case 0xEF00:
+        case Opcode::readAnalogInputs:
             if (state->analogInputs.isEmpty())
                 return false;
             replyOpcode = 0xEF01;
@@ -18,7 +20,7 @@ SimBmsModule::SimBmsModule(SimDevice& device, int outputs) : m_device(&device), 
             for (int raw : qAsConst(state->analogInputs))
                 content.append(char(raw));
             return true;
-        case 0xE3E7:
+        case Opcode::readTemperature:
             if (state->temperatures.isEmpty() || request.content.isEmpty())
                 return false;
             replyOpcode = 0xE3E8;
@@ -26,7 +28,7 @@ SimBmsModule::SimBmsModule(SimDevice& device, int outputs) : m_device(&device), 
             for (int t : qAsConst(state->temperatures))
                 content.append(char(qint8(t)));
             return true;
-        case 0x012C: {
+        case Opcode::readInputStatus: {
             if (state->digitalInputs.isEmpty())
                 return false;
             const quint16 type = self->deviceType();

@@ -1,5 +1,7 @@
 #include "sim/SimEnergyMeter.h"
 
+#include "link/Opcodes.h"
+
 #include <cstring>
 
 SimEnergyCounters::SimEnergyCounters()
@@ -102,12 +104,12 @@ SimEnergyMeter::SimEnergyMeter(SimDevice& device) : d(std::make_shared<State>())
     std::shared_ptr<State> s = d;
     device.setHandler([s](const SimFrame& r, quint16& replyOpcode, QByteArray& c) {
         c.clear();
-        if (r.opcode == 0xDA00) {
+        if (r.opcode == Opcode::readDeviceTime) {
             replyOpcode = 0xDA01;
             c = SimEnergy::clockContent(s->clock);
             return true;
         }
-        if (r.opcode != 0x2010 || r.content.isEmpty())
+        if (r.opcode != Opcode::readMeterData || r.content.isEmpty())
             return false;
         replyOpcode = 0x2011;
         const quint8 sub = quint8(r.content[0]);

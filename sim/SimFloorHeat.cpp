@@ -1,5 +1,7 @@
 #include "sim/SimFloorHeat.h"
 
+#include "link/Opcodes.h"
+
 #include "sim/SimDevice.h"
 
 namespace
@@ -57,7 +59,7 @@ bool SimFloorHeat::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& c
     const bool withChannel = !c.isEmpty();
     const int index = withChannel ? quint8(c[0]) : 0;
     switch (r.opcode) {
-    case 0xA13E: { // set-point limits: [F8, low, high, 0, 0], long form with [c] first
+    case Opcode::readFloorHeatTemperatureRange: { // set-point limits: [F8, low, high, 0, 0], long form with [c] first
         if (c.size() > 1 || index >= m_channels.size())
             return false;
         const Channel& ch = m_channels[index];
@@ -70,7 +72,7 @@ bool SimFloorHeat::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& c
         content.append(QByteArray(2, '\0'));
         return true;
     }
-    case 0x1944: { // status: [unit, room, status, k, four set points], long form with [c] first
+    case Opcode::readFloorHeatStatus: { // status: [unit, room, status, k, four set points], long form with [c] first
         if (c.size() > 1 || index >= m_channels.size())
             return false;
         const Channel& ch = m_channels[index];
@@ -85,7 +87,7 @@ bool SimFloorHeat::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& c
             content.append(char(p));
         return true;
     }
-    case 0xE3D8: // [item, value, 0, 0, 1] for channel 1; [23, item, value] for the others
+    case Opcode::setPanelFunction: // [item, value, 0, 0, 1] for channel 1; [23, item, value] for the others
         if (c.size() == 5) {
             apply(m_channels[0], quint8(c[0]), quint8(c[1]));
             replyOpcode = 0xE3D9;

@@ -1,12 +1,11 @@
 #include "sim/SimGateway.h"
 
+#include "link/Opcodes.h"
 #include "sim/SimDevice.h"
 #include "sim/SimFrame.h"
 
 namespace
 {
-constexpr quint16 kExtendedCommand = 0x2024;
-constexpr quint16 kExtendedReply = 0x2025;
 constexpr quint8 kOk = 0xF8;
 constexpr quint8 kRefused = 0xF5;
 } // namespace
@@ -15,10 +14,10 @@ std::shared_ptr<SimGatewayState> installGateway(SimDevice& device)
 {
     auto state = std::make_shared<SimGatewayState>();
     device.setHandler([state](const SimFrame& r, quint16& replyOpcode, QByteArray& content) {
-        if (r.opcode != kExtendedCommand || r.content.isEmpty())
+        if (r.opcode != Opcode::extendedCommand || r.content.isEmpty())
             return false;
         const QByteArray& c = r.content;
-        replyOpcode = kExtendedReply;
+        replyOpcode = Opcode::extendedCommandReply;
         content.clear();
         switch (quint8(c[0])) {
         case 0x08:
@@ -88,5 +87,5 @@ QByteArray deviceJoinAnnouncement(const QByteArray& host, quint8 subnet, quint8 
     content[20] = char(kind);
     for (int i = 0; i < 8 && i < mac.size(); ++i)
         content[25 + i] = mac[i];
-    return SimFrame::command(host, subnet, device, 0x0000, 0x000F, 0xFF, 0xFF, content);
+    return SimFrame::command(host, subnet, device, 0x0000, Opcode::deviceJoinAnnouncement, 0xFF, 0xFF, content);
 }

@@ -1,12 +1,14 @@
 #include "sim/SimHealthSensor.h"
 
+#include "link/Opcodes.h"
+
 #include "sim/SimDevice.h"
 
 SimHealthSensor::SimHealthSensor(SimDevice& device) : m_state(std::make_shared<Readings>())
 {
     std::shared_ptr<Readings> state = m_state;
     device.setHandler([state](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
-        if (request.opcode != 0x2024 || request.content.size() < 2 || quint8(request.content[0]) != 0x14)
+        if (request.opcode != Opcode::extendedCommand || request.content.size() < 2 || quint8(request.content[0]) != 0x14)
             return false;
         replyOpcode = 0x2025;
         content = statusContent(*state);

@@ -1,5 +1,7 @@
 #include "sim/SimLight.h"
 
+#include "link/Opcodes.h"
+
 #include <QtGlobal>
 
 namespace
@@ -110,7 +112,7 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
     const int first = c.isEmpty() ? 0 : quint8(c[0]);
 
     switch (r.opcode) {
-    case 0x0031: { // set level [channel, level, 0, 0]; DT8 also [channel + 100, value, 0, 0]
+    case Opcode::setChannelLevel: { // set level [channel, level, 0, 0]; DT8 also [channel + 100, value, 0, 0]
         if ((m_kind != Channels && m_kind != Dt8) || c.size() < 2)
             return false;
         const quint8 value = quint8(c[1]);
@@ -126,7 +128,7 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
         content.append(char(value));
         return true;
     }
-    case 0x0033: // read levels: [n, level 1, ..., level n]
+    case Opcode::readChannelStatus: // read levels: [n, level 1, ..., level n]
         if (m_kind != Channels && m_kind != Dt8)
             return false;
         replyOpcode = 0x0034;
@@ -134,7 +136,7 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
         for (int level : qAsConst(m_levels))
             content.append(char(level));
         return true;
-    case 0x2034: { // set colour [channel, brightness, hue, 0, saturation]
+    case Opcode::setHsbRgbStatus: { // set colour [channel, brightness, hue, 0, saturation]
         if (m_kind != Hsb || c.size() < 5 || !valid(first))
             return false;
         Colour& colour = m_colours[first - 1];
@@ -145,13 +147,13 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
         content = colourReply(first);
         return true;
     }
-    case 0x2036: // read colour [channel]
+    case Opcode::readHsbRgbStatus: // read colour [channel]
         if (m_kind != Hsb || !valid(first))
             return false;
         replyOpcode = 0x2037;
         content = colourReply(first);
         return true;
-    case 0x0002: // run scene [area, scene]
+    case Opcode::runScene: // run scene [area, scene]
         if (m_kind != SceneArea || c.size() < 2 || !valid(first))
             return false;
         m_scenes[first - 1] = quint8(c[1]);
@@ -159,7 +161,7 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
         content.append(char(first));
         content.append(c[1]);
         return true;
-    case 0xF03C: // step scene [area, 0x87 up / 0x07 down]; no reply
+    case Opcode::stepScene: // step scene [area, 0x87 up / 0x07 down]; no reply
         if (m_kind == SceneArea && c.size() >= 2 && valid(first))
             m_steps[first - 1] += quint8(c[1]) == 0x87 ? 1 : -1;
         return false;

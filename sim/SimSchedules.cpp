@@ -1,5 +1,7 @@
 #include "sim/SimSchedules.h"
 
+#include "link/Opcodes.h"
+
 #include "sim/SimDevice.h"
 
 namespace {
@@ -48,12 +50,12 @@ SimSchedules::SimSchedules(SimDevice& device) : m_state(std::make_shared<State>(
     SimDevice::Handler previous = device.handler();
     device.setHandler([state, previous](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
         const QByteArray& in = request.content;
-        if (request.opcode == 0xE120 && (state->entries.contains(AirConditioner) || state->entries.contains(FloorHeat))) {
+        if (request.opcode == Opcode::readTemperatureUnit && (state->entries.contains(AirConditioner) || state->entries.contains(FloorHeat))) {
             replyOpcode = 0xE121;
             content = QByteArray(1, char(state->unit));
             return true;
         }
-        if (request.opcode != 0x2024 || in.isEmpty())
+        if (request.opcode != Opcode::extendedCommand || in.isEmpty())
             return previous ? previous(request, replyOpcode, content) : false;
         const quint8 sub = quint8(in[0]);
         replyOpcode = 0x2025;

@@ -1,5 +1,7 @@
 #include "sim/SimThreePhaseMeter.h"
 
+#include "link/Opcodes.h"
+
 #include "sim/SimEnergyMeter.h"
 
 struct SimThreePhaseMeter::State {
@@ -42,12 +44,12 @@ SimThreePhaseMeter::SimThreePhaseMeter(SimDevice& device, int channels) : d(std:
     std::shared_ptr<State> s = d;
     device.setHandler([s](const SimFrame& r, quint16& replyOpcode, QByteArray& c) {
         c.clear();
-        if (r.opcode == 0xDA00) {
+        if (r.opcode == Opcode::readDeviceTime) {
             replyOpcode = 0xDA01;
             c = SimEnergy::clockContent(s->clock);
             return true;
         }
-        if (r.opcode != 0x2010 || r.content.size() < 2)
+        if (r.opcode != Opcode::readMeterData || r.content.size() < 2)
             return false;
         const int index = quint8(r.content[0]);
         const quint8 sub = quint8(r.content[1]);

@@ -1,5 +1,7 @@
 #include "sim/SimWaterMeter.h"
 
+#include "link/Opcodes.h"
+
 #include "sim/SimDevice.h"
 
 namespace
@@ -21,7 +23,7 @@ SimWaterMeter::SimWaterMeter(SimDevice& device) : m_state(std::make_shared<State
     std::shared_ptr<State> state = m_state;
     device.setHandler([state](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
         content.clear();
-        if (request.opcode == 0xDA00) {
+        if (request.opcode == Opcode::readDeviceTime) {
             replyOpcode = 0xDA01;
             content.append(char(0xF8));
             content.append(char(state->year - 2000));
@@ -32,7 +34,7 @@ SimWaterMeter::SimWaterMeter(SimDevice& device) : m_state(std::make_shared<State
             content.append(char(0));
             return true;
         }
-        if (request.opcode == 0x2024 && request.content.size() >= 2 && quint8(request.content[0]) == 0x60
+        if (request.opcode == Opcode::extendedCommand && request.content.size() >= 2 && quint8(request.content[0]) == 0x60
             && quint8(request.content[1]) == state->channel) {
             replyOpcode = 0x2025;
             content = consumptionContent(*state);

@@ -1,5 +1,7 @@
 #include "sim/SimWeatherStation.h"
 
+#include "link/Opcodes.h"
+
 #include <cstring>
 
 #include "sim/SimDevice.h"
@@ -23,7 +25,7 @@ SimWeatherStation::SimWeatherStation(SimDevice& device)
     std::shared_ptr<Readings> state = m_state;
     std::shared_ptr<bool> unitOnly = m_unitOnly;
     device.setHandler([state, unitOnly](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
-        if (request.opcode != 0x2020 || request.content.isEmpty())
+        if (request.opcode != Opcode::readWeatherStation || request.content.isEmpty())
             return false;
         replyOpcode = 0x2021;
         if (quint8(request.content[0]) == 0x10) {

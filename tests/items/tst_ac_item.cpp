@@ -10,6 +10,7 @@
 #include "items/IrCodeQueue.h"
 #include "items/ModeSpeedSelectDlg.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialSlider.h"
 #include "shell/ModeSpeedItem.h"
@@ -152,7 +153,7 @@ void TestACItem::panelReadsState()
     const QList<quint16> expected = {0xEFFD, 0xE120, 0xE124, 0x1900, 0xE0EC};
     QCOMPARE(steps(project->bus(), kPanel), expected);
     for (const SimFrame& f : framesTo(project->bus(), kPanel))
-        QCOMPARE(f.content, (f.opcode == 0xEFFD || f.opcode == 0xE120) ? QByteArray() : request);
+        QCOMPARE(f.content, (f.opcode == Opcode::readFirmwareVersion || f.opcode == Opcode::readTemperatureUnit) ? QByteArray() : request);
 
     const airConditioner ac = item.getAirConditioner();
     QFETCH(QString, low);
@@ -217,14 +218,14 @@ void TestACItem::offerReply()
     QFETCH(QByteArray, content);
     QFETCH(bool, accepted);
     SimDevice* device = project->bus().device(TestProject::kSubnet, kPanel);
-    device->setReply(0xE124, content);
+    device->setReply(Opcode::readAcModeSpeedFlags, content);
     DeviceItem::setTickInterval(20);
 
     ACItem item(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr);
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.status());
-    device->clearReply(0xE124);
+    device->clearReply(Opcode::readAcModeSpeedFlags);
 
     QCOMPARE(item.isFinished(), accepted);
     QCOMPARE(framesOf(project->bus(), kPanel, 0x1900).isEmpty(), !accepted);

@@ -8,6 +8,7 @@
 
 #include "ItemReplies.h"
 #include "items/BMSItem.h"
+#include "link/Opcodes.h"
 #include "support/TestProjectBms.h"
 
 
@@ -58,7 +59,7 @@ void TestBmsItem::readsEachKind_data()
     QTest::addColumn<QString>("event");
     QTest::newRow("0-10 V") << channels->voltageInput << 0xEF00 << QByteArray() << "3.7" << "status is 3.7(V)";
     QTest::newRow("4-20 mA") << channels->currentInput << 0xEF00 << QByteArray() << "2.0" << "status is 2.0(mA)";
-    QTest::newRow("temperature") << channels->temperature << 0xE3E7 << bytesOf({0}) << "25 °C" << "status is 25 °C";
+    QTest::newRow("temperature") << channels->temperature << int(Opcode::readTemperature) << bytesOf({0}) << "25 °C" << "status is 25 °C";
     QTest::newRow("digital input") << channels->digitalInput << 0x012C << QByteArray() << "Open" << "status is Open";
     QTest::newRow("digital output") << channels->digitalOutput << 0x0033 << QByteArray() << "ON" << "status is ON";
     QTest::newRow("analog output") << channels->analogOutput << 0x0033 << QByteArray() << "75" << "status is 75(%)";
@@ -123,32 +124,32 @@ void TestBmsItem::replies_data()
     QTest::addColumn<QString>("shown"); // empty: ignored
 
     bmsDevice voltage2 = channels->voltageInput;
-    QTest::newRow("0-10 V channel 2") << voltage2 << 0xEF01 << bytesOf({4, 10, 37, 0, 0}) << 0 << "3.7";
-    QTest::newRow("0-10 V channel above count") << voltage2 << 0xEF01 << bytesOf({1, 10}) << 0 << "";
-    QTest::newRow("0-10 V short") << voltage2 << 0xEF01 << bytesOf({4, 10}) << 0 << "";
-    QTest::newRow("4-20 mA raw 20") << channels->currentInput << 0xEF01 << bytesOf({1, 20}) << 0 << "4.0";
-    QTest::newRow("4-20 mA raw 255") << channels->currentInput << 0xEF01 << bytesOf({1, 255}) << 0 << "51.0";
-    QTest::newRow("4-20 mA raw 100") << channels->currentInput << 0xEF01 << bytesOf({1, 100}) << 0 << "20.0";
-    QTest::newRow("0-10 V raw 100") << voltage2 << 0xEF01 << bytesOf({2, 0, 100}) << 0 << "10.0";
-    QTest::newRow("temperature minus 10") << channels->temperature << 0xE3E8 << bytesOf({0, 0xF6}) << 0
+    QTest::newRow("0-10 V channel 2") << voltage2 << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({4, 10, 37, 0, 0}) << 0 << "3.7";
+    QTest::newRow("0-10 V channel above count") << voltage2 << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({1, 10}) << 0 << "";
+    QTest::newRow("0-10 V short") << voltage2 << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({4, 10}) << 0 << "";
+    QTest::newRow("4-20 mA raw 20") << channels->currentInput << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({1, 20}) << 0 << "4.0";
+    QTest::newRow("4-20 mA raw 255") << channels->currentInput << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({1, 255}) << 0 << "51.0";
+    QTest::newRow("4-20 mA raw 100") << channels->currentInput << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({1, 100}) << 0 << "20.0";
+    QTest::newRow("0-10 V raw 100") << voltage2 << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({2, 0, 100}) << 0 << "10.0";
+    QTest::newRow("temperature minus 10") << channels->temperature << int(Opcode::reply(Opcode::readTemperature)) << bytesOf({0, 0xF6}) << 0
                                           << "-10 °C";
-    QTest::newRow("temperature other group") << channels->temperature << 0xE3E8 << bytesOf({1, 25}) << 0 << "";
-    QTest::newRow("temperature short") << channels->temperature << 0xE3E8 << bytesOf({0}) << 0 << "";
-    QTest::newRow("analogue reply to temperature") << channels->temperature << 0xEF01 << bytesOf({1, 25}) << 0
+    QTest::newRow("temperature other group") << channels->temperature << int(Opcode::reply(Opcode::readTemperature)) << bytesOf({1, 25}) << 0 << "";
+    QTest::newRow("temperature short") << channels->temperature << int(Opcode::reply(Opcode::readTemperature)) << bytesOf({0}) << 0 << "";
+    QTest::newRow("analogue reply to temperature") << channels->temperature << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({1, 25}) << 0
                                                    << "";
     const QByteArray states = bytesOf({0xF8, 2, 7, 7, 1, 0});
     QTest::newRow("input 0x1B80 reads byte 5") << channels->digitalInput << 0x012D << states << 0x1B80 << "Closed";
     QTest::newRow("input other type reads byte 4") << channels->digitalInput << 0x012D << states << 0x1B81
                                                    << "Open";
-    QTest::newRow("input without F8") << channels->digitalInput << 0x012D << bytesOf({0xF5, 2, 7, 7, 1, 0}) << 0
+    QTest::newRow("input without F8") << channels->digitalInput << int(Opcode::reply(Opcode::readInputStatus)) << bytesOf({0xF5, 2, 7, 7, 1, 0}) << 0
                                       << "";
-    QTest::newRow("input short") << channels->digitalInput << 0x012D << bytesOf({0xF8, 2, 7, 7}) << 0 << "";
-    QTest::newRow("output other channel") << channels->digitalOutput << 0x0032 << bytesOf({2, 0xF8, 0}) << 0 << "";
-    QTest::newRow("output own channel off") << channels->digitalOutput << 0x0032 << bytesOf({1, 0xF8, 0}) << 0
+    QTest::newRow("input short") << channels->digitalInput << int(Opcode::reply(Opcode::readInputStatus)) << bytesOf({0xF8, 2, 7, 7}) << 0 << "";
+    QTest::newRow("output other channel") << channels->digitalOutput << int(Opcode::reply(Opcode::setChannelLevel)) << bytesOf({2, 0xF8, 0}) << 0 << "";
+    QTest::newRow("output own channel off") << channels->digitalOutput << int(Opcode::reply(Opcode::setChannelLevel)) << bytesOf({1, 0xF8, 0}) << 0
                                             << "OFF";
-    QTest::newRow("output without F8") << channels->digitalOutput << 0x0032 << bytesOf({1, 0xF5, 0}) << 0 << "";
-    QTest::newRow("analog output list") << channels->analogOutput << 0x0034 << bytesOf({2, 0, 75}) << 0 << "75";
-    QTest::newRow("analog output above count") << channels->analogOutput << 0x0034 << bytesOf({1, 0}) << 0 << "";
+    QTest::newRow("output without F8") << channels->digitalOutput << int(Opcode::reply(Opcode::setChannelLevel)) << bytesOf({1, 0xF5, 0}) << 0 << "";
+    QTest::newRow("analog output list") << channels->analogOutput << int(Opcode::reply(Opcode::readChannelStatus)) << bytesOf({2, 0, 75}) << 0 << "75";
+    QTest::newRow("analog output above count") << channels->analogOutput << int(Opcode::reply(Opcode::readChannelStatus)) << bytesOf({1, 0}) << 0 << "";
 }
 
 void TestBmsItem::replies()
@@ -194,7 +195,7 @@ void TestBmsItem::outputFollowsSetElsewhere()
 void TestBmsItem::hiddenItemIgnoresReplies()
 {
     BMSItem item(channels->analogOutput);
-    feedReply(TestProject::kSubnet, channels->analogOutput.device_id, 0x0034, bytesOf({2, 0, 75}));
+    feedReply(TestProject::kSubnet, channels->analogOutput.device_id, Opcode::reply(Opcode::readChannelStatus), bytesOf({2, 0, 75}));
     QVERIFY(!item.isFinished());
 }
 

@@ -17,6 +17,7 @@
 #include "items/EnergyMeterBasicItem.h"
 #include "items/EnergyMeterItem.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "support/TestProject.h"
 #include "support/TestProjectEnergy.h"
 
@@ -440,7 +441,7 @@ void TestEnergyMeterItem::badRepliesAreIgnored()
     QFETCH(bool, readingsShown);
     overrideSingleMeter([request, reply](const SimFrame& r, quint16& op, QByteArray& c) {
         const bool clock = request == QByteArray::fromHex("DA00");
-        if (clock ? r.opcode != 0xDA00 : (r.opcode != 0x2010 || r.content != request))
+        if (clock ? r.opcode != Opcode::readDeviceTime : (r.opcode != Opcode::readMeterData || r.content != request))
             return false;
         op = quint16(r.opcode + 1);
         c = reply;
@@ -466,7 +467,7 @@ void TestEnergyMeterItem::clockWithABadDateCountsAsTheFallbackDay()
 {
     // Month 13, day 40: the item takes 2005-05-18 at the received time of day.
     overrideSingleMeter([](const SimFrame& r, quint16& op, QByteArray& c) {
-        if (r.opcode != 0xDA00)
+        if (r.opcode != Opcode::readDeviceTime)
             return false;
         op = 0xDA01;
         c = QByteArray::fromHex("F8180D280E1E00");

@@ -7,6 +7,7 @@
 #include "ClimateTestSupport.h"
 #include "items/FloorHeatItem.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialSlider.h"
 #include "shell/SliderCtrl.h"
@@ -128,7 +129,7 @@ void TestFloorHeatItem::readsState()
     const QList<quint16> expected = {0xEFFD, 0xA13E, 0x1944};
     QCOMPARE(steps(project->bus(), kPanel), expected);
     for (const SimFrame& f : framesTo(project->bus(), kPanel))
-        QCOMPARE(f.content, f.opcode == 0xEFFD ? QByteArray() : request);
+        QCOMPARE(f.content, f.opcode == Opcode::readFirmwareVersion ? QByteArray() : request);
 
     QFETCH(QString, low);
     QFETCH(QString, high);
@@ -175,12 +176,12 @@ void TestFloorHeatItem::activeSetPoint()
     QFETCH(int, k);
     QFETCH(int, setPoint);
     SimDevice* device = project->bus().device(TestProject::kSubnet, kPanel);
-    device->setReply(0x1944, bytes({1, 19, 1, k, 25, 26, 27, 28}));
+    device->setReply(Opcode::readFloorHeatStatus, bytes({1, 19, 1, k, 25, 26, 27, 28}));
     FloorHeatItem item(testClimateRecord(TestProject::kLivingRoom, 2), false, nullptr); // row set point 20
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
-    device->clearReply(0x1944);
+    device->clearReply(Opcode::readFloorHeatStatus);
     const airConditioner ac = item.getAirConditioner();
     QCOMPARE(ac.current_temperature, setPoint);
     QCOMPARE(ac.temperature_unit, 1);
@@ -243,7 +244,7 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
     three->getStatus(0);
     QTRY_VERIFY(three->isFinished());
     for (const SimFrame& f : framesTo(project->bus(), kPanel))
-        if (f.opcode != 0xEFFD)
+        if (f.opcode != Opcode::readFirmwareVersion)
             QCOMPARE(f.content, bytes({2}));
     QCOMPARE(three->getAirConditioner().current_temperature, 30);
     QCOMPARE(three->getAirConditioner().status, 1);

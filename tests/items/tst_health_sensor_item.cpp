@@ -6,6 +6,7 @@
 
 #include "ItemReplies.h"
 #include "items/HealthSensorItem.h"
+#include "link/Opcodes.h"
 #include "support/TestProjectHealth.h"
 
 class TestHealthSensorItem : public QObject
@@ -150,7 +151,7 @@ void TestHealthSensorItem::readsAndLogsOnce()
     QVERIFY(item.isFinished());
     QCOMPARE(project->bus().receivedCount(), 1);
     const SimFrame query = project->bus().received().first();
-    QCOMPARE(query.opcode, quint16(0x2024));
+    QCOMPARE(query.opcode, quint16(Opcode::extendedCommand));
     QCOMPARE(query.content, bytesOf({0x14, 0x00}));
     QCOMPARE(item.co2Word(), QString("Excellent"));
     QCOMPARE(item.vocWord(), QString("Normal"));
@@ -207,13 +208,13 @@ void TestHealthSensorItem::badRepliesIgnored()
     QFETCH(QByteArray, content);
     HealthSensorItem item(sensor->record);
     item.show();
-    feedReply(sensor->record.subnet_id, sensor->record.device_id, 0x2025, content);
+    feedReply(sensor->record.subnet_id, sensor->record.device_id, Opcode::extendedCommandReply, content);
     QVERIFY(!item.isFinished());
     // From another address: ignored too.
-    feedReply(sensor->record.subnet_id, sensor->record.device_id + 1, 0x2025,
+    feedReply(sensor->record.subnet_id, sensor->record.device_id + 1, Opcode::extendedCommandReply,
               SimHealthSensor::statusContent(SimHealthSensor::Readings()));
     QVERIFY(!item.isFinished());
-    feedReply(sensor->record.subnet_id, sensor->record.device_id, 0x2025,
+    feedReply(sensor->record.subnet_id, sensor->record.device_id, Opcode::extendedCommandReply,
               SimHealthSensor::statusContent(SimHealthSensor::Readings()));
     QVERIFY(item.isFinished());
 }
@@ -221,7 +222,7 @@ void TestHealthSensorItem::badRepliesIgnored()
 void TestHealthSensorItem::hiddenItemIgnoresReplies()
 {
     HealthSensorItem item(sensor->record);
-    feedReply(sensor->record.subnet_id, sensor->record.device_id, 0x2025,
+    feedReply(sensor->record.subnet_id, sensor->record.device_id, Opcode::extendedCommandReply,
               SimHealthSensor::statusContent(SimHealthSensor::Readings()));
     QVERIFY(!item.isFinished());
 }

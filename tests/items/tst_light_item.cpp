@@ -14,6 +14,7 @@
 #include "items/LightRecords.h"
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialSlider.h"
@@ -344,7 +345,7 @@ void TestLightItem::dt8StoresEachConfirmedCommand()
     // The module answers every command with a confirmation of the level 70 only.
     project->bus()
         .device(quint8(TestLights::kSubnet), quint8(TestLights::kDt8Module))
-        ->setReply(0x0031, bytes({1, 0xF8, 70}));
+        ->setReply(Opcode::setChannelLevel, bytes({1, 0xF8, 70}));
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     LightItem item(recordOf(TestLights::Dt8), false);
     item.show();

@@ -15,6 +15,7 @@
 #include "ItemReplies.h"
 #include "items/WaterManagerItem.h"
 #include "items/WaterTankTempItem.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
 #include "support/QuietBus.h"
 #include "support/TestProjectWater.h"
@@ -204,7 +205,8 @@ void TestWaterManagerItem::readsEveryPart()
     QTRY_VERIFY(item.isFinished());
     // Each reply asks the next part at once: five queries, one tick.
     QCOMPARE(opcodes(project->bus().received()),
-             (QList<quint16>{0xEF00, 0xE3E7, 0x0033, 0xDA00, 0x2024}));
+             (QList<quint16>{Opcode::readAnalogInputs, Opcode::readTemperature, Opcode::readChannelStatus,
+                             Opcode::readDeviceTime, Opcode::extendedCommand}));
     QCOMPARE(project->bus().received().at(2).content, bytesOf({1}));
     QCOMPARE(project->bus().received().at(4).content, bytesOf({0x60, 1}));
     QCOMPARE(item.partBits(), 0x1F);
@@ -257,7 +259,7 @@ void TestWaterManagerItem::tankOnly()
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
     QTest::qWait(60);
-    QCOMPARE(opcodes(project->bus().received()), QList<quint16>{0xEF00});
+    QCOMPARE(opcodes(project->bus().received()), QList<quint16>{Opcode::readAnalogInputs});
     QCOMPARE(logEvents("water manager device(water tank(1-60))").last(), QString("tank value 57"));
 }
 
@@ -344,8 +346,8 @@ void TestWaterManagerItem::meterStatus()
     WaterManagerItem item(water->garden);
     item.show();
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, 0xDA01, bytesOf({0xF8, 24, 6, 15}));
-    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, 0x2025, content);
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::reply(Opcode::readDeviceTime), bytesOf({0xF8, 24, 6, 15}));
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::extendedCommandReply, content);
     QCOMPARE(item.isFinished(), finished);
     QCOMPARE(notices.count(), notice.isEmpty() ? 0 : 1);
     if (!notice.isEmpty())
@@ -360,19 +362,19 @@ void TestWaterManagerItem::impossibleMeterDate()
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 3))->setSilent(true);
     WaterManagerItem item(water->garden);
     item.show();
-    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, 0xDA01, bytesOf({0xF8, 24, 13, 1}));
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::reply(Opcode::readDeviceTime), bytesOf({0xF8, 24, 13, 1}));
     QCOMPARE(item.meterYearValue(), 2005);
     QCOMPARE(item.meterMonthValue(), 5);
     QCOMPARE(item.meterDayValue(), 18);
     SimWaterMeter::State state;
     state.current = {2005, 5, 3000};
     state.readings = {{2005, 4, 1000}, {2005, 5, 2000}};
-    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, 0x2025, SimWaterMeter::consumptionContent(state));
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::extendedCommandReply, SimWaterMeter::consumptionContent(state));
     const QStringList names = categories(item);
     QCOMPARE(names.first(), QString("2004/5"));
     QCOMPARE(names.last(), QString("2005/5"));
     // A clock reply from the wrong device is not the meter's.
-    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, 0xDA01, bytesOf({0xF8, 24, 6, 15}));
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, Opcode::reply(Opcode::readDeviceTime), bytesOf({0xF8, 24, 6, 15}));
     QCOMPARE(item.meterYearValue(), 2005);
     QVERIFY(project->bus().waitForFrames(1));
 }
@@ -391,17 +393,17 @@ void TestWaterManagerItem::pumpSwitching()
     QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
     QTRY_VERIFY(item.isFinished());
     QCOMPARE(water->sim.pump.output(1), 100);
-    QCOMPARE(project->bus().received().first().opcode, quint16(0x0031));
+    QCOMPARE(project->bus().received().first().opcode, quint16(Opcode::setChannelLevel));
     QCOMPARE(project->bus().received().first().content, bytesOf({1, 100, 0, 0}));
     QCOMPARE(item.pumpLevelValue(), 100);
     QCOMPARE(logEvents("water manager device(water tank(1-60),water temp(1-61),water pump(1-62))").last(),
              QString("tank value 57,temp 23°C,status is on"));
 
     // A confirmation for another channel of the pump's module is not the pump's.
-    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, 0x0032, bytesOf({2, 0xF8, 0}));
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, Opcode::reply(Opcode::setChannelLevel), bytesOf({2, 0xF8, 0}));
     QCOMPARE(item.pumpLevelValue(), 100);
     // Another controller switches the pump off.
-    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, 0x0032, bytesOf({1, 0xF8, 0}));
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, Opcode::reply(Opcode::setChannelLevel), bytesOf({1, 0xF8, 0}));
     QCOMPARE(item.pumpLevelValue(), 0);
     QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
 }

@@ -10,6 +10,7 @@
 
 #include "ItemReplies.h"
 #include "items/WeatherStationItem.h"
+#include "link/Opcodes.h"
 #include "support/TestProjectWeather.h"
 
 namespace
@@ -20,7 +21,7 @@ int countContent(const QList<SimFrame>& frames, quint8 first)
 {
     int n = 0;
     for (const SimFrame& f : frames) {
-        if (f.kind == SimFrame::Command && f.opcode == 0x2020 && !f.content.isEmpty() && quint8(f.content[0]) == first)
+        if (f.kind == SimFrame::Command && f.opcode == Opcode::readWeatherStation && !f.content.isEmpty() && quint8(f.content[0]) == first)
             ++n;
     }
     return n;
@@ -168,10 +169,10 @@ void TestWeatherStationItem::readingsReply()
     item.show();
     SimWeatherStation::Readings r;
     r.windSpeedUnit = unit;
-    feedReply(TestProject::kSubnet, TestProject::kWeatherBase, 0x2021, SimWeatherStation::unitContent(r));
+    feedReply(TestProject::kSubnet, TestProject::kWeatherBase, Opcode::reply(Opcode::readWeatherStation), SimWeatherStation::unitContent(r));
     QVERIFY(item.isUnitKnown());
     QCOMPARE(item.windSpeedUnitValue(), unit);
-    feedReply(TestProject::kSubnet, TestProject::kWeatherBase, 0x2021, readings(direction, temperature, speed, rain));
+    feedReply(TestProject::kSubnet, TestProject::kWeatherBase, Opcode::reply(Opcode::readWeatherStation), readings(direction, temperature, speed, rain));
     QVERIFY(item.isFinished());
     QCOMPARE(item.rainLevelValue(), rain);
     QCOMPARE(logEvents("weather station(1-65)").last(), event);
@@ -200,11 +201,11 @@ void TestWeatherStationItem::badReplies()
     QFETCH(QByteArray, content);
     WeatherStationItem item(stations->local, kTabColour);
     item.show();
-    feedReply(TestProject::kSubnet, TestProject::kWeatherBase, 0x2021, content);
+    feedReply(TestProject::kSubnet, TestProject::kWeatherBase, Opcode::reply(Opcode::readWeatherStation), content);
     QVERIFY(!item.isFinished());
     QVERIFY(!item.isUnitKnown());
     // A good reply from another station is not this one's either.
-    feedReply(TestProject::kSubnet, TestProject::kWeatherBase + 1, 0x2021,
+    feedReply(TestProject::kSubnet, TestProject::kWeatherBase + 1, Opcode::reply(Opcode::readWeatherStation),
               SimWeatherStation::readingsContent(SimWeatherStation::Readings()));
     QVERIFY(!item.isFinished());
 }
@@ -276,7 +277,7 @@ void TestWeatherStationItem::throughRelay()
     const QList<SimFrame> relayed = stations->relay->received();
     QCOMPARE(relayed.size(), 2);
     QCOMPARE(relayed[0].kind, SimFrame::Relay);
-    QCOMPARE(relayed[0].opcode, quint16(0x00B2));
+    QCOMPARE(relayed[0].opcode, quint16(Frame::kRelayCommand));
     // The gateway got the unwrapped queries for the station behind the relay.
     QCOMPARE(countContent(project->bus().received(), 0x10), 1);
     QCOMPARE(int(project->bus().received().first().targetDevice), TestProject::kWeatherBase + 1);
@@ -350,9 +351,9 @@ void TestWeatherStationItem::relayReplyOnlyFromRelay()
     auto wrapped = [&host](int device, const QByteArray& content) {
         QByteArray body(9, '\0');
         body.append(char(0));
-        body.append(SimFrame::command(host, TestProject::kSubnet, quint8(device), 0, 0x2021, TestProject::kSubnet,
+        body.append(SimFrame::command(host, TestProject::kSubnet, quint8(device), 0, Opcode::reply(Opcode::readWeatherStation), TestProject::kSubnet,
                                       TestProject::kOwnDevice, content));
-        return SimFrame::relay(0x00B3, body);
+        return SimFrame::relay(Frame::kRelayCommandReply, body);
     };
     const QByteArray unit = SimWeatherStation::unitContent(SimWeatherStation::Readings());
     const QByteArray values = SimWeatherStation::readingsContent(SimWeatherStation::Readings());
@@ -384,7 +385,7 @@ void TestWeatherStationItem::hostNameResolvedInBackground()
     // The next tick sends the relay frame to the resolved address (here: the gateway's port).
     QTRY_VERIFY(!project->bus().received().isEmpty());
     QCOMPARE(project->bus().received().first().kind, SimFrame::Relay);
-    QCOMPARE(project->bus().received().first().opcode, quint16(0x00B2));
+    QCOMPARE(project->bus().received().first().opcode, quint16(Frame::kRelayCommand));
     emit gl_socket.signalsStopRefresh(false);
 }
 

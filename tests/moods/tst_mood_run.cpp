@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "moods/MoodItem.h"
 #include "store/CppSQLite3DB.h"
 #include "support/TestProject.h"
@@ -112,9 +113,9 @@ void TestMoodRun::capturedMoodRuns()
     QCOMPARE(frames.at(5).content, QByteArray("\x01\x00", 2));                 // scene 0 while brightness 0
     QCOMPARE(frames.at(6).content, QByteArray("\x05\x4B\x00\x00", 4));         // DT8 level 75 on channel 5
     QCOMPARE(frames.at(7).content, QByteArray("\x69\x1E\x00\x00", 4));         // 30 on channel 105
-    QCOMPARE(frames.at(15).opcode, quint16(0x201A));
+    QCOMPARE(frames.at(15).opcode, quint16(Opcode::upbCommand));
     QCOMPARE(frames.at(15).content, QByteArray("\x01\x05\x02\x50\x03", 5));
-    QCOMPARE(frames.at(16).opcode, quint16(0x0002));
+    QCOMPARE(frames.at(16).opcode, quint16(Opcode::runScene));
     QCOMPARE(frames.at(16).content, QByteArray("\x01\x02\x00\x00", 4));
 
     for (int i = 1; i < frames.size(); ++i)

@@ -5,14 +5,15 @@
 #include <QtTest>
 #include <cstring>
 
+#include "items/ColorLabel.h"
 #include "items/ItemReplies.h"
+#include "items/LightSliderCtrl.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
-#include "items/ColorLabel.h"
-#include "items/LightSliderCtrl.h"
 #include "schedules/LightScheduleDlg.h"
 #include "schedules/PageScheduleLight.h"
 #include "schedules/ScheduleCodec.h"
@@ -182,7 +183,7 @@ void TestLightSchedules::dimmerReadsPagesAndShowsEntry()
     QVERIFY(t->enabledShown());
     QList<QByteArray> reads;
     for (const SimFrame& f : project->bus().received()) {
-        if (f.targetDevice == kDimmer && f.opcode == 0x2024)
+        if (f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand)
             reads << f.content;
     }
     QCOMPARE(reads, (QList<QByteArray>{bytesOf({0x22, 0xFF, 0x00}), bytesOf({0x22, 0xFF, 0x01})}));
@@ -243,7 +244,7 @@ void TestLightSchedules::colourLightWritesOneBlock()
     QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
     QList<QByteArray> writes;
     for (const SimFrame& f : project->bus().received()) {
-        if (f.targetDevice == kStrip && f.opcode == 0x2024)
+        if (f.targetDevice == kStrip && f.opcode == Opcode::extendedCommand)
             writes << f.content;
     }
     QCOMPARE(writes.size(), 1);
@@ -295,7 +296,7 @@ void TestLightSchedules::foreignRepliesAreNoProgress()
     t.show();
     t.getStatus(0);
     for (int i = 0; i < 10 && !t.status(); ++i) {
-        feedReply(1, kStrip, 0x2025, bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 0}));
+        feedReply(1, kStrip, Opcode::extendedCommandReply, bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 0}));
         t.slotsGetStatus();
     }
     QVERIFY(t.status());

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "items/ItemReplies.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
@@ -143,7 +144,7 @@ void TestSchedulePages::readsSeveralPages()
     for (const SimFrame& f : project->bus().received()) {
         QCOMPARE(f.targetDevice, kAcDevice);
         // A slow reply may see the same page asked again.
-        if (f.opcode == 0x2024 && !reads.contains(f.content))
+        if (f.opcode == Opcode::extendedCommand && !reads.contains(f.content))
             reads << f.content;
     }
     QCOMPARE(reads, (QList<QByteArray>{bytesOf({0x28, 0x01, 0x00}), bytesOf({0x28, 0x01, 0x01})}));
@@ -221,7 +222,7 @@ void TestSchedulePages::lostAcknowledgement()
     QVERIFY(acPage->scheduleList().isEmpty());
     int writes = 0;
     for (const SimFrame& f : project->bus().received()) {
-        if (f.opcode == 0x2024 && f.content.startsWith(char(0x29)))
+        if (f.opcode == Opcode::extendedCommand && f.content.startsWith(char(0x29)))
             ++writes;
     }
     QCOMPARE(writes, 10);
@@ -232,7 +233,7 @@ void TestSchedulePages::earlyAcknowledgementIgnored()
     project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(true);
     enterAc(kAcDevice, 2);
     // An acknowledgement while only a read is under way finishes nothing.
-    feedReply(TestProject::kSubnet, kAcDevice, 0x2025, bytesOf({0x29, 0x01, 0xF8}));
+    feedReply(TestProject::kSubnet, kAcDevice, Opcode::extendedCommandReply, bytesOf({0x29, 0x01, 0xF8}));
     QVERIFY(!acPage->isFinished());
     QVERIFY(acPage->scheduleList().isEmpty());
 }
@@ -279,7 +280,7 @@ void TestSchedulePages::floorHeatUsesItsCommands()
     QTRY_VERIFY(fh->entries(SimSchedules::FloorHeat).contains(entry(0, 0, 360, 0x7F, 1, 19)));
     bool sawWrite = false;
     for (const SimFrame& f : project->bus().received()) {
-        if (f.opcode == 0x2024 && f.targetDevice == kFhDevice) {
+        if (f.opcode == Opcode::extendedCommand && f.targetDevice == kFhDevice) {
             QVERIFY(quint8(f.content[0]) == 0x2A || quint8(f.content[0]) == 0x2B);
             sawWrite |= quint8(f.content[0]) == 0x2B;
         }

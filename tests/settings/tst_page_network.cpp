@@ -40,6 +40,7 @@ class TestPageNetwork : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void cancelSavesLocallyWithoutChecks();
@@ -77,6 +78,13 @@ void TestPageNetwork::initTestCase()
     PageSettingNetwork::setExchangeInterval(250);
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_server_ip(alias,ip) values(?,?)",
                                  {QString("Relay Test"), QString("127.0.0.9")}));
+}
+
+void TestPageNetwork::cleanupTestCase()
+{
+    gateway.reset();
+    delete project;
+    project = nullptr;
 }
 
 void TestPageNetwork::init()

@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+#include "link/Opcodes.h"
 #include "sim/SimLight.h"
 #include "store/CppSQLite3DB.h"
 #include "store/StoreGlobals.h"
@@ -72,7 +73,8 @@ void resetTestLights(TestProject& project)
         d.setSilent(false);
         d.setHandler({});
         d.setFirmware("SIM-1.00");
-        for (quint16 opcode : {0x0002, 0x0031, 0x0033, 0x2034, 0x2036, 0xEFFD})
+        for (quint16 opcode : {Opcode::runScene, Opcode::setChannelLevel, Opcode::readChannelStatus,
+                               Opcode::setHsbRgbStatus, Opcode::readHsbRgbStatus, Opcode::readFirmwareVersion})
             d.clearReply(opcode);
         return d.setLight(kind, count);
     };
