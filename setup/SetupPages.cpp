@@ -5,7 +5,7 @@
 #include "setup/PageSettingRoomManagerEdit.h"
 #include "setup/PageSettingRoomManagerFloorHeatInformation.h"
 #include "setup/PageSettingRoomManagerHealthSensorInformation.h"
-#include "setup/PageSettingRoomManagerLightInformation.h"
+#include "setup/PageSettingRoomManagerLightingInformation.h"
 #include "setup/PageSettingRoomManagerPanelInformation.h"
 #include "setup/PageSettingRoomManagerSensorInformation.h"
 #include "setup/PageSettingRoomManagerWaterManagerInformation.h"
@@ -21,7 +21,7 @@ void registerSetupPages()
     PageFactory::registerPage("Health Sensor Information",
                               PageFactory::creator<PageSettingRoomManagerHealthSensorInformation>());
     PageFactory::registerPage("Panel Information", PageFactory::creator<PageSettingRoomManagerPanelInformation>());
-    PageFactory::registerPage("Light Information", PageFactory::creator<PageSettingRoomManagerLightInformation>());
+    PageFactory::registerPage("Light Information", PageFactory::creator<PageSettingRoomManagerLightingInformation>());
     PageFactory::registerPage("Sensor Information", PageFactory::creator<PageSettingRoomManagerSensorInformation>());
     PageFactory::registerPage("Water Manager Information",
                               PageFactory::creator<PageSettingRoomManagerWaterManagerInformation>());

@@ -11,7 +11,7 @@
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTabs.h"
 #include "setup/PageSettingRoomManagerEdit.h"
-#include "setup/PageSettingRoomManagerLightInformation.h"
+#include "setup/PageSettingRoomManagerLightingInformation.h"
 #include "setup/PageSettingRoomManagerSecurity.h"
 #include "setup/PageSettingRoomManagerSensorInformation.h"
 #include "setup/PageSettingRoomManagerWaterManagerInformation.h"
@@ -70,7 +70,7 @@ private slots:
         QVERIFY(page->isVisible());
         QVERIFY(!editor->isVisible());
         QtMaterialFlatButton* save = nullptr;
-        if (auto* light = qobject_cast<PageSettingRoomManagerLightInformation*>(page)) {
+        if (auto* light = qobject_cast<PageSettingRoomManagerLightingInformation*>(page)) {
             QCOMPARE(light->lightId(), 1);
             type(light->nameEdit(), "Ceiling");
             type(light->subnetEdit(1), "1");

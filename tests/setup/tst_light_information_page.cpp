@@ -9,7 +9,7 @@
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLineEdit.h"
 #include "setup/IconSelectDlg.h"
-#include "setup/PageSettingRoomManagerLightInformation.h"
+#include "setup/PageSettingRoomManagerLightingInformation.h"
 #include "shell/ManagerItem.h"
 #include "support/TestProject.h"
 
@@ -83,7 +83,7 @@ private slots:
         dropFailures("tbl_light");
         QVERIFY(gl_sqlite3db.execDML("delete from tbl_light"));
         storeLights();
-        m_page.reset(new PageSettingRoomManagerLightInformation("Light Information", "Light Information", nullptr));
+        m_page.reset(new PageSettingRoomManagerLightingInformation("Light Information", "Light Information", nullptr));
         m_page->show();
     }
 
@@ -327,14 +327,14 @@ private slots:
     {
         QFETCH(QString, on);
         QFETCH(QString, off);
-        QCOMPARE(PageSettingRoomManagerLightInformation::offIconName(on), off);
+        QCOMPARE(PageSettingRoomManagerLightingInformation::offIconName(on), off);
     }
 
 private:
     void enter(int lightId) { emit gl_socket.signalsPageEnter(QString::number(lightId), QString::number(kRoom)); }
 
     QScopedPointer<TestProject> m_project;
-    QScopedPointer<PageSettingRoomManagerLightInformation> m_page;
+    QScopedPointer<PageSettingRoomManagerLightingInformation> m_page;
 };
 
 QTEST_MAIN(TestLightInformationPage)

@@ -14,13 +14,13 @@ class SetupPageForm;
 // "Light Information": adds or edits one light of a room. A light is one to four tbl_light
 // rows under one light id: one row for most types, rows rgb 1..4 for an RGB light, and for a
 // scene light the area in channel and the scene number in us_id.
-class PageSettingRoomManagerLightInformation : public MyDialog
+class PageSettingRoomManagerLightingInformation : public MyDialog
 {
     Q_OBJECT
 
 public:
-    PageSettingRoomManagerLightInformation(QString id, QString name, QWidget* parent = nullptr);
-    ~PageSettingRoomManagerLightInformation() override;
+    PageSettingRoomManagerLightingInformation(QString id, QString name, QWidget* parent = nullptr);
+    ~PageSettingRoomManagerLightingInformation() override;
 
     // The "off" picture that goes with an "on" picture: the text before the first "on",
     // then "off"; a name without "on" stays as it is.

@@ -1,4 +1,4 @@
-#include "setup/PageSettingRoomManagerLightInformation.h"
+#include "setup/PageSettingRoomManagerLightingInformation.h"
 
 #include <QGridLayout>
 #include <QHash>
@@ -43,7 +43,7 @@ struct Reported
 
 } // namespace
 
-PageSettingRoomManagerLightInformation::PageSettingRoomManagerLightInformation(QString id, QString name,
+PageSettingRoomManagerLightingInformation::PageSettingRoomManagerLightingInformation(QString id, QString name,
                                                                                QWidget* parent)
     : MyDialog(id, name, parent), ui(new SetupPageForm("PageSettingRoomManagerLightingInformation"))
 {
@@ -110,7 +110,7 @@ PageSettingRoomManagerLightInformation::PageSettingRoomManagerLightInformation(Q
     numbers << lineEditArea << lineEditScene;
     for (QtMaterialLineEdit* edit : qAsConst(numbers)) {
         makeBusNumberField(edit);
-        connect(edit, &QLineEdit::textChanged, this, &PageSettingRoomManagerLightInformation::textChanged);
+        connect(edit, &QLineEdit::textChanged, this, &PageSettingRoomManagerLightingInformation::textChanged);
     }
 
     auto* page = newGrid();
@@ -122,21 +122,21 @@ PageSettingRoomManagerLightInformation::PageSettingRoomManagerLightInformation(Q
 
     applyType(OnOff);
 
-    connect(itemIcon, &ManagerItem::signalsIconEdit, this, &PageSettingRoomManagerLightInformation::slotsIconEdit);
+    connect(itemIcon, &ManagerItem::signalsIconEdit, this, &PageSettingRoomManagerLightingInformation::slotsIconEdit);
     connect(comboBoxType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &PageSettingRoomManagerLightInformation::comboBoxChange);
+            &PageSettingRoomManagerLightingInformation::comboBoxChange);
     connect(pushButtonSave, &QtMaterialFlatButton::clicked, this,
-            &PageSettingRoomManagerLightInformation::pushButtonSave_clicked);
+            &PageSettingRoomManagerLightingInformation::pushButtonSave_clicked);
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this,
-            &PageSettingRoomManagerLightInformation::slotsPageEnter);
+            &PageSettingRoomManagerLightingInformation::slotsPageEnter);
 }
 
-PageSettingRoomManagerLightInformation::~PageSettingRoomManagerLightInformation()
+PageSettingRoomManagerLightingInformation::~PageSettingRoomManagerLightingInformation()
 {
     delete ui;
 }
 
-QString PageSettingRoomManagerLightInformation::offIconName(const QString& onIconName)
+QString PageSettingRoomManagerLightingInformation::offIconName(const QString& onIconName)
 {
     const int at = onIconName.indexOf(QLatin1String("on"));
     if (at < 0)
@@ -144,7 +144,7 @@ QString PageSettingRoomManagerLightInformation::offIconName(const QString& onIco
     return onIconName.left(at) + QLatin1String("off");
 }
 
-void PageSettingRoomManagerLightInformation::applyType(int code)
+void PageSettingRoomManagerLightingInformation::applyType(int code)
 {
     labelChannel[0]->setVisible(code != Scene);
     lineEditChannel[0]->setVisible(code != Scene);
@@ -157,20 +157,20 @@ void PageSettingRoomManagerLightInformation::applyType(int code)
         w->setVisible(code == Scene);
 }
 
-void PageSettingRoomManagerLightInformation::comboBoxChange(int index)
+void PageSettingRoomManagerLightingInformation::comboBoxChange(int index)
 {
     if (index < 0 || sender() != comboBoxType)
         return;
     applyType(comboBoxType->itemData(index).toInt());
 }
 
-void PageSettingRoomManagerLightInformation::textChanged(QString text)
+void PageSettingRoomManagerLightingInformation::textChanged(QString text)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(sender()))
         capBusNumber(edit, text);
 }
 
-void PageSettingRoomManagerLightInformation::slotsIconEdit(QString iconName)
+void PageSettingRoomManagerLightingInformation::slotsIconEdit(QString iconName)
 {
     IconSelectDlg picker(nullptr);
     picker.iconType = 3;
@@ -179,7 +179,7 @@ void PageSettingRoomManagerLightInformation::slotsIconEdit(QString iconName)
         itemIcon->setIconName(picker.iconName);
 }
 
-void PageSettingRoomManagerLightInformation::slotsPageEnter(QString lightId, QString roomId)
+void PageSettingRoomManagerLightingInformation::slotsPageEnter(QString lightId, QString roomId)
 {
     if (!isVisible())
         return;
@@ -235,7 +235,7 @@ void PageSettingRoomManagerLightInformation::slotsPageEnter(QString lightId, QSt
     }
 }
 
-bool PageSettingRoomManagerLightInformation::collectRows(QList<Row>& rows) const
+bool PageSettingRoomManagerLightingInformation::collectRows(QList<Row>& rows) const
 {
     rows.clear();
     const int subnet = busNumber(lineEditSubnet[0]);
@@ -269,7 +269,7 @@ bool PageSettingRoomManagerLightInformation::collectRows(QList<Row>& rows) const
     return true;
 }
 
-bool PageSettingRoomManagerLightInformation::store(const QList<Row>& rows)
+bool PageSettingRoomManagerLightingInformation::store(const QList<Row>& rows)
 {
     // What the devices reported stays with every row whose address is unchanged; the main
     // row is rgb 0 or 1 whatever the type was.
@@ -317,7 +317,7 @@ bool PageSettingRoomManagerLightInformation::store(const QList<Row>& rows)
     return transaction.commit();
 }
 
-void PageSettingRoomManagerLightInformation::pushButtonSave_clicked()
+void PageSettingRoomManagerLightingInformation::pushButtonSave_clicked()
 {
     QList<Row> rows;
     if (!collectRows(rows)) {
