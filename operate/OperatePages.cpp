@@ -1,6 +1,8 @@
 #include "OperatePages.h"
 
 #include "operate/PageDeviceOperate.h"
+#include "operate/PageEnergyConsumption.h"
+#include "operate/PageEnergyDetail.h"
 #include "operate/PageHome.h"
 #include "operate/PageRoomOperate.h"
 #include "operate/PageRooms.h"
@@ -22,4 +24,6 @@ void registerOperatePages()
     PageFactory::registerPage("Rooms", PageFactory::creator<PageRooms>());
     PageFactory::registerPage("Operate Room", PageFactory::creator<PageRoomOperate>());
     PageFactory::registerPage("3D View", PageFactory::creator<Page3DView>());
+    PageFactory::registerPage("Energy Detail", PageFactory::creator<PageEnergyDetail>());
+    PageFactory::registerPage("Energy Consumption", PageFactory::creator<PageEnergyConsumption>());
 }

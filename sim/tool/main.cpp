@@ -10,6 +10,7 @@
 #include "sim/BusSimulator.h"
 #include "sim/SimAirConditioner.h"
 #include "sim/SimFloorHeat.h"
+#include "sim/SimEnergyChannels.h"
 #include "sim/SimEnergyMeter.h"
 #include "sim/SimEnergyPanel.h"
 #include "sim/SimThreePhaseMeter.h"
@@ -169,6 +170,20 @@ int main(int argc, char* argv[])
         {{"three-phase-meter", "A three-phase meter SUB:DEV[:CHANNELS].", "device"}, 3,
          [](BusSimulator& b, int s, int d, int n) {
              SimThreePhaseMeter(b.addDevice(quint8(s), quint8(d)), n);
+             return true;
+         }},
+        {{"energy-channels",
+          "A relay/dimmer light module SUB:DEV[:CHANNELS] whose channels keep energy data (counts of the last "
+          "30 days and 12 months); combine with --light to keep its light kind.",
+          "device"},
+         4,
+         [](BusSimulator& b, int s, int d, int n) {
+             SimDevice* device = b.device(quint8(s), quint8(d));
+             if (!device) {
+                 device = &b.addDevice(quint8(s), quint8(d));
+                 device->setLight(SimLight::Channels, n);
+             }
+             SimEnergyChannels::attach(*device, n).fillSample(QDate::currentDate());
              return true;
          }},
         {{"gateway", "The gateway's own bus address SUB:DEV, answering its server settings.", "device"}, 1,
