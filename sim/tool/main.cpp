@@ -174,7 +174,8 @@ int main(int argc, char* argv[])
          }},
         {{"energy-channels",
           "A relay/dimmer light module SUB:DEV[:CHANNELS] whose channels keep energy data (counts of the last "
-          "30 days and 12 months); combine with --light to keep its light kind.",
+          "30 days and 12 months); given with --light, --dt8 or --hsb at the same address it adds the data to "
+          "that module.",
           "device"},
          4,
          [](BusSimulator& b, int s, int d, int n) {
