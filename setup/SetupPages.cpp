@@ -5,7 +5,10 @@
 #include "setup/PageSettingRoomManagerEdit.h"
 #include "setup/PageSettingRoomManagerFloorHeatInformation.h"
 #include "setup/PageSettingRoomManagerHealthSensorInformation.h"
+#include "setup/PageSettingRoomManagerLightInformation.h"
 #include "setup/PageSettingRoomManagerPanelInformation.h"
+#include "setup/PageSettingRoomManagerSensorInformation.h"
+#include "setup/PageSettingRoomManagerWaterManagerInformation.h"
 #include "shell/PageFactory.h"
 
 void registerSetupPages()
@@ -18,4 +21,8 @@ void registerSetupPages()
     PageFactory::registerPage("Health Sensor Information",
                               PageFactory::creator<PageSettingRoomManagerHealthSensorInformation>());
     PageFactory::registerPage("Panel Information", PageFactory::creator<PageSettingRoomManagerPanelInformation>());
+    PageFactory::registerPage("Light Information", PageFactory::creator<PageSettingRoomManagerLightInformation>());
+    PageFactory::registerPage("Sensor Information", PageFactory::creator<PageSettingRoomManagerSensorInformation>());
+    PageFactory::registerPage("Water Manager Information",
+                              PageFactory::creator<PageSettingRoomManagerWaterManagerInformation>());
 }

@@ -1,0 +1,302 @@
+// "Water Manager Information": the four parts of a water manager, the tank ranges and saves.
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "SetupTestSupport.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialLineEdit.h"
+#include "setup/PageSettingRoomManagerWaterManagerInformation.h"
+#include "support/TestProject.h"
+
+using namespace setuptest;
+
+using Page = PageSettingRoomManagerWaterManagerInformation;
+
+namespace {
+
+const int kRoom = TestProject::kLivingRoom;
+
+// "name|meter|temp|tank|pump|type,unit,minCap,maxCap,minValue,maxValue" with parts as "s-d-c"
+QStringList waterRows(int id)
+{
+    QStringList out;
+    for (const QVariantMap& r : rows("select * from tbl_water_manager where water_manager_id=?", {id})) {
+        QStringList parts{r.value("water_manager_remark").toString()};
+        for (const char* prefix : {"water_meter", "water_temp", "water_tank", "water_pump"}) {
+            const QString p = prefix;
+            parts << QString("%1-%2-%3")
+                         .arg(r.value(p + "_subnet_id").toInt())
+                         .arg(r.value(p + "_device_id").toInt())
+                         .arg(r.value(p + "_channel").toInt());
+        }
+        parts << QString("%1,%2,%3,%4,%5,%6")
+                     .arg(r.value("water_tank_type").toInt())
+                     .arg(r.value("water_tank_unit").toString())
+                     .arg(r.value("water_tank_min_capacity").toDouble())
+                     .arg(r.value("water_tank_max_capacity").toDouble())
+                     .arg(r.value("water_tank_min_value").toDouble())
+                     .arg(r.value("water_tank_max_value").toDouble());
+        parts << QString::number(r.value("room_id").toInt());
+        out << parts.join('|');
+    }
+    return out;
+}
+
+void insertWater(int id, const QString& name, const QList<int>& numbers, int tankType, const QString& unit,
+                 double minCap, double maxCap, double minValue, double maxValue)
+{
+    QVariantList values{id, name};
+    for (int n : numbers)
+        values << n;
+    values << tankType << unit << minCap << maxCap << minValue << maxValue << kRoom;
+    QVERIFY(gl_sqlite3db.execDML(
+        "insert into tbl_water_manager(water_manager_id,water_manager_remark,water_meter_subnet_id,"
+        "water_meter_device_id,water_meter_channel,water_temp_subnet_id,water_temp_device_id,water_temp_channel,"
+        "water_tank_subnet_id,water_tank_device_id,water_tank_channel,water_pump_subnet_id,water_pump_device_id,"
+        "water_pump_channel,water_tank_type,water_tank_unit,water_tank_min_capacity,water_tank_max_capacity,"
+        "water_tank_min_value,water_tank_max_value,room_id) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        values));
+}
+
+} // namespace
+
+class TestWaterManagerInformationPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_project.reset(new TestProject); }
+    void cleanupTestCase() { m_project.reset(); }
+
+    void init()
+    {
+        dropFailures("tbl_water_manager");
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_water_manager"));
+        // 1: every part, a 4-20 mA tank of 5000 gal; 2: the tank has a 0 member, the pump is set
+        insertWater(1, "Garden", {1, 63, 1, 1, 61, 2, 1, 60, 1, 1, 62, 1}, 1, "gal", 100, 5000, 4, 20);
+        insertWater(2, "Rain", {0, 0, 0, 0, 0, 0, 1, 0, 3, 1, 64, 2}, 1, "m3", 5, 50, 5, 15);
+        m_page.reset(new Page("Water Manager Information", "Water Manager Information", nullptr));
+        m_page->show();
+    }
+
+    void cleanup() { m_page.reset(); }
+
+    void entry_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QStringList>("parts");  // meter, temp, tank, pump as "s-d-c"
+        QTest::addColumn<QStringList>("tank");   // type, unit, min cap, max cap, min value, max value
+        QTest::addColumn<bool>("exists");
+
+        QTest::newRow("new") << 9 << QStringList{"--", "--", "--", "--"}
+                             << QStringList{"Voltage", "L", "0", "1000", "0", "10"} << false;
+        QTest::newRow("complete") << 1 << QStringList{"1-63-1", "1-61-2", "1-60-1", "1-62-1"}
+                                  << QStringList{"Current", "gal", "100.0", "5000.0", "4.0", "20.0"} << true;
+        QTest::newRow("tank with a 0 member") << 2 << QStringList{"--", "--", "--", "1-64-2"}
+                                              << QStringList{"Voltage", "L", "0", "1000", "0", "10"} << true;
+    }
+
+    void entry()
+    {
+        QFETCH(int, id);
+        QFETCH(QStringList, parts);
+        QFETCH(QStringList, tank);
+        QFETCH(bool, exists);
+
+        enter(1);
+        enter(id);
+        QCOMPARE(m_page->rowExists(), exists);
+        QCOMPARE(m_page->waterManagerId(), id);
+        QCOMPARE(m_page->roomId(), kRoom);
+        QStringList shown;
+        for (Page::Part part : {Page::Meter, Page::Temp, Page::Tank, Page::Pump})
+            shown << m_page->subnetEdit(part)->text() + "-" + m_page->deviceEdit(part)->text() + "-"
+                    + m_page->channelEdit(part)->text();
+        QCOMPARE(shown, parts);
+        QCOMPARE((QStringList{m_page->tankTypeCombo()->currentText(), m_page->unitEdit()->text(),
+                              m_page->minCapacityEdit()->text(), m_page->maxCapacityEdit()->text(),
+                              m_page->minValueEdit()->text(), m_page->maxValueEdit()->text()}),
+                 tank);
+    }
+
+    void saves_data()
+    {
+        QTest::addColumn<int>("id");
+        // name; meter, temp, tank, pump as "s-d-c" ("" leaves the part, "x" clears it); type
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QStringList>("after");
+
+        const QString incomplete = "Please input the complete content!";
+        const QString range = "Please input a valid range value!";
+        const QStringList garden{"Garden|1-63-1|1-61-2|1-60-1|1-62-1|1,gal,100,5000,4,20|1"};
+        QTest::newRow("only the pump") << 9 << QStringList{"Well's pump", "", "", "", "1-70-1"} << ""
+                                       << QStringList{"Well's pump|0-0-0|0-0-0|0-0-0|1-70-1|0,L,0,1000,0,10|1"};
+        QTest::newRow("nothing but a name") << 9 << QStringList{"Well"} << incomplete << QStringList{};
+        QTest::newRow("meter subnet only") << 9 << QStringList{"Well", "1--"} << incomplete << QStringList{};
+        QTest::newRow("temperature with a 0") << 9 << QStringList{"Well", "", "1-2-0"} << incomplete
+                                              << QStringList{};
+        QTest::newRow("tank") << 9 << QStringList{"Well", "", "", "1-5-1"} << ""
+                              << QStringList{"Well|0-0-0|0-0-0|1-5-1|0-0-0|0,L,0,1000,0,10|1"};
+        QTest::newRow("no name") << 1 << QStringList{"-"} << incomplete << garden;
+        QTest::newRow("updated in place")
+            << 1 << QStringList{"Garden 2", "x", "", "", "1-62-3"} << ""
+            << QStringList{"Garden 2|0-0-0|1-61-2|1-60-1|1-62-3|1,gal,100,5000,4,20|1"};
+        QTest::newRow("stored tank with a 0 member is saved with the defaults")
+            << 2 << QStringList{} << "" << QStringList{"Rain|0-0-0|0-0-0|0-0-0|1-64-2|0,L,0,1000,0,10|1"};
+        QTest::newRow("pump partly cleared") << 1 << QStringList{"", "", "", "", "1--1"} << incomplete << garden;
+    }
+
+    void saves()
+    {
+        QFETCH(int, id);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, notice);
+        QFETCH(QStringList, after);
+
+        enter(id);
+        if (!typed.value(0).isEmpty())
+            type(m_page->nameEdit(), typed[0] == "-" ? QString() : typed[0]);
+        for (Page::Part part : {Page::Meter, Page::Temp, Page::Tank, Page::Pump}) {
+            const QString text = typed.value(1 + part);
+            if (text.isEmpty())
+                continue;
+            const QStringList numbers = text == "x" ? QStringList{"", "", ""} : text.split('-');
+            type(m_page->subnetEdit(part), numbers.value(0));
+            type(m_page->deviceEdit(part), numbers.value(1));
+            type(m_page->channelEdit(part), numbers.value(2));
+        }
+
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        m_page->saveButton()->click();
+
+        QCOMPARE(waterRows(id), after);
+        QCOMPARE(pages.count(), notice.isEmpty() ? 1 : 0);
+        if (notice.isEmpty()) {
+            QCOMPARE(pages.first(), (QVariantList{"Edit Room", "Edit Room", "1", "0"}));
+        } else {
+            QCOMPARE(notices.count(), 1);
+            QCOMPARE(notices.first().first().toString(), notice);
+        }
+    }
+
+    void tankRanges_data()
+    {
+        QTest::addColumn<QString>("tankType");
+        // field ("minCap", "maxCap", "minValue", "maxValue") = text, in order, each field left after typing
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("shown");  // min cap, max cap, min value, max value
+        QTest::addColumn<QString>("notice");
+
+        const QString range = "Please input a valid range value!";
+        QTest::newRow("voltage default") << "Voltage" << QStringList{} << QStringList{"0", "1000", "0", "10"} << "";
+        QTest::newRow("current default") << "Current" << QStringList{} << QStringList{"0", "1000", "4", "20"} << "";
+        QTest::newRow("voltage above 10") << "Voltage" << QStringList{"maxValue=12"}
+                                          << QStringList{"0", "1000", "0", "10"} << "";
+        QTest::newRow("current above 20") << "Current" << QStringList{"maxValue=25"}
+                                          << QStringList{"0", "1000", "4", "20"} << "";
+        QTest::newRow("voltage empty min") << "Voltage" << QStringList{"minValue="}
+                                           << QStringList{"0", "1000", "0", "10"} << "";
+        QTest::newRow("current empty min") << "Current" << QStringList{"minValue="}
+                                           << QStringList{"0", "1000", "4", "20"} << "";
+        QTest::newRow("voltage min above max") << "Voltage" << QStringList{"minValue=8", "maxValue=6"}
+                                               << QStringList{"0", "1000", "0", "6"} << "";
+        QTest::newRow("current min above max") << "Current" << QStringList{"maxValue=6", "minValue=9"}
+                                               << QStringList{"0", "1000", "4", "6"} << "";
+        QTest::newRow("capacities crossed") << "Voltage" << QStringList{"minCap=500", "maxCap=400"}
+                                            << QStringList{"0", "400", "0", "10"} << "";
+        QTest::newRow("capacity empty") << "Voltage" << QStringList{"maxCap="} << QStringList{"0", "0", "0", "10"}
+                                        << range;
+        QTest::newRow("values equal") << "Voltage" << QStringList{"minValue=0", "maxValue=0"}
+                                      << QStringList{"0", "1000", "0", "0"} << range;
+    }
+
+    void tankRanges()
+    {
+        QFETCH(QString, tankType);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, notice);
+
+        enter(9);
+        m_page->tankTypeCombo()->setCurrentIndex(m_page->tankTypeCombo()->findText(tankType));
+        for (const QString& step : typed) {
+            const QString field = step.section('=', 0, 0);
+            QLineEdit* edit = field == "minCap" ? m_page->minCapacityEdit()
+                : field == "maxCap"             ? m_page->maxCapacityEdit()
+                : field == "minValue"           ? m_page->minValueEdit()
+                                                : m_page->maxValueEdit();
+            typeAndLeave(edit, step.section('=', 1));
+        }
+        QCOMPARE((QStringList{m_page->minCapacityEdit()->text(), m_page->maxCapacityEdit()->text(),
+                              m_page->minValueEdit()->text(), m_page->maxValueEdit()->text()}),
+                 shown);
+
+        type(m_page->nameEdit(), "Tank");
+        type(m_page->subnetEdit(Page::Tank), "1");
+        type(m_page->deviceEdit(Page::Tank), "60");
+        type(m_page->channelEdit(Page::Tank), "1");
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_page->saveButton()->click();
+        if (notice.isEmpty()) {
+            QCOMPARE(notices.count(), 0);
+            QCOMPARE(waterRows(9).size(), 1);
+        } else {
+            QCOMPARE(notices.count(), 1);
+            QCOMPARE(notices.first().first().toString(), notice);
+            QCOMPARE(waterRows(9).size(), 0);
+        }
+    }
+
+    void typeSwitchSetsTheValues()
+    {
+        enter(9);
+        m_page->tankTypeCombo()->setCurrentIndex(1);
+        QCOMPARE(m_page->minValueEdit()->text(), QString("4"));
+        QCOMPARE(m_page->maxValueEdit()->text(), QString("20"));
+        m_page->tankTypeCombo()->setCurrentIndex(0);
+        QCOMPARE(m_page->minValueEdit()->text(), QString("0"));
+        QCOMPARE(m_page->maxValueEdit()->text(), QString("10"));
+    }
+
+    void addressesStayInRange()
+    {
+        enter(9);
+        for (Page::Part part : {Page::Meter, Page::Pump}) {
+            type(m_page->channelEdit(part), "300");
+            QCOMPARE(m_page->channelEdit(part)->text(), QString("255"));
+            type(m_page->subnetEdit(part), "255");
+            QCOMPARE(m_page->subnetEdit(part)->text(), QString("255"));
+            type(m_page->deviceEdit(part), "-7");
+            QCOMPARE(m_page->deviceEdit(part)->text(), QString("7"));
+        }
+    }
+
+    void failedSaveSaysSo()
+    {
+        enter(1);
+        type(m_page->nameEdit(), "Garden 3");
+        failWrites("tbl_water_manager");
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        m_page->saveButton()->click();
+        dropFailures("tbl_water_manager");
+        QCOMPARE(waterRows(1).value(0).section('|', 0, 0), QString("Garden"));
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), QString("Failed to save the water manager!"));
+        QCOMPARE(pages.count(), 0);
+    }
+
+private:
+    void enter(int id) { emit gl_socket.signalsPageEnter(QString::number(id), QString::number(kRoom)); }
+
+    QScopedPointer<TestProject> m_project;
+    QScopedPointer<Page> m_page;
+};
+
+QTEST_MAIN(TestWaterManagerInformationPage)
+#include "tst_water_manager_information_page.moc"
