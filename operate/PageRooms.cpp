@@ -110,6 +110,11 @@ void PageRoomTiles::updatelist()
         list << tile;
     }
     placeTiles(grid, list, geometry.columns);
+    if (list.isEmpty()) {
+        // Without rooms the free width lies right of where a full first row would end.
+        grid->setColumnStretch(0, 0);
+        grid->setColumnStretch(geometry.columns, 1);
+    }
     listBox->setLayout(grid);
 }
 

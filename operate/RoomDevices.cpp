@@ -174,6 +174,11 @@ void placeItems(QGridLayout* grid, const QList<QWidget*>& items, Placement place
 {
     if (placement == Placement::Grid) {
         placeTiles(grid, items, columns);
+        // Without items the free width lies right of where a full first row would end.
+        if (items.isEmpty()) {
+            grid->setColumnStretch(0, 0);
+            grid->setColumnStretch(qMax(columns, 1), 1);
+        }
         return;
     }
     for (int r = 0; r < grid->rowCount(); ++r)

@@ -29,6 +29,8 @@ public:
     QString pictureName() const { return iconName; }
     QGridLayout* itemGrid() const { return grid; }
     bool isStartPending() const { return timer.isActive(); }
+    // The wait of a pending start, -1 when none is pending.
+    int pendingStartMs() const { return timer.isActive() ? timer.interval() : -1; }
     QList<QWidget*> items() const;
 
 protected:

@@ -12,6 +12,7 @@
 #include "sim/BusSimulator.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
 #include "support/TestProject.h"
 
 namespace ClimateTest
@@ -28,13 +29,9 @@ inline QList<SimFrame> framesTo(BusSimulator& bus, int device)
 
 // Waits until the bus has been quiet for a while, so that replies still in flight (to a
 // request the item repeated before the answer came) are handled before the next step.
-inline void settle(BusSimulator& bus, int quietMs = 150)
+inline void settle(BusSimulator& bus, int quietMs = 100)
 {
-    int seen = -1;
-    while (seen != bus.receivedCount()) {
-        seen = bus.receivedCount();
-        QTest::qWait(quietMs);
-    }
+    waitForQuietBus(bus, quietMs);
 }
 
 // Opcodes sent to the device, each repeat of the same request counted once.

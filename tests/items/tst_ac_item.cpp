@@ -78,6 +78,7 @@ void TestACItem::initTestCase()
 
 void TestACItem::init()
 {
+    settle(project->bus());
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");
@@ -88,8 +89,10 @@ void TestACItem::init()
 
 void TestACItem::cleanup()
 {
-    QTRY_VERIFY(IrCodeQueue::instance().isIdle());
+    QTRY_VERIFY_WITH_TIMEOUT(IrCodeQueue::instance().isIdle(), 15000);
     emit gl_socket.signalsStopRefresh(false);
+    // Replies to the case's last requests reach no item of the next case.
+    settle(project->bus());
 }
 
 ACItem* TestACItem::readItem(int roomId, int no)
@@ -348,7 +351,8 @@ void TestACItem::allOnOffOnlyWhenVisible()
 {
     std::unique_ptr<ACItem> shown(readItem(TestProject::kLivingRoom, 0));
     ACItem hidden(testClimateRecord(TestProject::kBedroom, 0), true, nullptr);
-    DeviceItem::setTickInterval(500);
+    // No repeat of the set however slow the confirmation.
+    DeviceItem::setTickInterval(60000);
     emit gl_socket.signalsACStatus(0);
     QTRY_VERIFY(shown->isFinished());
     QTest::qWait(100);

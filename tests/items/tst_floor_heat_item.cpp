@@ -59,6 +59,7 @@ void TestFloorHeatItem::initTestCase()
 
 void TestFloorHeatItem::init()
 {
+    settle(project->bus());
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");
@@ -66,7 +67,12 @@ void TestFloorHeatItem::init()
     project->bus().clearReceived();
 }
 
-void TestFloorHeatItem::cleanup() { emit gl_socket.signalsStopRefresh(false); }
+void TestFloorHeatItem::cleanup()
+{
+    emit gl_socket.signalsStopRefresh(false);
+    // Replies to the case's last requests reach no item of the next case.
+    settle(project->bus());
+}
 
 FloorHeatItem* TestFloorHeatItem::readItem(int roomId, int no)
 {

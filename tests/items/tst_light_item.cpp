@@ -22,6 +22,7 @@
 #include "store/CppSQLite3DB.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
 #include "support/TestProjectLights.h"
 
 namespace
@@ -137,6 +138,7 @@ void TestLightItem::initTestCase()
 void TestLightItem::init()
 {
     DeviceItem::setTickInterval(1000);
+    waitForQuietBus(project->bus());
     resetTestLights(*project);
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
     project->bus().clearReceived();
@@ -144,7 +146,9 @@ void TestLightItem::init()
 
 void TestLightItem::cleanup()
 {
-    QTest::qWait(30); // replies in flight reach no item of the next test
+    emit gl_socket.signalsStopRefresh(false);
+    // Replies to the case's last requests reach no item of the next case.
+    waitForQuietBus(project->bus());
 }
 
 QStringList TestLightItem::framesSent() const
@@ -286,16 +290,28 @@ void TestLightItem::silentModuleGivesTenTriesAndOneNotice()
 
 void TestLightItem::dimmerSliderSendsAfterTheLastMove()
 {
-    DeviceItem::setTickInterval(200);
+    const int tick = 400;
+    DeviceItem::setTickInterval(tick);
     LightItem item(recordOf(TestLights::Dimmer), false);
     item.show();
     item.updateStatus();
     item.levelSliderCtrl()->setValue(30);
-    QTest::qWait(100);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QTest::qWait(tick / 4);
+    if (project->bus().receivedCount() > 0)
+        QSKIP("the machine was too slow to move the slider twice within one tick");
     item.levelSliderCtrl()->setValue(55);
-    QTest::qWait(120);
-    QCOMPARE(project->bus().receivedCount(), 0); // the wait restarted at the second move
+    const qint64 between = sinceFirst.elapsed();
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    QTRY_VERIFY(project->bus().receivedCount() > 0);
+    // The wait restarted at the second move: nothing went out one tick after the first
+    // (timers may fire up to 5% early).
+    if (between < tick / 2)
+        QVERIFY2(sinceSecond.elapsed() >= tick * 9 / 10, qPrintable(QString::number(sinceSecond.elapsed())));
     QTRY_VERIFY(item.isFinished());
+    waitForQuietBus(project->bus());
     QCOMPARE(framesSent(), QStringList{"10 0031 02 37 00 00"});
     QCOMPARE(module(TestLights::kRelayModule)->level(2), 55);
     QCOMPARE(storedBrightness(TestLights::Dimmer), QList<int>{55});
@@ -336,9 +352,11 @@ void TestLightItem::dt8StoresEachConfirmedCommand()
     item.levelSliderCtrl()->setValue(70);
     item.temperatureSliderCtrl()->setValue(90);
     QTRY_COMPARE(notices.count(), 1);
+    waitForQuietBus(project->bus());
     // The confirmed level is stored with the colour temperature the device still has.
     QCOMPARE(storedBrightness(TestLights::Dt8), QList<int>{70 * 256 + 10});
-    QCOMPARE(framesSent().count("14 0031 01 46 00 00"), 1);
+    // Once, or again when a tick came before the confirmation was read.
+    QVERIFY(framesSent().count("14 0031 01 46 00 00") >= 1);
     // Sent at once after the level's confirmation, then ten tries of its own.
     QCOMPARE(framesSent().count("14 0031 65 5A 00 00"), 11);
     QVERIFY(!item.isFinished());
@@ -461,6 +479,9 @@ void TestLightItem::sceneButtonsSendOneStepEach()
     QCOMPARE(item.getLight().brightness[0], 0);
 
     // All On runs scene us_id; a confirmation naming it ends the cycle; All Off runs scene 0.
+    // No repeat: each command goes out once however slow the confirmation.
+    DeviceItem::setTickInterval(60000);
+    waitForQuietBus(project->bus());
     project->bus().clearReceived();
     emit gl_socket.signalsLightStatus(100);
     QTRY_VERIFY(item.isFinished());

@@ -16,6 +16,7 @@
 #include "items/WaterManagerItem.h"
 #include "items/WaterTankTempItem.h"
 #include "material/QtMaterialLabel.h"
+#include "support/QuietBus.h"
 #include "support/TestProjectWater.h"
 
 using namespace QtCharts;
@@ -103,6 +104,8 @@ void TestWaterManagerItem::initTestCase()
 
 void TestWaterManagerItem::init()
 {
+    // Replies to the last requests of the case before reach no item of this one.
+    waitForQuietBus(project->bus());
     for (int d = 0; d < 4; ++d)
         project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + d))->setSilent(false);
     water->sim.pump.setOutput(1, 0);
@@ -190,8 +193,8 @@ void TestWaterManagerItem::temperatureRing()
 
 void TestWaterManagerItem::readsEveryPart()
 {
-    // One tick only: the replies drive the chain.
-    DeviceItem::setTickInterval(1000);
+    // No repeat: the replies alone drive the chain.
+    DeviceItem::setTickInterval(60000);
     auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
     WaterManagerItem item(water->garden);
     item.resize(1400, 320);
@@ -245,6 +248,9 @@ void TestWaterManagerItem::readsEveryPart()
 
 void TestWaterManagerItem::tankOnly()
 {
+    // One query, never repeated however slow the reply.
+    DeviceItem::setTickInterval(60000);
+    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
     WaterManagerItem item(water->rainTank);
     item.show();
     QVERIFY(!item.pumpBox()->isVisible());
@@ -378,6 +384,7 @@ void TestWaterManagerItem::pumpSwitching()
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
+    waitForQuietBus(project->bus());
     project->bus().clearReceived();
 
     QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
@@ -408,6 +415,7 @@ void TestWaterManagerItem::pumpUnconfirmed()
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
     QCOMPARE(item.pumpLevelValue(), 100);
+    waitForQuietBus(project->bus());
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 2))->setSilent(true);
     project->bus().clearReceived();
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);

@@ -1,26 +1,83 @@
-// The category pages, room strips, room tile pages and the room operation page against a
-// small project: lights in the living room and kitchen, climate devices in the living room and
-// bedroom, security sensors without a module in the kitchen.
+// The category pages, room strips, room tile pages and the room operation page against the
+// shared project with every device category (support/TestProjectRooms.h).
 
+#include <QGridLayout>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "items/DeviceItem.h"
 #include "items/DeviceRecords.h"
+#include "items/LightRecords.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialTabs.h"
+#include "operate/OperatePages.h"
 #include "operate/PageDeviceOperate.h"
 #include "operate/PageRoomOperate.h"
 #include "operate/PageRoomOperateTabs.h"
 #include "operate/PageRooms.h"
+#include "operate/RoomDevices.h"
 #include "operate/RoomItem.h"
 #include "shell/ManagerItem.h"
+#include "shell/PageFactory.h"
+#include "shell/RefreshingCtrl.h"
+#include "shell/TileGrid.h"
 #include "store/CppSQLite3DB.h"
+#include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
-#include "support/TestProject.h"
-#include "support/TestProjectClimate.h"
-#include "support/TestProjectLights.h"
+#include "support/QuietBus.h"
+#include "support/TestProjectRooms.h"
+
+namespace {
+constexpr int kLiving = TestProject::kLivingRoom;
+constexpr int kKitchen = TestProject::kKitchen;
+constexpr int kBedroom = TestProject::kBedroom;
+// A room id with rows of its own and no tbl_room row: no page lists it.
+constexpr int kLoose = 9;
+
+struct Cell
+{
+    int row = -1;
+    int column = -1;
+};
+
+Cell cellOf(QGridLayout* grid, QWidget* w)
+{
+    const int index = grid->indexOf(w);
+    Cell c;
+    if (index < 0)
+        return c;
+    int rs = 0, cs = 0;
+    grid->getItemPosition(index, &c.row, &c.column, &rs, &cs);
+    return c;
+}
+
+QList<int> stretchedRows(QGridLayout* grid)
+{
+    QList<int> out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->rowStretch(r) > 0)
+            out << r;
+    return out;
+}
+
+QList<int> stretchedColumns(QGridLayout* grid)
+{
+    QList<int> out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->columnStretch(c) > 0)
+            out << c;
+    return out;
+}
+
+QStringList tabTexts(QtMaterialTabs* tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts << tabs->tabText(i);
+    return texts;
+}
+} // namespace
 
 class TstOperatePages : public QObject
 {
@@ -28,105 +85,306 @@ class TstOperatePages : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
+    void registeredPages();
     void categoryRooms_data();
     void categoryRooms();
+    void stripPlacement();
+    void gridShapes_data();
+    void gridShapes();
     void staggerAndStop();
+    void leavingEndsWithoutSuccess();
     void switchSendsAllOnThenOff();
     void roomTilesOpenRoom();
+    void roomTabs_data();
     void roomTabs();
+    void rebuildOnOneKeepOnZero();
     void tabChangeRestartsRefresh();
+    void singleTabsShowTheFirstRow();
+    void records();
+    void textsAreCut();
     void irAirConditionerDefaults();
 
 private:
-    template <typename Page>
-    Page* enter(const QString& prm1 = QString(), const QString& prm2 = QString())
+    MyDialog* enter(const QString& pageId, const QString& prm1 = QString(), const QString& prm2 = QString())
     {
-        auto* page = new Page("id", "name", nullptr);
+        MyDialog* page = PageFactory::create(pageId, pageId);
         page->show();
         emit gl_socket.signalsPageEnter(prm1, prm2);
         return page;
     }
+    PageDeviceOperate* category(const QString& pageId) { return qobject_cast<PageDeviceOperate*>(enter(pageId)); }
+    PageRoomOperate* room(int roomId, const QString& reset = "1")
+    {
+        return qobject_cast<PageRoomOperate*>(enter("Operate Room", QString::number(roomId), reset));
+    }
+    static void leave(QWidget* page)
+    {
+        page->hide();
+        emit gl_socket.signalsStopRefresh(false);
+        delete page;
+    }
 
     TestProject* project = nullptr;
+    TestRoomDevices* devices = nullptr;
 };
 
 void TstOperatePages::initTestCase()
 {
     screen_cx = 1920;
-    DeviceItem::setTickInterval(20);
+    // Slow machines still get every answer before an item gives up.
+    DeviceItem::setTickInterval(1000);
+    registerOperatePages();
     project = new TestProject;
-    project->bus();
-    addTestLights(*project);
-    addTestClimate(*project);
-    QVERIFY(gl_sqlite3db.execDML("insert into tbl_sensor(room_id) values(?)", {TestProject::kKitchen}));
+    devices = new TestRoomDevices(addTestRoomDevices(*project));
+}
+
+void TstOperatePages::init()
+{
+    screen_cx = 1920;
 }
 
 void TstOperatePages::cleanupTestCase()
 {
+    delete devices;
     delete project;
+}
+
+void TstOperatePages::registeredPages()
+{
+    const QStringList ids{"Lighting", "AC", "Floor Heat", "Security", "Energy Meter", "Moods", "Weather Station",
+                          "Health Sensor", "Water Manager", "RUR", "Rooms", "3D View", "Operate Room"};
+    const QStringList classes{"PageDeviceOperateLighting", "PageDeviceOperateAC", "PageDeviceOperateFloorHeat",
+                              "PageDeviceOperateSecurity", "PageDeviceOperateEnergyMeter", "PageDeviceOperateMoods",
+                              "PageDeviceOperateWeatherStation", "PageDeviceOperateHealthSensor",
+                              "PageDeviceOperateWaterManager", "PageDeviceOperateBMS", "PageRooms", "Page3DView",
+                              "PageRoomOperate"};
+    for (int i = 0; i < ids.size(); ++i) {
+        QVERIFY2(PageFactory::isRegistered(ids[i]), qPrintable(ids[i]));
+        MyDialog* page = PageFactory::create(ids[i], ids[i]);
+        QVERIFY(page);
+        QCOMPARE(QString(page->metaObject()->className()), classes[i]);
+        QCOMPARE(page->objectName(), classes[i]);
+        delete page;
+    }
 }
 
 void TstOperatePages::categoryRooms_data()
 {
-    QTest::addColumn<QString>("pageClass");
+    QTest::addColumn<QString>("pageId");
     QTest::addColumn<QList<int>>("rooms");
-    QTest::newRow("Lighting") << "Lighting" << QList<int>{TestProject::kLivingRoom, TestProject::kKitchen};
-    QTest::newRow("AC") << "AC" << QList<int>{TestProject::kLivingRoom, TestProject::kBedroom};
-    QTest::newRow("Floor Heat") << "Floor Heat" << QList<int>{TestProject::kLivingRoom, TestProject::kBedroom};
-    QTest::newRow("Security, sensors only") << "Security" << QList<int>{TestProject::kKitchen};
-    QTest::newRow("RUR, none") << "RUR" << QList<int>{};
+    QTest::addColumn<QList<int>>("items");
+    QTest::newRow("Lighting") << "Lighting" << QList<int>{kLiving, kKitchen} << QList<int>{6, 1};
+    QTest::newRow("AC") << "AC" << QList<int>{kLiving, kBedroom} << QList<int>{2, 1};
+    QTest::newRow("Floor Heat") << "Floor Heat" << QList<int>{kLiving, kBedroom} << QList<int>{1, 2};
+    // Sensors without a module; the security panel belongs to another library.
+    QTest::newRow("Security") << "Security" << QList<int>{kKitchen} << QList<int>{0};
+    QTest::newRow("Energy Meter") << "Energy Meter" << QList<int>{kLiving, kKitchen, kBedroom}
+                                  << QList<int>{1, 1, 1};
+    // Mood tiles come from the moods library; without it a strip shows none.
+    QTest::newRow("Moods") << "Moods" << QList<int>{kLiving} << QList<int>{0};
+    QTest::newRow("Weather Station") << "Weather Station" << QList<int>{kLiving} << QList<int>{1};
+    QTest::newRow("Health Sensor") << "Health Sensor" << QList<int>{kBedroom} << QList<int>{3};
+    QTest::newRow("Water Manager") << "Water Manager" << QList<int>{kKitchen} << QList<int>{2};
+    QTest::newRow("RUR") << "RUR" << QList<int>{kKitchen} << QList<int>{7};
 }
 
 void TstOperatePages::categoryRooms()
 {
-    QFETCH(QString, pageClass);
+    QFETCH(QString, pageId);
     QFETCH(QList<int>, rooms);
-    PageDeviceOperate* page = nullptr;
-    if (pageClass == "Lighting")
-        page = enter<PageDeviceOperateLighting>();
-    else if (pageClass == "AC")
-        page = enter<PageDeviceOperateAC>();
-    else if (pageClass == "Floor Heat")
-        page = enter<PageDeviceOperateFloorHeat>();
-    else if (pageClass == "Security")
-        page = enter<PageDeviceOperateSecurity>();
-    else
-        page = enter<PageDeviceOperateBMS>();
-    QList<int> shown;
-    for (RoomItem* item : page->roomItems())
-        shown << item->roomId();
-    QCOMPARE(shown, rooms);
-    QVERIFY(page->isRefreshRunning());
-    if (rooms.isEmpty()) {
-        // No room: the refresh ends at the first tick.
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isRefreshRunning(), 2000);
+    QFETCH(QList<int>, items);
+    PageDeviceOperate* page = category(pageId);
+    QVERIFY(page);
+    QList<int> shown, counts;
+    for (RoomItem* strip : page->roomItems()) {
+        shown << strip->roomId();
+        counts << strip->items().size();
+        QCOMPARE(strip->getKind(), page->kind());
     }
+    QCOMPARE(shown, rooms);
+    QCOMPARE(counts, items);
+    QString roomName;
+    getTextFromDb("select room_name from tbl_room where room_id=?", {rooms.first()}, "room_name", roomName);
+    QVERIFY(page->roomItems().first()->title().endsWith("-" + roomName));
+
+    if (pageId == "Moods") {
+        QVERIFY(!page->refreshStrip());
+        QVERIFY(!page->refreshLabel());
+        QVERIFY(!page->isRefreshRunning());
+    } else {
+        // Every strip's items poll the simulated bus until each has its answer or gives up.
+        QVERIFY(page->isRefreshRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isRefreshRunning(), 20000);
+        QCOMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
+        // Every device answered: none gave up.
+        for (RoomItem* strip : page->roomItems())
+            for (QWidget* w : strip->items())
+                QVERIFY2(qobject_cast<DeviceItem*>(w)->isFinished(), w->metaObject()->className());
+    }
+
     // A second entry rebuilds: the old strips leave the page at once.
-    emit gl_socket.signalsPageEnter();
-    QCOMPARE(page->roomItems().size(), rooms.size());
+    const QList<RoomItem*> before = page->roomItems();
     emit gl_socket.signalsStopRefresh(false);
-    delete page;
+    emit gl_socket.signalsPageEnter();
+    const QList<RoomItem*> after = page->roomItems();
+    QCOMPARE(after.size(), rooms.size());
+    for (RoomItem* strip : after)
+        QVERIFY(!before.contains(strip));
+    leave(page);
+}
+
+void TstOperatePages::stripPlacement()
+{
+    // Six lights at 1920 pixels: three columns, two rows, the strip grown to hold both.
+    RoomItem lights(kLiving, 0, nullptr);
+    QGridLayout* grid = lights.itemGrid();
+    const QList<QWidget*> items = lights.items();
+    QCOMPARE(items.size(), 6);
+    for (int i = 0; i < items.size(); ++i) {
+        const Cell c = cellOf(grid, items[i]);
+        QCOMPARE(c.row, i / 3);
+        QCOMPARE(c.column, i % 3);
+    }
+    QCOMPARE(stretchedColumns(grid), QList<int>{3});
+    QCOMPARE(stretchedRows(grid), QList<int>{2});
+    QCOMPARE(grid->horizontalSpacing(), 105);
+    QCOMPARE(grid->verticalSpacing(), 20);
+    QCOMPARE(lights.height(), 400 + 340);
+
+    // Three health sensors stacked in one column.
+    RoomItem sensors(kBedroom, 7, nullptr);
+    QCOMPARE(sensors.items().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Cell c = cellOf(sensors.itemGrid(), sensors.items()[i]);
+        QCOMPARE(c.row, i);
+        QCOMPARE(c.column, 0);
+    }
+    QCOMPARE(stretchedRows(sensors.itemGrid()), QList<int>{3});
+    QCOMPARE(stretchedColumns(sensors.itemGrid()), QList<int>{});
+    QCOMPARE(sensors.height(), 400 + 2 * 340);
+
+    // One meter at (0, 0), one weather station although the room has two rows.
+    for (int kind : {4, 6}) {
+        RoomItem single(kLiving, kind, nullptr);
+        QCOMPARE(single.items().size(), 1);
+        const Cell c = cellOf(single.itemGrid(), single.items().first());
+        QCOMPARE(c.row, 0);
+        QCOMPARE(c.column, 0);
+        QCOMPARE(stretchedRows(single.itemGrid()), QList<int>{1});
+        QCOMPARE(single.height(), 400);
+    }
+
+    // A code above 9 shows nothing and is done at once; so is a strip without items.
+    RoomItem none(kLiving, 12, nullptr);
+    QVERIFY(none.items().isEmpty());
+    QVERIFY(none.status());
+    none.getStatus(0);
+    QVERIFY(!none.isStartPending());
+
+    // The title joins region, floor and room names.
+    QVERIFY(lights.title().endsWith("-Living Room"));
+    QCOMPARE(lights.title().count('-'), 2);
+}
+
+void TstOperatePages::gridShapes_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("stretchColumn");
+    QTest::addColumn<int>("stretchRow");
+    QTest::newRow("1920, none") << 1920 << 0 << 3 << 105 << 3 << 0;
+    QTest::newRow("1920, two") << 1920 << 2 << 3 << 105 << 2 << 1;
+    QTest::newRow("1920, three") << 1920 << 3 << 3 << 105 << 3 << 1;
+    QTest::newRow("1920, four") << 1920 << 4 << 3 << 105 << 3 << 2;
+    QTest::newRow("1920, five") << 1920 << 5 << 3 << 105 << 3 << 2;
+    QTest::newRow("2000, a multiple") << 2000 << 4 << 3 << 125 << 3 << 2;
+    QTest::newRow("2560") << 2560 << 6 << 5 << 10 << 5 << 2;
+    QTest::newRow("1500") << 1500 << 1 << 2 << 166 << 1 << 1;
+    QTest::newRow("400, narrower than a tile") << 400 << 2 << 1 << 0 << 1 << 2;
+}
+
+void TstOperatePages::gridShapes()
+{
+    QFETCH(int, screen);
+    QFETCH(int, count);
+    QFETCH(int, columns);
+    QFETCH(int, spacing);
+    QFETCH(int, stretchColumn);
+    QFETCH(int, stretchRow);
+    screen_cx = screen;
+    QWidget box;
+    QGridLayout* grid = RoomDevices::newItemGrid(RoomDevices::Placement::Grid);
+    box.setLayout(grid);
+    QCOMPARE(grid->horizontalSpacing(), spacing);
+    QCOMPARE(grid->verticalSpacing(), 20);
+
+    // An earlier, larger fill leaves no stretch behind.
+    QList<QWidget*> first;
+    for (int i = 0; i < 9; ++i)
+        first << new QWidget(&box);
+    RoomDevices::placeItems(grid, first, RoomDevices::Placement::Grid, tileGridFor(screen, 500).columns);
+    RoomDevices::detachItems(grid, first);
+
+    QList<QWidget*> items;
+    for (int i = 0; i < count; ++i)
+        items << new QWidget(&box);
+    QCOMPARE(tileGridFor(screen, 500).columns, columns);
+    RoomDevices::placeItems(grid, items, RoomDevices::Placement::Grid, columns);
+    for (int i = 0; i < count; ++i) {
+        const Cell c = cellOf(grid, items[i]);
+        QCOMPARE(c.row, i / columns);
+        QCOMPARE(c.column, i % columns);
+    }
+    QCOMPARE(stretchedColumns(grid), QList<int>{stretchColumn});
+    QCOMPARE(stretchedRows(grid), QList<int>{stretchRow});
 }
 
 void TstOperatePages::staggerAndStop()
 {
-    auto* page = enter<PageDeviceOperateFloorHeat>();
+    PageDeviceOperate* page = category("Energy Meter");
     const QList<RoomItem*> strips = page->roomItems();
-    QCOMPARE(strips.size(), 2);
-    QCOMPARE(strips[0]->title(), strips[0]->title());
-    QVERIFY(!strips[0]->isStartPending());
-    QVERIFY(strips[1]->isStartPending());
-    // The bedroom's two floor-heating channels are placed side by side.
-    QCOMPARE(strips[1]->items().size(), 2);
+    QCOMPARE(strips.size(), 3);
+    // The first room starts at once, each further one 100 ms after the one before.
+    QCOMPARE(strips[0]->pendingStartMs(), -1);
+    QCOMPARE(strips[1]->pendingStartMs(), 100);
+    QCOMPARE(strips[2]->pendingStartMs(), 200);
+    // A press on the refresh icon starts the stagger again from 0 ms.
+    QTest::mouseClick(page->refreshLabel(), Qt::LeftButton);
+    QVERIFY(page->isRefreshRunning());
+    QCOMPARE(strips[1]->pendingStartMs(), 100);
+    QCOMPARE(strips[2]->pendingStartMs(), 200);
+
+    // Leaving (the shell hides the page, then stops all refresh) stops the pending starts and
+    // every item's polling.
+    page->hide();
     emit gl_socket.signalsStopRefresh(false);
-    QVERIFY(!strips[1]->isStartPending());
+    for (RoomItem* strip : strips)
+        QVERIFY(!strip->isStartPending());
+    QVERIFY(waitForQuietBus(project->bus(), 100, 5000)); // replies still in flight
+    project->bus().clearReceived();
+    QTest::qWait(300);
+    QCOMPARE(project->bus().receivedCount(), 0);
+    delete page;
+}
+
+void TstOperatePages::leavingEndsWithoutSuccess()
+{
+    PageDeviceOperate* page = category("Health Sensor");
+    QVERIFY(page->isRefreshRunning());
+    page->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    QTRY_VERIFY(!page->isRefreshRunning());
+    QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
     delete page;
 }
 
 void TstOperatePages::switchSendsAllOnThenOff()
 {
-    auto* page = enter<PageDeviceOperateLighting>();
+    PageDeviceOperate* page = category("Lighting");
     QSignalSpy spy(&gl_socket, &BroadcastSocket::signalsLightStatus);
     QTest::mouseClick(page->switchLabel(), Qt::LeftButton);
     QTest::mouseClick(page->switchLabel(), Qt::LeftButton);
@@ -134,80 +392,261 @@ void TstOperatePages::switchSendsAllOnThenOff()
     QCOMPARE(spy[0][0].toInt(), 100);
     QCOMPARE(spy[1][0].toInt(), 0);
     QTest::mouseClick(page->switchLabel(), Qt::LeftButton);
+    QCOMPARE(page->switchState(), 100);
     emit gl_socket.signalsPageEnter();
     QCOMPARE(page->switchState(), 0);
-    emit gl_socket.signalsStopRefresh(false);
-    delete page;
+    QCOMPARE(spy.size(), 3);
+    leave(page);
+
+    PageDeviceOperate* ac = category("Floor Heat");
+    QSignalSpy acSpy(&gl_socket, &BroadcastSocket::signalsACStatus);
+    QTest::mouseClick(ac->switchLabel(), Qt::LeftButton);
+    QCOMPARE(acSpy.size(), 1);
+    QCOMPARE(acSpy[0][0].toInt(), 1);
+    leave(ac);
 }
 
 void TstOperatePages::roomTilesOpenRoom()
 {
-    auto* rooms = enter<PageRooms>();
+    auto* rooms = qobject_cast<PageRooms*>(enter("Rooms"));
     QCOMPARE(rooms->tiles().size(), 3);
     QSignalSpy spy(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
-    emit rooms->tiles().at(1)->signalsEdit(ManagerItemRoom, TestProject::kKitchen);
+    emit rooms->tiles().at(1)->signalsEdit(ManagerItemRoom, kKitchen);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toString(), QString("Operate Room"));
-    QCOMPARE(spy[0][2].toString(), QString::number(TestProject::kKitchen));
+    QCOMPARE(spy[0][2].toString(), QString::number(kKitchen));
     QCOMPARE(spy[0][3].toString(), QString("1"));
     delete rooms;
 
-    auto* views = enter<Page3DView>();
+    auto* views = qobject_cast<Page3DView*>(enter("3D View"));
     QCOMPARE(views->tiles().size(), 3);
     QCOMPARE(views->tiles().first()->getIconName(), QString("3d_view_01"));
-    QSqlQuery q = gl_sqlite3db.execQuery("select count(*) from tbl_3d_view_manager");
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 3);
+    QCOMPARE(getValueFromDb("select count(*) as n from tbl_3d_view_manager", {}, "n"), 3);
     emit gl_socket.signalsPageEnter();
-    q = gl_sqlite3db.execQuery("select count(*) from tbl_3d_view_manager");
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 3);
+    QCOMPARE(getValueFromDb("select count(*) as n from tbl_3d_view_manager", {}, "n"), 3);
     delete views;
+}
+
+void TstOperatePages::roomTabs_data()
+{
+    QTest::addColumn<QString>("roomId");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::newRow("living room")
+        << QString::number(kLiving)
+        << QStringList{"Lighting", "AC", "Floor Heat", "Energy Meter", "Moods", "Weather Station"};
+    QTest::newRow("kitchen, sensors only")
+        << QString::number(kKitchen) << QStringList{"Lighting", "Security", "Energy Meter", "Water Manager", "RUR"};
+    QTest::newRow("bedroom, floor heating")
+        << QString::number(kBedroom) << QStringList{"AC", "Floor Heat", "Energy Meter", "Health Sensor"};
+    QTest::newRow("a room without devices") << "7" << QStringList{};
+    QTest::newRow("not a number") << "abc" << QStringList{};
 }
 
 void TstOperatePages::roomTabs()
 {
-    auto* page = enter<PageRoomOperate>(QString::number(TestProject::kLivingRoom), "1");
-    QtMaterialTabs* tabs = page->tabs();
-    QStringList texts;
-    for (int i = 0; i < tabs->count(); ++i)
-        texts << tabs->tabText(i);
-    QCOMPARE(texts, QStringList({"Lighting", "AC", "Floor Heat"}));
-    QVERIFY(page->tabPage(0)->isVisible());
-    QVERIFY(page->tabPage(0)->isRefreshRunning());
-    QVERIFY(!page->tabPage(0)->items().isEmpty());
+    QFETCH(QString, roomId);
+    QFETCH(QStringList, tabs);
+    auto* page = qobject_cast<PageRoomOperate*>(enter("Operate Room", roomId, "1"));
+    QCOMPARE(tabTexts(page->tabs()), tabs);
+    QCOMPARE(page->tabs()->isVisible(), !tabs.isEmpty());
+    const QStringList captions = PageRoomOperate::captions();
+    int visible = 0;
+    for (int i = 0; i < captions.size(); ++i) {
+        if (!page->tabPage(i)->isVisible())
+            continue;
+        ++visible;
+        // The first tab is shown and refreshing; every other stays hidden.
+        QCOMPARE(captions[i], tabs.first());
+        QCOMPARE(page->tabPage(i)->roomId(), roomId.toInt());
+        if (captions[i] != "Moods")
+            QVERIFY(page->tabPage(i)->isRefreshRunning());
+    }
+    QCOMPARE(visible, tabs.isEmpty() ? 0 : 1);
+    leave(page);
+}
 
-    // Back keeps the tabs.
-    emit gl_socket.signalsStopRefresh(false);
-    emit gl_socket.signalsPageEnter(QString::number(TestProject::kKitchen), "0");
-    QCOMPARE(tabs->count(), 3);
-    QCOMPARE(page->tabPage(0)->roomId(), int(TestProject::kLivingRoom));
+void TstOperatePages::rebuildOnOneKeepOnZero()
+{
+    PageRoomOperate* page = room(kLiving);
+    PageRoomOperateTab* lighting = page->tabPage(0);
+    const QList<QWidget*> livingLights = lighting->items();
+    QCOMPARE(livingLights.size(), 6);
+    QVERIFY(lighting->isRefreshRunning());
 
-    // A rebuild for the kitchen: sensors without a module give the security tab.
-    emit gl_socket.signalsPageEnter(QString::number(TestProject::kKitchen), "1");
-    QCOMPARE(tabs->count(), 2);
-    QCOMPARE(tabs->tabText(1), QString("Security"));
-    QCOMPARE(page->tabPage(0)->roomId(), int(TestProject::kKitchen));
-    QVERIFY(!page->tabPage(1)->isVisible());
-    QVERIFY(page->tabPage(0)->isVisible());
+    // Back ("0") keeps tabs, items and the shown tab, and starts no refresh.
     emit gl_socket.signalsStopRefresh(false);
-    delete page;
+    QSignalSpy stops(&gl_socket, &BroadcastSocket::signalsStopRefresh);
+    emit gl_socket.signalsPageEnter(QString::number(kKitchen), "0");
+    QCOMPARE(tabTexts(page->tabs()).size(), 6);
+    QCOMPARE(lighting->roomId(), kLiving);
+    QCOMPARE(lighting->items(), livingLights);
+    QVERIFY(lighting->isVisible());
+    QCOMPARE(stops.size(), 0);
+
+    // A rebuild ("1") for the kitchen: the living room's items leave at once.
+    emit gl_socket.signalsPageEnter(QString::number(kKitchen), "1");
+    QCOMPARE(page->tabs()->count(), 5);
+    QCOMPARE(lighting->roomId(), kKitchen);
+    QCOMPARE(lighting->items().size(), 1);
+    for (QWidget* old : livingLights)
+        QVERIFY(!lighting->items().contains(old));
+    // Tab pages of categories the kitchen lacks are hidden.
+    for (int i = 0; i < PageRoomOperate::captions().size(); ++i)
+        QCOMPARE(page->tabPage(i)->isVisible(), i == 0);
+    leave(page);
 }
 
 void TstOperatePages::tabChangeRestartsRefresh()
 {
-    auto* page = enter<PageRoomOperate>(QString::number(TestProject::kBedroom), "1");
+    PageRoomOperate* page = room(kBedroom);
     QtMaterialTabs* tabs = page->tabs();
-    QCOMPARE(tabs->count(), 2);
+    PageRoomOperateTab* ac = page->tabPage(1);
+    PageRoomOperateTab* health = page->tabPage(7);
+    QVERIFY(ac->isVisible());
+    QVERIFY(ac->isRefreshRunning());
+
     QSignalSpy stops(&gl_socket, &BroadcastSocket::signalsStopRefresh);
-    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(3);
     QCOMPARE(stops.size(), 1);
-    QVERIFY(!page->tabPage(1)->isVisible());
-    QVERIFY(page->tabPage(2)->isVisible());
-    QVERIFY(page->tabPage(2)->isRefreshRunning());
-    QCOMPARE(page->tabPage(2)->items().size(), 2);
-    emit gl_socket.signalsStopRefresh(false);
-    delete page;
+    QCOMPARE(stops[0][0].toBool(), false);
+    QVERIFY(!ac->isVisible());
+    QVERIFY(health->isVisible());
+    QVERIFY(health->isRefreshRunning());
+    QTRY_VERIFY(!ac->isRefreshRunning());
+    // Three sensors, one below the other.
+    const QList<QWidget*> sensors = health->items();
+    QCOMPARE(sensors.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(cellOf(health->itemGrid(), sensors[i]).row, i);
+    QCOMPARE(stretchedRows(health->itemGrid()), QList<int>{3});
+    QTRY_VERIFY_WITH_TIMEOUT(!health->isRefreshRunning(), 20000);
+    QCOMPARE(health->refreshStrip()->statusText(), QString("Refresh Successfully"));
+
+    // Floor heating: two channels side by side.
+    tabs->setCurrentIndex(1);
+    QCOMPARE(stops.size(), 2);
+    PageRoomOperateTab* floor = page->tabPage(2);
+    QVERIFY(floor->isVisible() && !health->isVisible());
+    QVERIFY(floor->isRefreshRunning());
+    QCOMPARE(floor->items().size(), 2);
+    QCOMPARE(cellOf(floor->itemGrid(), floor->items()[1]).column, 1);
+    leave(page);
+}
+
+void TstOperatePages::singleTabsShowTheFirstRow()
+{
+    PageRoomOperate* page = room(kLiving);
+    const QStringList captions = PageRoomOperate::captions();
+    for (const char* caption : {"Energy Meter", "Weather Station"}) {
+        PageRoomOperateTab* tab = page->tabPage(captions.indexOf(caption));
+        QCOMPARE(tab->items().size(), 1);
+        QCOMPARE(cellOf(tab->itemGrid(), tab->items().first()).row, 0);
+        QCOMPARE(stretchedRows(tab->itemGrid()), QList<int>{1});
+        QCOMPARE(stretchedColumns(tab->itemGrid()), QList<int>{});
+    }
+    weatherStation w;
+    QVERIFY(readRoomWeatherStation(kLiving, w));
+    QCOMPARE(w.device_id, TestProject::kWeatherBase);
+    QCOMPARE(w.room_id, kLiving);
+    // The moods tab has no refresh of its own.
+    PageRoomOperateTab* moods = page->tabPage(captions.indexOf("Moods"));
+    QVERIFY(!moods->refreshStrip());
+    QVERIFY(!moods->refreshLabel());
+    leave(page);
+}
+
+void TstOperatePages::records()
+{
+    // Lights: the DT8 and HSB levels split into bytes; an RGB light with rows rgb 2 and 4 but
+    // no rgb 3 keeps index 2 empty; the colour rows give no light of their own.
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_light(light_id,light_type,rgb,brightness,subnet_id,device_id,channel,"
+                                 "light_remark,room_id) values(?,?,?,?,1,?,?,?,?)",
+                                 {100, 8, 0, 10 * 256 + 100, 14, 1, "dt8", kLoose}));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_light(light_id,light_type,rgb,brightness,subnet_id,device_id,channel,"
+                                 "light_remark,room_id) values(?,?,?,?,1,?,?,?,?)",
+                                 {101, 6, 0, 255 * 65536 + 128 * 256, 12, 1, "hsb", kLoose}));
+    for (int rgb : {1, 2, 4})
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_light(light_id,light_type,rgb,brightness,subnet_id,device_id,"
+                                     "channel,version,light_remark,room_id) values(102,2,?,?,1,11,?,?,'rgb',?)",
+                                     {rgb, rgb * 10, rgb, QString("v%1").arg(rgb), kLoose}));
+    const QVector<light> lights = readRoomLights(kLoose);
+    QCOMPARE(lights.size(), 3);
+    QCOMPARE(lights[0].brightness[0], 10);
+    QCOMPARE(lights[0].brightness[1], 100);
+    QCOMPARE(lights[1].brightness[0], 255);
+    QCOMPARE(lights[1].brightness[1], 128);
+    QCOMPARE(lights[1].brightness[2], 0);
+    const light& rgb = lights[2];
+    QCOMPARE(QList<int>({rgb.rgb[0], rgb.rgb[1], rgb.rgb[2], rgb.rgb[3]}), QList<int>({1, 2, 0, 4}));
+    QCOMPARE(QList<int>({rgb.brightness[0], rgb.brightness[1], rgb.brightness[2], rgb.brightness[3]}),
+             QList<int>({10, 20, 0, 40}));
+    QCOMPARE(QList<int>({rgb.channel[1], rgb.channel[2], rgb.channel[3]}), QList<int>({2, 0, 4}));
+    QCOMPARE(QByteArray(rgb.version[3]), QByteArray("v4"));
+    QCOMPARE(QByteArray(rgb.version[2]), QByteArray());
+
+    // Energy meters: a short address list keeps zeros, the channel of a type 1 meter stays 0.
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_power_meter(type,subnet_id,device_id,channel,degree,ladder,"
+                                 "price_unit,room_id) values(1,'1-2','5-6-7','9','100-x-300','1.5-2-2.5-3','EUR',?)",
+                                 {kLoose}));
+    energyMeter m;
+    QVERIFY(readRoomEnergyMeter(kLoose, m));
+    QCOMPARE(QList<int>({m.subnet_ids[0], m.subnet_ids[1], m.subnet_ids[2]}), QList<int>({1, 2, 0}));
+    QCOMPARE(m.subnet_id, 1);
+    QCOMPARE(m.device_id, 5);
+    QCOMPARE(m.channel, 0);
+    QCOMPARE(QList<int>({m.degree[0], m.degree[1], m.degree[2]}), QList<int>({100, 0, 0}));
+    QCOMPARE(m.ladder[0], 1.5f);
+    QCOMPARE(m.ladder[3], 3.0f);
+    QCOMPARE(m.room_id, kLoose);
+    QCOMPARE(QByteArray(m.price_unit), QByteArray("EUR"));
+
+    // Security: sensors without a module give address and area 0.
+    security s;
+    QVERIFY(readRoomSecurity(kKitchen, s));
+    QCOMPARE(QList<int>({s.subnet_id, s.device_id, s.area_no, s.room_id}), QList<int>({0, 0, 0, kKitchen}));
+    QVERIFY(!readRoomSecurity(kBedroom, s));
+
+    // Moods in mood id order.
+    const QVector<mood> moods = readRoomMoods(kLiving);
+    QCOMPARE(moods.size(), 2);
+    QCOMPARE(QByteArray(moods[0].mood_name), QByteArray("Evening"));
+    QCOMPARE(QByteArray(moods[1].mood_icon_name), QByteArray("moods_2"));
+
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_light where room_id=?", {kLoose}));
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_power_meter where room_id=?", {kLoose}));
+}
+
+void TstOperatePages::textsAreCut()
+{
+    const QString remark(200, 'r');
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_bms(bms_id,bms_type,bms_remark,unit,room_id) values(900,0,?,?,?)",
+                                 {remark, QString(130, 'u'), kLoose}));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_light(light_id,light_type,rgb,version,light_remark,room_id) "
+                                 "values(900,0,0,?,?,?)",
+                                 {QString(70, 'v'), remark, kLoose}));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_health_sensor(health_sensor_id,health_sensor_remark,room_id) "
+                                 "values(900,?,?)",
+                                 {remark, kLoose}));
+    // Two-byte characters: the cut never leaves more than the array holds.
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood(mood_id,mood_name,room_id) values(900,?,?)",
+                                 {QString(100, QChar(0xE9)), kLoose}));
+
+    const QVector<bmsDevice> bms = readRoomBms(kLoose);
+    QCOMPARE(bms.size(), 1);
+    QCOMPARE(QByteArray(bms[0].bms_remark), QByteArray(127, 'r'));
+    QCOMPARE(QByteArray(bms[0].unit), QByteArray(127, 'u'));
+    const QVector<light> lights = readRoomLights(kLoose);
+    QCOMPARE(lights.size(), 1);
+    QCOMPARE(QByteArray(lights[0].version[0]), QByteArray(63, 'v'));
+    QCOMPARE(QByteArray(lights[0].light_remark), QByteArray(127, 'r'));
+    const QVector<healthSensor> sensors = readRoomHealthSensors(kLoose);
+    QCOMPARE(QByteArray(sensors[0].health_sensor_remark), QByteArray(127, 'r'));
+    const QVector<mood> moods = readRoomMoods(kLoose);
+    QVERIFY(qstrlen(moods[0].mood_name) <= 127);
+    QVERIFY(QByteArray(moods[0].mood_name).startsWith(QString(60, QChar(0xE9)).toUtf8()));
+
+    for (const char* table : {"tbl_bms", "tbl_light", "tbl_health_sensor", "tbl_mood"})
+        QVERIFY(gl_sqlite3db.execDML(QString("delete from %1 where room_id=?").arg(table), {kLoose}));
 }
 
 void TstOperatePages::irAirConditionerDefaults()
@@ -216,9 +655,17 @@ void TstOperatePages::irAirConditionerDefaults()
         "insert into tbl_air_conditioner(room_id,air_conditioner_no,air_conditioner_type,current_temperature,"
         "current_cool_temperature,current_heat_temperature,current_auto_temperature,current_dry_temperature,"
         "high_limit,low_limit) values(?,0,1,5,16,31,17,30,'','')",
-        {TestProject::kKitchen}));
-    const QVector<airConditioner> acs = readRoomAirConditioners(TestProject::kKitchen);
-    QCOMPARE(acs.size(), 1);
+        {kLoose}));
+    QVERIFY(gl_sqlite3db.execDML(
+        "insert into tbl_air_conditioner(room_id,air_conditioner_no,air_conditioner_type,current_cool_temperature,"
+        "high_limit,low_limit) values(?,1,0,5,'','')",
+        {kLoose}));
+    QVERIFY(gl_sqlite3db.execDML(
+        "insert into tbl_air_conditioner(room_id,air_conditioner_no,air_conditioner_type,current_temperature,"
+        "high_limit,low_limit) values(?,2,1,12,'','')",
+        {kLoose}));
+    const QVector<airConditioner> acs = readRoomAirConditioners(kLoose);
+    QCOMPARE(acs.size(), 2);
     QCOMPARE(acs[0].current_cool_temperature, 26);
     QCOMPARE(acs[0].current_heat_temperature, 26);
     QCOMPARE(acs[0].current_auto_temperature, 17);
@@ -226,6 +673,15 @@ void TstOperatePages::irAirConditionerDefaults()
     QCOMPARE(acs[0].current_temperature, 5);
     QCOMPARE(QString(acs[0].high_limit), QString("30-30-30"));
     QCOMPARE(QString(acs[0].low_limit), QString("17-17-17"));
+    QCOMPARE(acs[1].current_cool_temperature, 5);
+    QCOMPARE(QString(acs[1].high_limit), QString("60-60-60"));
+    QCOMPARE(QString(acs[1].low_limit), QString("0-0-0"));
+    const QVector<airConditioner> floors = readRoomFloorHeats(kLoose);
+    QCOMPARE(floors.size(), 1);
+    QCOMPARE(floors[0].current_temperature, 12);
+    QCOMPARE(QString(floors[0].high_limit), QString("60"));
+    QCOMPARE(QString(floors[0].low_limit), QString("0"));
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_air_conditioner where room_id=?", {kLoose}));
 }
 
 QTEST_MAIN(TstOperatePages)
