@@ -21,6 +21,7 @@
 #include "sim/SimFrame.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
 #include "support/TestProject.h"
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectEnergyChannels.h"
@@ -131,6 +132,8 @@ void TstEnergyPages::cleanupTestCase()
 
 void TstEnergyPages::init()
 {
+    // Answers to repeated requests of the previous case are delivered before this one starts.
+    QVERIFY(waitForQuietBus(project->bus()));
     channels->resize(2);
     channels->fillSample(testEnergyChannelDay().date());
     channels->setStatus(0xF8);
