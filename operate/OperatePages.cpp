@@ -5,6 +5,7 @@
 #include "operate/PageEnergyDetail.h"
 #include "operate/PageHome.h"
 #include "operate/PageRoomOperate.h"
+#include "operate/PageRoomOperate3DView.h"
 #include "operate/PageRooms.h"
 #include "shell/PageFactory.h"
 
@@ -26,4 +27,5 @@ void registerOperatePages()
     PageFactory::registerPage("3D View", PageFactory::creator<Page3DView>());
     PageFactory::registerPage("Energy Detail", PageFactory::creator<PageEnergyDetail>());
     PageFactory::registerPage("Energy Consumption", PageFactory::creator<PageEnergyConsumption>());
+    PageFactory::registerPage("Operate Room 3D View", PageFactory::creator<PageRoomOperate3DView>());
 }

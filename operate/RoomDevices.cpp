@@ -24,6 +24,7 @@ namespace {
 const char* const kKindProperty = "roomDeviceKind";
 MoodItemFactory g_moodFactory = nullptr;
 SecurityItemHooks g_securityHooks;
+SecuritySensorViewHooks g_sensorViewHooks;
 
 QWidget* tagged(QWidget* item, int kind)
 {
@@ -36,6 +37,8 @@ void setMoodItemFactory(MoodItemFactory factory) { g_moodFactory = factory; }
 MoodItemFactory moodItemFactory() { return g_moodFactory; }
 void setSecurityItemHooks(const SecurityItemHooks& hooks) { g_securityHooks = hooks; }
 SecurityItemHooks securityItemHooks() { return g_securityHooks; }
+void setSecuritySensorViewHooks(const SecuritySensorViewHooks& hooks) { g_sensorViewHooks = hooks; }
+SecuritySensorViewHooks securitySensorViewHooks() { return g_sensorViewHooks; }
 
 Placement placementOf(int kind)
 {

@@ -3,8 +3,9 @@
 // The device items of one room and one category (roomDeviceKind): building them from their
 // records, finding, starting and asking them, and placing them in a grid.
 //
-// Mood tiles and security panels live in libraries above this one; they are built through
-// factories that those libraries install at start-up. Until then a room shows none.
+// Mood tiles, security panels and the security sensors' room-picture view live in libraries
+// above this one; they are built through factories that those libraries install at start-up.
+// Until then a room shows none.
 
 #include <QColor>
 #include <QList>
@@ -25,10 +26,22 @@ struct SecurityItemHooks
     bool (*status)(QWidget* item) = nullptr;
 };
 
+// The security sensors' room-picture view of the "Operate Room 3D View" page: create(parent)
+// builds the view, then updatelist(view, room_id), startRefresh(view) and status(view).
+struct SecuritySensorViewHooks
+{
+    QWidget* (*create)(QWidget* parent) = nullptr;
+    void (*updatelist)(QWidget* view, int roomId) = nullptr;
+    void (*startRefresh)(QWidget* view) = nullptr;
+    bool (*status)(QWidget* view) = nullptr;
+};
+
 void setMoodItemFactory(MoodItemFactory factory);
 MoodItemFactory moodItemFactory();
 void setSecurityItemHooks(const SecurityItemHooks& hooks);
 SecurityItemHooks securityItemHooks();
+void setSecuritySensorViewHooks(const SecuritySensorViewHooks& hooks);
+SecuritySensorViewHooks securitySensorViewHooks();
 
 enum class Placement { Grid, Single, Column, None };
 Placement placementOf(int kind);

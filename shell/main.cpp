@@ -57,6 +57,9 @@ static void registerPages()
 #ifdef RUR_HAVE_MESSAGES
     registerMessagePages();
 #endif
+#ifdef RUR_HAVE_SECURITY
+    registerSecurityPages();
+#endif
 }
 
 int main(int argc, char** argv)

@@ -94,7 +94,9 @@ QList<QByteArray> BusSimulator::answer(const QByteArray& datagram)
 {
     QList<QByteArray> replies;
     const SimFrame request = SimFrame::parse(datagram);
-    if (request.kind != SimFrame::Command || !request.crcOk)
+    // Long requests (0xBBBB) are answered with long replies.
+    const bool isLong = request.kind == SimFrame::Long;
+    if ((request.kind != SimFrame::Command && !isLong) || !request.crcOk)
         return replies;
     const bool everyone = request.targetSubnet == 0xFF && request.targetDevice == 0xFF;
     const QByteArray host = SimFrame::hostBytes(address());
@@ -108,8 +110,12 @@ QList<QByteArray> BusSimulator::answer(const QByteArray& datagram)
         content = content.left(244);
         const quint8 fromDevice = (m_faults & WrongDevice) ? quint8(d->device() + 1) : d->device();
         const quint8 toDevice = (m_faults & WrongTarget) ? quint8(request.device + 1) : request.device;
-        replies.append(SimFrame::command(host, d->subnet(), fromDevice, d->deviceType(), replyOpcode,
-                                         request.subnet, toDevice, content));
+        if (isLong)
+            replies.append(SimFrame::longFrame(host, d->subnet(), fromDevice, d->deviceType(), replyOpcode,
+                                               request.subnet, toDevice, content));
+        else
+            replies.append(SimFrame::command(host, d->subnet(), fromDevice, d->deviceType(), replyOpcode,
+                                             request.subnet, toDevice, content));
     }
     return replies;
 }

@@ -19,6 +19,7 @@
 #include "sim/RelaySimulator.h"
 #include "sim/SimBmsModule.h"
 #include "sim/SimHealthSensor.h"
+#include "sim/SimSecurityModule.h"
 #include "sim/SimSchedules.h"
 #include "sim/SimWaterManager.h"
 #include "sim/SimWeatherStation.h"
@@ -118,6 +119,23 @@ int main(int argc, char* argv[])
         {{"health", "A health sensor SUB:DEV.", "device"}, 1,
          [](BusSimulator& b, int s, int d, int) {
              SimHealthSensor model(b.addDevice(quint8(s), quint8(d)));
+             return true;
+         }},
+        {{"security",
+          "A security module SUB:DEV[:INPUTS] (areas and modes, wired inputs, an event log of three pages).",
+          "device"},
+         8,
+         [](BusSimulator& b, int s, int d, int n) {
+             SimSecurityModule::attach(b.addDevice(quint8(s), quint8(d)), SimSecurityModule::Wired, n)
+                 .addDemoLog(30);
+             return true;
+         }},
+        {{"security-zigbee", "A Zigbee security module SUB:DEV[:INPUTS] (inputs answered as Zigbee status).",
+          "device"},
+         4,
+         [](BusSimulator& b, int s, int d, int n) {
+             SimSecurityModule::attach(b.addDevice(quint8(s), quint8(d)), SimSecurityModule::Zigbee, n)
+                 .addDemoLog(5);
              return true;
          }},
         {{"bms",

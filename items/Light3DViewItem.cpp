@@ -1,0 +1,64 @@
+#include "items/Light3DViewItem.h"
+
+#include <QPainter>
+#include <cstring>
+
+#include "items/LightItem.h"
+#include "items/LightRecords.h"
+#include "items/ReadingText.h"
+
+Light3DViewItem::Light3DViewItem(QWidget* parent) : RoomPictureView(parent) {}
+
+bool Light3DViewItem::isLightOn(const light& record)
+{
+    if (record.brightness[0] >= 1)
+        return true;
+    if (record.light_type == 2)
+        for (int i = 1; i < 4; ++i)
+            if (record.brightness[i] >= 1)
+                return true;
+    return false;
+}
+
+QPoint Light3DViewItem::position(int index) const
+{
+    const lightMarker& m = markerList.at(index);
+    return QPoint(m.xp1, m.yp1);
+}
+
+DeviceItem* Light3DViewItem::item(int index) const
+{
+    return markerList.at(index).item;
+}
+
+void Light3DViewItem::loadMarkers(int room_id)
+{
+    for (const light& record : readRoomLights(room_id)) {
+        lightMarker m;
+        std::memset(&m, 0, sizeof m);
+        m.light = record;
+        const QPoint at = storedPosition("tbl_3d_view_light", "light_id", record.light_id, room_id);
+        m.xp1 = at.x();
+        m.yp1 = at.y();
+        m.item = new LightItem(record, true, this);
+        m.item->hide();
+        markerList.append(m);
+    }
+}
+
+void Light3DViewItem::copyBack(int index)
+{
+    lightMarker& m = markerList[index];
+    m.light = m.item->getLight();
+}
+
+void Light3DViewItem::paintMarker(QPainter& painter, int index)
+{
+    const lightMarker& m = markerList.at(index);
+    const bool on = isLightOn(m.light);
+    const QPoint at(m.xp1, m.yp1);
+    paintMarkerCircle(painter, at, on);
+    paintPicture(painter, QRect(m.xp1 + 22, m.yp1 + 10, 36, 36),
+                 LightItem::picturePath(fieldText(on ? m.light.icon_name_of_light_on : m.light.icon_name_of_light_off)));
+    paintMarkerText(painter, QRect(m.xp1, m.yp1 + 49, kMarkerSize, 20), fieldText(m.light.light_remark), Qt::white);
+}

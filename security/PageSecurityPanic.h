@@ -1,0 +1,54 @@
+#pragma once
+
+// "Security Panic": a pulsing red circle behind the SOS picture and a "Slide to disarm"
+// track; dragging the lock knob to the track's end emits signalsPageBack(room).
+
+#include <QRect>
+#include <QTimer>
+
+#include "shell/MyDialog.h"
+
+namespace Ui {
+class PageSecurityPanic;
+}
+
+class PageSecurityPanic : public MyDialog
+{
+    Q_OBJECT
+
+public:
+    PageSecurityPanic(QString id, QString name, QWidget* parent);
+    ~PageSecurityPanic() override;
+
+    // Test seams.
+    int room() const { return roomId; }
+    int pulseStep() const { return pulse; }
+    bool isDragging() const { return dragging; }
+    QRect trackRect() const { return track; }
+    QRect knobRect() const { return knob; }
+    // Alpha and diameter of the pulse circle at a step.
+    static int pulseAlpha(int step);
+    static int pulseDiameter(int step);
+
+public slots:
+    void slotsPageEnter(QString roomId);
+    void slotsDrawEllipse();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void followPointer(int x);
+    bool atEnd() const { return knob.right() >= track.right(); }
+
+    qint32 roomId = 0;
+    qint32 pulse = 0;
+    bool dragging = false;
+    QRect track;
+    QRect knob;
+    QTimer pulseTimer;
+    Ui::PageSecurityPanic* ui;
+};

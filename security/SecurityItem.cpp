@@ -1,0 +1,266 @@
+#include "security/SecurityItem.h"
+
+#include <QHBoxLayout>
+#include <QGridLayout>
+#include <QHash>
+#include <QPainter>
+#include <QPointer>
+
+#include "items/ReadingText.h"
+#include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
+#include "link/SecurityCommands.h"
+#include "security/SecurityMenuBarItem.h"
+#include "security/SecurityModeItem.h"
+#include "security/SecurityUnlockDlg.h"
+#include "store/EventLog.h"
+#include "store/QueryHelpers.h"
+
+namespace
+{
+// Every live panel in creation order, and the panel that raised each room's last panic.
+QList<SecurityItem*> g_panels;
+QHash<int, QPointer<SecurityItem>> g_panicOwner;
+
+SecurityItem* disarmSender(int roomId)
+{
+    if (SecurityItem* owner = g_panicOwner.value(roomId))
+        return owner;
+    for (SecurityItem* panel : qAsConst(g_panels))
+        if (panel->record().room_id == roomId)
+            return panel;
+    return nullptr;
+}
+
+QString modeText(int mode)
+{
+    switch (mode) {
+    case 0: return QObject::tr("mode is slient panic");
+    case 1: return QObject::tr("mode is vacation");
+    case 2: return QObject::tr("mode is away");
+    case 3: return QObject::tr("mode is night");
+    case 4: return QObject::tr("mode is panic");
+    default: return QObject::tr("mode is disarm");
+    }
+}
+} // namespace
+
+SecurityItem::SecurityItem(security security, QColor color, QWidget* parent)
+    // Replies are taken here also while hidden; handleReply decides.
+    : DeviceItem(parent, true)
+    , m_security(security)
+    , backgroundColor(color)
+{
+    setFixedHeight(320);
+    menuBar = new SecurityMenuBarItem(m_security.room_id, nullptr);
+    connect(menuBar, &SecurityMenuBarItem::signalsModeChanged, this, &SecurityItem::slotsModeChanged);
+
+    auto* tiles = new QHBoxLayout;
+    tiles->setSizeConstraint(QLayout::SetNoConstraint);
+    tiles->setSpacing(20);
+    for (int m : {1, 2, 3, 6}) {
+        auto* tile = new SecurityModeItem(m, nullptr);
+        connect(tile, &SecurityModeItem::signalsModeChanged, this, &SecurityItem::slotsModeChanged);
+        tiles->addWidget(tile);
+    }
+    auto* layout = new QGridLayout;
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(menuBar, 0, 0);
+    layout->addLayout(tiles, 1, 0);
+    layout->setRowStretch(1, 1);
+    setLayout(layout);
+
+    connect(&gl_socket, &BroadcastSocket::signalsPageBack, this, &SecurityItem::slotsPageBack, Qt::DirectConnection);
+    g_panels.append(this);
+}
+
+SecurityItem::~SecurityItem()
+{
+    g_panels.removeAll(this);
+}
+
+bool SecurityItem::isSecurity() const
+{
+    return isRecordExist("select id from tbl_security where room_id=?", {m_security.room_id});
+}
+
+QList<SecurityModeItem*> SecurityItem::modeTiles() const
+{
+    return findChildren<SecurityModeItem*>();
+}
+
+int SecurityItem::checkedMode() const
+{
+    for (SecurityModeItem* tile : modeTiles())
+        if (tile->isChecked())
+            return tile->getMode();
+    return 0;
+}
+
+void SecurityItem::resetExchange()
+{
+    resetCycle();
+    acknowledged = false;
+    m_persistent = false;
+    stopTimers();
+}
+
+void SecurityItem::getStatus(int ms)
+{
+    if (!isSecurity()) {
+        finished = true;
+        return;
+    }
+    // A running panic or disarm is not cut short by a page's refresh; status() reports it.
+    if (m_persistent && isSetting())
+        return;
+    resetExchange();
+    if (ms > 0) {
+        delayTimer->start(ms);
+        return;
+    }
+    startRefresh();
+}
+
+void SecurityItem::stopRefresh()
+{
+    // A panic and the disarm that ends it go on until the module answers.
+    if (m_persistent && isSetting())
+        return;
+    resetExchange();
+}
+
+void SecurityItem::startSetExchange(bool persistent)
+{
+    updateStatus();
+    resetExchange();
+    m_persistent = persistent;
+    slotsSetStatus();
+    setTimer->start(tickInterval());
+}
+
+void SecurityItem::slotsModeChanged(int newMode)
+{
+    if (!isSecurity()) {
+        emit gl_socket.signalsInformation(tr("Please add the security information."));
+        return;
+    }
+    silentPanicPending = false;
+    if (newMode == 4) {
+        mode = 4;
+        g_panicOwner[m_security.room_id] = this;
+        startSetExchange(true);
+        emit gl_socket.signalsPageIdChanged("Security Panic", "Security Panic", QString::number(m_security.room_id),
+                                            "0");
+        return;
+    }
+    SecurityUnlockDlg dlg(nullptr);
+    dlg.roomId = m_security.room_id;
+    dlg.acceptSecurityPassword = true;
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    emit gl_socket.signalsInformation(tr("Unlock successfully"));
+    silentPanicPending = dlg.securityPasswordMatched;
+    mode = newMode;
+    startSetExchange(false);
+}
+
+void SecurityItem::slotsPageBack(int room_id)
+{
+    if (room_id != m_security.room_id || disarmSender(room_id) != this)
+        return;
+    mode = 6;
+    startSetExchange(true);
+}
+
+void SecurityItem::sendQuery()
+{
+    fn_security_getStatus(m_security.subnet_id, m_security.device_id, m_security.area_no);
+}
+
+void SecurityItem::sendSetCommand()
+{
+    if (!acknowledged)
+        fn_security_setStatus(m_security.subnet_id, m_security.device_id, m_security.area_no, mode);
+    else if (silentPanicPending)
+        fn_security_setStatus(m_security.subnet_id, m_security.device_id, m_security.area_no, 0);
+}
+
+void SecurityItem::handleReply(const ReplyFrame& reply)
+{
+    if (!isVisible() && !(m_persistent && isSetting()))
+        return;
+    if (!reply.isFrom(m_security.subnet_id, m_security.device_id) || !reply.has(2)
+        || reply.at(0) != quint8(m_security.area_no))
+        return;
+    const int value = reply.at(1);
+    if (reply.opcode == Opcode::reply(Opcode::setSecurityMode)) {
+        mode = value;
+        m_confirmedMode = value;
+        acknowledged = true;
+        if (silentPanicPending) {
+            tries = 0;
+            fn_security_setStatus(m_security.subnet_id, m_security.device_id, m_security.area_no, 0);
+        } else {
+            finished = true;
+        }
+        updateStatus();
+        generateLog();
+    } else if (reply.opcode == Opcode::reply(Opcode::setSecurityPanic)) {
+        if (value == 4) {
+            m_confirmedMode = 4;
+            finished = true;
+        } else if (value == 0) {
+            silentPanicPending = false;
+            finished = true;
+        }
+        generateLog();
+    } else if (reply.opcode == Opcode::reply(Opcode::readSecurityMode)) {
+        mode = value;
+        m_confirmedMode = value;
+        finished = true;
+        updateStatus();
+        generateLog();
+    }
+}
+
+void SecurityItem::onGiveUp()
+{
+    // The marks go back to what the module last confirmed.
+    if (m_confirmedMode >= 0) {
+        mode = m_confirmedMode;
+        updateStatus();
+    } else {
+        for (SecurityModeItem* tile : modeTiles())
+            tile->setChecked(false);
+    }
+}
+
+QString SecurityItem::lostConnectionText() const
+{
+    return tr("%1-%2 lost connection").arg(m_security.subnet_id).arg(m_security.device_id);
+}
+
+void SecurityItem::updateStatus()
+{
+    const int shown = (mode == 1 || mode == 2 || mode == 3) ? mode : 6;
+    for (SecurityModeItem* tile : modeTiles())
+        tile->setChecked(tile->getMode() == shown);
+}
+
+void SecurityItem::generateLog()
+{
+    commitLog(QString("security device(%1-%2-%3)")
+                  .arg(m_security.subnet_id)
+                  .arg(m_security.device_id)
+                  .arg(m_security.area_no),
+              modeText(mode), m_security.room_id, 0);
+}
+
+void SecurityItem::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    paintItemPanel(painter, this, backgroundColor);
+    painter.end();
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,351 @@
+// The security log page against a simulated module (paging, lost pages, the date filter,
+// bad frames), the parse of log entries, and the panic page.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "items/DeviceItem.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialDateTimeEdit.h"
+#include "security/PageSecurityLogs.h"
+#include "security/PageSecurityPanic.h"
+#include "security/SecurityLogItem.h"
+#include "security/SecurityLogRecord.h"
+#include "sim/SimFrame.h"
+#include "store/CppSQLite3DB.h"
+#include "support/TestProjectSecurity.h"
+
+namespace {
+
+const int kRoom = TestProject::kLivingRoom;
+const quint32 kBase = 1700000000; // 2023-11-14 22:13:20 UTC
+
+QByteArray modeEntry(quint8 a, quint8 b, quint8 mode, quint32 time)
+{
+    QByteArray e = QByteArray::fromHex("20");
+    e.append(char(a)).append(char(b)).append(char(mode)).append(QByteArray(8, '\0'));
+    e.append(char(time >> 24)).append(char(time >> 16)).append(char(time >> 8)).append(char(time));
+    return e;
+}
+
+QByteArray zoneEntry(quint8 state, const QByteArray& name, quint32 time, quint8 kind = 1)
+{
+    QByteArray e;
+    e.append(char((kind << 4) | state)).append('\0');
+    e.append(name.leftJustified(10, '\0', true));
+    e.append(char(time >> 24)).append(char(time >> 16)).append(char(time >> 8)).append(char(time));
+    return e;
+}
+
+QStringList notices(const QSignalSpy& spy)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).toString();
+    return out;
+}
+
+void dragTo(QWidget* widget, const QPoint& pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+QStringList texts(const QList<securityLogRecord>& list)
+{
+    QStringList out;
+    for (const securityLogRecord& r : list)
+        out << QString::fromUtf8(r.log_text);
+    return out;
+}
+
+} // namespace
+
+class TestSecurityLogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_project = new TestProject;
+        m_module = addTestSecurityModule(*m_project, 0, kRoom, 1, "1111", "9999");
+        DeviceItem::setTickInterval(20);
+    }
+    void cleanupTestCase() { delete m_project; }
+
+    void init()
+    {
+        m_module.sim->clearLog();
+        m_module.sim->clearLostPages();
+        m_module.sim->clearCounters();
+        m_module.sim->setEntriesPerPage(SimSecurityModule::kEntriesPerPage);
+    }
+
+    void parse_data()
+    {
+        QTest::addColumn<QByteArray>("entries");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<uint>>("colors");
+        QTest::newRow("away request") << modeEntry(1, 2, 2, kBase)
+                                      << QStringList{"2023-11-14 22:13:20 1-2 Ask for Away Mode\r\n"}
+                                      << QList<uint>{0xFFFFC043};
+        QTest::newRow("every request mode")
+            << modeEntry(3, 4, 1, kBase) + modeEntry(3, 4, 3, kBase) + modeEntry(3, 4, 6, kBase)
+            << QStringList{"2023-11-14 22:13:20 3-4 Ask for Vacation Mode\r\n",
+                           "2023-11-14 22:13:20 3-4 Ask for Night Mode\r\n",
+                           "2023-11-14 22:13:20 3-4 Ask for DisArm Mode\r\n"}
+            << QList<uint>{0xFFFFC043, 0xFFFFC043, 0xFFFFC043};
+        QTest::newRow("panic requests dropped") << modeEntry(1, 1, 4, kBase) + modeEntry(1, 1, 0, kBase)
+                                                << QStringList() << QList<uint>();
+        QTest::newRow("zone states")
+            << zoneEntry(0, "Hall", kBase) + zoneEntry(1, "Hall", kBase) + zoneEntry(2, "Hall", kBase)
+                   + zoneEntry(3, "Hall", kBase)
+            << QStringList{"2023-11-14 22:13:20 Hall Normal\r\n", "2023-11-14 22:13:20 Hall Detected\r\n",
+                           "2023-11-14 22:13:20 Hall Tampered\r\n"}
+            << QList<uint>{0xFFFFFFFF, 0xFFE35151, 0xFFFFFFFF};
+        QTest::newRow("empty zone name") << zoneEntry(1, QByteArray(10, char(0xFF)), kBase)
+                                         << QStringList{"2023-11-14 22:13:20  Detected\r\n"}
+                                         << QList<uint>{0xFFE35151};
+        QTest::newRow("time 0 dropped") << zoneEntry(0, "Hall", 0) << QStringList() << QList<uint>();
+        QTest::newRow("unknown kind ends the reply")
+            << zoneEntry(0, "A", kBase) + zoneEntry(0, "B", kBase, 3) + zoneEntry(0, "C", kBase)
+            << QStringList{"2023-11-14 22:13:20 A Normal\r\n"} << QList<uint>{0xFFFFFFFF};
+        QTest::newRow("short rest ignored") << zoneEntry(0, "A", kBase) + QByteArray(15, '\x10')
+                                            << QStringList{"2023-11-14 22:13:20 A Normal\r\n"}
+                                            << QList<uint>{0xFFFFFFFF};
+    }
+
+    void parse()
+    {
+        QFETCH(QByteArray, entries);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<uint>, colors);
+        QList<securityLogRecord> out;
+        parseSecurityLogEntries(reinterpret_cast<const unsigned char*>(entries.constData()), entries.size(), out);
+        QCOMPARE(texts(out), lines);
+        QList<uint> got;
+        for (const securityLogRecord& r : out)
+            got << r.color;
+        QCOMPARE(got, colors);
+    }
+
+    void readsEveryPage_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("one page") << 5 << QList<int>{1};
+        QTest::newRow("two pages") << 20 << QList<int>{1, 2};
+        QTest::newRow("three pages") << 30 << QList<int>{1, 2, 3};
+        QTest::newRow("empty log") << 0 << QList<int>{1};
+    }
+
+    void readsEveryPage()
+    {
+        QFETCH(int, entries);
+        QFETCH(QList<int>, pages);
+        for (int i = 0; i < entries; ++i)
+            m_module.sim->addZoneEvent("Zone", quint8(i % 3), kBase + quint32(60 * i));
+        PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
+        page.show();
+        page.startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(kBase - 86400));
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
+        QCOMPARE(page.subnet(), 1);
+        QCOMPARE(page.device(), 70);
+        QTRY_VERIFY(page.isFinished());
+        // A slow reply may be asked for twice; the pages come in order.
+        QList<int> asked;
+        for (int p : m_module.sim->pagesAsked())
+            if (asked.isEmpty() || asked.last() != p)
+                asked << p;
+        QCOMPARE(asked, pages);
+        QCOMPARE(page.received().size(), entries);
+        const QList<securityLogRecord> shown = page.shown();
+        QCOMPARE(shown.size(), entries);
+        for (int i = 1; i < shown.size(); ++i)
+            QVERIFY(shown[i - 1].time >= shown[i].time);
+        QCOMPARE(page.totalText(), QString("Total Log Records:%1").arg(entries));
+        QTRY_VERIFY(!page.isRefreshRunning());
+        QVERIFY(!page.isPolling());
+    }
+
+    void lostPageShowsWhatArrived()
+    {
+        for (int i = 0; i < 30; ++i)
+            m_module.sim->addModeRequest(1, 1, 2, kBase + quint32(i));
+        m_module.sim->loseLogPage(2);
+        PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
+        page.show();
+        page.startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(kBase - 86400));
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
+        QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+        QVERIFY(!page.isFinished());
+        QCOMPARE(m_module.sim->pagesAsked().count(2), 10);
+        QCOMPARE(page.shown().size(), 14);
+        QCOMPARE(page.totalText(), QString("Total Log Records:14"));
+        QTRY_VERIFY(!page.isRefreshRunning());
+
+        // Leaving the page empties the list and stops asking.
+        page.hide();
+        emit gl_socket.signalsStopRefresh(false);
+        QVERIFY(page.received().isEmpty());
+        QCOMPARE(page.currentPage(), 1);
+    }
+
+    void dateFilter()
+    {
+        for (int i = 0; i < 10; ++i)
+            m_module.sim->addZoneEvent("Zone", 0, kBase + quint32(3600 * i));
+        PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
+        page.show();
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
+        QTRY_VERIFY(page.isFinished());
+        // Both ends included; texts are the module's own time (UTC).
+        page.startEdit()->setDateTime(QDateTime::fromString("2023-11-14 23:13:20", "yyyy-MM-dd HH:mm:ss"));
+        page.endEdit()->setDateTime(QDateTime::fromString("2023-11-15 01:13:20", "yyyy-MM-dd HH:mm:ss"));
+        QCOMPARE(texts(page.shown()), QStringList({"2023-11-15 01:13:20 Zone Normal\r\n",
+                                                   "2023-11-15 00:13:20 Zone Normal\r\n",
+                                                   "2023-11-14 23:13:20 Zone Normal\r\n"}));
+        QCOMPARE(page.totalText(), QString("Total Log Records:3"));
+        page.startEdit()->setDateTime(QDateTime::fromString("2023-11-16 00:00:00", "yyyy-MM-dd HH:mm:ss"));
+        QVERIFY(page.shown().isEmpty());
+        QCOMPARE(page.totalText(), QString("Total Log Records:0"));
+        QCOMPARE(page.received().size(), 10);
+    }
+
+    void badFramesIgnored()
+    {
+        PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
+        page.show();
+        m_project->bus().device(1, 70)->setSilent(true);
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
+        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
+        m_module.sim->addZoneEvent("Zone", 1, kBase);
+        const QByteArray content = m_module.sim->logPageContent(1);
+        const auto send = [&](const QByteArray& bytes) {
+            QVERIFY(m_project->bus().sendRaw(bytes, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        };
+        // A length field that runs past the datagram.
+        QByteArray longer = SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 254, content);
+        longer[17] = char(quint8(longer[17]) + 16);
+        send(longer);
+        // Another page, another module, another target.
+        QByteArray otherPage = content;
+        otherPage[3] = 2;
+        send(SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 254, otherPage));
+        send(SimFrame::longFrame(host, 1, 71, 0, 0xA157, 1, 254, content));
+        send(SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 9, content));
+        QTest::qWait(80);
+        QVERIFY(page.received().isEmpty());
+        QVERIFY(!page.isFinished());
+        send(SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 254, content));
+        QTRY_VERIFY(page.isFinished());
+        QCOMPARE(page.received().size(), 1);
+        // The same page again adds nothing.
+        send(SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 254, content));
+        QTest::qWait(50);
+        QCOMPARE(page.received().size(), 1);
+        m_project->bus().device(1, 70)->setSilent(false);
+    }
+
+    void roomWithoutModule()
+    {
+        PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
+        page.show();
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_project->bus().clearReceived();
+        emit gl_socket.signalsPageEnter(QString::number(TestProject::kKitchen), "0");
+        QCOMPARE(notices(info), QStringList{"Please add the security information."});
+        QTest::qWait(50);
+        QCOMPARE(m_project->bus().receivedCount(), 0);
+    }
+
+    void logItemRows()
+    {
+        QList<securityLogRecord> none;
+        SecurityLogItem empty(none, nullptr);
+        QCOMPARE(empty.height(), 40);
+        QList<securityLogRecord> three;
+        parseSecurityLogEntries(reinterpret_cast<const unsigned char*>(
+                                    (zoneEntry(0, "A", kBase) + zoneEntry(1, "B", kBase) + zoneEntry(2, "C", kBase))
+                                        .constData()),
+                                48, three);
+        SecurityLogItem item(three, nullptr);
+        QCOMPARE(item.height(), 120);
+        item.resize(600, 120);
+        QVERIFY(!item.grab().isNull());
+    }
+
+    void pulse_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<int>("diameter");
+        const int alphas[] = {150, 140, 130, 120, 110, 100, 90, 80, 70, 60, 50};
+        const int ds[] = {85, 91, 98, 106, 116, 128, 142, 160, 182, 213, 256};
+        for (int i = 0; i <= 10; ++i)
+            QTest::newRow(QByteArray::number(i)) << i << alphas[i] << ds[i];
+    }
+
+    void pulse()
+    {
+        QFETCH(int, step);
+        QFETCH(int, alpha);
+        QFETCH(int, diameter);
+        QCOMPARE(PageSecurityPanic::pulseAlpha(step), alpha);
+        QCOMPARE(PageSecurityPanic::pulseDiameter(step), diameter);
+    }
+
+    void panicSlider()
+    {
+        PageSecurityPanic page("Security Panic", "Security Panic", nullptr);
+        page.resize(1000, 700);
+        page.show();
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
+        QCOMPARE(page.room(), kRoom);
+        const int step = page.pulseStep();
+        page.slotsDrawEllipse();
+        QCOMPARE(page.pulseStep(), step < 10 ? step + 1 : 0);
+        page.grab();
+        QCOMPARE(page.trackRect(), QRect(300, 639, 400, 50));
+        QCOMPARE(page.knobRect(), QRect(320, 648, 32, 32));
+        QSignalSpy back(&gl_socket, &BroadcastSocket::signalsPageBack);
+
+        // A press on the track outside the knob does nothing.
+        QTest::mousePress(&page, Qt::LeftButton, Qt::NoModifier, QPoint(500, 660));
+        QVERIFY(!page.isDragging());
+        QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(500, 660));
+
+        // Released short of the end: nothing, the knob goes back.
+        QTest::mousePress(&page, Qt::LeftButton, Qt::NoModifier, QPoint(330, 660));
+        QVERIFY(page.isDragging());
+        dragTo(&page, QPoint(683, 660));
+        QCOMPARE(page.knobRect().right(), 698);
+        // Above the track the knob stays.
+        dragTo(&page, QPoint(690, 600));
+        QCOMPARE(page.knobRect().right(), 698);
+        QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(683, 660));
+        QCOMPARE(back.count(), 0);
+        page.grab();
+        QCOMPARE(page.knobRect(), QRect(320, 648, 32, 32));
+
+        // Dragged to the end: one page back for the room.
+        QTest::mousePress(&page, Qt::LeftButton, Qt::NoModifier, QPoint(330, 660));
+        dragTo(&page, QPoint(684, 660));
+        QCOMPARE(back.count(), 1);
+        QCOMPARE(back.at(0).at(0).toInt(), kRoom);
+        QVERIFY(!page.isDragging());
+        QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(684, 660));
+        QCOMPARE(back.count(), 1);
+    }
+
+private:
+    TestProject* m_project = nullptr;
+    TestSecurityModule m_module{};
+};
+
+QTEST_MAIN(TestSecurityLogs)
+#include "tst_security_logs.moc"

@@ -1,0 +1,364 @@
+// The security panel against a simulated module: status read, mode changes behind the
+// password, the silent panic, SOS panic, the disarm that ends a panic, and the room tab.
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <cstring>
+
+#include "items/ColorLabel.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialLabel.h"
+#include "operate/PageRoomOperateTabs.h"
+#include "security/SecurityItem.h"
+#include "security/SecurityMenuBarItem.h"
+#include "security/SecurityModeItem.h"
+#include "security/SecurityRegistration.h"
+#include "security/SecurityUnlockDlg.h"
+#include "sim/SimFrame.h"
+#include "store/CppSQLite3DB.h"
+#include "store/StoreGlobals.h"
+#include "support/TestProjectSecurity.h"
+
+namespace {
+
+const int kRoom = TestProject::kLivingRoom;
+const QString kUnlock = "1111";
+const QString kSecret = "9999";
+
+SecurityModeItem* tileOf(SecurityItem& panel, int mode)
+{
+    for (SecurityModeItem* tile : panel.modeTiles())
+        if (tile->getMode() == mode)
+            return tile;
+    return nullptr;
+}
+
+QStringList logEvents(const QString& device)
+{
+    QStringList out;
+    QSqlQuery q = gl_sqlite3db.execQuery("select log_event from tbl_log where log_device=? order by id asc", {device});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QStringList notices(const QSignalSpy& spy)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).toString();
+    return out;
+}
+
+// Frames of an opcode that reached the simulated gateway.
+int sent(BusSimulator& bus, quint16 opcode)
+{
+    int n = 0;
+    for (const SimFrame& f : bus.received())
+        n += f.opcode == opcode ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestSecurityPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_project = new TestProject;
+        m_module = addTestSecurityModule(*m_project, 0, kRoom, 1, kUnlock, kSecret);
+        DeviceItem::setTickInterval(20);
+    }
+    void cleanupTestCase() { delete m_project; }
+
+    void init()
+    {
+        SecurityUnlockDlg::clearAnswers();
+        m_module.device->setSilent(false);
+        m_module.sim->setMode(1, 6);
+        m_module.sim->setMode(2, 6);
+        m_module.sim->clearCounters();
+        m_project->bus().clearReceived();
+    }
+
+    void statusRead()
+    {
+        m_module.sim->setMode(1, 3);
+        m_module.sim->setMode(2, 1);
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        QCOMPARE(panel.checkedMode(), 0);
+        panel.getStatus(0);
+        QTRY_VERIFY(panel.status());
+        QVERIFY(panel.isFinished());
+        QCOMPARE(panel.currentMode(), 3);
+        QCOMPARE(panel.checkedMode(), 3);
+        QCOMPARE(m_module.sim->requests(0x011E), 1);
+        QCOMPARE(logEvents("security device(1-70-1)").last(), QString("mode is night"));
+    }
+
+    void modeChange_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("silentPanic");
+        for (int mode : {1, 2, 3, 6}) {
+            const QByteArray m = QByteArray::number(mode);
+            QTest::newRow("unlock " + m) << mode << kUnlock << true << false;
+            QTest::newRow("security " + m) << mode << kSecret << true << true;
+            QTest::newRow("wrong " + m) << mode << QString("1234") << false << false;
+        }
+    }
+
+    void modeChange()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        QFETCH(bool, silentPanic);
+        m_module.sim->setMode(1, mode == 6 ? 2 : 6);
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        panel.getStatus(0);
+        QTRY_VERIFY(panel.status());
+        const int before = panel.checkedMode();
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+
+        SecurityUnlockDlg::answerNext(password);
+        QTest::mouseClick(tileOf(panel, mode), Qt::LeftButton);
+        if (!accepted) {
+            QCOMPARE(m_module.sim->requests(0x0104), 0);
+            QCOMPARE(panel.checkedMode(), before);
+            QVERIFY(!notices(info).contains("Unlock successfully"));
+            return;
+        }
+        QVERIFY(notices(info).contains("Unlock successfully"));
+        QCOMPARE(panel.checkedMode(), mode);
+        QTRY_VERIFY(panel.status());
+        QVERIFY(panel.isFinished());
+        QCOMPARE(m_module.sim->mode(1), mode);
+        QCOMPARE(panel.confirmedMode(), mode);
+        QCOMPARE(m_module.sim->lastPanic(1), silentPanic ? 0 : -1);
+        if (silentPanic)
+            QCOMPARE(m_module.sim->lastPanicFlag(1), 0x20);
+        QVERIFY(!panel.isSilentPanicPending());
+        QCOMPARE(panel.checkedMode(), mode);
+        const QStringList words{"", "mode is vacation", "mode is away", "mode is night", "", "", "mode is disarm"};
+        QCOMPARE(logEvents("security device(1-70-1)").last(), words[mode]);
+    }
+
+    void panicWithLostFirstReply()
+    {
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_module.sim->dropNext(0x010C);
+
+        SecurityMenuBarItem* menu = panel.menu();
+        QTest::mousePress(menu->sos(), Qt::LeftButton);
+        QVERIFY(menu->counter()->isVisibleTo(menu));
+        QCOMPARE(menu->counter()->text(), QString("0"));
+        for (int i = 1; i <= 4; ++i) {
+            menu->slotsDelayPanic();
+            QCOMPARE(menu->counter()->text(), QString::number(i));
+        }
+        QCOMPARE(pages.count(), 0);
+        menu->slotsDelayPanic();
+        QVERIFY(!menu->counter()->isVisibleTo(menu));
+        QCOMPARE(pages.count(), 1);
+        QCOMPARE(pages.at(0).at(0).toString(), QString("Security Panic"));
+        QCOMPARE(pages.at(0).at(2).toString(), QString::number(kRoom));
+        QCOMPARE(pages.at(0).at(3).toString(), QString("0"));
+        QCOMPARE(panel.checkedMode(), 6);
+
+        // The page change hides the panel and stops refreshes; the panic goes on.
+        panel.hide();
+        emit gl_socket.signalsStopRefresh(false);
+        QTRY_VERIFY(panel.isFinished());
+        QVERIFY(m_module.sim->requests(0x010C) >= 2);
+        QCOMPARE(m_module.sim->lastPanic(1), 4);
+        QVERIFY(!notices(info).contains("1-70 lost connection"));
+        QCOMPARE(logEvents("security device(1-70-1)"), QStringList{"mode is panic"});
+    }
+
+    void panicNeverConfirmedIsReported()
+    {
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_module.device->setSilent(true);
+        QTest::mousePress(panel.menu()->sos(), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            panel.menu()->slotsDelayPanic();
+        panel.hide();
+        emit gl_socket.signalsStopRefresh(false);
+        QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+        QVERIFY(panel.status());
+        QCOMPARE(sent(m_project->bus(), 0x010C), 10);
+    }
+
+    void sosReleasedEarly()
+    {
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        SecurityMenuBarItem* menu = panel.menu();
+        QTest::mousePress(menu->sos(), Qt::LeftButton);
+        for (int i = 0; i < 4; ++i)
+            menu->slotsDelayPanic();
+        QCOMPARE(menu->counter()->text(), QString("4"));
+        QTest::mouseRelease(menu->sos(), Qt::LeftButton);
+        QVERIFY(!menu->counter()->isVisibleTo(menu));
+        QVERIFY(!menu->isCounting());
+        QCOMPARE(pages.count(), 0);
+        QCOMPARE(m_module.sim->requests(0x010C), 0);
+    }
+
+    void iconsOpenThePages()
+    {
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        QTest::mousePress(panel.menu()->zones(), Qt::LeftButton);
+        QTest::mousePress(panel.menu()->logs(), Qt::LeftButton);
+        QCOMPARE(pages.count(), 2);
+        QCOMPARE(pages.at(0).at(0).toString(), QString("Security Zones"));
+        QCOMPARE(pages.at(1).at(0).toString(), QString("Security Logs"));
+        QCOMPARE(pages.at(1).at(2).toString(), QString::number(kRoom));
+    }
+
+    void lostConnectionRestoresConfirmedMode()
+    {
+        m_module.sim->setMode(1, 2);
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        panel.getStatus(0);
+        QTRY_VERIFY(panel.status());
+        QCOMPARE(panel.checkedMode(), 2);
+        m_module.device->setSilent(true);
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        SecurityUnlockDlg::answerNext(kUnlock);
+        QTest::mouseClick(tileOf(panel, 3), Qt::LeftButton);
+        QCOMPARE(panel.checkedMode(), 3);
+        QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+        QCOMPARE(panel.checkedMode(), 2);
+        QCOMPARE(panel.currentMode(), 2);
+        QCOMPARE(sent(m_project->bus(), 0x0104), 10);
+    }
+
+    void disarmAfterPanicFromOnePanelOnly()
+    {
+        // The room strip's and the room tab's panels, both hidden behind the panic page.
+        SecurityItem strip(m_module.record, QColor(61, 83, 102), nullptr);
+        SecurityItem tab(m_module.record, QColor(38, 52, 64), nullptr);
+        tab.show();
+        QTest::mousePress(tab.menu()->sos(), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            tab.menu()->slotsDelayPanic();
+        tab.hide();
+        emit gl_socket.signalsStopRefresh(false);
+        QTRY_VERIFY(tab.isFinished());
+        QCOMPARE(m_module.sim->mode(1), 4);
+
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_module.sim->dropNext(0x0104);
+        emit gl_socket.signalsPageBack(kRoom);
+        QVERIFY(tab.isExchangeRunning());
+        QVERIFY(!strip.isExchangeRunning());
+        emit gl_socket.signalsStopRefresh(false);
+        // The page shown again refreshes its panels; the disarm goes on.
+        tab.show();
+        tab.getStatus(0);
+        QVERIFY(!tab.status());
+        tab.hide();
+        QTRY_VERIFY(tab.isFinished());
+        QCOMPARE(m_module.sim->mode(1), 6);
+        const int sends = m_module.sim->requests(0x0104);
+        QVERIFY(sends >= 2);
+        QVERIFY(!strip.isExchangeRunning());
+        QCOMPARE(tab.checkedMode(), 6);
+        // Nothing else goes out and no notice follows.
+        QTest::qWait(300);
+        QCOMPARE(m_module.sim->requests(0x0104), sends);
+        QVERIFY(notices(info).isEmpty());
+
+        // Another room's page back changes nothing.
+        emit gl_socket.signalsPageBack(TestProject::kKitchen);
+        QVERIFY(!tab.isExchangeRunning());
+        QVERIFY(!strip.isExchangeRunning());
+    }
+
+    void repliesForAnotherAreaOrModuleIgnored()
+    {
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        m_module.device->setSilent(true);
+        panel.getStatus(0);
+        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
+        const auto send = [&](quint8 device, quint8 area, quint8 mode) {
+            QVERIFY(m_project->bus().sendRaw(SimFrame::command(host, 1, device, 0, 0x011F, 1, 254,
+                                                               QByteArray().append(char(area)).append(char(mode))),
+                                             QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        };
+        send(70, 2, 3);
+        send(71, 1, 3);
+        QTest::qWait(60);
+        QVERIFY(!panel.isFinished());
+        send(70, 1, 0);
+        QTRY_VERIFY(panel.isFinished());
+        QCOMPARE(panel.currentMode(), 0);
+        QCOMPARE(panel.checkedMode(), 6);
+        panel.stopRefresh();
+    }
+
+    void roomWithoutSecurityRow()
+    {
+        security none;
+        std::memset(&none, 0, sizeof none);
+        none.room_id = TestProject::kKitchen;
+        SecurityItem panel(none, QColor(38, 52, 64), nullptr);
+        panel.show();
+        QVERIFY(!panel.isSecurity());
+        panel.getStatus(0);
+        QVERIFY(panel.status());
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        QTest::mouseClick(tileOf(panel, 1), Qt::LeftButton);
+        QTest::mousePress(panel.menu()->sos(), Qt::LeftButton);
+        QCOMPARE(notices(info), QStringList({"Please add the security information.",
+                                             "Please add the security information."}));
+        QTest::qWait(60);
+        QCOMPARE(m_project->bus().receivedCount(), 0);
+    }
+
+    void roomTabShowsThePanel()
+    {
+        registerSecurityPages();
+        PageRoomOperateSecurity tab(nullptr);
+        tab.show();
+        tab.updatelist(kRoom);
+        QCOMPARE(tab.items().size(), 1);
+        auto* panel = qobject_cast<SecurityItem*>(tab.items().first());
+        QVERIFY(panel);
+        QCOMPARE(panel->record().device_id, 70);
+        QCOMPARE(panel->height(), 320);
+        QCOMPARE(panel->modeTiles().size(), 4);
+        tab.startRefresh();
+        QTRY_VERIFY(!tab.isRefreshRunning());
+        QTRY_COMPARE(panel->checkedMode(), 6);
+    }
+
+private:
+    TestProject* m_project = nullptr;
+    TestSecurityModule m_module{};
+};
+
+QTEST_MAIN(TestSecurityPanel)
+#include "tst_security_panel.moc"

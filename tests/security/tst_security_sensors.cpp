@@ -1,0 +1,320 @@
+// Security sensor tiles against a simulated module, the zones page and the room picture's
+// sensor markers.
+
+#include <QGridLayout>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "link/BroadcastSocket.h"
+#include "security/PageSecurityZones.h"
+#include "security/SecurityRegistration.h"
+#include "security/SecuritySensor3DViewItem.h"
+#include "security/SecuritySensorItem.h"
+#include "shell/PageFactory.h"
+#include "shell/RefreshingCtrl.h"
+#include "sim/SimFrame.h"
+#include "store/CppSQLite3DB.h"
+#include "store/QueryHelpers.h"
+#include "store/StoreGlobals.h"
+#include "support/TestProjectSecurity.h"
+
+namespace {
+
+QStringList notices(const QSignalSpy& spy)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).toString();
+    return out;
+}
+
+int logRows(const QString& device)
+{
+    QSqlQuery q = gl_sqlite3db.execQuery("select count(*) from tbl_log where log_device=?", {device});
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestSecuritySensors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_project = new TestProject;
+        m_wired = addTestSecurityModule(*m_project, 0, TestProject::kLivingRoom, 1, "1111", "9999");
+        m_zigbee = addTestSecurityModule(*m_project, 1, TestProject::kBedroom, 1, "1111", "9999",
+                                         SimSecurityModule::Zigbee);
+        DeviceItem::setTickInterval(20);
+    }
+    void cleanupTestCase() { delete m_project; }
+
+    void init()
+    {
+        for (int i = 1; i <= 8; ++i) {
+            m_wired.sim->setInputState(i, 0);
+            m_zigbee.sim->setInputState(i, 0);
+        }
+        m_wired.device->setSilent(false);
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_sensor"));
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_3d_view_sensor"));
+    }
+
+    void state_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<int>("stateByte");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("dry NO closed") << 2 << 0 << 0 << "secure" << "green";
+        QTest::newRow("dry NO any byte") << 2 << 0 << 3 << "not secure" << "red";
+        QTest::newRow("dry NC zero") << 2 << 1 << 0 << "not secure" << "red";
+        QTest::newRow("dry NC set") << 2 << 1 << 5 << "secure" << "green";
+        QTest::newRow("10F set") << 1 << 0 << 1 << "not secure" << "red";
+        QTest::newRow("10F inverted set") << 1 << 1 << 1 << "secure" << "green";
+        QTest::newRow("zigbee zero") << 3 << 0 << 0 << "secure" << "green";
+        QTest::newRow("zigbee ignores condition") << 3 << 1 << 2 << "not secure" << "red";
+    }
+
+    void state()
+    {
+        QFETCH(int, type);
+        QFETCH(int, condition);
+        QFETCH(int, stateByte);
+        QFETCH(QString, text);
+        QFETCH(QString, folder);
+        const TestSecurityModule& module = type == 3 ? m_zigbee : m_wired;
+        module.sim->setInputState(3, quint8(stateByte));
+        const securitySensor s = addTestSecuritySensor(module, module.record.room_id, type, 3, condition, "Door");
+        SecuritySensorItem tile(s, false, nullptr);
+        tile.show();
+        QCOMPARE(tile.stateText(), QString("unknown"));
+        tile.getStatus(0);
+        QTRY_VERIFY(tile.isFinished());
+        QCOMPARE(tile.stateText(), text);
+        QCOMPARE(tile.getSecuritySensorStatus().first, stateByte);
+        QCOMPARE(tile.iconPath(), QString(":/myImages/png/sensor/%1/sensor_01.png").arg(folder));
+        QVERIFY(!QPixmap(tile.iconPath()).isNull());
+        // A page change returns the tile to "unknown".
+        emit gl_socket.signalsStopRefresh(false);
+        QCOMPARE(tile.stateText(), QString("unknown"));
+    }
+
+    void zigbeeSensorIgnoresWiredReply()
+    {
+        // A Zigbee sensor on a wired module: the module's 012D reply is not read.
+        const securitySensor s = addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 3, 1, 0, "Window");
+        SecuritySensorItem tile(s, false, nullptr);
+        tile.show();
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        tile.getStatus(0);
+        QTRY_VERIFY(notices(info).contains("Window lost connection"));
+        QVERIFY(tile.status());
+        QVERIFY(!tile.isFinished());
+        QCOMPARE(tile.stateText(), QString("unknown"));
+    }
+
+    void framesFromTheModule_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("opcode");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("expected"); // secure state, 0 = ignored
+        // Sensor on channel 3, condition 0.
+        QTest::newRow("reply") << 2 << 0x012D << QByteArray::fromHex("f803010203000005") << 2;
+        QTest::newRow("reply without F8") << 2 << 0x012D << QByteArray::fromHex("f703010203000500") << 0;
+        QTest::newRow("reply, count below channel") << 2 << 0x012D << QByteArray::fromHex("f80201020005") << 0;
+        QTest::newRow("report") << 2 << 0xDC22 << QByteArray::fromHex("03010203000000") << 1;
+        QTest::newRow("report, count below channel") << 2 << 0xDC22 << QByteArray::fromHex("0201020000") << 0;
+        QTest::newRow("report cut short") << 2 << 0xDC22 << QByteArray::fromHex("030102030000") << 1;
+        QTest::newRow("zigbee, first pair counts") << 3 << 0x0040 << QByteArray::fromHex("0000030100030103 00")
+                                                   << 2;
+        QTest::newRow("zigbee without the channel") << 3 << 0x0040 << QByteArray::fromHex("0000020100020a") << 0;
+        QTest::newRow("zigbee, count 0") << 3 << 0x0040 << QByteArray::fromHex("0000000301") << 0;
+        QTest::newRow("zigbee opcode for a dry sensor") << 2 << 0x0040 << QByteArray::fromHex("0000010301") << 0;
+    }
+
+    void framesFromTheModule()
+    {
+        QFETCH(int, type);
+        QFETCH(int, opcode);
+        QFETCH(QByteArray, content);
+        QFETCH(int, expected);
+        const securitySensor s = addTestSecuritySensor(m_wired, TestProject::kLivingRoom, type, 3, 0, "Hall");
+        SecuritySensorItem tile(s, false, nullptr);
+        tile.show();
+        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(m_project->bus().sendRaw(SimFrame::command(host, 1, 70, 0, quint16(opcode), 1, 254, content),
+                                         QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        // A frame from another module never counts.
+        QVERIFY(m_project->bus().sendRaw(SimFrame::command(host, 1, 72, 0, 0xDC22, 1, 254,
+                                                           QByteArray::fromHex("03000000010101")),
+                                         QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        if (expected) {
+            QTRY_COMPARE(tile.getSecuritySensorStatus().second, expected);
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(tile.getSecuritySensorStatus().second, 0);
+        }
+    }
+
+    void reportsAfterTheReadAndLogOnce()
+    {
+        const securitySensor s = addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 2, 2, 0, "Garage");
+        const QString device = "sensor_Garage";
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
+        SecuritySensorItem tile(s, true, nullptr);
+        tile.getStatus(0);
+        QTRY_VERIFY(tile.isFinished());
+        QCOMPARE(tile.stateText(), QString("secure"));
+        m_wired.sim->setInputState(2, 1);
+        const QByteArray report = m_wired.sim->inputReportFrame(*m_wired.device, 1, 254);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(m_project->bus().sendRaw(report, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        QTRY_COMPARE(tile.stateText(), QString("not secure"));
+        QTest::qWait(50);
+        QCOMPARE(logRows(device), 2);
+    }
+
+    void hiddenTileIgnoresFrames()
+    {
+        const securitySensor s = addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 2, 1, 0, "Back");
+        SecuritySensorItem tile(s, false, nullptr);
+        tile.getStatus(0);
+        QTRY_VERIFY(tile.status());
+        QVERIFY(!tile.isFinished());
+    }
+
+    void iconNames_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("plain") << "sensor_05" << ":/myImages/png/sensor/green/sensor_05.png";
+        QTest::newRow("with extension") << "sensor_05.png" << ":/myImages/png/sensor/green/sensor_05.png";
+    }
+
+    void iconNames()
+    {
+        QFETCH(QString, icon);
+        QFETCH(QString, path);
+        const securitySensor s = addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 2, 1, 0, "Icon", icon);
+        QCOMPARE(SecuritySensorItem::iconPathOf(s, 0), path);
+    }
+
+    void gridGeometry_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("spacing");
+        QTest::newRow("1920") << 1920 << 9 << 19;
+        QTest::newRow("1440") << 1440 << 7 << 12;
+        QTest::newRow("multiple of the tile") << 1536 << 7 << 24;
+    }
+
+    void gridGeometry()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QFETCH(int, spacing);
+        QCOMPARE(PageSecurityZones::columnsFor(width), columns);
+        QCOMPARE(PageSecurityZones::spacingFor(width), spacing);
+    }
+
+    void zonesPage()
+    {
+        screen_cx = 1920;
+        for (int i = 1; i <= 10; ++i)
+            addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 2, (i - 1) % 8 + 1, 0, QString("Zone %1").arg(i));
+        addTestSecuritySensor(m_wired, TestProject::kKitchen, 2, 1, 0, "Pantry");
+        m_wired.sim->setInputState(4, 9);
+        PageSecurityZones page("Security Zones", "Security Zones", nullptr);
+        page.show();
+        emit gl_socket.signalsPageEnter(QString::number(TestProject::kLivingRoom), "0");
+        QCOMPARE(page.tiles().size(), 10);
+        QGridLayout* grid = page.grid();
+        QCOMPARE(grid->horizontalSpacing(), 19);
+        QCOMPARE(grid->verticalSpacing(), 20);
+        int row = -1, column = -1, span = 0;
+        grid->getItemPosition(grid->indexOf(page.tiles().at(9)), &row, &column, &span, &span);
+        QCOMPARE(row, 1);
+        QCOMPARE(column, 0);
+        QCOMPARE(grid->columnStretch(9), 1);
+        QCOMPARE(grid->rowStretch(2), 1);
+        QVERIFY(page.isRefreshRunning());
+        QTRY_VERIFY(!page.isRefreshRunning());
+        QCOMPARE(page.refreshStrip()->statusText(), QString("Refresh Successfully"));
+        QCOMPARE(page.tiles().at(3)->stateText(), QString("not secure"));
+        QCOMPARE(page.tiles().at(0)->stateText(), QString("secure"));
+
+        // Another room replaces the tiles; a full row puts the stretch after it.
+        emit gl_socket.signalsPageEnter(QString::number(TestProject::kKitchen), "0");
+        QCOMPARE(page.tiles().size(), 1);
+        QCOMPARE(page.room(), TestProject::kKitchen);
+        QCOMPARE(grid->columnStretch(1), 1);
+        QCOMPARE(grid->columnStretch(9), 0);
+        QCOMPARE(grid->rowStretch(1), 1);
+        QTRY_VERIFY(!page.isRefreshRunning());
+    }
+
+    void registeredPages()
+    {
+        registerSecurityPages();
+        for (const char* id : {"Security Zones", "Security Logs", "Security Panic"})
+            QVERIFY2(PageFactory::isRegistered(id), id);
+    }
+
+    void roomPicture()
+    {
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_3d_view_manager"));
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_3d_view_manager(icon_name,room_id) values(?,?)",
+                                     {"3d_view_02.png", TestProject::kLivingRoom}));
+        const securitySensor a = addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 2, 1, 0, "Front");
+        const securitySensor b = addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 2, 2, 0, "Side");
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_3d_view_sensor(sensor_id,xp1,yp1,room_id) values(?,?,?,?)",
+                                     {a.sensor_id, 100, 50, TestProject::kLivingRoom}));
+        m_wired.sim->setInputState(2, 1);
+
+        QWidget* widget = createSecuritySensorView(nullptr);
+        auto* view = qobject_cast<SecuritySensor3DViewItem*>(widget);
+        QVERIFY(view);
+        view->resize(800, 600);
+        view->show();
+        securitySensorViewUpdatelist(widget, TestProject::kLivingRoom);
+        QCOMPARE(view->picturePath(), QString(":/myImages/png/3d_view/3d_view_02.png"));
+        const QList<sensorMarker> markers = view->markerList();
+        QCOMPARE(markers.size(), 2);
+        QCOMPARE(markers[0].xp1, 100);
+        QCOMPARE(markers[1].xp1, 0);
+        // The missing place was stored at (0, 0).
+        QVERIFY(isRecordExist("select id from tbl_3d_view_sensor where sensor_id=? and xp1=0 and yp1=0",
+                              {b.sensor_id}));
+
+        QVERIFY(!securitySensorViewStatus(widget));
+        securitySensorViewStartRefresh(widget);
+        QTRY_VERIFY(securitySensorViewStatus(widget));
+        QCOMPARE(markers[1].tile->getSecuritySensorStatus().second, 2);
+
+        // The square's right and bottom edges are inside; one pixel further is not.
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(179, 129));
+        QVERIFY(markers[0].tile->isVisible());
+        QVERIFY(!markers[1].tile->isVisible());
+        QCOMPARE(markers[0].tile->pos(), QPoint((800 - 192) / 2, (600 - 192) / 2));
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(180, 129));
+        QVERIFY(!markers[0].tile->isVisible());
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(79, 79));
+        QVERIFY(markers[1].tile->isVisible());
+        delete widget;
+    }
+
+private:
+    TestProject* m_project = nullptr;
+    TestSecurityModule m_wired{};
+    TestSecurityModule m_zigbee{};
+};
+
+QTEST_MAIN(TestSecuritySensors)
+#include "tst_security_sensors.moc"
