@@ -33,6 +33,13 @@ bool rewriteDiyCommands(const QList<diyCommand>& list, int moodId, int roomId)
     StoreTransaction transaction;
     if (!transaction.isActive())
         return false;
+    if (!writeDiyCommands(list, moodId, roomId))
+        return false;
+    return transaction.commit();
+}
+
+bool writeDiyCommands(const QList<diyCommand>& list, int moodId, int roomId)
+{
     if (!gl_sqlite3db.execDML("delete from tbl_mood_command where room_id=? and mood_id=?", {roomId, moodId}))
         return false;
     for (const diyCommand& c : list) {
@@ -42,7 +49,7 @@ bool rewriteDiyCommands(const QList<diyCommand>& list, int moodId, int roomId)
                                    int(c.prm1), int(c.prm2), int(c.prm3), int(c.prm4), roomId}))
             return false;
     }
-    return transaction.commit();
+    return true;
 }
 
 bool diyCommandFrame(const diyCommand& c, quint16& opcode, QByteArray& data)

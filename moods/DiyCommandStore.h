@@ -11,6 +11,8 @@
 bool loadDiyCommands(QList<diyCommand>& list, int moodId, int roomId);
 // Replaces the commands of (mood, room) by list in one transaction; on failure the old rows stay.
 bool rewriteDiyCommands(const QList<diyCommand>& list, int moodId, int roomId);
+// The statements of that rewrite without a transaction of their own, for a caller that holds one.
+bool writeDiyCommands(const QList<diyCommand>& list, int moodId, int roomId);
 
 // The frame a command sends: opcode and data; false for a type that sends nothing.
 bool diyCommandFrame(const diyCommand& command, quint16& opcode, QByteArray& data);

@@ -116,6 +116,8 @@ MoodRun::MoodRun(QObject* parent) : QObject(parent)
 {
     m_timer.setInterval(50);
     m_timer.setTimerType(Qt::PreciseTimer);
+    // restarted after every frame: a late tick never shortens the next pause
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MoodRun::step);
 }
 
@@ -227,8 +229,7 @@ void MoodRun::step()
 {
     if (m_next < m_steps.size()) {
         m_steps[m_next++]();
-        if (!m_timer.isActive())
-            m_timer.start();
+        m_timer.start();
         return;
     }
     // every frame was followed by its pause: the run is over

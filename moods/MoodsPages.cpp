@@ -2,8 +2,11 @@
 
 #include "moods/MoodItem.h"
 #include "moods/PageSettingRoomManagerMoods.h"
+#include "moods/PageSettingRoomManagerMoodsDiyCommand.h"
+#include "moods/PageSettingRoomManagerMoodsInformation.h"
 #include "operate/RoomDevices.h"
 #include "setup/PageSettingRoomManagerEdit.h"
+#include "shell/PageFactory.h"
 
 namespace {
 QWidget* newMoodItem(const mood& record, QWidget* parent)
@@ -15,5 +18,7 @@ QWidget* newMoodItem(const mood& record, QWidget* parent)
 void registerMoodsPages()
 {
     PageSettingRoomManagerEdit::setListTab<PageSettingRoomManagerMoods>("Moods");
+    PageFactory::registerPage("Moods Information", PageFactory::creator<PageSettingRoomManagerMoodsInformation>());
+    PageFactory::registerPage("Diy Command", PageFactory::creator<PageSettingRoomManagerMoodsDiyCommand>());
     RoomDevices::setMoodItemFactory(&newMoodItem);
 }

@@ -7,6 +7,12 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
+#endif
+
 namespace
 {
 
@@ -18,6 +24,25 @@ quint16 key(quint8 subnet, quint8 device)
 bool isLoopback(const QHostAddress& address)
 {
     return address.isLoopback();
+}
+
+// How long ago (in microseconds) the kernel received the datagram last read from the socket;
+// -1 when it does not say. A frame's arrival then does not depend on when the event loop
+// got round to reading it. The first query turns the kernel's stamps on.
+qint64 lastDatagramAgeUs(const QUdpSocket* socket)
+{
+#ifdef Q_OS_LINUX
+    timeval stamp{};
+    if (::ioctl(int(socket->socketDescriptor()), SIOCGSTAMP, &stamp) != 0)
+        return -1;
+    timeval now{};
+    ::gettimeofday(&now, nullptr);
+    const qint64 age = (qint64(now.tv_sec) - stamp.tv_sec) * 1000000 + (qint64(now.tv_usec) - stamp.tv_usec);
+    return age >= 0 && age < 60 * 1000000 ? age : -1;
+#else
+    Q_UNUSED(socket);
+    return -1;
+#endif
 }
 
 } // namespace
@@ -41,6 +66,7 @@ bool BusSimulator::start(quint16 port)
         m_socket = nullptr;
         return false;
     }
+    lastDatagramAgeUs(m_socket); // stamps on from the first frame
     connect(m_socket, &QUdpSocket::readyRead, this, &BusSimulator::readPending);
     return true;
 }
@@ -138,7 +164,8 @@ void BusSimulator::readPending()
         SimFrame frame = SimFrame::parse(data);
         frame.from = from;
         frame.fromPort = fromPort;
-        frame.arrivedMs = m_clock.elapsed();
+        const qint64 age = lastDatagramAgeUs(m_socket);
+        frame.arrivedMs = m_clock.elapsed() - (age > 0 ? (age + 500) / 1000 : 0);
         m_received.append(frame);
         emit frameReceived(frame);
         if ((m_faults & Silence) || !isLoopback(from))
