@@ -142,19 +142,39 @@ void energyMonthlyCosts(const energyCostInput& input, int todayMonth, historyRec
     }
 }
 
-double energyChartAxisEnd(float largestCost)
+namespace
 {
-    const double n = std::max(0.0f, largestCost);
-    double top = 200;
+// The axis step rules shared by the cost and consumption charts.
+double stepAxisEnd(double n, double base, bool fiveHundredFrom500)
+{
+    double top = base;
     if (n > 5000)
         top = int(n / 5000) * 5000 + 5000;
     else if (n > 1000)
         top = int(n / 1000) * 1000 + 1000;
-    else if (n > 500)
+    else if (fiveHundredFrom500 ? n >= 500 : n > 500)
         top = int(n / 500) * 500 + 500;
-    else if (n > 200)
-        top = int(n / 200) * 200 + 200;
+    else if (n > base)
+        top = int(n / base) * base + base;
     return 0.8 * top < n ? 1.2 * top : top;
+}
+} // namespace
+
+double energyChartAxisEnd(float largestCost)
+{
+    return stepAxisEnd(std::max(0.0f, largestCost), 200, false);
+}
+
+double energyOfCount(quint32 count, quint32 ratio)
+{
+    return double(count) * double(ratio) / 60000.0;
+}
+
+double energyConsumptionAxisEnd(double peak, double base)
+{
+    if (base <= 0)
+        base = 20;
+    return stepAxisEnd(std::max(0.0, peak), base, true);
 }
 
 const char* energyMonthShortName(int month)

@@ -6,6 +6,7 @@
 // the energy meter item from the meter's own clock.
 
 #include <QString>
+#include <QtGlobal>
 
 // One bar of the cost chart.
 struct historyRecord {
@@ -71,6 +72,14 @@ void energyMonthlyCosts(const energyCostInput& input, int todayMonth, historyRec
 
 // Upper end of the chart's value axis for the largest monthly cost.
 double energyChartAxisEnd(float largestCost);
+
+// Energy in kWh of a channel's count at its ratio: count x ratio / 60000, in double precision.
+double energyOfCount(quint32 count, quint32 ratio);
+
+// Upper end of a consumption chart's value axis for its peak bar: `base` (20 for days, 200 for
+// months) up to the base, then steps of the base, 500 (from 500), 1000 (above 1000) and 5000
+// (above 5000); 1.2 times that when the peak passes 0.8 of it.
+double energyConsumptionAxisEnd(double peak, double base);
 
 // "Jan" .. "Nov" for 1-11, "Dec" for every other value (untranslated).
 const char* energyMonthShortName(int month);

@@ -1,6 +1,8 @@
 #include "OperatePages.h"
 
 #include "operate/PageDeviceOperate.h"
+#include "operate/PageEnergyConsumption.h"
+#include "operate/PageEnergyDetail.h"
 #include "operate/PageHome.h"
 #include "operate/PageRoomOperate.h"
 #include "operate/PageRoomOperate3DView.h"
@@ -23,5 +25,7 @@ void registerOperatePages()
     PageFactory::registerPage("Rooms", PageFactory::creator<PageRooms>());
     PageFactory::registerPage("Operate Room", PageFactory::creator<PageRoomOperate>());
     PageFactory::registerPage("3D View", PageFactory::creator<Page3DView>());
+    PageFactory::registerPage("Energy Detail", PageFactory::creator<PageEnergyDetail>());
+    PageFactory::registerPage("Energy Consumption", PageFactory::creator<PageEnergyConsumption>());
     PageFactory::registerPage("Operate Room 3D View", PageFactory::creator<PageRoomOperate3DView>());
 }

@@ -12,6 +12,7 @@
 #include "sim/BusSimulator.h"
 #include "sim/SimAirConditioner.h"
 #include "sim/SimFloorHeat.h"
+#include "sim/SimEnergyChannels.h"
 #include "sim/SimEnergyMeter.h"
 #include "sim/SimEnergyPanel.h"
 #include "sim/SimThreePhaseMeter.h"
@@ -200,6 +201,21 @@ int main(int argc, char* argv[])
         {{"three-phase-meter", "A three-phase meter SUB:DEV[:CHANNELS].", "device"}, 3,
          [](BusSimulator& b, int s, int d, int n) {
              SimThreePhaseMeter(b.addDevice(quint8(s), quint8(d)), n);
+             return true;
+         }},
+        {{"energy-channels",
+          "A relay/dimmer light module SUB:DEV[:CHANNELS] whose channels keep energy data (counts of the last "
+          "30 days and 12 months); given with --light, --dt8 or --hsb at the same address it adds the data to "
+          "that module.",
+          "device"},
+         4,
+         [](BusSimulator& b, int s, int d, int n) {
+             SimDevice* device = b.device(quint8(s), quint8(d));
+             if (!device) {
+                 device = &b.addDevice(quint8(s), quint8(d));
+                 device->setLight(SimLight::Channels, n);
+             }
+             SimEnergyChannels::attach(*device, n).fillSample(QDate::currentDate());
              return true;
          }},
         {{"gateway", "The gateway's own bus address SUB:DEV, answering its server settings.", "device"}, 1,

@@ -41,6 +41,9 @@ private slots:
     void priceInForce();
     void axisEnd_data();
     void axisEnd();
+    void consumptionAxisEnd_data();
+    void consumptionAxisEnd();
+    void energyOfCounts();
     void monthNames();
     void monthlyCostsFollowTheSeason();
     void meterReadFromRecordIgnoresSeasonAndTimePrices();
@@ -192,6 +195,42 @@ void TestEnergyPricing::axisEnd()
     QFETCH(float, largest);
     QFETCH(double, end);
     QCOMPARE(energyChartAxisEnd(largest), end);
+}
+
+void TestEnergyPricing::consumptionAxisEnd_data()
+{
+    QTest::addColumn<double>("base");
+    QTest::addColumn<double>("peak");
+    QTest::addColumn<double>("end");
+    QTest::newRow("days 0") << 20.0 << 0.0 << 20.0;
+    QTest::newRow("days 15") << 20.0 << 15.0 << 20.0;
+    QTest::newRow("days 17") << 20.0 << 17.0 << 24.0;
+    QTest::newRow("days 20") << 20.0 << 20.0 << 24.0;
+    QTest::newRow("days 25") << 20.0 << 25.0 << 40.0;
+    QTest::newRow("months 150") << 200.0 << 150.0 << 200.0;
+    QTest::newRow("months 170") << 200.0 << 170.0 << 240.0;
+    QTest::newRow("months 250") << 200.0 << 250.0 << 400.0;
+    QTest::newRow("500 from 500") << 200.0 << 500.0 << 1000.0;
+    QTest::newRow("700") << 20.0 << 700.0 << 1000.0;
+    QTest::newRow("1000") << 200.0 << 1000.0 << 1500.0;
+    QTest::newRow("4500") << 20.0 << 4500.0 << 6000.0;
+    QTest::newRow("5000") << 200.0 << 5000.0 << 7200.0;
+}
+
+void TestEnergyPricing::consumptionAxisEnd()
+{
+    QFETCH(double, base);
+    QFETCH(double, peak);
+    QFETCH(double, end);
+    QCOMPARE(energyConsumptionAxisEnd(peak, base), end);
+}
+
+void TestEnergyPricing::energyOfCounts()
+{
+    QCOMPARE(energyOfCount(1200, 100), 2.0);
+    QCOMPARE(energyOfCount(0, 65535), 0.0);
+    // Both factors at their largest: no overflow.
+    QCOMPARE(energyOfCount(65535, 65535), 65535.0 * 65535.0 / 60000.0);
 }
 
 void TestEnergyPricing::monthNames()
