@@ -1,7 +1,10 @@
 #include "sim/SimDefaultDevices.h"
 
+#include <QDate>
+
 #include "sim/BusSimulator.h"
 #include "sim/SimBmsModule.h"
+#include "sim/SimEnergyChannels.h"
 #include "sim/SimEnergyMeter.h"
 #include "sim/SimFloorHeat.h"
 #include "sim/SimHealthSensor.h"
@@ -13,8 +16,12 @@ namespace {
 
 void addDefaultLights(BusSimulator& bus)
 {
-    bus.addDevice(1, 10).setLightChannels(4);
-    bus.addDevice(1, 11).setLightChannels(8);
+    SimDevice& energy = bus.addDevice(1, 10);
+    energy.setLightChannels(4);
+    SimEnergyChannels::attach(energy, 4).fillSample(QDate::currentDate());
+    SimDevice& second = bus.addDevice(1, 11);
+    second.setLightChannels(8);
+    SimEnergyChannels::attach(second, 8).fillSample(QDate::currentDate());
 }
 
 void addDefaultAirConditioners(BusSimulator& bus)
@@ -62,7 +69,7 @@ void addDefaultSecurity(BusSimulator& bus)
 
 // One line per family.
 const SimDefaultFamily kFamilies[] = {
-    {"light", "1/10 (4 channels), 1/11 (8 channels)", &addDefaultLights},
+    {"light", "1/10 (4 channels), 1/11 (8 channels), both keeping energy data", &addDefaultLights},
     {"air conditioner", "1/20 (2 panels)", &addDefaultAirConditioners},
     {"floor heating", "1/30 (2 channels)", &addDefaultFloorHeat},
     {"energy meter", "1/35", &addDefaultEnergyMeter},

@@ -19,6 +19,9 @@ namespace
 using namespace DemoProject;
 
 constexpr int kSubnet = 1;
+// The model code and firmware text the simulated light modules report.
+constexpr int kLightModuleType = 0x0101;
+const char* const kFirmware = "SIM-1.00";
 
 struct Statement
 {
@@ -70,8 +73,9 @@ QList<Statement> houseRows()
         const QString off = l.icon ? QString("light_%1_off.png").arg(l.icon, 2, 10, QChar('0')) : QString();
         rows.append({"insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,"
                      "icon_name_of_light_on,icon_name_of_light_off,brightness,us_id,fade,rgb,original_type,"
-                     "version,room_id) values(?,?,?,?,?,?,?,?,0,0,0,?,0,'',?)",
-                     {l.id, l.type, QString(l.name), kSubnet, l.device, l.channel, on, off, l.rgb, l.room}});
+                     "version,room_id) values(?,?,?,?,?,?,?,?,0,0,0,?,?,?,?)",
+                     {l.id, l.type, QString(l.name), kSubnet, l.device, l.channel, on, off, l.rgb,
+                      kLightModuleType, QString(kFirmware), l.room}});
     }
 
     // Air conditioners: panel 1/20 units 1 and 2; floor heating: panel 1/30 channels 1 and 2.
@@ -223,11 +227,14 @@ QList<Statement> houseRows()
                       stamp(now.addSecs(-60LL * e.minutesAgo))}});
     }
 
-    // The catalogue: the simulated modules (type 0, firmware "SIM-1.00") keep week schedules
-    // for lights, air conditioners and floor heating, and energy data.
-    for (int scheduleType : {0, 1, 2})
+    // The catalogue: the simulated light modules (model 0x0101) keep week schedules and energy
+    // data, the air-conditioner and floor-heating panels (model 0) week schedules and energy data.
+    rows.append({"insert into tbl_schedule_version(schedule_type,type,model,version) values(0,?,'SIM','1.00')",
+                 {kLightModuleType}});
+    for (int scheduleType : {1, 2})
         rows.append({"insert into tbl_schedule_version(schedule_type,type,model,version) values(?,0,'SIM','1.00')",
                      {scheduleType}});
+    rows.append({"insert into tbl_energy_version(type,model,version) values(?,'SIM','1.00')", {kLightModuleType}});
     rows.append({"insert into tbl_energy_version(type,model,version) values(0,'SIM','1.00')", QVariantList()});
     return rows;
 }

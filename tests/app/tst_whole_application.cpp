@@ -30,7 +30,10 @@
 #include "resources/RurResources.h"
 #endif
 #ifdef RUR_HAVE_OPERATE
+#include "material/QtMaterialFlatButton.h"
+#include "operate/PageEnergyDetail.h"
 #include "operate/PageHome.h"
+#include "shell/DetailItem.h"
 #include "operate/PageRooms.h"
 #endif
 
@@ -61,6 +64,7 @@ private slots:
     void categoryPagesFromHome();
     void roomsAndRoomTabs();
     void menuBarPagesAndBack();
+    void energyOfTheLivingRoomLights();
     void everyPageOpens_data();
     void everyPageOpens();
 
@@ -227,6 +231,28 @@ void WholeApplication::menuBarPagesAndBack()
     QTRY_COMPARE(currentId(), QString("Home"));
 }
 
+void WholeApplication::energyOfTheLivingRoomLights()
+{
+#ifdef RUR_HAVE_OPERATE
+    // The lighting tab's energy icon opens the room's energy channels (light type "0").
+    open("Energy Detail", QString::number(DemoProject::kLivingRoom), "0");
+    QTRY_COMPARE(currentId(), QString("Energy Detail"));
+    auto* detail = qobject_cast<PageEnergyDetail*>(currentPage());
+    QVERIFY(detail);
+    // The three living room lights on the module that keeps energy data.
+    QTRY_COMPARE(detail->rows().size(), 3);
+    const int since = m_bus.receivedCount();
+    // The page canvas's kinetic scrolling holds synthetic presses back: the button's own click.
+    detail->rows().first()->flatButton()->click();
+    QTRY_COMPARE(currentId(), QString("Energy Consumption"));
+    QTRY_VERIFY_WITH_TIMEOUT(framesTo(10, since), 5000);
+    m_window->getMenuBar()->labelBack_pressed();
+    QTRY_COMPARE(currentId(), QString("Energy Detail"));
+#else
+    QSKIP("no operation pages in this build");
+#endif
+}
+
 void WholeApplication::everyPageOpens_data()
 {
     QTest::addColumn<QString>("prm1");
@@ -239,6 +265,12 @@ void WholeApplication::everyPageOpens_data()
             prm2 = "1";
         } else if (id == "Operate Room 3D View") {
             prm1 = living;
+        } else if (id == "Energy Detail") {
+            prm1 = living;
+            prm2 = "0";
+        } else if (id == "Energy Consumption") {
+            prm1 = "Ceiling";
+            prm2 = "1-10-1";
         } else if (id == "Project Information") {
             prm1 = DemoProject::kName;
         }
