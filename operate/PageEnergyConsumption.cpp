@@ -341,10 +341,10 @@ void PageEnergyConsumption::readEnergyConsumptionReply(const ReplyFrame& reply)
     const int m = reply.at(7);
     if (!reply.has(8 + 7 * m))
         return;
-    QList<consumptionRecord> list;
+    QList<EnergyConsumption::consumptionRecord> list;
     for (int i = 0; i < m; ++i) {
         const quint8* r = reply.content + 8 + 7 * i;
-        consumptionRecord record;
+        EnergyConsumption::consumptionRecord record;
         record.tag = r[0];
         record.time = be32(r + 1);
         record.value = be16(r + 5);
@@ -403,7 +403,7 @@ void PageEnergyConsumption::drawChart()
             figure = rounded(figure * price, 1);
         return figure;
     };
-    for (const consumptionRecord& r : recordList) {
+    for (const EnergyConsumption::consumptionRecord& r : recordList) {
         const double figure = peakFigure(r.value);
         if (figure > peak && inPeriod(localDate(r.time)))
             peak = figure;
@@ -426,7 +426,7 @@ void PageEnergyConsumption::drawChart()
             const QDate month = firstMonth.addMonths(i);
             labels << QString::asprintf("%d/%d", month.year(), month.month());
             double figure = 0;
-            for (const consumptionRecord& r : recordList) {
+            for (const EnergyConsumption::consumptionRecord& r : recordList) {
                 const QDate d = localDate(r.time);
                 if (d.year() == month.year() && d.month() == month.month()) {
                     figure = barFigure(r.value);
@@ -449,7 +449,7 @@ void PageEnergyConsumption::drawChart()
             if (i == 29) {
                 figure = barFigure(quint32(power.today));
             } else {
-                for (const consumptionRecord& r : recordList) {
+                for (const EnergyConsumption::consumptionRecord& r : recordList) {
                     if (localDate(r.time) == day) {
                         figure = barFigure(r.value);
                         break;

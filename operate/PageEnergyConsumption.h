@@ -33,12 +33,15 @@ struct channelPower {
     int today = 0; // today's count
 };
 
-// One record of a records reply.
+// One record of a records reply. In a namespace of its own: the water manager item has a
+// record of the same name and another layout, and one program may hold only one of each name.
+namespace EnergyConsumption {
 struct consumptionRecord {
     quint8 tag = 0;
     quint16 value = 0;
     quint32 time = 0; // seconds since 1970-01-01 UTC
 };
+} // namespace EnergyConsumption
 
 class PageEnergyConsumption : public MyDialog
 {
@@ -63,7 +66,7 @@ public:
     QtMaterialFlatButton* priceButton() const { return pushButtonConsumptionPrice; }
     QtMaterialLabel* refreshLabel() const { return labelRefresh; }
     const QList<channelPower>& powers() const { return powerList; }
-    const QList<consumptionRecord>& records() const { return recordList; }
+    const QList<EnergyConsumption::consumptionRecord>& records() const { return recordList; }
     bool isPowerReceived() const { return powerReceived; }
     bool isConsumptionReceived() const { return consumptionReceived; }
     int retries() const { return retryCount; }
@@ -98,7 +101,7 @@ private:
     bool consumptionReceived = false;
     quint8 retryCount = 0;
     QList<channelPower> powerList;
-    QList<consumptionRecord> recordList;
+    QList<EnergyConsumption::consumptionRecord> recordList;
     QTimer finishTimer;
     QTimer pollTimer;
     RefreshingCtrl* refreshingCtrl = nullptr;
