@@ -4,24 +4,18 @@
 
 #include "PageForm.h"
 #include "PageRoomOperateTabs.h"
+#include "RoomTabPages.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialTabs.h"
 #include "store/QueryHelpers.h"
 
 namespace {
-struct TabInfo
-{
-    const char* caption;
-    const char* icon;
-    const char* presence;
-};
+using namespace RoomTabPages;
 
-const TabInfo kTabs[] = {
-    {"Lighting", ":/myImages/png/edit_room/icon-room-lighting.png", "select id from tbl_light where room_id=?"},
-    {"AC", ":/myImages/png/edit_room/icon-room-ac.png",
-     "select id from tbl_air_conditioner where room_id=? and air_conditioner_no<=1 order by air_conditioner_no asc"},
-    {"Floor Heat", ":/myImages/png/edit_room/icon-room-floorheat.png",
-     "select id from tbl_air_conditioner where room_id=? and air_conditioner_no>1 order by air_conditioner_no asc"},
+const RoomTabInfo kTabs[] = {
+    {"Lighting", ":/myImages/png/edit_room/icon-room-lighting.png", kLightingPresence},
+    {"AC", ":/myImages/png/edit_room/icon-room-ac.png", kAcPresence},
+    {"Floor Heat", ":/myImages/png/edit_room/icon-room-floorheat.png", kFloorHeatPresence},
     {"Security", ":/myImages/png/edit_room/icon-room-security.png", "select id from tbl_security where room_id=?"},
     {"Energy Meter", ":/myImages/png/edit_room/icon-room-energy.png",
      "select id from tbl_power_meter where room_id=?"},
@@ -46,16 +40,10 @@ PageRoomOperate::PageRoomOperate(QString id, QString name, QWidget* parent)
           << new PageRoomOperateSecurity << new PageRoomOperateEnergyMeter << new PageRoomOperateMoods
           << new PageRoomOperateWeatherStation << new PageRoomOperateHealthSensor
           << new PageRoomOperateWaterManager << new PageRoomOperateBMS;
-    auto* layout = new QGridLayout;
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setSpacing(20);
-    for (PageRoomOperateTab* page : pages) {
-        page->hide();
-        layout->addWidget(page, 0, 0);
-    }
-    layout->addWidget(tabStrip, 1, 0);
-    layout->setRowStretch(0, 1);
-    setLayout(layout);
+    QList<QWidget*> stacked;
+    for (QWidget* page : pages)
+        stacked << page;
+    setLayout(stack(stacked, tabStrip));
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageRoomOperate::slotsPageEnter);
 }
 
@@ -66,10 +54,7 @@ PageRoomOperate::~PageRoomOperate()
 
 QStringList PageRoomOperate::captions()
 {
-    QStringList list;
-    for (const TabInfo& t : kTabs)
-        list << t.caption;
-    return list;
+    return RoomTabPages::captions(kTabs);
 }
 
 void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
@@ -78,20 +63,11 @@ void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
         return;
     room_id = roomId.toInt();
     if (resetTabs.toInt() > 0) {
-        tabStrip->clear();
-        for (int i = 0; i < pages.size(); ++i) {
-            bool present = isRecordExist(kTabs[i].presence, {room_id});
-            if (!present && i == 3)
-                present = isRecordExist("select id from tbl_sensor where room_id=?", {room_id});
-            if (present) {
-                tabStrip->addTab(tr(kTabs[i].icon), tr(kTabs[i].caption));
-                pages[i]->updatelist(room_id);
-            } else {
-                pages[i]->hide();
-            }
-        }
-        if (tabStrip->count() > 0)
-            tabStrip->setCurrentIndex(0);
+        // The security tab also shows for a room that has sensors only.
+        rebuild(tabStrip, pages, kTabs, staticMetaObject.className(), room_id, [this](int i) {
+            return present(kTabs[i], room_id)
+                   || (i == 3 && isRecordExist("select id from tbl_sensor where room_id=?", {room_id}));
+        });
     }
     tabStrip->setVisible(tabStrip->count() > 0);
 }
@@ -99,11 +75,5 @@ void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
 void PageRoomOperate::currentChanged(int index)
 {
     emit gl_socket.signalsStopRefresh(false);
-    const QString text = tabStrip->tabText(index);
-    for (int i = 0; i < pages.size(); ++i) {
-        const bool match = text == tr(kTabs[i].caption);
-        pages[i]->setVisible(match);
-        if (match)
-            pages[i]->startRefresh();
-    }
+    select(tabStrip, pages, kTabs, staticMetaObject.className(), index);
 }

@@ -4,24 +4,17 @@
 
 #include "PageForm.h"
 #include "PageRoomOperate3DViewTabs.h"
+#include "RoomTabPages.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialTabs.h"
-#include "store/QueryHelpers.h"
 
 namespace {
-struct TabInfo
-{
-    const char* caption;
-    const char* icon;
-    const char* presence;
-};
+using namespace RoomTabPages;
 
-const TabInfo kTabs[] = {
-    {"Lighting", ":/myImages/png/edit_room/icon-room-lighting.png", "select id from tbl_light where room_id=?"},
-    {"AC", ":/myImages/png/edit_room/icon-room-ac.png",
-     "select id from tbl_air_conditioner where room_id=? and air_conditioner_no<=1 order by air_conditioner_no asc"},
-    {"Floor Heat", ":/myImages/png/edit_room/icon-room-floorheat.png",
-     "select id from tbl_air_conditioner where room_id=? and air_conditioner_no>1 order by air_conditioner_no asc"},
+const RoomTabInfo kTabs[] = {
+    {"Lighting", ":/myImages/png/edit_room/icon-room-lighting.png", kLightingPresence},
+    {"AC", ":/myImages/png/edit_room/icon-room-ac.png", kAcPresence},
+    {"Floor Heat", ":/myImages/png/edit_room/icon-room-floorheat.png", kFloorHeatPresence},
     {"Security Zones", ":/myImages/png/icon-security-zones.png", "select id from tbl_sensor where room_id=?"},
 };
 } // namespace
@@ -34,16 +27,10 @@ PageRoomOperate3DView::PageRoomOperate3DView(QString id, QString name, QWidget* 
     connect(tabStrip, &QtMaterialTabs::currentChanged, this, &PageRoomOperate3DView::currentChanged);
     pages << new PageRoomOperate3DViewLighting << new PageRoomOperate3DViewAC << new PageRoomOperate3DViewFloorHeat
           << new PageRoomOperate3DViewSecurityZones;
-    auto* layout = new QGridLayout;
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setSpacing(20);
-    for (PageRoomOperate3DViewTab* page : pages) {
-        page->hide();
-        layout->addWidget(page, 0, 0);
-    }
-    layout->addWidget(tabStrip, 1, 0);
-    layout->setRowStretch(0, 1);
-    setLayout(layout);
+    QList<QWidget*> stacked;
+    for (QWidget* page : pages)
+        stacked << page;
+    setLayout(stack(stacked, tabStrip));
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageRoomOperate3DView::slotsPageEnter);
 }
 
@@ -54,10 +41,7 @@ PageRoomOperate3DView::~PageRoomOperate3DView()
 
 QStringList PageRoomOperate3DView::captions()
 {
-    QStringList list;
-    for (const TabInfo& t : kTabs)
-        list << t.caption;
-    return list;
+    return RoomTabPages::captions(kTabs);
 }
 
 void PageRoomOperate3DView::slotsPageEnter(QString roomId)
@@ -65,28 +49,13 @@ void PageRoomOperate3DView::slotsPageEnter(QString roomId)
     if (!isVisible())
         return;
     room_id = roomId.toInt();
-    tabStrip->clear();
-    for (int i = 0; i < pages.size(); ++i) {
-        if (isRecordExist(kTabs[i].presence, {room_id})) {
-            tabStrip->addTab(tr(kTabs[i].icon), tr(kTabs[i].caption));
-            pages[i]->updatelist(room_id);
-        } else {
-            pages[i]->hide();
-        }
-    }
-    if (tabStrip->count() > 0)
-        tabStrip->setCurrentIndex(0);
+    rebuild(tabStrip, pages, kTabs, staticMetaObject.className(), room_id,
+            [this](int i) { return present(kTabs[i], room_id); });
     tabStrip->setVisible(tabStrip->count() > 0);
 }
 
 void PageRoomOperate3DView::currentChanged(int index)
 {
     emit gl_socket.signalsStopRefresh(false);
-    const QString text = tabStrip->tabText(index);
-    for (int i = 0; i < pages.size(); ++i) {
-        const bool match = text == tr(kTabs[i].caption);
-        pages[i]->setVisible(match);
-        if (match)
-            pages[i]->startRefresh();
-    }
+    select(tabStrip, pages, kTabs, staticMetaObject.className(), index);
 }

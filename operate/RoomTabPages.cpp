@@ -1,0 +1,34 @@
+#include "operate/RoomTabPages.h"
+
+#include <QGridLayout>
+#include <QWidget>
+
+#include "store/QueryHelpers.h"
+
+namespace RoomTabPages
+{
+const char* const kLightingPresence = "select id from tbl_light where room_id=?";
+const char* const kAcPresence =
+    "select id from tbl_air_conditioner where room_id=? and air_conditioner_no<=1 order by air_conditioner_no asc";
+const char* const kFloorHeatPresence =
+    "select id from tbl_air_conditioner where room_id=? and air_conditioner_no>1 order by air_conditioner_no asc";
+
+QGridLayout* stack(const QList<QWidget*>& pages, QWidget* tabStrip)
+{
+    auto* layout = new QGridLayout;
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setSpacing(20);
+    for (QWidget* page : pages) {
+        page->hide();
+        layout->addWidget(page, 0, 0);
+    }
+    layout->addWidget(tabStrip, 1, 0);
+    layout->setRowStretch(0, 1);
+    return layout;
+}
+
+bool present(const RoomTabInfo& tab, int roomId)
+{
+    return isRecordExist(tab.presence, {roomId});
+}
+} // namespace RoomTabPages
