@@ -13,6 +13,7 @@
 #include "link/BroadcastSocket.h"
 #include "store/CppSQLite3DB.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
 #include "support/TestProject.h"
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectLights.h"
@@ -90,6 +91,8 @@ void TstRoomPictureViews::cleanupTestCase()
 
 void TstRoomPictureViews::init()
 {
+    // Answers to repeated requests of the previous case are delivered before this one starts.
+    QVERIFY(waitForQuietBus(project->bus()));
     resetTestLights(*project);
     addTestClimate(*project);
     addTestRoomPictures(*project);

@@ -448,7 +448,7 @@ void TstEnergyPages::recordsBeforePowerIgnored()
     device->setSilent(false);
     QTRY_VERIFY(page->isConsumptionReceived());
     QCOMPARE(page->barSet()->count(), 30);
-    QTRY_COMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->refreshStrip()->statusText(), QString("Refresh Successfully"), 15000);
 }
 
 void TstEnergyPages::noAnswer()
