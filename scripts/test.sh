@@ -36,8 +36,5 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan.supp"
 # The sanitized programs run several times slower; a device test that still misses its timing
 # gets two more runs. A sanitizer finding stops its test on every run and so still fails.
-# Two tests still fail in the sanitized build only (they pass in the plain build above): the
-# light view's RGBW channel and the energy page's late-records case; left out here until that is
-# understood.
-ctest --output-on-failure -j "$jobs" --repeat until-pass:3 -E '^(tst_room_picture_views|tst_energy_pages)$'
+ctest --output-on-failure -j "$jobs" --repeat until-pass:3
 echo "tests and sanitizer tests: done in $(( $(date +%s) - start )) s"
