@@ -27,11 +27,17 @@ QtMaterialFlatButton* createSelectionButton(const QString& text, QWidget* parent
     return button;
 }
 
+QGridLayout* spacedGrid()
+{
+    auto* grid = new QGridLayout;
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->setSpacing(20);
+    return grid;
+}
+
 QGridLayout* selectionStrip(QtMaterialFlatButton* cancel, QtMaterialLabel* remove, QtMaterialFlatButton* selectAll)
 {
-    auto* strip = new QGridLayout;
-    strip->setSizeConstraint(QLayout::SetNoConstraint);
-    strip->setSpacing(20);
+    auto* strip = spacedGrid();
     strip->addWidget(cancel, 0, 0);
     strip->addWidget(remove, 0, 1);
     strip->addWidget(selectAll, 0, 2);

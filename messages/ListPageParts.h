@@ -16,6 +16,8 @@ class QtMaterialLabel;
 QtMaterialLabel* createIconLabel(const QString& picture, const QString& toolTip, QWidget* parent);
 // A raised button in rgb(227,81,81), 200 pixels wide, hidden.
 QtMaterialFlatButton* createSelectionButton(const QString& text, QWidget* parent);
+// A grid without size constraint, spacing 20.
+QGridLayout* spacedGrid();
 // The bottom strip: cancel, delete icon, select all; stretch on row 1.
 QGridLayout* selectionStrip(QtMaterialFlatButton* cancel, QtMaterialLabel* remove, QtMaterialFlatButton* selectAll);
 

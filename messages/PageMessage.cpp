@@ -1,18 +1,14 @@
 #include "messages/PageMessage.h"
 
 #include "link/BroadcastSocket.h"
-#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialDateTimeEdit.h"
-#include "material/QtMaterialFlatButton.h"
-#include "material/QtMaterialGroupBox.h"
 #include "material/QtMaterialLabel.h"
 #include "messages/ListPageParts.h"
 #include "messages/LogQuery.h"
 #include "messages/MessageItem.h"
 #include "messages/SpreadsheetExport.h"
 #include "shell/MessageRecordReader.h"
-#include "shell/OVUMessageBox.h"
 #include "store/StoreGlobals.h"
 
 #include <QDateTime>
@@ -74,7 +70,7 @@ QString roomCaption(int roomId)
 } // namespace
 
 PageMessage::PageMessage(QString id, QString name, QWidget* parent)
-    : MyDialog(id, name, parent)
+    : ListPage(id, name, parent)
     , ui(new Ui::PageMessage)
 {
     ui->setupUi(this);
@@ -83,30 +79,9 @@ PageMessage::PageMessage(QString id, QString name, QWidget* parent)
     comboBoxStatus = createFilterList(this);
     comboBoxRoom = createFilterList(this);
 
-    dateTimeEditStart = new QtMaterialDateTimeEdit(this);
-    dateTimeEditStart->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
-    dateTimeEditEnd = new QtMaterialDateTimeEdit(this);
-    dateTimeEditEnd->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
+    createParts();
 
-    labelExport = createIconLabel(":/myImages/png/icon-system-save.png", tr("Export To Excel"), this);
-    connect(labelExport, &QtMaterialLabel::signalsPressed, this, &PageMessage::labelExport_pressed);
-
-    groupBox = new QtMaterialGroupBox("", nullptr);
-    groupBox->setStyleSheet("QGroupBox{border:none;}");
-    canvas = new QtMaterialCanvas(this);
-    canvas->setWidget(groupBox);
-    canvas->setWidgetResizable(true);
-
-    pushButtonCancel = createSelectionButton(tr("Cancel"), this);
-    connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &PageMessage::pushButtonCancel_clicked);
-    labelDelete = createIconLabel(":/myImages/png/icon-system-delete.png", tr("Delete"), this);
-    connect(labelDelete, &QtMaterialLabel::signalsPressed, this, &PageMessage::labelDelete_pressed);
-    pushButtonSelectAll = createSelectionButton(tr("Select All"), this);
-    connect(pushButtonSelectAll, &QtMaterialFlatButton::clicked, this, &PageMessage::pushButtonSelectAll_clicked);
-
-    auto* filters = new QGridLayout;
-    filters->setSizeConstraint(QLayout::SetNoConstraint);
-    filters->setSpacing(20);
+    auto* filters = spacedGrid();
     filters->addWidget(new QtMaterialLabel(tr("Type:"), this), 0, 0);
     filters->addWidget(comboBoxType, 0, 1);
     filters->addWidget(new QtMaterialLabel(tr("Start Time:"), this), 0, 2);
@@ -120,32 +95,13 @@ PageMessage::PageMessage(QString id, QString name, QWidget* parent)
     filters->setColumnStretch(4, 1);
     filters->setRowStretch(3, 1);
 
-    auto* top = new QGridLayout;
-    top->setSizeConstraint(QLayout::SetNoConstraint);
-    top->setSpacing(20);
-    top->addLayout(filters, 0, 0);
-    top->addWidget(labelExport, 0, 1, Qt::AlignRight | Qt::AlignTop);
-    top->setRowStretch(1, 1);
-
-    auto* layout = new QGridLayout;
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addLayout(top, 0, 0);
-    layout->addWidget(canvas, 1, 0);
-    layout->addLayout(selectionStrip(pushButtonCancel, labelDelete, pushButtonSelectAll), 2, 0);
-    layout->setRowStretch(1, 1);
-    setLayout(layout);
+    layOutParts(filters);
 
     fillFilterLists();
     for (QtMaterialComboBox* list : {comboBoxType, comboBoxStatus, comboBoxRoom})
         connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PageMessage::comboBoxChange);
 
-    const QDateTime now = QDateTime::currentDateTime();
-    dateTimeEditStart->setDateTime(now.addDays(-7));
-    dateTimeEditEnd->setDateTime(now);
-    connect(dateTimeEditStart, &QDateTimeEdit::dateTimeChanged, this, &PageMessage::dateTimeChanged);
-    connect(dateTimeEditEnd, &QDateTimeEdit::dateTimeChanged, this, &PageMessage::dateTimeChanged);
-
-    connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageMessage::slotsPageEnter);
+    startRange();
 }
 
 PageMessage::~PageMessage()
@@ -170,21 +126,13 @@ void PageMessage::fillFilterLists()
         comboBoxRoom->addItem(roomCaption(roomId.toInt()), roomId.toInt());
 }
 
-void PageMessage::slotsPageEnter()
+void PageMessage::resetFilters()
 {
-    if (!isVisible())
-        return;
-    initializing = true;
     // Refilled at every entry, so that the rooms are those of the project now open.
     fillFilterLists();
     comboBoxType->setCurrentIndex(0);
     comboBoxStatus->setCurrentIndex(0);
     comboBoxRoom->setCurrentIndex(0);
-    const QDateTime now = QDateTime::currentDateTime();
-    dateTimeEditStart->setDateTime(now.addDays(-7));
-    dateTimeEditEnd->setDateTime(now);
-    updatelist();
-    initializing = false;
 }
 
 void PageMessage::comboBoxChange(int index)
@@ -197,17 +145,9 @@ void PageMessage::comboBoxChange(int index)
     updatelist();
 }
 
-void PageMessage::dateTimeChanged()
-{
-    if (initializing)
-        return;
-    updatelist();
-}
-
 void PageMessage::updatelist()
 {
-    pushButtonCancel->hide();
-    pushButtonSelectAll->hide();
+    hideSelection();
 
     RowListRebuild rebuild(groupBox);
     items.clear();
@@ -246,22 +186,14 @@ void PageMessage::updatelist()
     rebuild.finish();
 }
 
-void PageMessage::labelDelete_pressed()
+void PageMessage::deleteTicked()
 {
-    const bool selecting = pushButtonCancel->isVisible() && pushButtonSelectAll->isVisible();
-    pushButtonCancel->show();
-    pushButtonSelectAll->show();
-    emit signalsLogsVisible(true);
-    if (!selecting)
-        return;
-
     QList<int> ticked;
     for (MessageItem* item : qAsConst(items)) {
         if (item->isChecked())
             ticked.append(item->getMessageRecord().id);
     }
-    OVUMessageBox box(tr("%1 msgs will be deleted.").arg(ticked.size()), 450, 160, ovuMessageBoxCancelOk, nullptr);
-    if (!box.exec())
+    if (!confirmDelete(tr("%1 msgs will be deleted.").arg(ticked.size())))
         return;
     if (deleteRowsById("tbl_message_log", ticked)) {
         for (int id : qAsConst(ticked))
@@ -270,19 +202,6 @@ void PageMessage::labelDelete_pressed()
         emit gl_socket.signalsInformation(tr("Failed to delete the messages!"));
     }
     updatelist();
-}
-
-void PageMessage::pushButtonCancel_clicked()
-{
-    emit signalsLogsChecked(false);
-    emit signalsLogsVisible(false);
-    pushButtonCancel->hide();
-    pushButtonSelectAll->hide();
-}
-
-void PageMessage::pushButtonSelectAll_clicked()
-{
-    emit signalsLogsChecked(true);
 }
 
 void PageMessage::labelExport_pressed()
