@@ -3,45 +3,20 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
-#include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
-#include "material/QtMaterialTheme.h"
-#include "messages/MessageForm.h"
 #include "messages/MessageLookups.h"
 #include "store/StoreGlobals.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QPixmap>
-
 #include <cstring>
-#include "shell/RoundedBackground.h"
 
 AlarmDlg::AlarmDlg(QWidget* parent)
-    : MyDialog(parent)
+    : MessageFormDlg(tr("Alarm Message"), 48, parent)
     , currentIndex(-1)
 {
     std::memset(&currentRecord, 0, sizeof(currentRecord));
-    setWindowFlags(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setMinimumSize(800, 600);
     setWindowTitle(tr("Alarm Message"));
 
-    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
-    pushButtonClose->setColor(Qt::white);
-    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &AlarmDlg::close);
-
-    labelTitle = new QtMaterialLabel(tr("Alarm Message"), Material::FontH6, this);
-
-    const MessageFormFields fields = createMessageFormFields(this, 48);
-    labelPicture = fields.picture;
-    lineEditRecvTime = fields.recvTime;
-    lineEditRoom = fields.room;
-    lineEditPanel = fields.panel;
-    lineEditMessage = fields.message;
-    comboBoxStatus = fields.status;
-    lineEditRemark = fields.remark;
     labelPosition = new QtMaterialLabel(tr("0/0"), this);
 
     pushButtonPrev = new QtMaterialFlatButton(tr("Prev"), Material::RaisedPrimaryPreset, this);
@@ -51,22 +26,7 @@ AlarmDlg::AlarmDlg(QWidget* parent)
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonOk_clicked);
     connect(pushButtonNext, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonNext_clicked);
 
-    QGridLayout* form = messageFormLayout(this, fields, {{tr("Message Pos:"), labelPosition}});
-
-    QHBoxLayout* buttons = new QHBoxLayout();
-    buttons->setSizeConstraint(QLayout::SetNoConstraint);
-    buttons->addWidget(pushButtonPrev);
-    buttons->addWidget(pushButtonOk);
-    buttons->addWidget(pushButtonNext);
-
-    QGridLayout* layout = new QGridLayout(this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setSpacing(20);
-    layout->addWidget(pushButtonClose, 0, 0, Qt::AlignRight | Qt::AlignTop);
-    layout->addWidget(labelTitle, 1, 0, Qt::AlignCenter);
-    layout->addLayout(form, 2, 0);
-    layout->addLayout(buttons, 3, 0);
-    layout->setRowStretch(4, 1);
+    layOutDialog({pushButtonPrev, pushButtonOk, pushButtonNext}, {{tr("Message Pos:"), labelPosition}});
 
     // What the user changes while an entry is shown (not what showing it puts there).
     connect(comboBoxStatus, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) {
@@ -148,24 +108,14 @@ void AlarmDlg::slotsUpdateMessage(messageRecord _messageRecord)
 void AlarmDlg::showMessageRecord()
 {
     initializing = true;
-    lineEditRecvTime->setText(QString::fromUtf8(currentRecord.recv_time));
-    lineEditRemark->setText(QString::fromUtf8(currentRecord.message_log_remark));
-    const MessageTexts texts = lookupMessageTexts(currentRecord);
-    if (texts.exists) {
-        const QPixmap picture(builtInMessagePicture(texts.iconName));
-        if (picture.isNull())
-            labelPicture->clear();
-        else
-            labelPicture->setPixmap(picture);
-        lineEditRoom->setText(texts.roomText);
-        lineEditPanel->setText(texts.panelName);
-        lineEditMessage->setText(texts.messageName);
-        const int index = comboBoxStatus->findText(texts.statusName);
-        if (index >= 0)
-            comboBoxStatus->setCurrentIndex(index);
-    }
+    showRecord(currentRecord);
     showPosition();
     initializing = false;
+}
+
+QString AlarmDlg::picturePath(const QString& iconName) const
+{
+    return builtInMessagePicture(iconName);
 }
 
 void AlarmDlg::showPosition()
@@ -244,10 +194,4 @@ void AlarmDlg::pushButtonOk_clicked()
         return;
     }
     accept();
-}
-
-void AlarmDlg::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    paintRoundedBackground(this, QColor(31, 41, 51));
 }

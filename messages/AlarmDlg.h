@@ -1,22 +1,19 @@
 #pragma once
 
-#include "shell/MyDialog.h"
+#include "messages/MessageFormDlg.h"
 #include "store/Records.h"
 
 #include <QList>
 
-class QtMaterialComboBox;
 class QtMaterialFlatButton;
-class QtMaterialIconButton;
 class QtMaterialLabel;
-class QtMaterialLineEdit;
 
 // The pop-up of newly arrived alarm messages: pages through them with Prev and Next and,
 // with Ok, stores what the user changed in it (status, remark) for each collected alarm.
 // It follows signalsUpdateMessage, so what the message editor stored meanwhile stays.
 // Its alarms belong to the project that was open when they came: another project's
 // database is never written.
-class AlarmDlg : public MyDialog
+class AlarmDlg : public MessageFormDlg
 {
     Q_OBJECT
 
@@ -35,18 +32,10 @@ public:
     messageRecord getCurrentRecord() const { return currentRecord; }
     QList<messageRecord> getRecords() const { return records; }
 
-    QtMaterialLabel* pictureLabel() const { return labelPicture; }
-    QtMaterialLineEdit* recvTimeEdit() const { return lineEditRecvTime; }
-    QtMaterialLineEdit* roomEdit() const { return lineEditRoom; }
-    QtMaterialLineEdit* panelEdit() const { return lineEditPanel; }
-    QtMaterialLineEdit* messageEdit() const { return lineEditMessage; }
-    QtMaterialComboBox* statusCombo() const { return comboBoxStatus; }
-    QtMaterialLineEdit* remarkEdit() const { return lineEditRemark; }
     QtMaterialLabel* positionLabel() const { return labelPosition; }
     QtMaterialFlatButton* prevButton() const { return pushButtonPrev; }
     QtMaterialFlatButton* okButton() const { return pushButtonOk; }
     QtMaterialFlatButton* nextButton() const { return pushButtonNext; }
-    QtMaterialIconButton* closeButton() const { return pushButtonClose; }
 
     // What the user changed in the pop-up for the entry at index.
     bool statusEdited(int index) const { return edits.value(index).status; }
@@ -59,9 +48,6 @@ public slots:
     // A message stored elsewhere: the entries of that id take what the user did not change here.
     void slotsUpdateMessage(messageRecord _messageRecord);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     struct Edits {
         bool status = false;
@@ -70,6 +56,7 @@ private:
 
     void storeCurrentInList();
     void showPosition();
+    QString picturePath(const QString& iconName) const override;
 
     int currentIndex;
     messageRecord currentRecord;
@@ -78,15 +65,6 @@ private:
     QString databaseName;        // the project database the entries belong to
     bool storing = false;        // Ok is announcing its own stores
 
-    QtMaterialIconButton* pushButtonClose;
-    QtMaterialLabel* labelTitle;
-    QtMaterialLabel* labelPicture;
-    QtMaterialLineEdit* lineEditRecvTime;
-    QtMaterialLineEdit* lineEditRoom;
-    QtMaterialLineEdit* lineEditPanel;
-    QtMaterialLineEdit* lineEditMessage;
-    QtMaterialComboBox* comboBoxStatus;
-    QtMaterialLineEdit* lineEditRemark;
     QtMaterialLabel* labelPosition;
     QtMaterialFlatButton* pushButtonPrev;
     QtMaterialFlatButton* pushButtonOk;
