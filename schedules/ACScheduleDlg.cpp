@@ -3,17 +3,14 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
-#include <QPainter>
-#include <QPainterPath>
 
 #include "ScheduleCodec.h"
+#include "ScheduleDlgParts.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
-#include "material/QtMaterialTheme.h"
 
 namespace {
 
@@ -22,12 +19,6 @@ std::function<int(ACScheduleDlg&)>& execHook()
     static std::function<int(ACScheduleDlg&)> hook;
     return hook;
 }
-
-const char* const kOn = ":/myImages/png/icon_checkbox_on.png";
-const char* const kOff = ":/myImages/png/icon_checkbox_off.png";
-
-// Shown order MON..SUN -> week_days bit.
-const int kDayBit[7] = {1, 2, 3, 4, 5, 6, 0};
 
 } // namespace
 
@@ -39,23 +30,12 @@ ACScheduleDlg::ACScheduleDlg(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
-    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
-    pushButtonClose->setColor(Qt::white);
-    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &ACScheduleDlg::close);
-
-    auto makeEdit = [this]() {
-        QtMaterialLineEdit* edit = new QtMaterialLineEdit(tr("0"), this);
-        // No minus sign; the upper limits are applied while typing.
-        edit->setValidator(new QIntValidator(0, 999, edit));
-        connect(edit, &QtMaterialLineEdit::textChanged, this, &ACScheduleDlg::textChanged);
-        connect(edit, &QtMaterialLineEdit::editingFinished, this, &ACScheduleDlg::editingFinished);
-        return edit;
-    };
+    pushButtonClose = createCloseButton(this);
 
     QGridLayout* temperatureGrid = new QGridLayout;
     temperatureGrid->setSizeConstraint(QLayout::SetNoConstraint);
     temperatureGrid->setSpacing(20);
-    lineEditTemperature = makeEdit();
+    lineEditTemperature = createNumberEdit(this);
     labelUnit = new QtMaterialLabel(tr("°C"), this);
     temperatureGrid->addWidget(new QtMaterialLabel(tr("Temperature"), this), 0, 0);
     temperatureGrid->addWidget(lineEditTemperature, 1, 0);
@@ -65,31 +45,20 @@ ACScheduleDlg::ACScheduleDlg(QWidget* parent)
     QGridLayout* timeGrid = new QGridLayout;
     timeGrid->setSizeConstraint(QLayout::SetNoConstraint);
     timeGrid->setSpacing(20);
-    lineEditHour = makeEdit();
-    lineEditMinute = makeEdit();
+    lineEditHour = createNumberEdit(this);
+    lineEditMinute = createNumberEdit(this);
     timeGrid->addWidget(new QtMaterialLabel(tr("Hour"), this), 0, 0);
     timeGrid->addWidget(new QtMaterialLabel(tr("Minute"), this), 0, 1);
     timeGrid->addWidget(lineEditHour, 1, 0);
     timeGrid->addWidget(lineEditMinute, 1, 1);
     timeGrid->setRowStretch(2, 1);
 
-    QHBoxLayout* dayRow = new QHBoxLayout;
-    dayRow->setSizeConstraint(QLayout::SetDefaultConstraint);
-    const QString names[7] = {tr("MON"), tr("TUE"), tr("WED"), tr("THU"), tr("FRI"), tr("SAT"), tr("SUN")};
-    for (int i = 0; i < 7; ++i) {
-        checkBoxDays[i] = new QtMaterialCheckBox(names[i], this);
-        checkBoxDays[i]->setChecked(false);
-        dayRow->addWidget(checkBoxDays[i]);
-    }
+    QHBoxLayout* dayRow = createDayBoxes(checkBoxDays, this);
 
     QGridLayout* onOffGrid = new QGridLayout;
     onOffGrid->setSizeConstraint(QLayout::SetNoConstraint);
     onOffGrid->setSpacing(20);
-    labelOnOff = new QtMaterialLabel("", this);
-    labelOnOff->setFixedSize(64, 36);
-    labelOnOff->setScaledContents(true);
-    labelOnOff->setPixmap(QPixmap(kOff));
-    labelOnOff->installEventFilter(this);
+    labelOnOff = createSwitchLabel(this);
     onOffGrid->addWidget(new QtMaterialLabel(tr("On/Off:"), this), 0, 0);
     onOffGrid->addWidget(labelOnOff, 0, 1);
     onOffGrid->setColumnStretch(2, 1);
@@ -139,11 +108,7 @@ int ACScheduleDlg::exec()
 
 QtMaterialCheckBox* ACScheduleDlg::dayBox(int bit) const
 {
-    for (int i = 0; i < 7; ++i) {
-        if (kDayBit[i] == bit)
-            return checkBoxDays[i];
-    }
-    return nullptr;
+    return dayBoxOfBit(checkBoxDays, bit);
 }
 
 void ACScheduleDlg::initDlgCtrl()
@@ -155,8 +120,7 @@ void ACScheduleDlg::initDlgCtrl()
         const int minutes = ScheduleCodec::minutes(m_schedule);
         lineEditHour->setText(QString::number(minutes / 60));
         lineEditMinute->setText(QString::number(minutes % 60));
-        for (int i = 0; i < 7; ++i)
-            checkBoxDays[i]->setChecked(m_schedule.week_days & (1 << kDayBit[i]));
+        showDays(checkBoxDays, m_schedule.week_days);
         showState();
     } else {
         m_schedule = schedule{};
@@ -207,30 +171,20 @@ void ACScheduleDlg::editingFinished()
         edit->setText(tr("0"));
 }
 
-unsigned char ACScheduleDlg::checkedDays() const
-{
-    unsigned char days = 0;
-    for (int i = 0; i < 7; ++i) {
-        if (checkBoxDays[i]->isChecked())
-            days |= static_cast<unsigned char>(1 << kDayBit[i]);
-    }
-    return days;
-}
-
 void ACScheduleDlg::fillFromControls(unsigned char action)
 {
     m_schedule.action = action;
     m_schedule.time_type = 1;
     m_schedule.time_relation = 1;
     ScheduleCodec::setMinutes(m_schedule, lineEditHour->text().toInt() * 60 + lineEditMinute->text().toInt());
-    m_schedule.week_days = checkedDays();
+    m_schedule.week_days = checkedDays(checkBoxDays);
     m_schedule.state = static_cast<unsigned char>(m_state);
     m_schedule.temperature = static_cast<unsigned char>(lineEditTemperature->text().toInt());
 }
 
 void ACScheduleDlg::pushButtonAddSchedule_clicked()
 {
-    if (checkedDays() == 0) {
+    if (checkedDays(checkBoxDays) == 0) {
         emit signalsInformation(tr("Please select day of week!"));
         return;
     }
@@ -247,7 +201,7 @@ void ACScheduleDlg::pushButtonAddSchedule_clicked()
 
 void ACScheduleDlg::pushButtonUpdateSchedule_clicked()
 {
-    if (checkedDays() == 0) {
+    if (checkedDays(checkBoxDays) == 0) {
         emit signalsInformation(tr("Please select day of week!"));
         return;
     }
@@ -263,7 +217,7 @@ void ACScheduleDlg::pushButtonDeleteSchedule_clicked()
 
 void ACScheduleDlg::showState()
 {
-    labelOnOff->setPixmap(QPixmap(m_state > 0 ? kOn : kOff));
+    showSwitch(labelOnOff, m_state > 0);
 }
 
 bool ACScheduleDlg::eventFilter(QObject* watched, QEvent* event)
@@ -277,14 +231,6 @@ bool ACScheduleDlg::eventFilter(QObject* watched, QEvent* event)
 
 void ACScheduleDlg::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 10, 10);
-    painter.setClipPath(path);
-    painter.setPen(QColor(0x1F, 0x29, 0x33));
-    painter.setBrush(QColor(0x1F, 0x29, 0x33));
-    painter.drawRect(rect());
-    painter.end();
+    paintScheduleDlgBackground(this);
     MyDialog::paintEvent(event);
 }

@@ -57,7 +57,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    unsigned char checkedDays() const;
     void fillFromControls(unsigned char action);
     void showState();
 

@@ -3,12 +3,10 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
-#include <QPainter>
-#include <QPainterPath>
 #include <cstring>
 
 #include "ScheduleCodec.h"
+#include "ScheduleDlgParts.h"
 #include "ScheduleLightItem.h"
 #include "items/ColorLabel.h"
 #include "items/ColorSelectDlg.h"
@@ -19,7 +17,6 @@
 #include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
-#include "material/QtMaterialTheme.h"
 #include "shell/ColorConversions.h"
 
 namespace {
@@ -45,9 +42,6 @@ LightScheduleDlg::ColorPicker& colorPicker()
     return picker;
 }
 
-const char* const kOn = ":/myImages/png/icon_checkbox_on.png";
-const char* const kOff = ":/myImages/png/icon_checkbox_off.png";
-const int kDayBit[7] = {1, 2, 3, 4, 5, 6, 0};
 
 QColor hsl(int hue, int saturation, int level)
 {
@@ -68,9 +62,7 @@ LightScheduleDlg::LightScheduleDlg(light _light, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
-    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
-    pushButtonClose->setColor(Qt::white);
-    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &LightScheduleDlg::close);
+    pushButtonClose = createCloseButton(this);
 
     checkBoxEnable = new QtMaterialCheckBox(this);
     QtMaterialLabel* labelTimePoint = new QtMaterialLabel(tr("Time Point"), this);
@@ -87,17 +79,9 @@ LightScheduleDlg::LightScheduleDlg(light _light, QWidget* parent)
     connect(comboBoxRelation, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &LightScheduleDlg::comboBoxChange);
 
-    auto makeEdit = [this]() {
-        QtMaterialLineEdit* edit = new QtMaterialLineEdit("0", this);
-        // No minus sign; the upper limits are applied while typing.
-        edit->setValidator(new QIntValidator(0, 999, edit));
-        connect(edit, &QtMaterialLineEdit::textChanged, this, &LightScheduleDlg::textChanged);
-        connect(edit, &QtMaterialLineEdit::editingFinished, this, &LightScheduleDlg::editingFinished);
-        return edit;
-    };
-    lineEditHour = makeEdit();
+    lineEditHour = createNumberEdit(this);
     labelColon = new QtMaterialLabel(":", this);
-    lineEditMinute = makeEdit();
+    lineEditMinute = createNumberEdit(this);
 
     QGridLayout* timeGrid = new QGridLayout;
     timeGrid->setSizeConstraint(QLayout::SetNoConstraint);
@@ -110,12 +94,7 @@ LightScheduleDlg::LightScheduleDlg(light _light, QWidget* parent)
     timeGrid->addWidget(lineEditMinute, 1, 4);
     timeGrid->setRowStretch(2, 1);
 
-    QHBoxLayout* dayRow = new QHBoxLayout;
-    const QString names[7] = {tr("MON"), tr("TUE"), tr("WED"), tr("THU"), tr("FRI"), tr("SAT"), tr("SUN")};
-    for (int i = 0; i < 7; ++i) {
-        checkBoxDays[i] = new QtMaterialCheckBox(names[i], this);
-        dayRow->addWidget(checkBoxDays[i]);
-    }
+    QHBoxLayout* dayRow = createDayBoxes(checkBoxDays, this);
 
     QGridLayout* levelGrid = new QGridLayout;
     levelGrid->setSpacing(20);
@@ -137,11 +116,7 @@ LightScheduleDlg::LightScheduleDlg(light _light, QWidget* parent)
         levelGrid->addWidget(labelDot, 0, 0, Qt::AlignRight);
         break;
     default:
-        labelLevel = new QtMaterialLabel("", this);
-        labelLevel->setFixedSize(64, 36);
-        labelLevel->setScaledContents(true);
-        labelLevel->setPixmap(QPixmap(kOff));
-        labelLevel->installEventFilter(this);
+        labelLevel = createSwitchLabel(this);
         levelGrid->addWidget(labelLevel, 0, 0, Qt::AlignRight);
         break;
     }
@@ -196,11 +171,7 @@ bool LightScheduleDlg::timeFieldsShown() const
 
 QtMaterialCheckBox* LightScheduleDlg::dayBox(int bit) const
 {
-    for (int i = 0; i < 7; ++i) {
-        if (kDayBit[i] == bit)
-            return checkBoxDays[i];
-    }
-    return nullptr;
+    return dayBoxOfBit(checkBoxDays, bit);
 }
 
 int LightScheduleDlg::shownRecord() const
@@ -225,7 +196,7 @@ void LightScheduleDlg::setDot(const QColor& color)
 void LightScheduleDlg::showLevel(int level)
 {
     if (labelLevel)
-        labelLevel->setPixmap(QPixmap(level != 0 ? kOn : kOff));
+        showSwitch(labelLevel, level != 0);
 }
 
 void LightScheduleDlg::showRgb()
@@ -263,8 +234,7 @@ void LightScheduleDlg::initDlgCtrl()
     const int minutes = ScheduleCodec::minutes(s);
     lineEditHour->setText(QString::number(minutes / 60));
     lineEditMinute->setText(QString::number(minutes % 60));
-    for (int i = 0; i < 7; ++i)
-        checkBoxDays[i]->setChecked(s.week_days & (1 << kDayBit[i]));
+    showDays(checkBoxDays, s.week_days);
     if (m_all || (type != 1 && type != 2 && type != 6))
         showLevel(s.state);
     else if (type == 1)
@@ -356,11 +326,7 @@ bool LightScheduleDlg::eventFilter(QObject* watched, QEvent* event)
 
 void LightScheduleDlg::pushButtonSave_clicked()
 {
-    unsigned char days = 0;
-    for (int i = 0; i < 7; ++i) {
-        if (checkBoxDays[i]->isChecked())
-            days |= static_cast<unsigned char>(1 << kDayBit[i]);
-    }
+    const unsigned char days = checkedDays(checkBoxDays);
     if (days == 0) {
         emit signalsInformation(tr("Please select day of week!"));
         return;
@@ -389,14 +355,6 @@ void LightScheduleDlg::pushButtonSave_clicked()
 
 void LightScheduleDlg::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(rect(), 10, 10);
-    painter.setClipPath(path);
-    painter.setPen(QColor(0x1F, 0x29, 0x33));
-    painter.setBrush(QColor(0x1F, 0x29, 0x33));
-    painter.drawRect(rect());
-    painter.end();
+    paintScheduleDlgBackground(this);
     MyDialog::paintEvent(event);
 }
