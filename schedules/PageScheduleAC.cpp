@@ -1,12 +1,12 @@
 #include "PageScheduleAC.h"
 
 #include <QGridLayout>
-#include <algorithm>
 #include <cstring>
 
 #include "ACScheduleDlg.h"
 #include "ScheduleACItem.h"
 #include "ScheduleCodec.h"
+#include "SchedulePageParts.h"
 #include "link/AirConditionerCommands.h"
 #include "link/BroadcastSocket.h"
 #include "link/FloorHeatCommands.h"
@@ -54,51 +54,20 @@ void PageScheduleAC::build()
     setObjectName(m_kind.objectName);
     setWindowTitle(tr("Dialog"));
 
-    QtMaterialLabel* labelIcon = new QtMaterialLabel("", this);
-    labelIcon->setFixedSize(36, 36);
-    labelIcon->setScaledContents(true);
-    labelIcon->setPixmap(QPixmap(":/myImages/png/icon-rooms-timer.png"));
-    labelIcon->setToolTip(m_kind.iconTip);
+    QtMaterialLabel* labelIcon = createPageIcon(":/myImages/png/icon-rooms-timer.png", m_kind.iconTip, this);
 
     pushButtonAddSchedule = new QtMaterialFlatButton(QtMaterialTheme::icon("content", "add"), tr("Add Schedule"),
                                                      Material::RaisedPrimaryPreset, this);
 
-    labelRefresh = new QtMaterialLabel("", this);
-    labelRefresh->setFixedSize(36, 36);
-    labelRefresh->setScaledContents(true);
-    labelRefresh->setPixmap(QPixmap(":/myImages/png/shuaxin.png"));
-    labelRefresh->setToolTip(m_kind.refreshTip);
+    labelRefresh = createPageIcon(":/myImages/png/shuaxin.png", m_kind.refreshTip, this);
 
     refreshingCtrl = new RefreshingCtrl(this);
     refreshingCtrl->hide();
 
-    groupBox = new QtMaterialGroupBox("", nullptr);
-    groupBox->setStyleSheet("QGroupBox{border:none;}");
-    QtMaterialCanvas* canvas = new QtMaterialCanvas(this);
-    canvas->setWidget(groupBox);
-    canvas->setWidgetResizable(true);
+    QtMaterialCanvas* canvas = nullptr;
+    groupBox = createRowBox(this, &canvas);
 
-    QGridLayout* gridA = new QGridLayout;
-    gridA->setSizeConstraint(QLayout::SetNoConstraint);
-    gridA->setSpacing(20);
-    gridA->addWidget(labelIcon, 0, 0);
-    gridA->addWidget(pushButtonAddSchedule, 0, 1);
-    gridA->setColumnStretch(2, 1);
-    gridA->setRowStretch(1, 1);
-
-    QGridLayout* gridB = new QGridLayout;
-    gridB->setSizeConstraint(QLayout::SetNoConstraint);
-    gridB->setSpacing(20);
-    gridB->addLayout(gridA, 0, 0);
-    gridB->addWidget(labelRefresh, 0, 1, Qt::AlignRight);
-    gridB->setRowStretch(1, 1);
-
-    QGridLayout* page = new QGridLayout(this);
-    page->setSizeConstraint(QLayout::SetNoConstraint);
-    page->addWidget(refreshingCtrl, 0, 0);
-    page->addLayout(gridB, 1, 0);
-    page->addWidget(canvas, 2, 0);
-    page->setRowStretch(2, 1);
+    layOutSchedulePage(this, refreshingCtrl, labelIcon, pushButtonAddSchedule, labelRefresh, canvas);
 }
 
 void PageScheduleAC::setTimerIntervals(int pollMs, int finishMs)
@@ -109,17 +78,7 @@ void PageScheduleAC::setTimerIntervals(int pollMs, int finishMs)
 
 QList<ScheduleACItem*> PageScheduleAC::rows() const
 {
-    QList<ScheduleACItem*> result;
-    if (!groupBox->layout())
-        return result;
-    for (ScheduleACItem* row : groupBox->findChildren<ScheduleACItem*>()) {
-        if (groupBox->layout()->indexOf(row) >= 0)
-            result.append(row);
-    }
-    std::sort(result.begin(), result.end(), [this](ScheduleACItem* a, ScheduleACItem* b) {
-        return groupBox->layout()->indexOf(a) < groupBox->layout()->indexOf(b);
-    });
-    return result;
+    return rowsInLayout<ScheduleACItem>(groupBox, groupBox->layout());
 }
 
 void PageScheduleAC::slotsPageEnter(QString name, QString id)
@@ -153,12 +112,7 @@ void PageScheduleAC::startRefresh()
     m_pageCount = 1;
     m_unit = 0;
     m_list.clear();
-    m_tries = 0;
-    m_unitKnown = false;
-    m_finished = false;
-    m_writeSent = false;
-    m_readTimer.stop();
-    m_writeTimer.stop();
+    stopRefresh();
     slotsGetStatus();
     m_readTimer.start(m_pollMs);
     m_finishTimer.start(m_finishTimer.interval() > 0 ? m_finishTimer.interval() : 100);
@@ -233,12 +187,7 @@ void PageScheduleAC::writeSchedule(const schedule& record)
     std::memset(m_writeBlock, 0, sizeof(m_writeBlock));
     ScheduleCodec::toAcBlock(record, m_kind.writeCommand, static_cast<unsigned char>(m_channel - 1), m_writeBlock);
     m_writeLength = ScheduleCodec::kAcBlockSize;
-    m_unitKnown = false;
-    m_finished = false;
-    m_writeSent = false;
-    m_tries = 0;
-    m_readTimer.stop();
-    m_writeTimer.stop();
+    stopRefresh();
     slotsSetStatus();
     m_writeTimer.start(m_pollMs);
 }
@@ -349,26 +298,13 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 
 void PageScheduleAC::updatelist()
 {
-    QGridLayout* grid = qobject_cast<QGridLayout*>(groupBox->layout());
-    if (grid) {
-        for (ScheduleACItem* row : groupBox->findChildren<ScheduleACItem*>()) {
-            grid->removeWidget(row);
-            row->hide();
-            row->deleteLater();
-        }
-    } else {
-        grid = new QGridLayout;
-        grid->setSizeConstraint(QLayout::SetNoConstraint);
-        grid->setSpacing(20);
-    }
+    QGridLayout* grid = clearRowGrid<ScheduleACItem>(qobject_cast<QGridLayout*>(groupBox->layout()), groupBox);
     for (int i = 0; i < m_list.size(); ++i) {
         ScheduleACItem* row = new ScheduleACItem(m_list.at(i), m_unit, nullptr);
         connectRow(row);
         grid->addWidget(row, i, 0);
     }
-    grid->setRowStretch(m_list.size(), 1);
-    if (groupBox->layout() != grid)
-        groupBox->setLayout(grid);
+    installRowGrid(grid, m_list.size(), groupBox);
 }
 
 void PageScheduleAC::connectRow(ScheduleACItem* row)

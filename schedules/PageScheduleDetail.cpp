@@ -4,8 +4,8 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QVariant>
-#include <algorithm>
 
+#include "SchedulePageParts.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialGroupBox.h"
@@ -22,11 +22,8 @@ PageScheduleDetail::PageScheduleDetail(QString id, QString name, QWidget* parent
     setWindowTitle("Dialog");
     resize(400, 300);
 
-    groupBox = new QtMaterialGroupBox("", nullptr);
-    groupBox->setStyleSheet("QGroupBox{border:none;}");
-    QtMaterialCanvas* canvas = new QtMaterialCanvas(this);
-    canvas->setWidget(groupBox);
-    canvas->setWidgetResizable(true);
+    QtMaterialCanvas* canvas = nullptr;
+    groupBox = createRowBox(this, &canvas);
 
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -49,16 +46,7 @@ bool PageScheduleDetail::isFHSchedule(int type, float version)
 
 QList<DetailItem*> PageScheduleDetail::rows() const
 {
-    QList<DetailItem*> result;
-    if (!grid)
-        return result;
-    for (DetailItem* row : groupBox->findChildren<DetailItem*>()) {
-        if (grid->indexOf(row) >= 0)
-            result.append(row);
-    }
-    std::sort(result.begin(), result.end(),
-              [this](DetailItem* a, DetailItem* b) { return grid->indexOf(a) < grid->indexOf(b); });
-    return result;
+    return rowsInLayout<DetailItem>(groupBox, grid);
 }
 
 void PageScheduleDetail::slotsPageEnter(QString roomId, QString type)
@@ -72,17 +60,7 @@ void PageScheduleDetail::slotsPageEnter(QString roomId, QString type)
 
 void PageScheduleDetail::updatelist()
 {
-    if (grid) {
-        for (DetailItem* row : groupBox->findChildren<DetailItem*>()) {
-            grid->removeWidget(row);
-            row->hide();
-            row->deleteLater();
-        }
-    } else {
-        grid = new QGridLayout;
-        grid->setSizeConstraint(QLayout::SetNoConstraint);
-        grid->setSpacing(20);
-    }
+    grid = clearRowGrid<DetailItem>(grid, groupBox);
     int n = 0;
     if (m_scheduleType == ScheduleAC || m_scheduleType == ScheduleFloorHeat) {
         const bool ac = m_scheduleType == ScheduleAC;
@@ -104,9 +82,7 @@ void PageScheduleDetail::updatelist()
             ++n;
         }
     }
-    grid->setRowStretch(n, 1);
-    if (groupBox->layout() != grid)
-        groupBox->setLayout(grid);
+    installRowGrid(grid, n, groupBox);
 }
 
 void PageScheduleDetail::slotsItemChanged(QString channel_name, int subnet_id, int device_id, int channel)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ScheduleLightItem.h"
+#include "SchedulePageParts.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
@@ -37,11 +38,7 @@ PageScheduleLight::PageScheduleLight(QString id, QString name, QWidget* parent)
     setObjectName("PageScheduleLight");
     m_timer.setInterval(100);
 
-    QtMaterialLabel* labelIcon = new QtMaterialLabel("", this);
-    labelIcon->setFixedSize(36, 36);
-    labelIcon->setScaledContents(true);
-    labelIcon->setPixmap(QPixmap(":/myImages/png/icon-rooms-timer.png"));
-    labelIcon->setToolTip(tr("Light Schedule"));
+    QtMaterialLabel* labelIcon = createPageIcon(":/myImages/png/icon-rooms-timer.png", tr("Light Schedule"), this);
 
     comboBox = new QtMaterialComboBox(this);
     comboBox->setEditable(false);
@@ -49,41 +46,16 @@ PageScheduleLight::PageScheduleLight(QString id, QString name, QWidget* parent)
     comboBox->setMinimumWidth(200);
     connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PageScheduleLight::comboBoxChange);
 
-    labelRefresh = new QtMaterialLabel("", this);
-    labelRefresh->setFixedSize(36, 36);
-    labelRefresh->setScaledContents(true);
-    labelRefresh->setPixmap(QPixmap(":/myImages/png/shuaxin.png"));
-    labelRefresh->setToolTip(tr("Refresh All Ligth Schedules"));
+    labelRefresh = createPageIcon(":/myImages/png/shuaxin.png", tr("Refresh All Ligth Schedules"), this);
     connect(labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageScheduleLight::labelRefresh_pressed);
 
     refreshingCtrl = new RefreshingCtrl(this);
     refreshingCtrl->hide();
 
-    groupBox = new QtMaterialGroupBox("", nullptr);
-    groupBox->setStyleSheet("QGroupBox{border:none;}");
-    QtMaterialCanvas* canvas = new QtMaterialCanvas(this);
-    canvas->setWidget(groupBox);
-    canvas->setWidgetResizable(true);
+    QtMaterialCanvas* canvas = nullptr;
+    groupBox = createRowBox(this, &canvas);
 
-    QGridLayout* top = new QGridLayout;
-    top->setSizeConstraint(QLayout::SetNoConstraint);
-    top->setSpacing(20);
-    top->addWidget(labelIcon, 0, 0);
-    top->addWidget(comboBox, 0, 1);
-    top->setColumnStretch(2, 1);
-    top->setRowStretch(1, 1);
-    QGridLayout* header = new QGridLayout;
-    header->setSizeConstraint(QLayout::SetNoConstraint);
-    header->setSpacing(20);
-    header->addLayout(top, 0, 0);
-    header->addWidget(labelRefresh, 0, 1, Qt::AlignRight);
-    header->setRowStretch(1, 1);
-    QGridLayout* page = new QGridLayout(this);
-    page->setSizeConstraint(QLayout::SetNoConstraint);
-    page->addWidget(refreshingCtrl, 0, 0);
-    page->addLayout(header, 1, 0);
-    page->addWidget(canvas, 2, 0);
-    page->setRowStretch(2, 1);
+    layOutSchedulePage(this, refreshingCtrl, labelIcon, comboBox, labelRefresh, canvas);
 
     connect(&m_timer, &QTimer::timeout, this, &PageScheduleLight::finishRefresh);
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageScheduleLight::slotsPageEnter);
@@ -98,16 +70,7 @@ bool PageScheduleLight::isLightSchedule(int type, float version)
 
 QList<ScheduleLightItem*> PageScheduleLight::tiles() const
 {
-    QList<ScheduleLightItem*> result;
-    if (!grid)
-        return result;
-    for (ScheduleLightItem* tile : groupBox->findChildren<ScheduleLightItem*>()) {
-        if (grid->indexOf(tile) >= 0)
-            result.append(tile);
-    }
-    std::sort(result.begin(), result.end(),
-              [this](ScheduleLightItem* a, ScheduleLightItem* b) { return grid->indexOf(a) < grid->indexOf(b); });
-    return result;
+    return rowsInLayout<ScheduleLightItem>(groupBox, grid);
 }
 
 void PageScheduleLight::slotsPageEnter(QString roomId)
@@ -124,17 +87,7 @@ void PageScheduleLight::slotsPageEnter(QString roomId)
 
 void PageScheduleLight::updatelist()
 {
-    if (grid) {
-        for (ScheduleLightItem* tile : groupBox->findChildren<ScheduleLightItem*>()) {
-            grid->removeWidget(tile);
-            tile->hide();
-            tile->deleteLater();
-        }
-    } else {
-        grid = new QGridLayout;
-        grid->setSizeConstraint(QLayout::SetNoConstraint);
-        grid->setSpacing(20);
-    }
+    grid = clearRowGrid<ScheduleLightItem>(grid, groupBox);
     light none;
     std::memset(&none, 0, sizeof none);
     grid->addWidget(new ScheduleLightItem(none, true, nullptr), 0, 0);
@@ -183,9 +136,7 @@ void PageScheduleLight::updatelist()
         grid->addWidget(new ScheduleLightItem(l, false, nullptr), row, 0);
         ++row;
     }
-    grid->setRowStretch(row, 1);
-    if (groupBox->layout() != grid)
-        groupBox->setLayout(grid);
+    installRowGrid(grid, row, groupBox);
 }
 
 void PageScheduleLight::startRefresh()

@@ -76,18 +76,8 @@ void applyWrite(QList<schedule>& list, const schedule& written)
 
 schedule fromAcEntry(unsigned char subnet, unsigned char device, const unsigned char* p)
 {
-    schedule s{};
-    s.subnet_id = subnet;
-    s.device_id = device;
-    s.channel = p[0];
-    s.schedule_no = p[1];
-    s.action = p[2];
-    s.time_type = p[3];
-    s.time_relation = p[4];
-    s.minutes[0] = p[5];
-    s.minutes[1] = p[6];
-    s.week_days = p[7];
-    s.state = p[8];
+    // A light entry followed by the temperature.
+    schedule s = fromLightEntry(subnet, device, 0, p);
     s.temperature = p[9];
     return s;
 }
