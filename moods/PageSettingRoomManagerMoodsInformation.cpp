@@ -12,10 +12,8 @@
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
 #include "moods/DiyCommandStore.h"
-#include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
 #include "setup/SetupPageForm.h"
-#include "setup/UserPicture.h"
 #include "shell/ManagerItem.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -184,31 +182,13 @@ bool PageSettingRoomManagerMoodsInformation::eventFilter(QObject* watched, QEven
 
 void PageSettingRoomManagerMoodsInformation::slotsIconEdit(QString iconName)
 {
-    int style = 0;
-    {
-        IconStyleDlg styleDlg(nullptr);
-        if (styleDlg.exec() != QDialog::Accepted)
-            return;
-        style = styleDlg.iconStyle;
-    }
-    if (style == 1) {
-        const QString file = chooseImageFile(this);
-        if (file.isEmpty())
-            return;
-        const QString pictureName = QString::asprintf("photo_Mood_%d", mood_id);
-        const UserPictureResult result = storeUserPicture(file, pictureName);
-        if (result != UserPictureResult::Stored) {
-            emit gl_socket.signalsInformation(userPictureNotice(result));
-            return;
-        }
-        itemMoodIcon->setIconName(pictureName);
-        return;
-    }
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 5;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && !picker.iconName.isEmpty() && picker.iconName != iconName)
-        itemMoodIcon->setIconName(picker.iconName);
+    QString chosen;
+    const IconStyleDlg::Source source =
+        IconStyleDlg::choosePicture(this, QString::asprintf("photo_Mood_%d", mood_id), 5, chosen);
+    // A built-in picture counts only when it is another one.
+    if (source == IconStyleDlg::Source::Gallery ||
+        (source == IconStyleDlg::Source::BuiltIn && !chosen.isEmpty() && chosen != iconName))
+        itemMoodIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerMoodsInformation::pushButtonExtraDiyCommand_clicked()

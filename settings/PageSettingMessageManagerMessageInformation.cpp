@@ -7,9 +7,7 @@
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
 #include "setup/BusNumberField.h"
-#include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
-#include "setup/UserPicture.h"
 #include "shell/ManagerItem.h"
 #include "shell/OVUMessageBox.h"
 #include "store/QueryHelpers.h"
@@ -115,31 +113,11 @@ void PageSettingMessageManagerMessageInformation::textChanged(QString text)
 
 void PageSettingMessageManagerMessageInformation::slotsIconEdit(QString iconName)
 {
-    int style = 0;
-    {
-        IconStyleDlg styleDlg(nullptr);
-        if (styleDlg.exec() != QDialog::Accepted)
-            return;
-        style = styleDlg.iconStyle;
-    }
-    if (style == 1) {
-        const QString file = chooseImageFile(this);
-        if (file.isEmpty())
-            return;
-        const QString pictureName = QString::asprintf("photo_Message_%d", messageId);
-        const UserPictureResult result = storeUserPicture(file, pictureName);
-        if (result != UserPictureResult::Stored) {
-            emit gl_socket.signalsInformation(userPictureNotice(result));
-            return;
-        }
-        iconItem->setIconName(pictureName);
-        return;
-    }
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 2;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && picker.iconName != iconName)
-        iconItem->setIconName(picker.iconName);
+    QString chosen;
+    const IconStyleDlg::Source source =
+        IconStyleDlg::choosePicture(this, QString::asprintf("photo_Message_%d", messageId), 2, chosen);
+    if (source == IconStyleDlg::Source::Gallery || (source == IconStyleDlg::Source::BuiltIn && chosen != iconName))
+        iconItem->setIconName(chosen);
 }
 
 void PageSettingMessageManagerMessageInformation::pushButtonSave_clicked()

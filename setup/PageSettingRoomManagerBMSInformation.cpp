@@ -286,11 +286,9 @@ void PageSettingRoomManagerBMSInformation::editingFinished()
 
 void PageSettingRoomManagerBMSInformation::slotsIconEdit(QString iconName)
 {
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 6;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && picker.iconName != iconName)
-        itemIcon->setIconName(picker.iconName);
+    QString chosen;
+    if (IconSelectDlg::pick(6, chosen) && chosen != iconName)
+        itemIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerBMSInformation::pushButtonSave_clicked()

@@ -22,7 +22,6 @@
 #include "setup/PageSettingRoomManagerWaterManager.h"
 #include "setup/PageSettingRoomManagerWeatherStation.h"
 #include "setup/SetupPageForm.h"
-#include "setup/UserPicture.h"
 #include "shell/ManagerItem.h"
 #include "store/StoreGlobals.h"
 
@@ -248,47 +247,17 @@ void PageSettingRoomManagerEdit::slotsPageLeave(QString id)
         emit gl_socket.signalsInformation(tr("Failed to save the room!"));
 }
 
-bool PageSettingRoomManagerEdit::pickRoomPicture(QString& chosen)
-{
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 0;
-    picker.initDlgCtrl();
-    if (picker.exec() != QDialog::Accepted)
-        return false;
-    chosen = picker.iconName;
-    return true;
-}
-
 void PageSettingRoomManagerEdit::labelModifyRoomIcon_pressed()
 {
-    int style = 0;
-    {
-        IconStyleDlg styleDlg(nullptr);
-        if (styleDlg.exec() != QDialog::Accepted)
-            return;
-        style = styleDlg.iconStyle;
-    }
-    if (style == 1) {
-        const QString file = chooseImageFile(this);
-        if (file.isEmpty())
-            return;
-        const QString pictureName = QString::asprintf("photo_Room_%d", m_roomId);
-        const UserPictureResult result = storeUserPicture(file, pictureName);
-        if (result != UserPictureResult::Stored) {
-            emit gl_socket.signalsInformation(userPictureNotice(result));
-            return;
-        }
-        itemRoomIcon->setIconName(pictureName);
-        return;
-    }
     QString chosen;
-    if (pickRoomPicture(chosen))
+    if (IconStyleDlg::choosePicture(this, QString::asprintf("photo_Room_%d", m_roomId), 0, chosen) !=
+        IconStyleDlg::Source::None)
         itemRoomIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerEdit::slotsIconEdit(QString iconName)
 {
     QString chosen;
-    if (pickRoomPicture(chosen) && chosen != iconName)
+    if (IconSelectDlg::pick(0, chosen) && chosen != iconName)
         itemRoomIcon->setIconName(chosen);
 }

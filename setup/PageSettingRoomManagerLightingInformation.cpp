@@ -172,11 +172,9 @@ void PageSettingRoomManagerLightingInformation::textChanged(QString text)
 
 void PageSettingRoomManagerLightingInformation::slotsIconEdit(QString iconName)
 {
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 3;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && picker.iconName != iconName)
-        itemIcon->setIconName(picker.iconName);
+    QString chosen;
+    if (IconSelectDlg::pick(3, chosen) && chosen != iconName)
+        itemIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerLightingInformation::slotsPageEnter(QString lightId, QString roomId)

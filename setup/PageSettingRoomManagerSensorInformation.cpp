@@ -165,11 +165,9 @@ void PageSettingRoomManagerSensorInformation::textChanged(QString text)
 
 void PageSettingRoomManagerSensorInformation::slotsIconEdit(QString iconName)
 {
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 4;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && picker.iconName != iconName)
-        itemIcon->setIconName(picker.iconName);
+    QString chosen;
+    if (IconSelectDlg::pick(4, chosen) && chosen != iconName)
+        itemIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerSensorInformation::slotsPageEnter(QString sensorId, QString roomId)
