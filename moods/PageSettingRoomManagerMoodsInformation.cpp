@@ -23,14 +23,6 @@ namespace {
 
 const char* const kDefaultPicture = "moods_1";
 
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSpacing(20);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    return grid;
-}
-
 // The climate number of a group (air_conditioner_no), -1 for the lights.
 int climateNumber(int group)
 {
@@ -57,7 +49,7 @@ PageSettingRoomManagerMoodsInformation::PageSettingRoomManagerMoodsInformation(Q
         ":/myImages/png/edit_room/icon-room-floorheat.png"};
     const QString boxNames[GroupCount] = {tr("Light"), tr("AC 1"), tr("AC 2"), tr("Floor Heat 1"),
                                           tr("Floor Heat 2")};
-    auto* deviceGrid = newGrid();
+    auto* deviceGrid = SetupPageForm::newGrid();
     for (int i = 0; i < GroupCount; ++i) {
         pictures[i] = new QtMaterialLabel(this);
         pictures[i]->setFixedSize(48, 48);
@@ -73,7 +65,7 @@ PageSettingRoomManagerMoodsInformation::PageSettingRoomManagerMoodsInformation(Q
 
     pushButtonExtraDiyCommand = new QtMaterialFlatButton(tr("Select"), Material::RaisedPrimaryPreset, this);
 
-    auto* grid = newGrid();
+    auto* grid = SetupPageForm::newGrid();
     grid->addWidget(pushButtonSave, 0, 0, Qt::AlignRight);
     grid->addWidget(new QtMaterialLabel(tr("Mood Name"), this), 1, 0);
     grid->addWidget(lineEditMoodName, 2, 0);

@@ -8,6 +8,7 @@
 #include "material/QtMaterialTheme.h"
 #include "setup/BusNumberField.h"
 #include "setup/IconStyleDlg.h"
+#include "setup/SetupPageForm.h"
 #include "shell/ManagerItem.h"
 #include "shell/OVUMessageBox.h"
 #include "store/QueryHelpers.h"
@@ -16,18 +17,6 @@
 
 #include <QGridLayout>
 #include <QSqlQuery>
-
-namespace {
-
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    grid->setSpacing(20);
-    return grid;
-}
-
-} // namespace
 
 PageSettingMessageManagerMessageInformation::PageSettingMessageManagerMessageInformation(QString id, QString name,
                                                                                          QWidget* parent)
@@ -47,26 +36,19 @@ PageSettingMessageManagerMessageInformation::PageSettingMessageManagerMessageInf
     // Panels report switch numbers as one byte: digits only, capped at 255.
     makeBusNumberField(lineEditUniversalSwitchNo);
 
-    auto* fields = newGrid();
-    fields->addWidget(new QtMaterialLabel(tr("Name"), this), 0, 0);
-    fields->addWidget(lineEditName, 1, 0);
-    fields->addWidget(new QtMaterialLabel(tr("Type"), this), 2, 0);
-    fields->addWidget(comboBoxType, 3, 0);
-    fields->addWidget(new QtMaterialLabel(tr("Universal Switch NO"), this), 4, 0);
-    fields->addWidget(lineEditUniversalSwitchNo, 5, 0);
-    fields->setRowStretch(6, 1);
+    auto* fields = SetupPageForm::captionedColumn(
+        {{new QtMaterialLabel(tr("Name"), this), lineEditName},
+         {new QtMaterialLabel(tr("Type"), this), comboBoxType},
+         {new QtMaterialLabel(tr("Universal Switch NO"), this), lineEditUniversalSwitchNo}});
 
-    auto* picture = newGrid();
+    auto* picture = SetupPageForm::newGrid();
     picture->addWidget(new QtMaterialLabel(tr("Icon"), this), 0, 0);
     picture->addWidget(iconItem, 1, 0);
     picture->setRowStretch(1, 1);
 
-    auto* form = newGrid();
-    form->addLayout(fields, 0, 0);
-    form->addLayout(picture, 0, 1);
-    form->setRowStretch(1, 1);
+    auto* form = SetupPageForm::sideBySide(fields, picture);
 
-    auto* outer = newGrid();
+    auto* outer = SetupPageForm::newGrid();
     outer->addWidget(pushButtonSave, 0, 0, Qt::AlignRight);
     outer->addLayout(form, 1, 0);
     outer->setRowStretch(2, 1);

@@ -101,14 +101,6 @@ TabFactory builtInTab(const QString& caption)
     return {};
 }
 
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    grid->setSpacing(20);
-    return grid;
-}
-
 } // namespace
 
 QStringList PageSettingRoomManagerEdit::tabCaptions()
@@ -139,17 +131,15 @@ PageSettingRoomManagerEdit::PageSettingRoomManagerEdit(QString id, QString name,
     ui->setupUi(this);
 
     lineEditRoomName = new QtMaterialLineEdit(this);
-    auto* leftGrid = newGrid();
-    leftGrid->addWidget(new QtMaterialLabel(tr("Room Name"), this), 0, 0);
-    leftGrid->addWidget(lineEditRoomName, 1, 0);
-    leftGrid->setRowStretch(2, 1);
+    auto* leftGrid =
+        SetupPageForm::captionedColumn({{new QtMaterialLabel(tr("Room Name"), this), lineEditRoomName}});
 
     itemRoomIcon = new ManagerItem(1, 0, QString(), "room_1", false, QColor(31, 41, 51), 300, 160, nullptr);
     labelModifyRoomIcon = new QtMaterialLabel(this);
     labelModifyRoomIcon->setFixedSize(24, 24);
     labelModifyRoomIcon->setScaledContents(true);
     labelModifyRoomIcon->setPixmap(QPixmap(tr(":/myImages/png/icon-system-edit.png")));
-    auto* rightGrid = newGrid();
+    auto* rightGrid = SetupPageForm::newGrid();
     rightGrid->addWidget(new QtMaterialLabel(tr("Room Picture"), this), 0, 0);
     rightGrid->addWidget(itemRoomIcon, 1, 0);
     rightGrid->addWidget(labelModifyRoomIcon, 1, 1);
@@ -176,12 +166,9 @@ PageSettingRoomManagerEdit::PageSettingRoomManagerEdit(QString id, QString name,
         m_loaders.append(factory.load);
     }
 
-    auto* headerGrid = newGrid();
-    headerGrid->addLayout(leftGrid, 0, 0);
-    headerGrid->addLayout(rightGrid, 0, 1);
-    headerGrid->setRowStretch(1, 1);
+    auto* headerGrid = SetupPageForm::sideBySide(leftGrid, rightGrid);
 
-    auto* grid = newGrid();
+    auto* grid = SetupPageForm::newGrid();
     grid->addLayout(headerGrid, 0, 0);
     grid->addWidget(tabs, 1, 0);
     for (QWidget* page : qAsConst(m_pages))
