@@ -45,7 +45,8 @@ void ManagerTilePage::showTiles(int columns)
 QString ManagerTilePage::roomCaption(int regionId, int floorId, const QString& roomName)
 {
     QString regionName, floorName;
-    getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name", regionName);
+    getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name",
+                  regionName);
     getTextFromDb("select floor_name from tbl_floor where region_id=? and floor_id=?", {regionId, floorId},
                   "floor_name", floorName);
     return QString("%1-%2-%3").arg(regionName, floorName, roomName);

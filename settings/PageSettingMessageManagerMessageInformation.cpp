@@ -98,7 +98,8 @@ void PageSettingMessageManagerMessageInformation::slotsIconEdit(QString iconName
     QString chosen;
     const IconStyleDlg::Source source =
         IconStyleDlg::choosePicture(this, QString::asprintf("photo_Message_%d", messageId), 2, chosen);
-    if (source == IconStyleDlg::Source::Gallery || (source == IconStyleDlg::Source::BuiltIn && chosen != iconName))
+    if (source == IconStyleDlg::Source::Gallery ||
+        (source == IconStyleDlg::Source::BuiltIn && chosen != iconName))
         iconItem->setIconName(chosen);
 }
 

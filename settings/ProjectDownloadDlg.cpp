@@ -54,7 +54,8 @@ ProjectDownloadDlg::ProjectDownloadDlg(QWidget* parent)
     lineEditCode = new QtMaterialLineEdit(this);
     lineEditCode->setAlignment(Qt::AlignCenter);
 
-    addButtons(tr("Download Server"), pushButtonDownloadServer, tr("Download Device"), pushButtonDownloadDevice);
+    addButtons(tr("Download Server"), pushButtonDownloadServer, tr("Download Device"),
+               pushButtonDownloadDevice);
     connect(pushButtonDownloadServer, &QtMaterialFlatButton::clicked, this,
             &ProjectDownloadDlg::pushButtonDownloadServer_clicked);
     connect(pushButtonDownloadDevice, &QtMaterialFlatButton::clicked, this,

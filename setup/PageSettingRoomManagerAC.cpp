@@ -10,7 +10,8 @@ RoomDeviceListTab::Member PageSettingRoomManagerAC::climateMember(const char* cl
     Member m;
     m.className = className;
     m.kind = kind;
-    m.listQuery = "select * from tbl_air_conditioner where room_id=? and " + range + " order by air_conditioner_no asc";
+    m.listQuery =
+        "select * from tbl_air_conditioner where room_id=? and " + range + " order by air_conditioner_no asc";
     m.captionColumn = "remark";
     m.idColumn = "air_conditioner_no";
     m.page = page;
