@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
+
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialFlatButton.h"
@@ -27,6 +29,23 @@ const char* const kDefaultPicture = "moods_1";
 int climateNumber(int group)
 {
     return group - 1;
+}
+
+// Reads every row of the query first, then inserts the values rowOf makes of each; false when
+// the query or an insert fails.
+bool copyRows(QSqlQuery query, const std::function<QVariantList(const QSqlQuery&)>& rowOf, const char* insert)
+{
+    if (!query.isActive())
+        return false;
+    QList<QVariantList> rows;
+    while (query.next())
+        rows.append(rowOf(query));
+    query.finish();
+    for (const QVariantList& row : qAsConst(rows)) {
+        if (!gl_sqlite3db.execDML(insert, row))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -241,12 +260,7 @@ bool PageSettingRoomManagerMoodsInformation::captureLights()
         return false;
     if (!checkBoxes[Light]->isChecked())
         return true;
-    QSqlQuery query =
-        gl_sqlite3db.execQuery("select * from tbl_light where room_id=? order by light_id asc", {room_id});
-    if (!query.isActive())
-        return false;
-    QList<QVariantList> rows;
-    while (query.next()) {
+    const auto rowOf = [this](const QSqlQuery& query) {
         QVariantList row{mood_id};
         for (const char* column : {"light_id", "light_type"})
             row << query.value(column).toInt();
@@ -257,30 +271,22 @@ bool PageSettingRoomManagerMoodsInformation::captureLights()
         for (const char* column : {"brightness", "us_id", "fade", "rgb", "original_type"})
             row << query.value(column).toInt();
         row << room_id;
-        rows.append(row);
-    }
-    query.finish();
-    for (const QVariantList& row : qAsConst(rows)) {
-        if (!gl_sqlite3db.execDML("insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,"
-                                  "subnet_id,device_id,channel,icon_name_of_light_on,icon_name_of_light_off,"
-                                  "brightness,us_id,fade,rgb,original_type,room_id) "
-                                  "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                                  row))
-            return false;
-    }
-    return true;
+        return row;
+    };
+    return copyRows(
+        gl_sqlite3db.execQuery("select * from tbl_light where room_id=? order by light_id asc", {room_id}),
+        rowOf,
+        "insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,"
+        "subnet_id,device_id,channel,icon_name_of_light_on,icon_name_of_light_off,"
+        "brightness,us_id,fade,rgb,original_type,room_id) "
+        "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 }
 
 bool PageSettingRoomManagerMoodsInformation::captureClimate(int airConditionerNo)
 {
     if (!checkBoxes[airConditionerNo + 1]->isChecked())
         return true;
-    QSqlQuery query = gl_sqlite3db.execQuery(
-        "select * from tbl_air_conditioner where room_id=? and air_conditioner_no=?", {room_id, airConditionerNo});
-    if (!query.isActive())
-        return false;
-    QList<QVariantList> rows;
-    while (query.next()) {
+    const auto rowOf = [this](const QSqlQuery& query) {
         QVariantList row{mood_id};
         for (const char* column : {"air_conditioner_no", "air_conditioner_type"})
             row << query.value(column).toInt();
@@ -291,19 +297,16 @@ bool PageSettingRoomManagerMoodsInformation::captureClimate(int airConditionerNo
               "current_dry_temperature", "temperature_unit", "original_type"})
             row << query.value(column).toInt();
         row << room_id;
-        rows.append(row);
-    }
-    query.finish();
-    for (const QVariantList& row : qAsConst(rows)) {
-        if (!gl_sqlite3db.execDML(
-                "insert into tbl_mood_air_conditioner_status(mood_id,air_conditioner_no,air_conditioner_type,remark,"
-                "subnet_id,device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,"
-                "current_heat_temperature,current_auto_temperature,current_dry_temperature,temperature_unit,"
-                "original_type,room_id) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                row))
-            return false;
-    }
-    return true;
+        return row;
+    };
+    return copyRows(
+        gl_sqlite3db.execQuery("select * from tbl_air_conditioner where room_id=? and air_conditioner_no=?",
+                               {room_id, airConditionerNo}),
+        rowOf,
+        "insert into tbl_mood_air_conditioner_status(mood_id,air_conditioner_no,air_conditioner_type,remark,"
+        "subnet_id,device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,"
+        "current_heat_temperature,current_auto_temperature,current_dry_temperature,temperature_unit,"
+        "original_type,room_id) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 }
 
 void PageSettingRoomManagerMoodsInformation::slotsPageRemoveMoodsInformation()
