@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
+
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialFlatButton.h"
@@ -12,10 +14,8 @@
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
 #include "moods/DiyCommandStore.h"
-#include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
 #include "setup/SetupPageForm.h"
-#include "setup/UserPicture.h"
 #include "shell/ManagerItem.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -25,18 +25,27 @@ namespace {
 
 const char* const kDefaultPicture = "moods_1";
 
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSpacing(20);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    return grid;
-}
-
 // The climate number of a group (air_conditioner_no), -1 for the lights.
 int climateNumber(int group)
 {
     return group - 1;
+}
+
+// Reads every row of the query first, then inserts the values rowOf makes of each; false when
+// the query or an insert fails.
+bool copyRows(QSqlQuery query, const std::function<QVariantList(const QSqlQuery&)>& rowOf, const char* insert)
+{
+    if (!query.isActive())
+        return false;
+    QList<QVariantList> rows;
+    while (query.next())
+        rows.append(rowOf(query));
+    query.finish();
+    for (const QVariantList& row : qAsConst(rows)) {
+        if (!gl_sqlite3db.execDML(insert, row))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -59,7 +68,7 @@ PageSettingRoomManagerMoodsInformation::PageSettingRoomManagerMoodsInformation(Q
         ":/myImages/png/edit_room/icon-room-floorheat.png"};
     const QString boxNames[GroupCount] = {tr("Light"), tr("AC 1"), tr("AC 2"), tr("Floor Heat 1"),
                                           tr("Floor Heat 2")};
-    auto* deviceGrid = newGrid();
+    auto* deviceGrid = SetupPageForm::newGrid();
     for (int i = 0; i < GroupCount; ++i) {
         pictures[i] = new QtMaterialLabel(this);
         pictures[i]->setFixedSize(48, 48);
@@ -75,7 +84,7 @@ PageSettingRoomManagerMoodsInformation::PageSettingRoomManagerMoodsInformation(Q
 
     pushButtonExtraDiyCommand = new QtMaterialFlatButton(tr("Select"), Material::RaisedPrimaryPreset, this);
 
-    auto* grid = newGrid();
+    auto* grid = SetupPageForm::newGrid();
     grid->addWidget(pushButtonSave, 0, 0, Qt::AlignRight);
     grid->addWidget(new QtMaterialLabel(tr("Mood Name"), this), 1, 0);
     grid->addWidget(lineEditMoodName, 2, 0);
@@ -184,31 +193,13 @@ bool PageSettingRoomManagerMoodsInformation::eventFilter(QObject* watched, QEven
 
 void PageSettingRoomManagerMoodsInformation::slotsIconEdit(QString iconName)
 {
-    int style = 0;
-    {
-        IconStyleDlg styleDlg(nullptr);
-        if (styleDlg.exec() != QDialog::Accepted)
-            return;
-        style = styleDlg.iconStyle;
-    }
-    if (style == 1) {
-        const QString file = chooseImageFile(this);
-        if (file.isEmpty())
-            return;
-        const QString pictureName = QString::asprintf("photo_Mood_%d", mood_id);
-        const UserPictureResult result = storeUserPicture(file, pictureName);
-        if (result != UserPictureResult::Stored) {
-            emit gl_socket.signalsInformation(userPictureNotice(result));
-            return;
-        }
-        itemMoodIcon->setIconName(pictureName);
-        return;
-    }
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 5;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && !picker.iconName.isEmpty() && picker.iconName != iconName)
-        itemMoodIcon->setIconName(picker.iconName);
+    QString chosen;
+    const IconStyleDlg::Source source =
+        IconStyleDlg::choosePicture(this, QString::asprintf("photo_Mood_%d", mood_id), 5, chosen);
+    // A built-in picture counts only when it is another one.
+    if (source == IconStyleDlg::Source::Gallery ||
+        (source == IconStyleDlg::Source::BuiltIn && !chosen.isEmpty() && chosen != iconName))
+        itemMoodIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerMoodsInformation::pushButtonExtraDiyCommand_clicked()
@@ -269,12 +260,7 @@ bool PageSettingRoomManagerMoodsInformation::captureLights()
         return false;
     if (!checkBoxes[Light]->isChecked())
         return true;
-    QSqlQuery query =
-        gl_sqlite3db.execQuery("select * from tbl_light where room_id=? order by light_id asc", {room_id});
-    if (!query.isActive())
-        return false;
-    QList<QVariantList> rows;
-    while (query.next()) {
+    const auto rowOf = [this](const QSqlQuery& query) {
         QVariantList row{mood_id};
         for (const char* column : {"light_id", "light_type"})
             row << query.value(column).toInt();
@@ -285,30 +271,22 @@ bool PageSettingRoomManagerMoodsInformation::captureLights()
         for (const char* column : {"brightness", "us_id", "fade", "rgb", "original_type"})
             row << query.value(column).toInt();
         row << room_id;
-        rows.append(row);
-    }
-    query.finish();
-    for (const QVariantList& row : qAsConst(rows)) {
-        if (!gl_sqlite3db.execDML("insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,"
-                                  "subnet_id,device_id,channel,icon_name_of_light_on,icon_name_of_light_off,"
-                                  "brightness,us_id,fade,rgb,original_type,room_id) "
-                                  "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                                  row))
-            return false;
-    }
-    return true;
+        return row;
+    };
+    return copyRows(
+        gl_sqlite3db.execQuery("select * from tbl_light where room_id=? order by light_id asc", {room_id}),
+        rowOf,
+        "insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,"
+        "subnet_id,device_id,channel,icon_name_of_light_on,icon_name_of_light_off,"
+        "brightness,us_id,fade,rgb,original_type,room_id) "
+        "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 }
 
 bool PageSettingRoomManagerMoodsInformation::captureClimate(int airConditionerNo)
 {
     if (!checkBoxes[airConditionerNo + 1]->isChecked())
         return true;
-    QSqlQuery query = gl_sqlite3db.execQuery(
-        "select * from tbl_air_conditioner where room_id=? and air_conditioner_no=?", {room_id, airConditionerNo});
-    if (!query.isActive())
-        return false;
-    QList<QVariantList> rows;
-    while (query.next()) {
+    const auto rowOf = [this](const QSqlQuery& query) {
         QVariantList row{mood_id};
         for (const char* column : {"air_conditioner_no", "air_conditioner_type"})
             row << query.value(column).toInt();
@@ -319,19 +297,16 @@ bool PageSettingRoomManagerMoodsInformation::captureClimate(int airConditionerNo
               "current_dry_temperature", "temperature_unit", "original_type"})
             row << query.value(column).toInt();
         row << room_id;
-        rows.append(row);
-    }
-    query.finish();
-    for (const QVariantList& row : qAsConst(rows)) {
-        if (!gl_sqlite3db.execDML(
-                "insert into tbl_mood_air_conditioner_status(mood_id,air_conditioner_no,air_conditioner_type,remark,"
-                "subnet_id,device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,"
-                "current_heat_temperature,current_auto_temperature,current_dry_temperature,temperature_unit,"
-                "original_type,room_id) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                row))
-            return false;
-    }
-    return true;
+        return row;
+    };
+    return copyRows(
+        gl_sqlite3db.execQuery("select * from tbl_air_conditioner where room_id=? and air_conditioner_no=?",
+                               {room_id, airConditionerNo}),
+        rowOf,
+        "insert into tbl_mood_air_conditioner_status(mood_id,air_conditioner_no,air_conditioner_type,remark,"
+        "subnet_id,device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,"
+        "current_heat_temperature,current_auto_temperature,current_dry_temperature,temperature_unit,"
+        "original_type,room_id) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 }
 
 void PageSettingRoomManagerMoodsInformation::slotsPageRemoveMoodsInformation()

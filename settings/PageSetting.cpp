@@ -1,13 +1,6 @@
 #include "settings/PageSetting.h"
 
-#include "material/QtMaterialCanvas.h"
-#include "material/QtMaterialGroupBox.h"
 #include "shell/SettingItem.h"
-#include "shell/TileGrid.h"
-#include "store/StoreGlobals.h"
-
-#include <QGridLayout>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -16,19 +9,8 @@ const int kTileSize = 256;
 } // namespace
 
 PageSetting::PageSetting(QString id, QString name, QWidget* parent)
-    : MyDialog(id, name, parent)
+    : TileGridPage(id, name, parent)
 {
-    groupBox = new QtMaterialGroupBox("", nullptr);
-    groupBox->setStyleSheet("QGroupBox{border:none;}");
-
-    canvas = new QtMaterialCanvas(Qt::Vertical, this);
-    canvas->setWidget(groupBox);
-    canvas->setWidgetResizable(true);
-
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(canvas);
-
     preInit();
 }
 
@@ -51,11 +33,7 @@ QStringList PageSetting::tilePictures()
 
 void PageSetting::preInit()
 {
-    const TileGrid geometry = tileGridFor(screen_cx, kTileSize);
-    m_grid = new QGridLayout;
-    m_grid->setSizeConstraint(QLayout::SetNoConstraint);
-    m_grid->setHorizontalSpacing(geometry.spacing);
-    m_grid->setVerticalSpacing(20);
+    const TileGrid geometry = makeGrid(kTileSize);
 
     const QStringList captions = tileCaptions();
     const QStringList pictures = tilePictures();
@@ -67,6 +45,5 @@ void PageSetting::preInit()
         m_tiles.append(tile);
         widgets.append(tile);
     }
-    placeTiles(m_grid, widgets, geometry.columns);
-    groupBox->setLayout(m_grid);
+    showTiles(widgets, geometry.columns);
 }

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "shell/MyDialog.h"
+#include "settings/TileGridPage.h"
 
-#include <QList>
-
-class QGridLayout;
-class QtMaterialCanvas;
-class QtMaterialGroupBox;
 class SettingItem;
 
 // The "Setting" page: one tile per settings page; a tile's caption is the page id it opens.
-class PageSetting : public MyDialog
+class PageSetting : public TileGridPage
 {
     Q_OBJECT
 
@@ -18,7 +13,6 @@ public:
     PageSetting(QString id, QString name, QWidget* parent);
 
     QList<SettingItem*> tiles() const { return m_tiles; }
-    QGridLayout* grid() const { return m_grid; }
 
     // Captions (page ids) and pictures of the tiles, in grid order.
     static QStringList tileCaptions();
@@ -27,8 +21,5 @@ public:
 private:
     void preInit();
 
-    QtMaterialGroupBox* groupBox;
-    QtMaterialCanvas* canvas;
-    QGridLayout* m_grid = nullptr;
     QList<SettingItem*> m_tiles;
 };

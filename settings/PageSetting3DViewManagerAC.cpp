@@ -3,8 +3,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cstring>
-
 PageSetting3DViewManagerAC::PageSetting3DViewManagerAC(QWidget* parent)
     : PageSetting3DViewManagerAC("PageSetting3DViewManagerAC", 0, ":/myImages/png/edit_room/icon-room-ac.png",
                                  parent)
@@ -13,13 +11,8 @@ PageSetting3DViewManagerAC::PageSetting3DViewManagerAC(QWidget* parent)
 
 PageSetting3DViewManagerAC::PageSetting3DViewManagerAC(const char* className, int firstNo, const char* picture,
                                                        QWidget* parent)
-    : PlacementCanvas(className, parent), m_firstNo(firstNo), m_picture(QString::fromLatin1(picture))
+    : MarkerCanvas(className, parent), m_firstNo(firstNo), m_picture(QString::fromLatin1(picture))
 {
-}
-
-PageSetting3DViewManagerAC::~PageSetting3DViewManagerAC()
-{
-    clearMarkers();
 }
 
 QString PageSetting3DViewManagerAC::deviceStatement() const
@@ -39,32 +32,13 @@ QString PageSetting3DViewManagerAC::idColumn() const
     return "air_conditioner_no";
 }
 
-void PageSetting3DViewManagerAC::clearMarkers()
-{
-    qDeleteAll(m_markers);
-    m_markers.clear();
-}
-
-int PageSetting3DViewManagerAC::count() const
-{
-    return m_markers.size();
-}
-
-PlacementCanvas::Marker PageSetting3DViewManagerAC::marker(int index) const
-{
-    acPosition* p = m_markers.at(index);
-    return {&p->selected, &p->air_conditioner_no, &p->room_id, &p->xp1, &p->yp1};
-}
-
 PlacementCanvas::Marker PageSetting3DViewManagerAC::appendMarker(const QSqlQuery& row)
 {
-    auto* p = new acPosition;
-    std::memset(p, 0, sizeof(*p));
+    acPosition* p = newMarker();
     p->air_conditioner_no = row.value("air_conditioner_no").toInt();
     p->room_id = row.value("room_id").toInt();
     copyPositionText(p->remark, sizeof(p->remark), row.value("remark").toString());
-    m_markers.append(p);
-    return marker(m_markers.size() - 1);
+    return marker(count() - 1);
 }
 
 QString PageSetting3DViewManagerAC::markerPicture(int) const

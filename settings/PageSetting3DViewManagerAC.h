@@ -1,20 +1,15 @@
 #pragma once
 
+#include "settings/MarkerCanvas.h"
 #include "settings/MarkerPositions.h"
-#include "settings/PlacementCanvas.h"
-
-#include <QList>
 
 // The markers of a room's air conditioners (numbers 0 and 1) on the room's picture.
-class PageSetting3DViewManagerAC : public PlacementCanvas
+class PageSetting3DViewManagerAC : public MarkerCanvas<acPosition, &acPosition::air_conditioner_no>
 {
     Q_OBJECT
 
 public:
     explicit PageSetting3DViewManagerAC(QWidget* parent = nullptr);
-    ~PageSetting3DViewManagerAC() override;
-
-    const QList<acPosition*>& markers() const { return m_markers; }
 
 protected:
     // A canvas of two other climate numbers (first, first + 1) with its own marker picture.
@@ -23,9 +18,6 @@ protected:
     QString deviceStatement() const override;
     QString positionTable() const override;
     QString idColumn() const override;
-    void clearMarkers() override;
-    int count() const override;
-    Marker marker(int index) const override;
     Marker appendMarker(const QSqlQuery& row) override;
     QString markerPicture(int index) const override;
     QString markerLabel(int index) const override;
@@ -33,5 +25,4 @@ protected:
 private:
     int m_firstNo;
     QString m_picture;
-    QList<acPosition*> m_markers;
 };

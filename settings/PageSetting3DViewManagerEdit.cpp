@@ -7,10 +7,8 @@
 #include "settings/PageSetting3DViewManagerFloorHeat.h"
 #include "settings/PageSetting3DViewManagerLighting.h"
 #include "settings/PageSetting3DViewManagerSecurityZones.h"
-#include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
 #include "setup/SetupPageForm.h"
-#include "setup/UserPicture.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 
@@ -150,36 +148,12 @@ bool PageSetting3DViewManagerEdit::eventFilter(QObject* watched, QEvent* event)
 
 void PageSetting3DViewManagerEdit::changePicture()
 {
-    int style = 0;
-    {
-        IconStyleDlg styleDlg(nullptr);
-        if (styleDlg.exec() != QDialog::Accepted)
-            return;
-        style = styleDlg.iconStyle;
-    }
-    if (style == 1) {
-        const QString file = chooseImageFile(this);
-        if (file.isEmpty())
-            return;
-        const QString pictureName = QString::asprintf("photo_3dView_%d", m_roomId);
-        // The name is taken only once the PNG file holds the picture.
-        const UserPictureResult result = storeUserPicture(file, pictureName);
-        if (result != UserPictureResult::Stored) {
-            emit gl_socket.signalsInformation(userPictureNotice(result));
-            return;
-        }
-        setIconName(pictureName);
-        storeIconName(pictureName);
+    QString chosen;
+    if (IconStyleDlg::choosePicture(this, QString::asprintf("photo_3dView_%d", m_roomId), 1, chosen) ==
+        IconStyleDlg::Source::None)
         return;
-    }
-
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 1;
-    picker.initDlgCtrl();
-    if (picker.exec() != QDialog::Accepted)
-        return;
-    setIconName(picker.iconName);
-    storeIconName(picker.iconName);
+    setIconName(chosen);
+    storeIconName(chosen);
 }
 
 void PageSetting3DViewManagerEdit::storeIconName(const QString& iconName)

@@ -1,32 +1,21 @@
 #pragma once
 
+#include "settings/MarkerCanvas.h"
 #include "settings/MarkerPositions.h"
-#include "settings/PlacementCanvas.h"
-
-#include <QList>
 
 // The markers of a room's lights (one per light: its main row) on the room's picture.
-class PageSetting3DViewManagerLighting : public PlacementCanvas
+class PageSetting3DViewManagerLighting : public MarkerCanvas<lightPosition, &lightPosition::light_id>
 {
     Q_OBJECT
 
 public:
     explicit PageSetting3DViewManagerLighting(QWidget* parent = nullptr);
-    ~PageSetting3DViewManagerLighting() override;
-
-    const QList<lightPosition*>& markers() const { return m_markers; }
 
 protected:
     QString deviceStatement() const override;
     QString positionTable() const override;
     QString idColumn() const override;
-    void clearMarkers() override;
-    int count() const override;
-    Marker marker(int index) const override;
     Marker appendMarker(const QSqlQuery& row) override;
     QString markerPicture(int index) const override;
     QString markerLabel(int index) const override;
-
-private:
-    QList<lightPosition*> m_markers;
 };

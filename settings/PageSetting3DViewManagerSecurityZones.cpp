@@ -3,16 +3,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cstring>
-
 PageSetting3DViewManagerSecurityZones::PageSetting3DViewManagerSecurityZones(QWidget* parent)
-    : PlacementCanvas("PageSetting3DViewManagerSecurityZones", parent)
+    : MarkerCanvas("PageSetting3DViewManagerSecurityZones", parent)
 {
-}
-
-PageSetting3DViewManagerSecurityZones::~PageSetting3DViewManagerSecurityZones()
-{
-    clearMarkers();
 }
 
 QString PageSetting3DViewManagerSecurityZones::deviceStatement() const
@@ -30,33 +23,14 @@ QString PageSetting3DViewManagerSecurityZones::idColumn() const
     return "sensor_id";
 }
 
-void PageSetting3DViewManagerSecurityZones::clearMarkers()
-{
-    qDeleteAll(m_markers);
-    m_markers.clear();
-}
-
-int PageSetting3DViewManagerSecurityZones::count() const
-{
-    return m_markers.size();
-}
-
-PlacementCanvas::Marker PageSetting3DViewManagerSecurityZones::marker(int index) const
-{
-    sensorPosition* p = m_markers.at(index);
-    return {&p->selected, &p->sensor_id, &p->room_id, &p->xp1, &p->yp1};
-}
-
 PlacementCanvas::Marker PageSetting3DViewManagerSecurityZones::appendMarker(const QSqlQuery& row)
 {
-    auto* p = new sensorPosition;
-    std::memset(p, 0, sizeof(*p));
+    sensorPosition* p = newMarker();
     p->sensor_id = row.value("sensor_id").toInt();
     p->room_id = row.value("room_id").toInt();
     copyPositionText(p->sensor_remark, sizeof(p->sensor_remark), row.value("sensor_remark").toString());
     copyPositionText(p->icon_name, sizeof(p->icon_name), row.value("icon_name").toString());
-    m_markers.append(p);
-    return marker(m_markers.size() - 1);
+    return marker(count() - 1);
 }
 
 QString PageSetting3DViewManagerSecurityZones::markerPicture(int index) const

@@ -3,30 +3,13 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
+#include "operate/PageForm.h"
 #include "store/QueryHelpers.h"
 #include "store/SettingsStore.h"
 
 #include <QGridLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-
-namespace Ui {
-
-// The page's empty form.
-class PageSettingAbout
-{
-public:
-    void setupUi(QDialog* page)
-    {
-        if (page->objectName().isEmpty())
-            page->setObjectName(QStringLiteral("PageSettingAbout"));
-        page->resize(400, 300);
-        page->setWindowTitle(QStringLiteral("Dialog"));
-        QMetaObject::connectSlotsByName(page);
-    }
-};
-
-} // namespace Ui
 
 namespace {
 
@@ -47,7 +30,7 @@ QGridLayout* spacedGrid()
 } // namespace
 
 PageSettingAbout::PageSettingAbout(QString id, QString name, QWidget* parent)
-    : MyDialog(id, name, parent), ui(new Ui::PageSettingAbout)
+    : MyDialog(id, name, parent), ui(new PageForm("PageSettingAbout"))
 {
     ui->setupUi(this);
 

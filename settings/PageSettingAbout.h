@@ -2,11 +2,8 @@
 
 #include "shell/MyDialog.h"
 
+class PageForm;
 class QtMaterialLineEdit;
-
-namespace Ui {
-class PageSettingAbout;
-}
 
 // The "About" page: the maker, the software and database versions, and the vendor's
 // name and phone kept in the settings file.
@@ -33,5 +30,5 @@ private slots:
 private:
     QtMaterialLineEdit* lineEditName;
     QtMaterialLineEdit* lineEditPhone;
-    Ui::PageSettingAbout* ui;
+    PageForm* ui;
 };

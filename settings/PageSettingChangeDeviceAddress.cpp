@@ -4,6 +4,7 @@
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
+#include "operate/PageForm.h"
 #include "material/QtMaterialTheme.h"
 #include "shell/UnlockDlg.h"
 #include "store/DatabaseOpening.h"
@@ -13,24 +14,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QIntValidator>
-
-namespace Ui {
-
-// The page's empty form.
-class PageSettingChangeDeviceAddress
-{
-public:
-    void setupUi(QDialog* page)
-    {
-        if (page->objectName().isEmpty())
-            page->setObjectName(QStringLiteral("PageSettingChangeDeviceAddress"));
-        page->resize(400, 300);
-        page->setWindowTitle(QStringLiteral("Dialog"));
-        QMetaObject::connectSlotsByName(page);
-    }
-};
-
-} // namespace Ui
 
 namespace {
 
@@ -48,7 +31,7 @@ bool readNumber(const QString& text, int low, int high, int& value)
 } // namespace
 
 PageSettingChangeDeviceAddress::PageSettingChangeDeviceAddress(QString id, QString name, QWidget* parent)
-    : MyDialog(id, name, parent), ui(new Ui::PageSettingChangeDeviceAddress)
+    : MyDialog(id, name, parent), ui(new PageForm("PageSettingChangeDeviceAddress"))
 {
     ui->setupUi(this);
 

@@ -2,12 +2,9 @@
 
 #include "shell/MyDialog.h"
 
+class PageForm;
 class QtMaterialFlatButton;
 class QtMaterialLineEdit;
-
-namespace Ui {
-class PageSettingChangeDeviceAddress;
-}
 
 // The "Change Device Address" page: the program's own bus address, the lock password and
 // the log retention, behind the lock. Saving gives the link the new address, purges old
@@ -46,5 +43,5 @@ private:
     QtMaterialLineEdit* lineEditLockPassword;
     QtMaterialLineEdit* lineEditRetainDays;
     QtMaterialFlatButton* pushButtonSave;
-    Ui::PageSettingChangeDeviceAddress* ui;
+    PageForm* ui;
 };

@@ -1,18 +1,13 @@
 #include "settings/PageSettingMessageManager.h"
 
 #include "link/BroadcastSocket.h"
-#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialGroupBox.h"
 #include "shell/ManagerItem.h"
-#include "shell/TileGrid.h"
 #include "store/IdAllocators.h"
 #include "store/QueryHelpers.h"
 #include "store/RoomRemoval.h"
 #include "store/StoreGlobals.h"
 #include "store/StoreTransaction.h"
-
-#include <QGridLayout>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -21,52 +16,16 @@ constexpr int kTileSize = 192;
 } // namespace
 
 PageSettingMessageManager::PageSettingMessageManager(QString id, QString name, QWidget* parent)
-    : MyDialog(id, name, parent)
+    : ManagerTilePage(id, name, parent)
 {
-    groupBox = new QtMaterialGroupBox("", nullptr);
-    groupBox->setStyleSheet("QGroupBox{border:none;}");
-    canvas = new QtMaterialCanvas(Qt::Vertical, this);
-    canvas->setWidget(groupBox);
-    canvas->setWidgetResizable(true);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->addWidget(canvas);
-
-    connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageSettingMessageManager::slotsPageEnter);
 }
 
 PageSettingMessageManager::~PageSettingMessageManager() = default;
 
-QList<ManagerItem*> PageSettingMessageManager::tiles() const
-{
-    return m_tiles;
-}
-
-void PageSettingMessageManager::slotsPageEnter()
-{
-    if (isVisible())
-        updatelist();
-}
-
 void PageSettingMessageManager::updatelist()
 {
-    const TileGrid geometry = tileGridFor(screen_cx, kTileSize);
-    if (m_grid) {
-        for (ManagerItem* tile : groupBox->findChildren<ManagerItem*>()) {
-            m_grid->removeWidget(tile);
-            tile->hide();
-            tile->deleteLater();
-        }
-    } else {
-        m_grid = new QGridLayout;
-        m_grid->setSizeConstraint(QLayout::SetNoConstraint);
-        m_grid->setHorizontalSpacing(geometry.spacing);
-        m_grid->setVerticalSpacing(20);
-    }
-    m_tiles.clear();
+    const TileGrid geometry = clearTiles(kTileSize);
 
-    QList<QWidget*> placed;
     const QString sql = tr("select * from tbl_message order by message_id asc");
     if (isRecordExist(sql)) {
         QStringList ids, names, icons;
@@ -80,7 +39,6 @@ void PageSettingMessageManager::updatelist()
             connect(tile, &ManagerItem::signalsEdit, this, &PageSettingMessageManager::slotsEdit);
             connect(tile, &ManagerItem::signalsDelete, this, &PageSettingMessageManager::slotsDelete);
             m_tiles.append(tile);
-            placed.append(tile);
         }
     }
 
@@ -88,11 +46,8 @@ void PageSettingMessageManager::updatelist()
                                 groupBox);
     connect(add, &ManagerItem::signalsEdit, this, &PageSettingMessageManager::slotsEdit);
     m_tiles.append(add);
-    placed.append(add);
 
-    placeTiles(m_grid, placed, geometry.columns);
-    if (groupBox->layout() != m_grid)
-        groupBox->setLayout(m_grid);
+    showTiles(geometry.columns);
 }
 
 void PageSettingMessageManager::slotsEdit(int type, int id)

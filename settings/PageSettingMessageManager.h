@@ -1,17 +1,10 @@
 #pragma once
 
-#include "shell/MyDialog.h"
-
-#include <QList>
-
-class ManagerItem;
-class QGridLayout;
-class QtMaterialCanvas;
-class QtMaterialGroupBox;
+#include "settings/ManagerTilePage.h"
 
 // "Message Manager": one tile per universal switch message and the add tile. A message
 // tile opens the message editor; its delete icon removes the message with its records.
-class PageSettingMessageManager : public MyDialog
+class PageSettingMessageManager : public ManagerTilePage
 {
     Q_OBJECT
 
@@ -19,19 +12,8 @@ public:
     PageSettingMessageManager(QString id, QString name, QWidget* parent);
     ~PageSettingMessageManager() override;
 
-    // The tiles in grid order, the add tile last; empty before the first build.
-    QList<ManagerItem*> tiles() const;
-    QGridLayout* grid() const { return m_grid; }
-
 public slots:
-    void slotsPageEnter();
-    void updatelist();
+    void updatelist() override;
     void slotsEdit(int type, int id);
     void slotsDelete(int type, int id);
-
-private:
-    QtMaterialGroupBox* groupBox;
-    QtMaterialCanvas* canvas;
-    QGridLayout* m_grid = nullptr;
-    QList<ManagerItem*> m_tiles;
 };

@@ -7,9 +7,8 @@
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
 #include "setup/BusNumberField.h"
-#include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
-#include "setup/UserPicture.h"
+#include "setup/SetupPageForm.h"
 #include "shell/ManagerItem.h"
 #include "shell/OVUMessageBox.h"
 #include "store/QueryHelpers.h"
@@ -18,18 +17,6 @@
 
 #include <QGridLayout>
 #include <QSqlQuery>
-
-namespace {
-
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    grid->setSpacing(20);
-    return grid;
-}
-
-} // namespace
 
 PageSettingMessageManagerMessageInformation::PageSettingMessageManagerMessageInformation(QString id, QString name,
                                                                                          QWidget* parent)
@@ -49,26 +36,19 @@ PageSettingMessageManagerMessageInformation::PageSettingMessageManagerMessageInf
     // Panels report switch numbers as one byte: digits only, capped at 255.
     makeBusNumberField(lineEditUniversalSwitchNo);
 
-    auto* fields = newGrid();
-    fields->addWidget(new QtMaterialLabel(tr("Name"), this), 0, 0);
-    fields->addWidget(lineEditName, 1, 0);
-    fields->addWidget(new QtMaterialLabel(tr("Type"), this), 2, 0);
-    fields->addWidget(comboBoxType, 3, 0);
-    fields->addWidget(new QtMaterialLabel(tr("Universal Switch NO"), this), 4, 0);
-    fields->addWidget(lineEditUniversalSwitchNo, 5, 0);
-    fields->setRowStretch(6, 1);
+    auto* fields = SetupPageForm::captionedColumn(
+        {{new QtMaterialLabel(tr("Name"), this), lineEditName},
+         {new QtMaterialLabel(tr("Type"), this), comboBoxType},
+         {new QtMaterialLabel(tr("Universal Switch NO"), this), lineEditUniversalSwitchNo}});
 
-    auto* picture = newGrid();
+    auto* picture = SetupPageForm::newGrid();
     picture->addWidget(new QtMaterialLabel(tr("Icon"), this), 0, 0);
     picture->addWidget(iconItem, 1, 0);
     picture->setRowStretch(1, 1);
 
-    auto* form = newGrid();
-    form->addLayout(fields, 0, 0);
-    form->addLayout(picture, 0, 1);
-    form->setRowStretch(1, 1);
+    auto* form = SetupPageForm::sideBySide(fields, picture);
 
-    auto* outer = newGrid();
+    auto* outer = SetupPageForm::newGrid();
     outer->addWidget(pushButtonSave, 0, 0, Qt::AlignRight);
     outer->addLayout(form, 1, 0);
     outer->setRowStretch(2, 1);
@@ -115,31 +95,12 @@ void PageSettingMessageManagerMessageInformation::textChanged(QString text)
 
 void PageSettingMessageManagerMessageInformation::slotsIconEdit(QString iconName)
 {
-    int style = 0;
-    {
-        IconStyleDlg styleDlg(nullptr);
-        if (styleDlg.exec() != QDialog::Accepted)
-            return;
-        style = styleDlg.iconStyle;
-    }
-    if (style == 1) {
-        const QString file = chooseImageFile(this);
-        if (file.isEmpty())
-            return;
-        const QString pictureName = QString::asprintf("photo_Message_%d", messageId);
-        const UserPictureResult result = storeUserPicture(file, pictureName);
-        if (result != UserPictureResult::Stored) {
-            emit gl_socket.signalsInformation(userPictureNotice(result));
-            return;
-        }
-        iconItem->setIconName(pictureName);
-        return;
-    }
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 2;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && picker.iconName != iconName)
-        iconItem->setIconName(picker.iconName);
+    QString chosen;
+    const IconStyleDlg::Source source =
+        IconStyleDlg::choosePicture(this, QString::asprintf("photo_Message_%d", messageId), 2, chosen);
+    if (source == IconStyleDlg::Source::Gallery ||
+        (source == IconStyleDlg::Source::BuiltIn && chosen != iconName))
+        iconItem->setIconName(chosen);
 }
 
 void PageSettingMessageManagerMessageInformation::pushButtonSave_clicked()

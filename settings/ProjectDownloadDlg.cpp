@@ -4,20 +4,14 @@
 #include "link/HttpServer.h"
 #include "link/ProjectTransferCommands.h"
 #include "material/QtMaterialFlatButton.h"
-#include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
-#include "material/QtMaterialTheme.h"
-#include "shell/RoundedBackground.h"
 #include "store/ProjectArchive.h"
 #include "store/StoreGlobals.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHostAddress>
-#include <QLabel>
 #include <QTime>
 #include <QTimer>
 
@@ -52,53 +46,22 @@ qint64 digitsValue(const QString& text)
 } // namespace
 
 ProjectDownloadDlg::ProjectDownloadDlg(QWidget* parent)
-    : MyDialog(parent)
+    : ProjectTransferDlg(parent)
     , announceTimer(new QTimer(this))
     , httpClient(new HttpClient(this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint);
-
-    labelPicture = new QLabel(this);
-    labelPicture->setFixedSize(40, 40);
-    labelPicture->setScaledContents(true);
-    labelPicture->setPixmap(QPixmap(":/myImages/png/icon-projectsettings-download.png"));
-
-    labelTip = new QtMaterialLabel(tr("Enter the code from sending device"), this);
-    labelPercent = new QtMaterialLabel("", Material::FontOverline, this);
+    addHeader(":/myImages/png/icon-projectsettings-download.png", tr("Enter the code from sending device"));
     lineEditCode = new QtMaterialLineEdit(this);
     lineEditCode->setAlignment(Qt::AlignCenter);
 
-    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
-    pushButtonClose->setColor(Qt::white);
-    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &ProjectDownloadDlg::close);
-
-    pushButtonDownloadServer = new QtMaterialFlatButton(tr("Download Server"), Material::RaisedPrimaryPreset, this);
-    pushButtonDownloadServer->setBackgroundColor(QColor(227, 81, 81));
-    pushButtonDownloadDevice = new QtMaterialFlatButton(tr("Download Device"), Material::RaisedPrimaryPreset, this);
+    addButtons(tr("Download Server"), pushButtonDownloadServer, tr("Download Device"),
+               pushButtonDownloadDevice);
     connect(pushButtonDownloadServer, &QtMaterialFlatButton::clicked, this,
             &ProjectDownloadDlg::pushButtonDownloadServer_clicked);
     connect(pushButtonDownloadDevice, &QtMaterialFlatButton::clicked, this,
             &ProjectDownloadDlg::pushButtonDownloadDevice_clicked);
 
-    QHBoxLayout* buttons = new QHBoxLayout();
-    buttons->setSpacing(20);
-    buttons->addWidget(pushButtonDownloadServer);
-    buttons->addWidget(pushButtonDownloadDevice);
-
-    QGridLayout* layout = new QGridLayout(this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setSpacing(20);
-    layout->addWidget(labelPercent, 0, 0, Qt::AlignLeft);
-    layout->addWidget(pushButtonClose, 0, 1, Qt::AlignRight | Qt::AlignTop);
-    layout->addWidget(labelPicture, 1, 0, 1, 2, Qt::AlignCenter);
-    layout->addWidget(labelTip, 2, 0, 1, 2, Qt::AlignCenter);
-    layout->addWidget(lineEditCode, 3, 0, 1, 2);
-    layout->addLayout(buttons, 4, 0, 1, 2);
-    layout->setRowStretch(5, 1);
-
-    resize(400, 300);
-    setMinimumWidth(480);
+    layOut(lineEditCode);
 
     announceTimer->setInterval(1000);
     connect(httpClient, &HttpClient::signalsReplyPercent, this, &ProjectDownloadDlg::slotsReplyPercent);
@@ -230,11 +193,6 @@ void ProjectDownloadDlg::slotsDownloadDB()
     fn_download_db_broadcastAddress(code, gl_host_ip, port);
 }
 
-void ProjectDownloadDlg::slotsReplyPercent(int percent)
-{
-    labelPercent->setText(QString::asprintf("%d%%", percent));
-}
-
 void ProjectDownloadDlg::slotsDownloadServer(QByteArray data)
 {
     slotsDownloadData(data);
@@ -287,10 +245,4 @@ void ProjectDownloadDlg::slotsReplyErrorString(QString errorString)
     if (!archivePath.isEmpty())
         QFile::remove(archivePath);
     emit signalsInformation(errorString);
-}
-
-void ProjectDownloadDlg::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    paintRoundedBackground(this, QColor(31, 41, 51));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MyDialog.h"
+#include "settings/ProjectTransferDlg.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -10,18 +10,15 @@
 
 class HttpClient;
 #include "link/HttpServer.h"
-class QLabel;
 class QTimer;
 class QtMaterialFlatButton;
-class QtMaterialIconButton;
-class QtMaterialLabel;
 class QtMaterialLineEdit;
 
 // Fetches projects as a zip archive, from the project server by the code it gave, or from
 // another computer: the dialog then listens for one transfer and announces its address with
 // the typed code every second. Every project received is added to the project list, under a
 // new name when its name is taken.
-class ProjectDownloadDlg : public MyDialog
+class ProjectDownloadDlg : public ProjectTransferDlg
 {
     Q_OBJECT
 
@@ -43,21 +40,15 @@ public:
     QtMaterialLineEdit* codeEdit() const { return lineEditCode; }
     QtMaterialFlatButton* serverButton() const { return pushButtonDownloadServer; }
     QtMaterialFlatButton* deviceButton() const { return pushButtonDownloadDevice; }
-    QtMaterialIconButton* closeButton() const { return pushButtonClose; }
-    QtMaterialLabel* percentLabel() const { return labelPercent; }
 
 public slots:
     void pushButtonDownloadServer_clicked();
     void pushButtonDownloadDevice_clicked();
     void slotsDownloadDB();
-    void slotsReplyPercent(int percent);
     void slotsDownloadServer(QByteArray data);
     void slotsDownloadData(QByteArray postData);
     void slotsReplyFinished();
     void slotsReplyErrorString(QString errorString);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool checkCode();
@@ -74,11 +65,7 @@ private:
     qint64 m_received = 0;     // bytes handed over for the current archive
     bool m_writeFailed = false;
 
-    QLabel* labelPicture;
-    QtMaterialLabel* labelTip;
-    QtMaterialLabel* labelPercent;
     QtMaterialLineEdit* lineEditCode;
-    QtMaterialIconButton* pushButtonClose;
     QtMaterialFlatButton* pushButtonDownloadServer;
     QtMaterialFlatButton* pushButtonDownloadDevice;
 };

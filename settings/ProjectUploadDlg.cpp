@@ -4,11 +4,8 @@
 #include "link/HttpClient.h"
 #include "link/LocalAddress.h"
 #include "material/QtMaterialFlatButton.h"
-#include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
-#include "material/QtMaterialTheme.h"
 #include "shell/OVUMessageBox.h"
-#include "shell/RoundedBackground.h"
 #include "store/ProjectArchive.h"
 #include "store/ProjectList.h"
 #include "store/SettingsStore.h"
@@ -17,10 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QRandomGenerator>
 
 #include <cstring>
@@ -34,34 +29,19 @@ const int kRepeatSeconds = 10;
 } // namespace
 
 ProjectUploadDlg::ProjectUploadDlg(QWidget* parent)
-    : MyDialog(parent)
+    : ProjectTransferDlg(parent)
     , httpClient(new HttpClient(this))
     , m_clock([] { return time(nullptr); })
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint);
-
-    labelPicture = new QLabel(this);
-    labelPicture->setFixedSize(40, 40);
-    labelPicture->setScaledContents(true);
-    labelPicture->setPixmap(QPixmap(":/myImages/png/icon-projectsettings-upload.png"));
-
-    labelTip = new QtMaterialLabel(tr("Please select upload method"), this);
-    labelPercent = new QtMaterialLabel("", Material::FontOverline, this);
+    addHeader(":/myImages/png/icon-projectsettings-upload.png", tr("Please select upload method"));
     labelCaption = new QtMaterialLabel(tr("Code:"), Material::FontOverline, this);
     labelCode = new QtMaterialLabel("", Material::FontH1, this);
     labelCode->setColor(QColor(0, 255, 0));
     labelCode->hide();
     labelTime = new QtMaterialLabel("", Material::FontOverline, this);
 
-    pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
-    pushButtonClose->setColor(Qt::white);
-    connect(pushButtonClose, &QtMaterialIconButton::clicked, this, &ProjectUploadDlg::close);
-
-    pushButtonSendToServer = new QtMaterialFlatButton(tr("Send To Server"), Material::RaisedPrimaryPreset, this);
-    pushButtonSendToServer->setBackgroundColor(QColor(227, 81, 81));
-    pushButtonSendToOtherDevice =
-        new QtMaterialFlatButton(tr("Send To Other Device"), Material::RaisedPrimaryPreset, this);
+    addButtons(tr("Send To Server"), pushButtonSendToServer, tr("Send To Other Device"),
+               pushButtonSendToOtherDevice);
     connect(pushButtonSendToServer, &QtMaterialFlatButton::clicked, this,
             &ProjectUploadDlg::pushButtonSendToServer_clicked);
     connect(pushButtonSendToOtherDevice, &QtMaterialFlatButton::clicked, this,
@@ -72,25 +52,7 @@ ProjectUploadDlg::ProjectUploadDlg(QWidget* parent)
     codeBlock->addWidget(labelCaption, 0, 0, Qt::AlignLeft);
     codeBlock->addWidget(labelCode, 0, 0, Qt::AlignCenter);
     codeBlock->addWidget(labelTime, 1, 0, Qt::AlignLeft);
-
-    QHBoxLayout* buttons = new QHBoxLayout();
-    buttons->setSpacing(20);
-    buttons->addWidget(pushButtonSendToServer);
-    buttons->addWidget(pushButtonSendToOtherDevice);
-
-    QGridLayout* layout = new QGridLayout(this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setSpacing(20);
-    layout->addWidget(labelPercent, 0, 0, Qt::AlignLeft);
-    layout->addWidget(pushButtonClose, 0, 1, Qt::AlignRight | Qt::AlignTop);
-    layout->addWidget(labelPicture, 1, 0, 1, 2, Qt::AlignCenter);
-    layout->addWidget(labelTip, 2, 0, 1, 2, Qt::AlignCenter);
-    layout->addLayout(codeBlock, 3, 0, 1, 2);
-    layout->addLayout(buttons, 4, 0, 1, 2);
-    layout->setRowStretch(5, 1);
-
-    resize(400, 300);
-    setMinimumWidth(480);
+    layOut(codeBlock);
 
     connect(httpClient, &HttpClient::signalsReplyPercent, this, &ProjectUploadDlg::slotsReplyPercent);
     connect(httpClient, &HttpClient::signalsReplyFinished, this, &ProjectUploadDlg::slotsReplyFinished);
@@ -201,11 +163,6 @@ void ProjectUploadDlg::pushButtonSendToOtherDevice_clicked()
     m_refused.clear();
 }
 
-void ProjectUploadDlg::slotsReplyPercent(int percent)
-{
-    labelPercent->setText(QString::asprintf("%d%%", percent));
-}
-
 void ProjectUploadDlg::slotsReplyErrorString(QString errorString)
 {
     uploading = false;
@@ -303,10 +260,4 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 
     labelPercent->setText("");
     send(QString("http://%1:%2").arg(ip).arg(port));
-}
-
-void ProjectUploadDlg::paintEvent(QPaintEvent* event)
-{
-    Q_UNUSED(event)
-    paintRoundedBackground(this, QColor(31, 41, 51));
 }

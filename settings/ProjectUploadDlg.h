@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MyDialog.h"
+#include "settings/ProjectTransferDlg.h"
 
 #include <QList>
 #include <QSet>
@@ -13,9 +13,7 @@
 #include <functional>
 
 class HttpClient;
-class QLabel;
 class QtMaterialFlatButton;
-class QtMaterialIconButton;
 class QtMaterialLabel;
 
 // One receiving computer whose announcement was accepted.
@@ -28,7 +26,7 @@ struct download_project_app {
 // Sends the chosen projects, packed into one zip archive, to the project server (which
 // answers with a code) or to another computer that announces itself with the transfer code
 // this dialog shows.
-class ProjectUploadDlg : public MyDialog
+class ProjectUploadDlg : public ProjectTransferDlg
 {
     Q_OBJECT
 
@@ -52,9 +50,7 @@ public:
 
     QtMaterialFlatButton* serverButton() const { return pushButtonSendToServer; }
     QtMaterialFlatButton* deviceButton() const { return pushButtonSendToOtherDevice; }
-    QtMaterialIconButton* closeButton() const { return pushButtonClose; }
     QtMaterialLabel* tipLabel() const { return labelTip; }
-    QtMaterialLabel* percentLabel() const { return labelPercent; }
     QtMaterialLabel* captionLabel() const { return labelCaption; }
     QtMaterialLabel* codeLabel() const { return labelCode; }
     QtMaterialLabel* timeLabel() const { return labelTime; }
@@ -62,13 +58,9 @@ public:
 public slots:
     void pushButtonSendToServer_clicked();
     void pushButtonSendToOtherDevice_clicked();
-    void slotsReplyPercent(int percent);
     void slotsReplyFinished(QByteArray data);
     void slotsReplyErrorString(QString errorString);
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pack(QString& archive);
@@ -85,13 +77,9 @@ private:
     bool m_asking = false;
     std::function<time_t()> m_clock;
 
-    QLabel* labelPicture;
-    QtMaterialLabel* labelTip;
-    QtMaterialLabel* labelPercent;
     QtMaterialLabel* labelCaption;
     QtMaterialLabel* labelCode;
     QtMaterialLabel* labelTime;
-    QtMaterialIconButton* pushButtonClose;
     QtMaterialFlatButton* pushButtonSendToServer;
     QtMaterialFlatButton* pushButtonSendToOtherDevice;
 };

@@ -13,18 +13,6 @@
 #include "setup/SetupPageForm.h"
 #include "store/StoreGlobals.h"
 
-namespace {
-
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSpacing(20);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    return grid;
-}
-
-} // namespace
-
 ClimateInformationPage::ClimateInformationPage(QString id, QString name, QWidget* parent, const char* className,
                                                const QString& nameLabel, const QString& numberLabel,
                                                bool controlRow, const QString& failureNotice)
@@ -36,15 +24,12 @@ ClimateInformationPage::ClimateInformationPage(QString id, QString name, QWidget
     pushButtonSave->setIcon(QtMaterialTheme::icon("content", "save"));
 
     lineEditName = new QtMaterialLineEdit(this);
-    auto* nameGrid = newGrid();
-    nameGrid->addWidget(new QtMaterialLabel(nameLabel, this), 0, 0);
-    nameGrid->addWidget(lineEditName, 1, 0);
-    nameGrid->setRowStretch(2, 1);
+    auto* nameGrid = SetupPageForm::captionedColumn({{new QtMaterialLabel(nameLabel, this), lineEditName}});
 
     lineEditSubnetId = new QtMaterialLineEdit(this);
     lineEditDeviceId = new QtMaterialLineEdit(this);
     lineEditNumber = new QtMaterialLineEdit(this);
-    m_addressGrid = newGrid();
+    m_addressGrid = SetupPageForm::newGrid();
     m_addressGrid->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 0, 0);
     m_addressGrid->addWidget(new QtMaterialLabel(tr("Device ID"), this), 0, 1);
     m_addressGrid->addWidget(new QtMaterialLabel(numberLabel, this), 0, 2);
@@ -60,7 +45,7 @@ ClimateInformationPage::ClimateInformationPage(QString id, QString name, QWidget
     checkBoxHideRoomTemperature = new QtMaterialCheckBox(tr("Hide Room Temperature"), this);
 
     // Rows: Save, name, [control], address, check box, stretch.
-    m_pageGrid = newGrid();
+    m_pageGrid = SetupPageForm::newGrid();
     int row = 0;
     m_pageGrid->addWidget(pushButtonSave, row++, 0, Qt::AlignRight);
     m_pageGrid->addLayout(nameGrid, row++, 0);

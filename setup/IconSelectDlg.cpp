@@ -147,3 +147,14 @@ void IconSelectDlg::paintEvent(QPaintEvent* event)
     Q_UNUSED(event)
     paintRoundedBackground(this, kBackground);
 }
+
+bool IconSelectDlg::pick(int iconType, QString& chosen)
+{
+    IconSelectDlg picker(nullptr);
+    picker.iconType = iconType;
+    picker.initDlgCtrl();
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    chosen = picker.iconName;
+    return true;
+}

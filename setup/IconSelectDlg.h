@@ -28,6 +28,9 @@ public:
     // 5 mood, 6 RUR channel, any other value room).
     static QStringList iconNames(int iconType);
 
+    // Runs a picker of the family iconType; false when closed without a choice.
+    static bool pick(int iconType, QString& chosen);
+
     // Test seam: the next picker run with exec() presses the tile of this picture name as
     // soon as it is shown; an empty or unknown name presses the close icon. Answers queue up.
     static void answerNext(const QString& iconName);

@@ -3,9 +3,12 @@
 #include <QGridLayout>
 #include <QTimer>
 
+#include "link/BroadcastSocket.h"
 #include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialTheme.h"
 #include "shell/IconStyleItem.h"
+#include "setup/IconSelectDlg.h"
+#include "setup/UserPicture.h"
 #include "shell/RoundedBackground.h"
 
 QList<int> IconStyleDlg::answers;
@@ -75,4 +78,30 @@ void IconStyleDlg::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
     paintRoundedBackground(this, QColor(0x1F, 0x29, 0x33));
+}
+
+IconStyleDlg::Source IconStyleDlg::choosePicture(QWidget* parent, const QString& pictureName, int iconType,
+                                                 QString& chosen)
+{
+    int style = 0;
+    {
+        IconStyleDlg styleDlg(nullptr);
+        if (styleDlg.exec() != QDialog::Accepted)
+            return Source::None;
+        style = styleDlg.iconStyle;
+    }
+    if (style == 1) {
+        const QString file = chooseImageFile(parent);
+        if (file.isEmpty())
+            return Source::None;
+        // The name is taken only once the PNG file holds the picture.
+        const UserPictureResult result = storeUserPicture(file, pictureName);
+        if (result != UserPictureResult::Stored) {
+            emit gl_socket.signalsInformation(userPictureNotice(result));
+            return Source::None;
+        }
+        chosen = pictureName;
+        return Source::Gallery;
+    }
+    return IconSelectDlg::pick(iconType, chosen) ? Source::BuiltIn : Source::None;
 }

@@ -18,6 +18,12 @@ public:
 
     int exec() override;
 
+    enum class Source { None, Gallery, BuiltIn };
+    // Asks where the new picture comes from. From the gallery: asks for an image file and keeps
+    // it as the user picture pictureName (a failure is told as a notice). Otherwise: a picker of
+    // the built-in family iconType. chosen is the new picture's name unless None is given.
+    static Source choosePicture(QWidget* parent, const QString& pictureName, int iconType, QString& chosen);
+
     // Test seam: the next dialog run with exec() presses the choice of this style (0 or 1) as
     // soon as it is shown; any other value presses the close icon. Answers queue up.
     static void answerNext(int style);

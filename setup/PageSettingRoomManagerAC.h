@@ -9,4 +9,8 @@ class PageSettingRoomManagerAC : public RoomDeviceListTab
 
 public:
     explicit PageSettingRoomManagerAC(QWidget* parent = nullptr);
+
+    // A tab of the room's climate channels, at most two, whose number meets numbers ("<=1", ">1").
+    static Member climateMember(const char* className, int kind, const char* numbers, const QString& page,
+                                std::function<int(int roomId)> nextId);
 };

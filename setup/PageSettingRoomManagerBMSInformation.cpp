@@ -19,14 +19,6 @@
 
 namespace {
 
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSpacing(20);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    return grid;
-}
-
 // A range edit's text as a double; 0 when not a number.
 double rangeOf(const QLineEdit* edit)
 {
@@ -57,24 +49,13 @@ PageSettingRoomManagerBMSInformation::PageSettingRoomManagerBMSInformation(QStri
     comboBoxType = new QtMaterialComboBox(this);
     comboBoxType->setEditable(false);
     comboBoxType->addItems(typeNames());
-    auto* nameGrid = newGrid();
-    nameGrid->addWidget(new QtMaterialLabel(tr("Name"), this), 0, 0);
-    nameGrid->addWidget(lineEditName, 1, 0);
-    nameGrid->addWidget(new QtMaterialLabel(tr("Type"), this), 2, 0);
-    nameGrid->addWidget(comboBoxType, 3, 0);
-    nameGrid->setRowStretch(4, 1);
+    auto* nameGrid = SetupPageForm::captionedColumn({{new QtMaterialLabel(tr("Name"), this), lineEditName},
+                                                     {new QtMaterialLabel(tr("Type"), this), comboBoxType}});
 
     itemIcon = new ManagerItem(12, 0, QString(), QString::fromLatin1(kDefaultPicture), false, QColor(31, 41, 51), 192,
                                192, nullptr);
-    auto* pictureGrid = newGrid();
-    pictureGrid->addWidget(new QtMaterialLabel(tr("Icon"), this), 0, 0);
-    pictureGrid->addWidget(itemIcon, 1, 0);
-    pictureGrid->setRowStretch(2, 1);
-
-    auto* headerGrid = newGrid();
-    headerGrid->addLayout(nameGrid, 0, 0);
-    headerGrid->addLayout(pictureGrid, 0, 1);
-    headerGrid->setRowStretch(1, 1);
+    auto* pictureGrid = SetupPageForm::captionedColumn({{new QtMaterialLabel(tr("Icon"), this), itemIcon}});
+    auto* headerGrid = SetupPageForm::sideBySide(nameGrid, pictureGrid);
 
     lineEditSubnetId = new QtMaterialLineEdit(this);
     lineEditDeviceId = new QtMaterialLineEdit(this);
@@ -97,7 +78,7 @@ PageSettingRoomManagerBMSInformation::PageSettingRoomManagerBMSInformation(QStri
                             static_cast<QWidget*>(labelClose), static_cast<QWidget*>(lineEditClose)})
         widget->hide();
 
-    auto* fieldGrid = newGrid();
+    auto* fieldGrid = SetupPageForm::newGrid();
     fieldGrid->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 0, 0);
     fieldGrid->addWidget(new QtMaterialLabel(tr("Device ID"), this), 0, 1);
     fieldGrid->addWidget(new QtMaterialLabel(tr("Channel NO"), this), 0, 2);
@@ -120,7 +101,7 @@ PageSettingRoomManagerBMSInformation::PageSettingRoomManagerBMSInformation(QStri
     fieldGrid->addWidget(lineEditMaxValue, 5, 1);
     fieldGrid->setRowStretch(6, 1);
 
-    auto* grid = newGrid();
+    auto* grid = SetupPageForm::newGrid();
     grid->addWidget(pushButtonSave, 0, 0, Qt::AlignRight);
     grid->addLayout(headerGrid, 1, 0);
     grid->addLayout(fieldGrid, 2, 0);
@@ -286,11 +267,9 @@ void PageSettingRoomManagerBMSInformation::editingFinished()
 
 void PageSettingRoomManagerBMSInformation::slotsIconEdit(QString iconName)
 {
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 6;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && picker.iconName != iconName)
-        itemIcon->setIconName(picker.iconName);
+    QString chosen;
+    if (IconSelectDlg::pick(6, chosen) && chosen != iconName)
+        itemIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerBMSInformation::pushButtonSave_clicked()

@@ -22,7 +22,6 @@
 #include "setup/PageSettingRoomManagerWaterManager.h"
 #include "setup/PageSettingRoomManagerWeatherStation.h"
 #include "setup/SetupPageForm.h"
-#include "setup/UserPicture.h"
 #include "shell/ManagerItem.h"
 #include "store/StoreGlobals.h"
 
@@ -102,14 +101,6 @@ TabFactory builtInTab(const QString& caption)
     return {};
 }
 
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    grid->setSpacing(20);
-    return grid;
-}
-
 } // namespace
 
 QStringList PageSettingRoomManagerEdit::tabCaptions()
@@ -140,17 +131,15 @@ PageSettingRoomManagerEdit::PageSettingRoomManagerEdit(QString id, QString name,
     ui->setupUi(this);
 
     lineEditRoomName = new QtMaterialLineEdit(this);
-    auto* leftGrid = newGrid();
-    leftGrid->addWidget(new QtMaterialLabel(tr("Room Name"), this), 0, 0);
-    leftGrid->addWidget(lineEditRoomName, 1, 0);
-    leftGrid->setRowStretch(2, 1);
+    auto* leftGrid =
+        SetupPageForm::captionedColumn({{new QtMaterialLabel(tr("Room Name"), this), lineEditRoomName}});
 
     itemRoomIcon = new ManagerItem(1, 0, QString(), "room_1", false, QColor(31, 41, 51), 300, 160, nullptr);
     labelModifyRoomIcon = new QtMaterialLabel(this);
     labelModifyRoomIcon->setFixedSize(24, 24);
     labelModifyRoomIcon->setScaledContents(true);
     labelModifyRoomIcon->setPixmap(QPixmap(tr(":/myImages/png/icon-system-edit.png")));
-    auto* rightGrid = newGrid();
+    auto* rightGrid = SetupPageForm::newGrid();
     rightGrid->addWidget(new QtMaterialLabel(tr("Room Picture"), this), 0, 0);
     rightGrid->addWidget(itemRoomIcon, 1, 0);
     rightGrid->addWidget(labelModifyRoomIcon, 1, 1);
@@ -177,12 +166,9 @@ PageSettingRoomManagerEdit::PageSettingRoomManagerEdit(QString id, QString name,
         m_loaders.append(factory.load);
     }
 
-    auto* headerGrid = newGrid();
-    headerGrid->addLayout(leftGrid, 0, 0);
-    headerGrid->addLayout(rightGrid, 0, 1);
-    headerGrid->setRowStretch(1, 1);
+    auto* headerGrid = SetupPageForm::sideBySide(leftGrid, rightGrid);
 
-    auto* grid = newGrid();
+    auto* grid = SetupPageForm::newGrid();
     grid->addLayout(headerGrid, 0, 0);
     grid->addWidget(tabs, 1, 0);
     for (QWidget* page : qAsConst(m_pages))
@@ -248,47 +234,17 @@ void PageSettingRoomManagerEdit::slotsPageLeave(QString id)
         emit gl_socket.signalsInformation(tr("Failed to save the room!"));
 }
 
-bool PageSettingRoomManagerEdit::pickRoomPicture(QString& chosen)
-{
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 0;
-    picker.initDlgCtrl();
-    if (picker.exec() != QDialog::Accepted)
-        return false;
-    chosen = picker.iconName;
-    return true;
-}
-
 void PageSettingRoomManagerEdit::labelModifyRoomIcon_pressed()
 {
-    int style = 0;
-    {
-        IconStyleDlg styleDlg(nullptr);
-        if (styleDlg.exec() != QDialog::Accepted)
-            return;
-        style = styleDlg.iconStyle;
-    }
-    if (style == 1) {
-        const QString file = chooseImageFile(this);
-        if (file.isEmpty())
-            return;
-        const QString pictureName = QString::asprintf("photo_Room_%d", m_roomId);
-        const UserPictureResult result = storeUserPicture(file, pictureName);
-        if (result != UserPictureResult::Stored) {
-            emit gl_socket.signalsInformation(userPictureNotice(result));
-            return;
-        }
-        itemRoomIcon->setIconName(pictureName);
-        return;
-    }
     QString chosen;
-    if (pickRoomPicture(chosen))
+    if (IconStyleDlg::choosePicture(this, QString::asprintf("photo_Room_%d", m_roomId), 0, chosen) !=
+        IconStyleDlg::Source::None)
         itemRoomIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerEdit::slotsIconEdit(QString iconName)
 {
     QString chosen;
-    if (pickRoomPicture(chosen) && chosen != iconName)
+    if (IconSelectDlg::pick(0, chosen) && chosen != iconName)
         itemRoomIcon->setIconName(chosen);
 }

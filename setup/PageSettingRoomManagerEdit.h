@@ -66,9 +66,6 @@ public slots:
     void labelModifyRoomIcon_pressed();
 
 private:
-    // Runs the room picture picker; true with the chosen name when accepted.
-    static bool pickRoomPicture(QString& chosen);
-
     int m_roomId = 0;
     QtMaterialLineEdit* lineEditRoomName;
     ManagerItem* itemRoomIcon;

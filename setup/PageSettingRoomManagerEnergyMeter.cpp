@@ -17,14 +17,6 @@
 
 namespace {
 
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSpacing(20);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    return grid;
-}
-
 int valueOf(const QLineEdit* edit)
 {
     return busNumber(edit);
@@ -58,13 +50,13 @@ PageSettingRoomManagerEnergyMeter::PageSettingRoomManagerEnergyMeter(QWidget* pa
     buttonGroup->addButton(radioButtonPhaseMeter, 2);
     radioButtonVesk->setChecked(true);
 
-    auto* radioGrid = newGrid();
+    auto* radioGrid = SetupPageForm::newGrid();
     radioGrid->addWidget(radioButtonVesk, 0, 0);
     radioGrid->addWidget(radioButtonDevices, 0, 1);
     radioGrid->addWidget(radioButtonPhaseMeter, 0, 2);
     radioGrid->setRowStretch(1, 1);
 
-    auto* addressGrid = newGrid();
+    auto* addressGrid = SetupPageForm::newGrid();
     for (int pair = 0; pair < 3; ++pair) {
         auto* subnetLabel = new QtMaterialLabel(tr("Subnet ID"), this);
         auto* deviceLabel = new QtMaterialLabel(tr("Device ID"), this);
@@ -95,7 +87,7 @@ PageSettingRoomManagerEnergyMeter::PageSettingRoomManagerEnergyMeter(QWidget* pa
     }
 
     auto* priceLabel = new QtMaterialLabel(tr("Grade Price"), this);
-    auto* priceGrid = newGrid();
+    auto* priceGrid = SetupPageForm::newGrid();
     for (int i = 0; i < 4; ++i) {
         auto* price = new QtMaterialLineEdit(QString::fromLatin1(kDefaultPrice), this);
         lineEditPrice.append(price);
@@ -109,7 +101,7 @@ PageSettingRoomManagerEnergyMeter::PageSettingRoomManagerEnergyMeter(QWidget* pa
     devicesOnly << priceLabel << lineEditUnit;
 
     auto* tierLabel = new QtMaterialLabel(tr("Tier Power Level(KWH)"), this);
-    auto* tierGrid = newGrid();
+    auto* tierGrid = SetupPageForm::newGrid();
     for (int i = 0; i < 3; ++i) {
         auto* tier = new QtMaterialLineEdit(QString::fromLatin1(kDefaultTiers[i]), this);
         tier->setValidator(new QIntValidator(tier));
@@ -123,7 +115,7 @@ PageSettingRoomManagerEnergyMeter::PageSettingRoomManagerEnergyMeter(QWidget* pa
     for (QtMaterialLineEdit* edit : lineEditPrice + lineEditTier + QList<QtMaterialLineEdit*>{lineEditUnit})
         connect(edit, &QLineEdit::editingFinished, this, &PageSettingRoomManagerEnergyMeter::editingFinished);
 
-    auto* grid = newGrid();
+    auto* grid = SetupPageForm::newGrid();
     grid->addWidget(new QtMaterialLabel(tr("Data Source "), this), 0, 0);
     grid->addLayout(radioGrid, 1, 0);
     grid->addLayout(addressGrid, 2, 0);

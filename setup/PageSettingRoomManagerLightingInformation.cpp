@@ -23,14 +23,6 @@ enum LightType { OnOff = 0, Adjust = 1, Rgb = 2, HsbRgb = 6, Scene = 7, DaliDt8 
 
 const char* const kDefaultIcon = "light_01_on";
 
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSpacing(20);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    return grid;
-}
-
 // What the device reported for one stored row, kept while its address stays.
 struct Reported
 {
@@ -63,25 +55,13 @@ PageSettingRoomManagerLightingInformation::PageSettingRoomManagerLightingInforma
     comboBoxType->addItem(tr("Scene"), Scene);
     comboBoxType->addItem(tr("Dali DT8"), DaliDt8);
 
-    auto* nameGrid = newGrid();
-    nameGrid->addWidget(new QtMaterialLabel(tr("Name"), this), 0, 0);
-    nameGrid->addWidget(lineEditName, 1, 0);
-    nameGrid->addWidget(new QtMaterialLabel(tr("Type"), this), 2, 0);
-    nameGrid->addWidget(comboBoxType, 3, 0);
-    nameGrid->setRowStretch(4, 1);
-
-    auto* iconGrid = newGrid();
-    iconGrid->addWidget(new QtMaterialLabel(tr("Icon"), this), 0, 0);
-    iconGrid->addWidget(itemIcon, 1, 0);
-    iconGrid->setRowStretch(2, 1);
-
-    auto* upper = newGrid();
-    upper->addLayout(nameGrid, 0, 0);
-    upper->addLayout(iconGrid, 0, 1);
-    upper->setRowStretch(1, 1);
+    auto* nameGrid = SetupPageForm::captionedColumn({{new QtMaterialLabel(tr("Name"), this), lineEditName},
+                                                     {new QtMaterialLabel(tr("Type"), this), comboBoxType}});
+    auto* iconGrid = SetupPageForm::captionedColumn({{new QtMaterialLabel(tr("Icon"), this), itemIcon}});
+    auto* upper = SetupPageForm::sideBySide(nameGrid, iconGrid);
 
     QList<QtMaterialLineEdit*> numbers;
-    auto* addresses = newGrid();
+    auto* addresses = SetupPageForm::newGrid();
     for (int i = 0; i < 4; ++i) {
         labelSubnet[i] = new QtMaterialLabel(tr("Subnet ID"), this);
         labelDevice[i] = new QtMaterialLabel(tr("Device ID"), this);
@@ -113,7 +93,7 @@ PageSettingRoomManagerLightingInformation::PageSettingRoomManagerLightingInforma
         connect(edit, &QLineEdit::textChanged, this, &PageSettingRoomManagerLightingInformation::textChanged);
     }
 
-    auto* page = newGrid();
+    auto* page = SetupPageForm::newGrid();
     page->addWidget(pushButtonSave, 0, 0, Qt::AlignRight);
     page->addLayout(upper, 1, 0);
     page->addLayout(addresses, 2, 0);
@@ -172,11 +152,9 @@ void PageSettingRoomManagerLightingInformation::textChanged(QString text)
 
 void PageSettingRoomManagerLightingInformation::slotsIconEdit(QString iconName)
 {
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 3;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && picker.iconName != iconName)
-        itemIcon->setIconName(picker.iconName);
+    QString chosen;
+    if (IconSelectDlg::pick(3, chosen) && chosen != iconName)
+        itemIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerLightingInformation::slotsPageEnter(QString lightId, QString roomId)

@@ -25,14 +25,6 @@ enum TypeIndex { TenF = 0, Dry = 1, Zigbee = 2 };
 const int kMoveChannel = 2;
 const char* const kDefaultIcon = "sensor_01";
 
-QGridLayout* newGrid()
-{
-    auto* grid = new QGridLayout;
-    grid->setSpacing(20);
-    grid->setSizeConstraint(QLayout::SetNoConstraint);
-    return grid;
-}
-
 } // namespace
 
 PageSettingRoomManagerSensorInformation::PageSettingRoomManagerSensorInformation(QString id, QString name,
@@ -73,31 +65,24 @@ PageSettingRoomManagerSensorInformation::PageSettingRoomManagerSensorInformation
     buttonGroupContact->addButton(radioButtonNC, 1);
     radioButtonNO->setChecked(true);
 
-    auto* left = newGrid();
-    left->addWidget(new QtMaterialLabel(tr("Name"), this), 0, 0);
-    left->addWidget(lineEditName, 1, 0);
-    left->addWidget(new QtMaterialLabel(tr("Type"), this), 2, 0);
-    left->addWidget(comboBoxType, 3, 0);
-    left->setRowStretch(4, 1);
+    auto* left = SetupPageForm::captionedColumn({{new QtMaterialLabel(tr("Name"), this), lineEditName},
+                                                 {new QtMaterialLabel(tr("Type"), this), comboBoxType}});
 
-    auto* iconGrid = newGrid();
+    auto* iconGrid = SetupPageForm::newGrid();
     iconGrid->addWidget(new QtMaterialLabel(tr("Icon"), this), 0, 0);
     iconGrid->addWidget(itemIcon, 1, 0);
     iconGrid->setRowStretch(1, 1);
 
-    auto* upper = newGrid();
-    upper->addLayout(left, 0, 0);
-    upper->addLayout(iconGrid, 0, 1);
-    upper->setRowStretch(1, 1);
+    auto* upper = SetupPageForm::sideBySide(left, iconGrid);
 
-    auto* contact = newGrid();
+    auto* contact = SetupPageForm::newGrid();
     contact->addWidget(labelContact, 0, 0);
     contact->addWidget(radioButtonNO, 0, 1);
     contact->addWidget(radioButtonNC, 0, 2);
     contact->setColumnStretch(3, 1);
     contact->setRowStretch(1, 1);
 
-    auto* address = newGrid();
+    auto* address = SetupPageForm::newGrid();
     address->addWidget(new QtMaterialLabel(tr("Subnet ID"), this), 0, 0);
     address->addWidget(new QtMaterialLabel(tr("Device ID"), this), 0, 1);
     address->addWidget(new QtMaterialLabel(tr("Zone NO"), this), 0, 2);
@@ -108,7 +93,7 @@ PageSettingRoomManagerSensorInformation::PageSettingRoomManagerSensorInformation
     address->addLayout(contact, 2, 0, 1, 3);
     address->setRowStretch(3, 1);
 
-    auto* page = newGrid();
+    auto* page = SetupPageForm::newGrid();
     page->addWidget(pushButtonSave, 0, 0, Qt::AlignRight);
     page->addLayout(upper, 1, 0);
     page->addLayout(address, 2, 0);
@@ -165,11 +150,9 @@ void PageSettingRoomManagerSensorInformation::textChanged(QString text)
 
 void PageSettingRoomManagerSensorInformation::slotsIconEdit(QString iconName)
 {
-    IconSelectDlg picker(nullptr);
-    picker.iconType = 4;
-    picker.initDlgCtrl();
-    if (picker.exec() == QDialog::Accepted && picker.iconName != iconName)
-        itemIcon->setIconName(picker.iconName);
+    QString chosen;
+    if (IconSelectDlg::pick(4, chosen) && chosen != iconName)
+        itemIcon->setIconName(chosen);
 }
 
 void PageSettingRoomManagerSensorInformation::slotsPageEnter(QString sensorId, QString roomId)
