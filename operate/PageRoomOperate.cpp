@@ -7,9 +7,9 @@ namespace {
 using namespace RoomTabPages;
 
 const RoomTabInfo kTabs[] = {
-    {"Lighting", ":/myImages/png/edit_room/icon-room-lighting.png", kLightingPresence},
-    {"AC", ":/myImages/png/edit_room/icon-room-ac.png", kAcPresence},
-    {"Floor Heat", ":/myImages/png/edit_room/icon-room-floorheat.png", kFloorHeatPresence},
+    kLightingTab,
+    kAcTab,
+    kFloorHeatTab,
     {"Security", ":/myImages/png/edit_room/icon-room-security.png", "select id from tbl_security where room_id=?"},
     {"Energy Meter", ":/myImages/png/edit_room/icon-room-energy.png",
      "select id from tbl_power_meter where room_id=?"},

@@ -6,9 +6,9 @@ namespace {
 using namespace RoomTabPages;
 
 const RoomTabInfo kTabs[] = {
-    {"Lighting", ":/myImages/png/edit_room/icon-room-lighting.png", kLightingPresence},
-    {"AC", ":/myImages/png/edit_room/icon-room-ac.png", kAcPresence},
-    {"Floor Heat", ":/myImages/png/edit_room/icon-room-floorheat.png", kFloorHeatPresence},
+    kLightingTab,
+    kAcTab,
+    kFloorHeatTab,
     {"Security Zones", ":/myImages/png/icon-security-zones.png", "select id from tbl_sensor where room_id=?"},
 };
 } // namespace
