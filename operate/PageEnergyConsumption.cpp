@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "IconLabel.h"
 #include "PageForm.h"
 #include "items/DeviceItem.h"
 #include "items/EnergyPricing.h"
@@ -76,11 +77,7 @@ PageEnergyConsumption::PageEnergyConsumption(QString id, QString name, QWidget* 
     connect(radioButtonAnnually, &QAbstractButton::clicked, this,
             &PageEnergyConsumption::radioButtonEnergyConsumptionType_clicked);
 
-    labelRefresh = new QtMaterialLabel;
-    labelRefresh->setFixedSize(36, 36);
-    labelRefresh->setScaledContents(true);
-    labelRefresh->setPixmap(QPixmap(tr(":/myImages/png/shuaxin.png")));
-    labelRefresh->setToolTip(tr("Refresh Energy Consumption"));
+    labelRefresh = iconLabel(tr(":/myImages/png/shuaxin.png"), 36, 36, tr("Refresh Energy Consumption"));
     connect(labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageEnergyConsumption::labelRefresh_pressed);
 
     pushButtonConsumptionPrice = new QtMaterialFlatButton(tr("Consumption[KW/H]"), Material::RaisedPrimaryPreset);
