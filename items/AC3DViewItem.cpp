@@ -1,13 +1,12 @@
 #include "items/AC3DViewItem.h"
 
 #include <QPainter>
-#include <cstring>
 
 #include "items/ACItem.h"
 #include "items/DeviceRecords.h"
 #include "items/ReadingText.h"
 
-AC3DViewItem::AC3DViewItem(QWidget* parent) : RoomPictureView(parent) {}
+AC3DViewItem::AC3DViewItem(QWidget* parent) : RoomPictureMarkers(parent) {}
 
 QString AC3DViewItem::stateText(const airConditioner& record)
 {
@@ -23,12 +22,6 @@ QString AC3DViewItem::stateText(const airConditioner& record)
     }
 }
 
-QPoint AC3DViewItem::position(int index) const
-{
-    const acMarker& m = markerList.at(index);
-    return QPoint(m.xp1, m.yp1);
-}
-
 DeviceItem* AC3DViewItem::item(int index) const
 {
     return markerList.at(index).item;
@@ -36,18 +29,10 @@ DeviceItem* AC3DViewItem::item(int index) const
 
 void AC3DViewItem::loadMarkers(int room_id)
 {
-    for (const airConditioner& record : readRoomAirConditioners(room_id)) {
-        acMarker m;
-        std::memset(&m, 0, sizeof m);
-        m.ac = record;
-        const QPoint at =
-            storedPosition("tbl_3d_air_conditioner", "air_conditioner_no", record.air_conditioner_no, room_id);
-        m.xp1 = at.x();
-        m.yp1 = at.y();
-        m.item = new ACItem(record, true, this);
-        m.item->hide();
-        markerList.append(m);
-    }
+    for (const airConditioner& record : readRoomAirConditioners(room_id))
+        appendMarker(&acMarker::ac, record,
+                     storedPosition("tbl_3d_air_conditioner", "air_conditioner_no", record.air_conditioner_no,
+                                    room_id));
 }
 
 void AC3DViewItem::copyBack(int index)

@@ -2,9 +2,7 @@
 
 // The air conditioners of a room (numbers 0 and 1) on the room's picture.
 
-#include <QList>
-
-#include "items/RoomPictureView.h"
+#include "items/RoomPictureMarkers.h"
 #include "store/Records.h"
 
 class ACItem;
@@ -17,28 +15,19 @@ struct acMarker
     ACItem* item;
 };
 
-class AC3DViewItem : public RoomPictureView
+class AC3DViewItem : public RoomPictureMarkers<acMarker>
 {
     Q_OBJECT
 
 public:
     explicit AC3DViewItem(QWidget* parent = nullptr);
 
-    // Test seam.
-    const QList<acMarker>& markers() const { return markerList; }
-
     // The state line of an air conditioner that is on: the set point of its mode, or "FAN".
     static QString stateText(const airConditioner& record);
 
 protected:
-    int count() const override { return markerList.size(); }
-    QPoint position(int index) const override;
     DeviceItem* item(int index) const override;
-    void clearMarkers() override { markerList.clear(); }
     void loadMarkers(int room_id) override;
     void copyBack(int index) override;
     void paintMarker(QPainter& painter, int index) override;
-
-private:
-    QList<acMarker> markerList;
 };

@@ -1,13 +1,12 @@
 #include "items/Light3DViewItem.h"
 
 #include <QPainter>
-#include <cstring>
 
 #include "items/LightItem.h"
 #include "items/LightRecords.h"
 #include "items/ReadingText.h"
 
-Light3DViewItem::Light3DViewItem(QWidget* parent) : RoomPictureView(parent) {}
+Light3DViewItem::Light3DViewItem(QWidget* parent) : RoomPictureMarkers(parent) {}
 
 bool Light3DViewItem::isLightOn(const light& record)
 {
@@ -20,12 +19,6 @@ bool Light3DViewItem::isLightOn(const light& record)
     return false;
 }
 
-QPoint Light3DViewItem::position(int index) const
-{
-    const lightMarker& m = markerList.at(index);
-    return QPoint(m.xp1, m.yp1);
-}
-
 DeviceItem* Light3DViewItem::item(int index) const
 {
     return markerList.at(index).item;
@@ -33,17 +26,9 @@ DeviceItem* Light3DViewItem::item(int index) const
 
 void Light3DViewItem::loadMarkers(int room_id)
 {
-    for (const light& record : readRoomLights(room_id)) {
-        lightMarker m;
-        std::memset(&m, 0, sizeof m);
-        m.light = record;
-        const QPoint at = storedPosition("tbl_3d_view_light", "light_id", record.light_id, room_id);
-        m.xp1 = at.x();
-        m.yp1 = at.y();
-        m.item = new LightItem(record, true, this);
-        m.item->hide();
-        markerList.append(m);
-    }
+    for (const light& record : readRoomLights(room_id))
+        appendMarker(&lightMarker::light, record,
+                     storedPosition("tbl_3d_view_light", "light_id", record.light_id, room_id));
 }
 
 void Light3DViewItem::copyBack(int index)

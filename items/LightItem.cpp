@@ -439,19 +439,36 @@ void LightItem::onVersion(const ReplyFrame& reply)
 
 void LightItem::onChannelStatus(const ReplyFrame& reply)
 {
-    const int kind = record.light_type;
     if (!reply.has(1))
         return;
     const int count = reply.at(0);
     // A row's level is there when its channel is among the channels reported and arrived.
-    auto levelOf = [&](int row, int& level) {
+    takeRowLevels(reply, false, [&](int row, int& level) {
         const int channel = record.channel[row];
         if (channel < 1 || channel > count || !reply.has(channel + 1))
             return false;
         level = reply.at(channel);
         return true;
-    };
+    });
+}
 
+void LightItem::onSetConfirmed(const ReplyFrame& reply)
+{
+    if (!reply.has(3) || reply.at(1) != kConfirmed)
+        return;
+    const int level = reply.at(2);
+    takeRowLevels(reply, true, [&](int row, int& rowLevel) {
+        if (reply.at(0) != record.channel[row])
+            return false;
+        rowLevel = level;
+        return true;
+    });
+}
+
+void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
+                              const std::function<bool(int row, int& level)>& levelOf)
+{
+    const int kind = record.light_type;
     if (kind == OnOff || kind == Dimmer) {
         int level = 0;
         if (!rowIsFrom(0, reply) || !levelOf(0, level))
@@ -478,41 +495,7 @@ void LightItem::onChannelStatus(const ReplyFrame& reply)
         matched = true;
     }
     if (matched)
-        rowsAnswered(false, ackBits != before);
-}
-
-void LightItem::onSetConfirmed(const ReplyFrame& reply)
-{
-    const int kind = record.light_type;
-    if (!reply.has(3) || reply.at(1) != kConfirmed)
-        return;
-    const int level = reply.at(2);
-
-    if (kind == OnOff || kind == Dimmer) {
-        if (!rowIsFrom(0, reply) || reply.at(0) != record.channel[0])
-            return;
-        record.brightness[0] = level;
-        finished = true;
-        storeBrightness(0, level);
-        updateStatus();
-        generateLog();
-        return;
-    }
-    if (kind != ChannelRows)
-        return;
-
-    bool matched = false;
-    const quint8 before = ackBits;
-    for (int i = 0; i < rowCount(); ++i) {
-        if (!rowIsFrom(i, reply) || reply.at(0) != record.channel[i])
-            continue;
-        record.brightness[i] = level;
-        ackBits |= quint8(1 << i);
-        storeBrightness(i, level);
-        matched = true;
-    }
-    if (matched)
-        rowsAnswered(true, ackBits != before);
+        rowsAnswered(setPath, ackBits != before);
 }
 
 void LightItem::rowsAnswered(bool setPath, bool advanced)

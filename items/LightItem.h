@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "items/DeviceItem.h"
 #include "store/Records.h"
@@ -91,6 +92,10 @@ private:
     void onDt8Confirmed(const ReplyFrame& reply);
     void onSceneConfirmed(const ReplyFrame& reply);
     void onColour(const ReplyFrame& reply);
+    // Takes the level levelOf finds for each row the reply is from: row 0 of an on/off or
+    // dimmer light (which is then done), or every row of a type 2 light.
+    void takeRowLevels(const ReplyFrame& reply, bool setPath,
+                       const std::function<bool(int row, int& level)>& levelOf);
     // After rows of a type 2 light answered: finish when all did, show, ask the next row.
     void rowsAnswered(bool setPath, bool advanced);
 

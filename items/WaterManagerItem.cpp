@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "items/BarChart.h"
 #include "items/ReadingText.h"
 #include "items/WaterTankTempItem.h"
 #include "link/BroadcastSocket.h"
@@ -50,27 +51,7 @@ WaterManagerItem::WaterManagerItem(waterManager manager_, QWidget* parent) : Dev
 
     tankItem = new WaterTankTempItem(manager, this);
 
-    auto* set = new QBarSet(QString());
-    auto* series = new QBarSeries;
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsAngle(0);
-    auto* barChart = new QChart;
-    barChart->addSeries(series);
-    barChart->setAnimationOptions(QChart::SeriesAnimations);
-    auto* categories = new QBarCategoryAxis;
-    barChart->addAxis(categories, Qt::AlignBottom);
-    series->attachAxis(categories);
-    auto* values = new QValueAxis;
-    values->setRange(0, 200);
-    values->setTitleFont(barChart->font());
-    barChart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(values);
-    barChart->setTheme(QChart::ChartThemeDark);
-    barChart->setBackgroundBrush(QColor(61, 83, 102));
-    barChart->legend()->setVisible(true);
-    barChart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* barChart = makeBarChart(200, QColor(61, 83, 102));
     barChart->setTitle(tr("Water Meter Consumption"));
 
     chart = new QChartView(barChart, this);

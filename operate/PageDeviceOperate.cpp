@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "PageForm.h"
+#include "IconLabel.h"
 #include "RoomDevices.h"
 #include "RoomItem.h"
 #include "link/BroadcastSocket.h"
@@ -42,11 +43,7 @@ PageDeviceOperate::PageDeviceOperate(const Config& config, QString id, QString n
 
     refreshingCtrl = new RefreshingCtrl(nullptr);
     refreshingCtrl->hide();
-    labelRefresh = new QtMaterialLabel;
-    labelRefresh->setFixedSize(36, 36);
-    labelRefresh->setScaledContents(true);
-    labelRefresh->setPixmap(QPixmap(tr(":/myImages/png/shuaxin.png")));
-    labelRefresh->setToolTip(tr(cfg.tooltip));
+    labelRefresh = iconLabel(tr(":/myImages/png/shuaxin.png"), 36, 36, tr(cfg.tooltip));
     connect(labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageDeviceOperate::labelRefresh_pressed);
 
     auto* header = new QGridLayout;

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "IconLabel.h"
 #include "PageForm.h"
+#include "items/BarChart.h"
 #include "items/DeviceItem.h"
 #include "items/EnergyPricing.h"
 #include "link/BroadcastSocket.h"
@@ -76,11 +78,7 @@ PageEnergyConsumption::PageEnergyConsumption(QString id, QString name, QWidget* 
     connect(radioButtonAnnually, &QAbstractButton::clicked, this,
             &PageEnergyConsumption::radioButtonEnergyConsumptionType_clicked);
 
-    labelRefresh = new QtMaterialLabel;
-    labelRefresh->setFixedSize(36, 36);
-    labelRefresh->setScaledContents(true);
-    labelRefresh->setPixmap(QPixmap(tr(":/myImages/png/shuaxin.png")));
-    labelRefresh->setToolTip(tr("Refresh Energy Consumption"));
+    labelRefresh = iconLabel(tr(":/myImages/png/shuaxin.png"), 36, 36, tr("Refresh Energy Consumption"));
     connect(labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageEnergyConsumption::labelRefresh_pressed);
 
     pushButtonConsumptionPrice = new QtMaterialFlatButton(tr("Consumption[KW/H]"), Material::RaisedPrimaryPreset);
@@ -88,28 +86,7 @@ PageEnergyConsumption::PageEnergyConsumption(QString id, QString name, QWidget* 
     connect(pushButtonConsumptionPrice, &QAbstractButton::clicked, this,
             &PageEnergyConsumption::pushButtonConsumptionPrice_clicked);
 
-    auto* set = new QBarSet(QString());
-    auto* series = new QBarSeries;
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsAngle(0);
-
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    auto* categories = new QBarCategoryAxis;
-    chart->addAxis(categories, Qt::AlignBottom);
-    auto* values = new QValueAxis;
-    values->setRange(0, 20);
-    values->setTitleFont(chart->font());
-    chart->addAxis(values, Qt::AlignLeft);
-    series->attachAxis(categories);
-    series->attachAxis(values);
-    chart->setTheme(QChart::ChartThemeDark);
-    chart->setBackgroundBrush(kBackground);
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* chart = makeBarChart(20, kBackground);
 
     m_chartView = new QChartView(chart);
     m_chartView->setRenderHint(QPainter::Antialiasing);

@@ -1,21 +1,15 @@
 #include "PageRoomOperate.h"
 
-#include <QGridLayout>
-
-#include "PageForm.h"
 #include "PageRoomOperateTabs.h"
-#include "RoomTabPages.h"
-#include "link/BroadcastSocket.h"
-#include "material/QtMaterialTabs.h"
 #include "store/QueryHelpers.h"
 
 namespace {
 using namespace RoomTabPages;
 
 const RoomTabInfo kTabs[] = {
-    {"Lighting", ":/myImages/png/edit_room/icon-room-lighting.png", kLightingPresence},
-    {"AC", ":/myImages/png/edit_room/icon-room-ac.png", kAcPresence},
-    {"Floor Heat", ":/myImages/png/edit_room/icon-room-floorheat.png", kFloorHeatPresence},
+    kLightingTab,
+    kAcTab,
+    kFloorHeatTab,
     {"Security", ":/myImages/png/edit_room/icon-room-security.png", "select id from tbl_security where room_id=?"},
     {"Energy Meter", ":/myImages/png/edit_room/icon-room-energy.png",
      "select id from tbl_power_meter where room_id=?"},
@@ -31,25 +25,14 @@ const RoomTabInfo kTabs[] = {
 } // namespace
 
 PageRoomOperate::PageRoomOperate(QString id, QString name, QWidget* parent)
-    : MyDialog(id, name, parent), ui(new PageForm("PageRoomOperate"))
+    : RoomTabsDialog(id, name, parent, staticMetaObject.className(), kTabs)
 {
-    tabStrip = new QtMaterialTabs;
-    ui->setupUi(this);
     connect(tabStrip, &QtMaterialTabs::currentChanged, this, &PageRoomOperate::currentChanged);
-    pages << new PageRoomOperateLighting << new PageRoomOperateAC << new PageRoomOperateFloorHeat
-          << new PageRoomOperateSecurity << new PageRoomOperateEnergyMeter << new PageRoomOperateMoods
-          << new PageRoomOperateWeatherStation << new PageRoomOperateHealthSensor
-          << new PageRoomOperateWaterManager << new PageRoomOperateBMS;
-    QList<QWidget*> stacked;
-    for (QWidget* page : pages)
-        stacked << page;
-    setLayout(stack(stacked, tabStrip));
+    setPages({new PageRoomOperateLighting, new PageRoomOperateAC, new PageRoomOperateFloorHeat,
+              new PageRoomOperateSecurity, new PageRoomOperateEnergyMeter, new PageRoomOperateMoods,
+              new PageRoomOperateWeatherStation, new PageRoomOperateHealthSensor,
+              new PageRoomOperateWaterManager, new PageRoomOperateBMS});
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageRoomOperate::slotsPageEnter);
-}
-
-PageRoomOperate::~PageRoomOperate()
-{
-    delete ui;
 }
 
 QStringList PageRoomOperate::captions()
@@ -64,7 +47,7 @@ void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
     room_id = roomId.toInt();
     if (resetTabs.toInt() > 0) {
         // The security tab also shows for a room that has sensors only.
-        rebuild(tabStrip, pages, kTabs, staticMetaObject.className(), room_id, [this](int i) {
+        rebuildTabs([this](int i) {
             return present(kTabs[i], room_id)
                    || (i == 3 && isRecordExist("select id from tbl_sensor where room_id=?", {room_id}));
         });
@@ -74,6 +57,5 @@ void PageRoomOperate::slotsPageEnter(QString roomId, QString resetTabs)
 
 void PageRoomOperate::currentChanged(int index)
 {
-    emit gl_socket.signalsStopRefresh(false);
-    select(tabStrip, pages, kTabs, staticMetaObject.className(), index);
+    selectTab(index);
 }

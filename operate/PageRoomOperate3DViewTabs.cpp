@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QPixmap>
 
+#include "IconLabel.h"
 #include "RoomDevices.h"
 #include "items/AC3DViewItem.h"
 #include "items/FloorHeat3DViewItem.h"
@@ -15,11 +16,7 @@ PageRoomOperate3DViewTab::PageRoomOperate3DViewTab(const char* refreshKey, const
 {
     refreshingCtrl = new RefreshingCtrl(nullptr);
     refreshingCtrl->hide();
-    labelRefresh = new QtMaterialLabel;
-    labelRefresh->setFixedSize(36, 36);
-    labelRefresh->setScaledContents(true);
-    labelRefresh->setPixmap(QPixmap(tr(":/myImages/png/shuaxin.png")));
-    labelRefresh->setToolTip(tr(tooltip));
+    labelRefresh = iconLabel(tr(":/myImages/png/shuaxin.png"), 36, 36, tr(tooltip));
     connect(labelRefresh, &QtMaterialLabel::signalsPressed, this, &PageRoomOperate3DViewTab::labelRefresh_pressed);
 
     grid = new QGridLayout;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "IconLabel.h"
 #include "RoomDevices.h"
 #include "items/ClimateItem.h"
 #include "items/LightItem.h"
@@ -20,17 +21,6 @@
 namespace {
 const char* const kOff = ":/myImages/png/icon_checkbox_off.png";
 const char* const kOn = ":/myImages/png/icon_checkbox_on.png";
-
-QtMaterialLabel* iconLabel(const QString& picture, int w, int h, const QString& tip)
-{
-    auto* label = new QtMaterialLabel;
-    label->setFixedSize(w, h);
-    label->setScaledContents(true);
-    label->setPixmap(QPixmap(picture));
-    if (!tip.isEmpty())
-        label->setToolTip(tip);
-    return label;
-}
 
 // True when a device of the type and firmware supports schedules of the schedule type.
 bool rowSupportsSchedule(int originalType, const char* version, int scheduleType)

@@ -7,12 +7,6 @@
 
 namespace RoomTabPages
 {
-const char* const kLightingPresence = "select id from tbl_light where room_id=?";
-const char* const kAcPresence =
-    "select id from tbl_air_conditioner where room_id=? and air_conditioner_no<=1 order by air_conditioner_no asc";
-const char* const kFloorHeatPresence =
-    "select id from tbl_air_conditioner where room_id=? and air_conditioner_no>1 order by air_conditioner_no asc";
-
 QGridLayout* stack(const QList<QWidget*>& pages, QWidget* tabStrip)
 {
     auto* layout = new QGridLayout;

@@ -22,10 +22,15 @@ struct RoomTabInfo
 
 namespace RoomTabPages
 {
-// The presence queries of the kinds both pages show.
-extern const char* const kLightingPresence;
-extern const char* const kAcPresence;
-extern const char* const kFloorHeatPresence;
+// The tabs both pages start with.
+inline constexpr RoomTabInfo kLightingTab = {"Lighting", ":/myImages/png/edit_room/icon-room-lighting.png",
+                                             "select id from tbl_light where room_id=?"};
+inline constexpr RoomTabInfo kAcTab = {"AC", ":/myImages/png/edit_room/icon-room-ac.png",
+                                       "select id from tbl_air_conditioner where room_id=? and "
+                                       "air_conditioner_no<=1 order by air_conditioner_no asc"};
+inline constexpr RoomTabInfo kFloorHeatTab = {"Floor Heat", ":/myImages/png/edit_room/icon-room-floorheat.png",
+                                              "select id from tbl_air_conditioner where room_id=? and "
+                                              "air_conditioner_no>1 order by air_conditioner_no asc"};
 
 // The pages stacked in row 0 (hidden), the tab strip in row 1.
 QGridLayout* stack(const QList<QWidget*>& pages, QWidget* tabStrip);

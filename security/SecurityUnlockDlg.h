@@ -1,16 +1,11 @@
 #pragma once
 
-#include "shell/MyDialog.h"
+#include "shell/UnlockDlg.h"
 
 #include <QList>
 
-class QtMaterialFlatButton;
-class QtMaterialIconButton;
-class QtMaterialLabel;
-class QtMaterialLineEdit;
-
 // Asks for a room's security-area password.
-class SecurityUnlockDlg : public MyDialog
+class SecurityUnlockDlg : public UnlockDlg
 {
     Q_OBJECT
 
@@ -29,25 +24,10 @@ public:
     static void answerNext(const QString& password);
     static void clearAnswers();
 
-    int exec() override;
-
-    QtMaterialLineEdit* passwordEdit() const { return lineEditPassword; }
-    QtMaterialFlatButton* confirmButton() const { return pushButtonOk; }
-    QtMaterialFlatButton* cancelButton() const { return pushButtonCancel; }
-    QtMaterialIconButton* closeButton() const { return pushButtonClose; }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private slots:
-    void pushButtonOk_clicked();
+    QList<QString>& answerQueue() const override;
+    void confirmPassword(const QString& text) override;
 
 private:
-    QtMaterialIconButton* pushButtonClose;
-    QtMaterialLabel* labelTitle;
-    QtMaterialLineEdit* lineEditPassword;
-    QtMaterialFlatButton* pushButtonOk;
-    QtMaterialFlatButton* pushButtonCancel;
-
     static QList<QString> answers;
 };

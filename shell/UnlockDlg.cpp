@@ -15,12 +15,26 @@
 QList<QString> UnlockDlg::answers;
 
 UnlockDlg::UnlockDlg(QWidget* parent)
+    : UnlockDlg(parent, false)
+{
+    setFixedWidth(400);
+    setFixedHeight(210);
+    // Enter confirms what was typed; the field has the focus when the dialog opens.
+    pushButtonOk->setAutoDefault(false);
+    pushButtonCancel->setAutoDefault(false);
+    pushButtonOk->setDefault(true);
+    pushButtonClose->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(lineEditPassword);
+    focusFieldOnShow = true;
+    buttonRow->setSizeConstraint(QLayout::SetNoConstraint);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+UnlockDlg::UnlockDlg(QWidget* parent, bool cancelFirst)
     : MyDialog(parent)
 {
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(400);
-    setFixedHeight(210);
 
     pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
     pushButtonClose->setColor(Qt::white);
@@ -32,29 +46,25 @@ UnlockDlg::UnlockDlg(QWidget* parent)
     lineEditPassword->setEchoMode(QLineEdit::Password);
     lineEditPassword->setPlaceholderText(tr("Unlock password"));
 
+    // The buttons are made in the order they stand in, which is also their tab order.
+    if (cancelFirst)
+        pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
     pushButtonOk = new QtMaterialFlatButton(tr("Confirm"), Material::RaisedPrimaryPreset, this);
-    pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
+    if (!cancelFirst)
+        pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &UnlockDlg::pushButtonOk_clicked);
     connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &UnlockDlg::close);
-    // Enter confirms what was typed; the field has the focus when the dialog opens.
-    pushButtonOk->setAutoDefault(false);
-    pushButtonCancel->setAutoDefault(false);
-    pushButtonOk->setDefault(true);
-    pushButtonClose->setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(lineEditPassword);
 
-    QHBoxLayout* buttons = new QHBoxLayout();
-    buttons->setSizeConstraint(QLayout::SetNoConstraint);
-    buttons->addWidget(pushButtonOk);
-    buttons->addWidget(pushButtonCancel);
+    buttonRow = new QHBoxLayout();
+    buttonRow->addWidget(cancelFirst ? pushButtonCancel : pushButtonOk);
+    buttonRow->addWidget(cancelFirst ? pushButtonOk : pushButtonCancel);
 
     QGridLayout* layout = new QGridLayout(this);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setSpacing(20);
     layout->addWidget(pushButtonClose, 0, 0, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(labelTitle, 1, 0, Qt::AlignCenter);
     layout->addWidget(lineEditPassword, 2, 0);
-    layout->addLayout(buttons, 3, 0);
+    layout->addLayout(buttonRow, 3, 0);
     layout->setRowStretch(4, 1);
 }
 
@@ -70,10 +80,16 @@ void UnlockDlg::clearAnswers()
     answers.clear();
 }
 
+QList<QString>& UnlockDlg::answerQueue() const
+{
+    return answers;
+}
+
 int UnlockDlg::exec()
 {
-    if (!answers.isEmpty()) {
-        const QString password = answers.takeFirst();
+    QList<QString>& queue = answerQueue();
+    if (!queue.isEmpty()) {
+        const QString password = queue.takeFirst();
         QTimer::singleShot(0, this, [this, password] {
             lineEditPassword->setText(password);
             pushButtonOk->click();
@@ -91,6 +107,11 @@ void UnlockDlg::pushButtonOk_clicked()
         emit signalsInformation(tr("Please input the unlock password!"));
         return;
     }
+    confirmPassword(text);
+}
+
+void UnlockDlg::confirmPassword(const QString& text)
+{
     if (checkLockPassword(text)) {
         accept();
         return;
@@ -101,7 +122,8 @@ void UnlockDlg::pushButtonOk_clicked()
 void UnlockDlg::showEvent(QShowEvent* event)
 {
     MyDialog::showEvent(event);
-    lineEditPassword->setFocus(Qt::OtherFocusReason);
+    if (focusFieldOnShow)
+        lineEditPassword->setFocus(Qt::OtherFocusReason);
 }
 
 void UnlockDlg::paintEvent(QPaintEvent* event)

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class QHBoxLayout;
 class QtMaterialFlatButton;
 class QtMaterialIconButton;
 class QtMaterialLabel;
@@ -31,6 +32,16 @@ public:
     QtMaterialIconButton* closeButton() const { return pushButtonClose; }
 
 protected:
+    // For a dialog that asks for another password the same way: the close button, the title,
+    // the password field and the two buttons (Cancel first when cancelFirst) on the rounded
+    // background. The subclass sets the size.
+    UnlockDlg(QWidget* parent, bool cancelFirst);
+
+    // The queue exec() takes test answers from.
+    virtual QList<QString>& answerQueue() const;
+    // Tests a password that is not empty: accepts the dialog or gives a notice.
+    virtual void confirmPassword(const QString& text);
+
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -43,6 +54,8 @@ private:
     QtMaterialLineEdit* lineEditPassword;
     QtMaterialFlatButton* pushButtonOk;
     QtMaterialFlatButton* pushButtonCancel;
+    QHBoxLayout* buttonRow;
+    bool focusFieldOnShow = false;
 
     static QList<QString> answers;
 };
