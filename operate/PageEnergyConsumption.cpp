@@ -19,6 +19,7 @@
 #include "link/BroadcastSocket.h"
 #include "link/EnergyMeterCommands.h"
 #include "link/Frames.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialRadioButton.h"
@@ -29,7 +30,7 @@ using namespace QtCharts;
 
 namespace
 {
-constexpr quint16 kExtendedReply = 0x2025;
+constexpr quint16 kExtendedReply = Opcode::extendedCommandReply;
 constexpr quint8 kPower = 0x34;
 constexpr quint8 kDays = 0x30;
 constexpr quint8 kMonths = 0x32;

@@ -1,4 +1,5 @@
 #include "security/PageSecurityLogs.h"
+#include "link/Opcodes.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -40,7 +41,7 @@ public:
 
 namespace
 {
-constexpr quint16 kReadSecurityLogsReply = 0xA157;
+constexpr quint16 kReadSecurityLogsReply = Opcode::reply(Opcode::readSecurityLogs);
 const char* const kTimeFormat = "yyyy-MM-dd HH:mm:ss";
 } // namespace
 

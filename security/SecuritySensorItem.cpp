@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr quint16 kReadInputStatusReply = 0x012D;
+constexpr quint16 kReadInputStatusReply = Opcode::reply(Opcode::readInputStatus);
 constexpr quint16 kInputStatusReport = 0xDC22;
 constexpr quint16 kZigbeeSensorStatus = 0x0040;
 } // namespace

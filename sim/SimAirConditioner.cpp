@@ -102,13 +102,13 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
     bool isLong = false;
     switch (r.opcode) {
     case Opcode::readTemperatureUnit: // temperature unit
-        replyOpcode = 0xE121;
+        replyOpcode = Opcode::reply(Opcode::readTemperatureUnit);
         content.append(char(m_temperatureUnit));
         return true;
     case Opcode::readAcModeSpeedFlags: // mode and speed offer
         if (c.size() > 1 || !indexOf(n, isLong))
             return false;
-        replyOpcode = 0xE125;
+        replyOpcode = Opcode::reply(Opcode::readAcModeSpeedFlags);
         if (isLong) {
             content.append(char(0xF8));
             content.append(char(n));
@@ -121,7 +121,7 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
     case Opcode::readAcTemperatureRange: // set-point limits
         if (c.size() > 1 || !indexOf(n, isLong))
             return false;
-        replyOpcode = 0x1901;
+        replyOpcode = Opcode::reply(Opcode::readAcTemperatureRange);
         if (isLong) {
             content.append(char(0xF8));
             content.append(char(n));
@@ -135,7 +135,7 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
     case Opcode::readAcStatus: // state
         if (c.size() > 1 || !indexOf(n, isLong))
             return false;
-        replyOpcode = 0xE0ED;
+        replyOpcode = Opcode::reply(Opcode::readAcStatus);
         if (isLong || m_longState) {
             content.append(char(0xF8));
             content.append(char(n));
@@ -158,7 +158,7 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
         s.autoPoint = quint8(c[o + 5]);
         s.dry = quint8(c[o + 6]);
         ++s.setsReceived;
-        replyOpcode = 0xE0EF;
+        replyOpcode = Opcode::reply(Opcode::setAcStatus);
         content.append(char(0xF8));
         if (isLong)
             content.append(char(n));
@@ -190,13 +190,13 @@ bool SimIrController::answer(const SimFrame& r, quint16& replyOpcode, QByteArray
     content.clear();
     switch (r.opcode) {
     case Opcode::readTemperatureUnit: // temperature unit
-        replyOpcode = 0xE121;
+        replyOpcode = Opcode::reply(Opcode::readTemperatureUnit);
         content.append(char(m_temperatureUnit));
         return true;
     case Opcode::readTemperature: // room temperature: [0] -> [0, degrees Celsius as a signed byte]
         if (c.size() != 1 || c[0] != 0)
             return false;
-        replyOpcode = 0xE3E8;
+        replyOpcode = Opcode::reply(Opcode::readTemperature);
         content.append(char(0));
         content.append(char(m_room));
         return true;
@@ -204,7 +204,7 @@ bool SimIrController::answer(const SimFrame& r, quint16& replyOpcode, QByteArray
         if (c.size() != 2)
             return false;
         m_codes.append(c[0]);
-        replyOpcode = 0xE01D;
+        replyOpcode = Opcode::reply(Opcode::setUniversalSwitch);
         content = c;
         return true;
     }

@@ -15,7 +15,7 @@ SimBmsModule::SimBmsModule(SimDevice& device, int outputs) : m_device(&device), 
         case Opcode::readAnalogInputs:
             if (state->analogInputs.isEmpty())
                 return false;
-            replyOpcode = 0xEF01;
+            replyOpcode = Opcode::reply(Opcode::readAnalogInputs);
             content.append(char(state->analogInputs.size()));
             for (int raw : qAsConst(state->analogInputs))
                 content.append(char(raw));
@@ -23,7 +23,7 @@ SimBmsModule::SimBmsModule(SimDevice& device, int outputs) : m_device(&device), 
         case Opcode::readTemperature:
             if (state->temperatures.isEmpty() || request.content.isEmpty())
                 return false;
-            replyOpcode = 0xE3E8;
+            replyOpcode = Opcode::reply(Opcode::readTemperature);
             content.append(request.content[0]);
             for (int t : qAsConst(state->temperatures))
                 content.append(char(qint8(t)));
@@ -34,7 +34,7 @@ SimBmsModule::SimBmsModule(SimDevice& device, int outputs) : m_device(&device), 
             const quint16 type = self->deviceType();
             const bool shifted = type == 0x1B80 || type == 0x1B8A || type == 0x1B94 || type == 0x1B9E;
             const int n = state->digitalInputs.size();
-            replyOpcode = 0x012D;
+            replyOpcode = Opcode::reply(Opcode::readInputStatus);
             content.append(char(0xF8));
             content.append(char(n));
             content.append(QByteArray(n + (shifted ? 1 : 0), '\0'));

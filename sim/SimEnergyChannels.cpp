@@ -3,12 +3,13 @@
 #include <QDateTime>
 #include <memory>
 
+#include "link/Opcodes.h"
 #include "sim/SimDevice.h"
 
 namespace
 {
-constexpr quint16 kExtendedCommand = 0x2024;
-constexpr quint16 kExtendedReply = 0x2025;
+constexpr quint16 kExtendedCommand = Opcode::extendedCommand;
+constexpr quint16 kExtendedReply = Opcode::extendedCommandReply;
 constexpr quint8 kPower = 0x34;
 constexpr quint8 kDays = 0x30;
 constexpr quint8 kMonths = 0x32;

@@ -105,13 +105,13 @@ SimEnergyMeter::SimEnergyMeter(SimDevice& device) : d(std::make_shared<State>())
     device.setHandler([s](const SimFrame& r, quint16& replyOpcode, QByteArray& c) {
         c.clear();
         if (r.opcode == Opcode::readDeviceTime) {
-            replyOpcode = 0xDA01;
+            replyOpcode = Opcode::reply(Opcode::readDeviceTime);
             c = SimEnergy::clockContent(s->clock);
             return true;
         }
         if (r.opcode != Opcode::readMeterData || r.content.isEmpty())
             return false;
-        replyOpcode = 0x2011;
+        replyOpcode = Opcode::reply(Opcode::readMeterData);
         const quint8 sub = quint8(r.content[0]);
         if (sub == 0x01) {
             c.append(char(0x01)).append(char(0xF8));

@@ -23,13 +23,13 @@ SimEnergyPanel::SimEnergyPanel(SimDevice& device) : d(std::make_shared<State>())
     device.setHandler([s](const SimFrame& r, quint16& replyOpcode, QByteArray& c) {
         c.clear();
         if (r.opcode == Opcode::readDeviceTime) {
-            replyOpcode = 0xDA01;
+            replyOpcode = Opcode::reply(Opcode::readDeviceTime);
             c = SimEnergy::clockContent(s->clock);
             return true;
         }
         if (r.opcode != Opcode::readMeterData || r.content.isEmpty())
             return false;
-        replyOpcode = 0x2011;
+        replyOpcode = Opcode::reply(Opcode::readMeterData);
         const QByteArray& q = r.content;
         const quint8 sub = quint8(q[0]);
         if (sub == 0xD2) {

@@ -63,7 +63,7 @@ bool SimFloorHeat::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& c
         if (c.size() > 1 || index >= m_channels.size())
             return false;
         const Channel& ch = m_channels[index];
-        replyOpcode = 0xA13F;
+        replyOpcode = Opcode::reply(Opcode::readFloorHeatTemperatureRange);
         if (withChannel)
             content.append(char(index));
         content.append(char(0xF8));
@@ -76,7 +76,7 @@ bool SimFloorHeat::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& c
         if (c.size() > 1 || index >= m_channels.size())
             return false;
         const Channel& ch = m_channels[index];
-        replyOpcode = 0x1945;
+        replyOpcode = Opcode::reply(Opcode::readFloorHeatStatus);
         if (withChannel || m_longStatus)
             content.append(char(index));
         content.append(char(m_temperatureUnit));
@@ -90,14 +90,14 @@ bool SimFloorHeat::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& c
     case Opcode::setPanelFunction: // [item, value, 0, 0, 1] for channel 1; [23, item, value] for the others
         if (c.size() == 5) {
             apply(m_channels[0], quint8(c[0]), quint8(c[1]));
-            replyOpcode = 0xE3D9;
+            replyOpcode = Opcode::reply(Opcode::setPanelFunction);
             content = c.left(2);
             return true;
         }
         if (c.size() == 3 && quint8(c[0]) == kNoChannelMarker) {
             for (int i = 1; i < m_channels.size(); ++i)
                 apply(m_channels[i], quint8(c[1]), quint8(c[2]));
-            replyOpcode = 0xE3D9;
+            replyOpcode = Opcode::reply(Opcode::setPanelFunction);
             content = c;
             return true;
         }

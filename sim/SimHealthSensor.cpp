@@ -10,7 +10,7 @@ SimHealthSensor::SimHealthSensor(SimDevice& device) : m_state(std::make_shared<R
     device.setHandler([state](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
         if (request.opcode != Opcode::extendedCommand || request.content.size() < 2 || quint8(request.content[0]) != 0x14)
             return false;
-        replyOpcode = 0x2025;
+        replyOpcode = Opcode::extendedCommandReply;
         content = statusContent(*state);
         return true;
     });

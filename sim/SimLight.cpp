@@ -122,7 +122,7 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
             m_temperatures[first - kTemperatureOffset - 1] = value;
         else
             return false;
-        replyOpcode = 0x0032;
+        replyOpcode = Opcode::reply(Opcode::setChannelLevel);
         content.append(char(first));
         content.append(char(kOk));
         content.append(char(value));
@@ -131,7 +131,7 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
     case Opcode::readChannelStatus: // read levels: [n, level 1, ..., level n]
         if (m_kind != Channels && m_kind != Dt8)
             return false;
-        replyOpcode = 0x0034;
+        replyOpcode = Opcode::reply(Opcode::readChannelStatus);
         content.append(char(m_levels.size()));
         for (int level : qAsConst(m_levels))
             content.append(char(level));
@@ -143,21 +143,21 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
         colour.brightness = quint8(c[1]);
         colour.hue = quint8(c[2]);
         colour.saturation = quint8(c[4]);
-        replyOpcode = 0x2035;
+        replyOpcode = Opcode::reply(Opcode::setHsbRgbStatus);
         content = colourReply(first);
         return true;
     }
     case Opcode::readHsbRgbStatus: // read colour [channel]
         if (m_kind != Hsb || !valid(first))
             return false;
-        replyOpcode = 0x2037;
+        replyOpcode = Opcode::reply(Opcode::readHsbRgbStatus);
         content = colourReply(first);
         return true;
     case Opcode::runScene: // run scene [area, scene]
         if (m_kind != SceneArea || c.size() < 2 || !valid(first))
             return false;
         m_scenes[first - 1] = quint8(c[1]);
-        replyOpcode = 0x0003;
+        replyOpcode = Opcode::reply(Opcode::runScene);
         content.append(char(first));
         content.append(c[1]);
         return true;

@@ -51,14 +51,14 @@ SimSchedules::SimSchedules(SimDevice& device) : m_state(std::make_shared<State>(
     device.setHandler([state, previous](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
         const QByteArray& in = request.content;
         if (request.opcode == Opcode::readTemperatureUnit && (state->entries.contains(AirConditioner) || state->entries.contains(FloorHeat))) {
-            replyOpcode = 0xE121;
+            replyOpcode = Opcode::reply(Opcode::readTemperatureUnit);
             content = QByteArray(1, char(state->unit));
             return true;
         }
         if (request.opcode != Opcode::extendedCommand || in.isEmpty())
             return previous ? previous(request, replyOpcode, content) : false;
         const quint8 sub = quint8(in[0]);
-        replyOpcode = 0x2025;
+        replyOpcode = Opcode::extendedCommandReply;
         if ((sub == 0x28 || sub == 0x2A) && in.size() >= 3) {
             const int family = sub == 0x28 ? AirConditioner : FloorHeat;
             const quint8 channel = quint8(in[1]);

@@ -4,15 +4,16 @@
 
 #include <memory>
 
+#include "link/Opcodes.h"
 #include "sim/SimDevice.h"
 
 namespace
 {
-constexpr quint16 kReadMode = 0x011E;
-constexpr quint16 kSetMode = 0x0104;
-constexpr quint16 kSetPanic = 0x010C;
-constexpr quint16 kReadInputs = 0x012C;
-constexpr quint16 kReadLogs = 0xA156;
+constexpr quint16 kReadMode = Opcode::readSecurityMode;
+constexpr quint16 kSetMode = Opcode::setSecurityMode;
+constexpr quint16 kSetPanic = Opcode::setSecurityPanic;
+constexpr quint16 kReadInputs = Opcode::readInputStatus;
+constexpr quint16 kReadLogs = Opcode::readSecurityLogs;
 constexpr quint16 kInputReport = 0xDC22;
 constexpr quint16 kZigbeeStatus = 0x0040;
 

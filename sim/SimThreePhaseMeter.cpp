@@ -45,7 +45,7 @@ SimThreePhaseMeter::SimThreePhaseMeter(SimDevice& device, int channels) : d(std:
     device.setHandler([s](const SimFrame& r, quint16& replyOpcode, QByteArray& c) {
         c.clear();
         if (r.opcode == Opcode::readDeviceTime) {
-            replyOpcode = 0xDA01;
+            replyOpcode = Opcode::reply(Opcode::readDeviceTime);
             c = SimEnergy::clockContent(s->clock);
             return true;
         }
@@ -56,7 +56,7 @@ SimThreePhaseMeter::SimThreePhaseMeter(SimDevice& device, int channels) : d(std:
         if (index >= s->channels.size())
             return false;
         const State::Channel& ch = s->channels[index];
-        replyOpcode = 0x2011;
+        replyOpcode = Opcode::reply(Opcode::readMeterData);
         c.append(char(index)).append(char(sub)).append(char(0xF8));
         if (sub == 0xBC) {
             c.append(QByteArray(3, '\0'));

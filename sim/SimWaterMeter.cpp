@@ -24,7 +24,7 @@ SimWaterMeter::SimWaterMeter(SimDevice& device) : m_state(std::make_shared<State
     device.setHandler([state](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
         content.clear();
         if (request.opcode == Opcode::readDeviceTime) {
-            replyOpcode = 0xDA01;
+            replyOpcode = Opcode::reply(Opcode::readDeviceTime);
             content.append(char(0xF8));
             content.append(char(state->year - 2000));
             content.append(char(state->month));
@@ -36,7 +36,7 @@ SimWaterMeter::SimWaterMeter(SimDevice& device) : m_state(std::make_shared<State
         }
         if (request.opcode == Opcode::extendedCommand && request.content.size() >= 2 && quint8(request.content[0]) == 0x60
             && quint8(request.content[1]) == state->channel) {
-            replyOpcode = 0x2025;
+            replyOpcode = Opcode::extendedCommandReply;
             content = consumptionContent(*state);
             return true;
         }

@@ -27,7 +27,7 @@ SimWeatherStation::SimWeatherStation(SimDevice& device)
     device.setHandler([state, unitOnly](const SimFrame& request, quint16& replyOpcode, QByteArray& content) {
         if (request.opcode != Opcode::readWeatherStation || request.content.isEmpty())
             return false;
-        replyOpcode = 0x2021;
+        replyOpcode = Opcode::reply(Opcode::readWeatherStation);
         if (quint8(request.content[0]) == 0x10) {
             content = unitContent(*state);
             return true;

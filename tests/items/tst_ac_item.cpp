@@ -150,7 +150,9 @@ void TestACItem::panelReadsState()
     QTRY_VERIFY(item.isFinished());
     QVERIFY(item.status());
 
-    const QList<quint16> expected = {0xEFFD, 0xE120, 0xE124, 0x1900, 0xE0EC};
+    const QList<quint16> expected = {Opcode::readFirmwareVersion, Opcode::readTemperatureUnit,
+                                     Opcode::readAcModeSpeedFlags, Opcode::readAcTemperatureRange,
+                                     Opcode::readAcStatus};
     QCOMPARE(steps(project->bus(), kPanel), expected);
     for (const SimFrame& f : framesTo(project->bus(), kPanel))
         QCOMPARE(f.content, (f.opcode == Opcode::readFirmwareVersion || f.opcode == Opcode::readTemperatureUnit) ? QByteArray() : request);
@@ -228,14 +230,14 @@ void TestACItem::offerReply()
     device->clearReply(Opcode::readAcModeSpeedFlags);
 
     QCOMPARE(item.isFinished(), accepted);
-    QCOMPARE(framesOf(project->bus(), kPanel, 0x1900).isEmpty(), !accepted);
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::readAcTemperatureRange).isEmpty(), !accepted);
     if (accepted) {
         QFETCH(QByteArray, flags);
         for (int i = 0; i < 9; ++i)
             QCOMPARE(item.getAirConditioner().mode_speed_flags[i], int(flags[i]));
     } else {
         // The offer request got its ten tries.
-        QVERIFY(framesOf(project->bus(), kPanel, 0xE124).size() >= 10);
+        QVERIFY(framesOf(project->bus(), kPanel, Opcode::readAcModeSpeedFlags).size() >= 10);
     }
 }
 
@@ -248,7 +250,7 @@ void TestACItem::panelPowerPress()
     press(item->powerIcon());
     QCOMPARE(item->setPointLabel()->text(), QString("OFF"));
     QTRY_VERIFY(item->isFinished());
-    QList<SimFrame> sets = framesOf(project->bus(), kPanel, 0xE0EE);
+    QList<SimFrame> sets = framesOf(project->bus(), kPanel, Opcode::setAcStatus);
     QVERIFY(!sets.isEmpty());
     QCOMPARE(sets.first().content, bytes({0, 25, 0x01, 0x01, 21, 23, 24, 0x00}));
     QCOMPARE(int(testAcPanel(*project).unit(1).status), 0);
@@ -261,7 +263,7 @@ void TestACItem::panelPowerPress()
     project->bus().clearReceived();
     press(item->powerIcon());
     QTRY_VERIFY(item->isFinished());
-    sets = framesOf(project->bus(), kPanel, 0xE0EE);
+    sets = framesOf(project->bus(), kPanel, Opcode::setAcStatus);
     QCOMPARE(sets.first().content, bytes({1, 25, 0x01, 0x01, 21, 23, 24, 0x00}));
     QCOMPARE(item->setPointLabel()->text(), QString("25°C"));
     QCOMPARE(column(TestProject::kLivingRoom, 0, "status").toInt(), 1);
@@ -295,7 +297,7 @@ void TestACItem::panelModeAndSpeed()
     press(item->modeTile());
     QCOMPARE(item->getAirConditioner().mode, 3);
     QTRY_VERIFY(item->isFinished());
-    QCOMPARE(framesOf(project->bus(), kPanel, 0xE0EE).first().content,
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setAcStatus).first().content,
              prefix + bytes({1, cool, 0x30 | speed, 0x01, heat, autoPoint, dry, 0x00}));
     QCOMPARE(column(roomId, 0, "mode").toInt(), 3);
     QCOMPARE(item->modeTile()->value(), 3);
@@ -305,7 +307,7 @@ void TestACItem::panelModeAndSpeed()
     ModeSpeedSelectDlg::answerNext(2); // medium
     press(item->speedTile());
     QTRY_VERIFY(item->isFinished());
-    QCOMPARE(framesOf(project->bus(), kPanel, 0xE0EE).first().content,
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setAcStatus).first().content,
              prefix + bytes({1, cool, 0x32, 0x01, heat, autoPoint, dry, 0x00}));
     QCOMPARE(column(roomId, 0, "speed").toInt(), 2);
     QCOMPARE(item->speedTile()->value(), 2);
@@ -336,7 +338,8 @@ void TestACItem::panelSliderAtLimits()
     QCoreApplication::processEvents();
     QCOMPARE(project->bus().receivedCount(), 0); // the first set waits a tick
     QTRY_VERIFY(item->isFinished());
-    QCOMPARE(framesOf(project->bus(), kPanel, 0xE0EE).first().content, bytes({1, 30, 0x01, 0x01, 21, 23, 24, 0x00}));
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setAcStatus).first().content,
+             bytes({1, 30, 0x01, 0x01, 21, 23, 24, 0x00}));
     QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), 30);
 
     settle(project->bus());
@@ -344,7 +347,8 @@ void TestACItem::panelSliderAtLimits()
     item->slider()->slider()->setValue(0);
     QCOMPARE(item->getAirConditioner().current_cool_temperature, 18);
     QTRY_VERIFY(item->isFinished());
-    QCOMPARE(framesOf(project->bus(), kPanel, 0xE0EE).first().content, bytes({1, 18, 0x01, 0x01, 21, 23, 24, 0x00}));
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setAcStatus).first().content,
+             bytes({1, 18, 0x01, 0x01, 21, 23, 24, 0x00}));
     QCOMPARE(int(testAcPanel(*project).unit(1).cool), 18);
 }
 
@@ -357,7 +361,7 @@ void TestACItem::allOnOffOnlyWhenVisible()
     emit gl_socket.signalsACStatus(0);
     QTRY_VERIFY(shown->isFinished());
     QTest::qWait(100);
-    const QList<SimFrame> sets = framesOf(project->bus(), kPanel, 0xE0EE);
+    const QList<SimFrame> sets = framesOf(project->bus(), kPanel, Opcode::setAcStatus);
     QCOMPARE(sets.size(), 1);
     QCOMPARE(int(sets.first().content[0]), 0);
     QVERIFY(sets.first().content.size() == 8); // unit 1 only
@@ -387,9 +391,10 @@ void TestACItem::irReadsRoomTemperature()
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
-    const QList<quint16> expected = {0xEFFD, 0xE120, 0xE3E7};
+    const QList<quint16> expected = {Opcode::readFirmwareVersion, Opcode::readTemperatureUnit,
+                                     Opcode::readTemperature};
     QCOMPARE(steps(project->bus(), kIr), expected);
-    QCOMPARE(framesOf(project->bus(), kIr, 0xE3E7).first().content, bytes({0x00}));
+    QCOMPARE(framesOf(project->bus(), kIr, Opcode::readTemperature).first().content, bytes({0x00}));
     QCOMPARE(item.getAirConditioner().room_temperature, shown);
     QCOMPARE(column(TestProject::kLivingRoom, 1, "room_temperature").toInt(), shown);
     QCOMPARE(column(TestProject::kLivingRoom, 1, "temperature_unit").toInt(), unit);
@@ -452,7 +457,7 @@ void TestACItem::irPowerSequence()
     QCOMPARE(sentAt.size(), codes.size());
     for (int i = 1; i < sentAt.size(); ++i)
         QVERIFY2(sentAt[i] - sentAt[i - 1] >= 45, qPrintable(QString::number(sentAt[i] - sentAt[i - 1])));
-    for (const SimFrame& f : framesOf(project->bus(), kIr, 0xE01C))
+    for (const SimFrame& f : framesOf(project->bus(), kIr, Opcode::setUniversalSwitch))
         QCOMPARE(int(quint8(f.content[1])), 0xFF);
 }
 
@@ -679,7 +684,8 @@ void TestACItem::panelChannelZeroGivesUp()
     QTRY_COMPARE(notices.count(), 1);
     QVERIFY(!item.isFinished());
     QCOMPARE(QString(item.getAirConditioner().version), QString("SIM-1.00"));
-    const QList<quint16> expected = {0xEFFD, 0xE120, 0xE124};
+    const QList<quint16> expected = {Opcode::readFirmwareVersion, Opcode::readTemperatureUnit,
+                                     Opcode::readAcModeSpeedFlags};
     QCOMPARE(steps(project->bus(), kPanel), expected);
 }
 

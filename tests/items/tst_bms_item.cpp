@@ -57,13 +57,17 @@ void TestBmsItem::readsEachKind_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("event");
-    QTest::newRow("0-10 V") << channels->voltageInput << 0xEF00 << QByteArray() << "3.7" << "status is 3.7(V)";
-    QTest::newRow("4-20 mA") << channels->currentInput << 0xEF00 << QByteArray() << "2.0" << "status is 2.0(mA)";
-    QTest::newRow("temperature") << channels->temperature << int(Opcode::readTemperature) << bytesOf({0}) << "25 °C" << "status is 25 °C";
-    QTest::newRow("digital input") << channels->digitalInput << 0x012C << QByteArray() << "Open" << "status is Open";
-    QTest::newRow("digital output") << channels->digitalOutput << 0x0033 << QByteArray() << "ON" << "status is ON";
-    QTest::newRow("analog output") << channels->analogOutput << 0x0033 << QByteArray() << "75" << "status is 75(%)";
-    QTest::newRow("shifted input") << channels->shiftedInput << 0x012C << QByteArray() << "Open" << "status is Open";
+    const int analogue = Opcode::readAnalogInputs;
+    const int inputs = Opcode::readInputStatus;
+    const int outputs = Opcode::readChannelStatus;
+    QTest::newRow("0-10 V") << channels->voltageInput << analogue << QByteArray() << "3.7" << "status is 3.7(V)";
+    QTest::newRow("4-20 mA") << channels->currentInput << analogue << QByteArray() << "2.0" << "status is 2.0(mA)";
+    QTest::newRow("temperature") << channels->temperature << int(Opcode::readTemperature) << bytesOf({0}) << "25 °C"
+                                 << "status is 25 °C";
+    QTest::newRow("digital input") << channels->digitalInput << inputs << QByteArray() << "Open" << "status is Open";
+    QTest::newRow("digital output") << channels->digitalOutput << outputs << QByteArray() << "ON" << "status is ON";
+    QTest::newRow("analog output") << channels->analogOutput << outputs << QByteArray() << "75" << "status is 75(%)";
+    QTest::newRow("shifted input") << channels->shiftedInput << inputs << QByteArray() << "Open" << "status is Open";
 }
 
 void TestBmsItem::readsEachKind()
@@ -138,9 +142,12 @@ void TestBmsItem::replies_data()
     QTest::newRow("analogue reply to temperature") << channels->temperature << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({1, 25}) << 0
                                                    << "";
     const QByteArray states = bytesOf({0xF8, 2, 7, 7, 1, 0});
-    QTest::newRow("input 0x1B80 reads byte 5") << channels->digitalInput << 0x012D << states << 0x1B80 << "Closed";
-    QTest::newRow("input other type reads byte 4") << channels->digitalInput << 0x012D << states << 0x1B81
-                                                   << "Open";
+    QTest::newRow("input 0x1B80 reads byte 5")
+        << channels->digitalInput << int(Opcode::reply(Opcode::readInputStatus)) << states << 0x1B80
+        << "Closed";
+    QTest::newRow("input other type reads byte 4")
+        << channels->digitalInput << int(Opcode::reply(Opcode::readInputStatus)) << states << 0x1B81
+        << "Open";
     QTest::newRow("input without F8") << channels->digitalInput << int(Opcode::reply(Opcode::readInputStatus)) << bytesOf({0xF5, 2, 7, 7, 1, 0}) << 0
                                       << "";
     QTest::newRow("input short") << channels->digitalInput << int(Opcode::reply(Opcode::readInputStatus)) << bytesOf({0xF8, 2, 7, 7}) << 0 << "";
@@ -183,10 +190,10 @@ void TestBmsItem::outputFollowsSetElsewhere()
     QTRY_VERIFY(item.isFinished());
     QCOMPARE(item.statusTextValue(), QString("ON"));
     // Another controller switches the channel off; the module reports it.
-    const QByteArray frame = SimFrame::command(SimFrame::hostBytes(project->bus().address()), TestProject::kSubnet,
-                                               quint8(channels->digitalOutput.device_id), 0, 0x0032,
-                                               TestProject::kSubnet, TestProject::kOwnDevice,
-                                               bytesOf({1, 0xF8, 0}));
+    const QByteArray frame = SimFrame::command(
+        SimFrame::hostBytes(project->bus().address()), TestProject::kSubnet,
+        quint8(channels->digitalOutput.device_id), 0, Opcode::reply(Opcode::setChannelLevel),
+        TestProject::kSubnet, TestProject::kOwnDevice, bytesOf({1, 0xF8, 0}));
     QVERIFY(project->bus().sendRaw(frame, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
     QTRY_COMPARE(item.statusTextValue(), QString("OFF"));
     QCOMPARE(logEvents("bms_Fan Relay").last(), QString("status is OFF"));

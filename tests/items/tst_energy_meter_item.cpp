@@ -469,7 +469,7 @@ void TestEnergyMeterItem::clockWithABadDateCountsAsTheFallbackDay()
     overrideSingleMeter([](const SimFrame& r, quint16& op, QByteArray& c) {
         if (r.opcode != Opcode::readDeviceTime)
             return false;
-        op = 0xDA01;
+        op = Opcode::reply(Opcode::readDeviceTime);
         c = QByteArray::fromHex("F8180D280E1E00");
         return true;
     });

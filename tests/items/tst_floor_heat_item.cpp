@@ -126,7 +126,8 @@ void TestFloorHeatItem::readsState()
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
 
-    const QList<quint16> expected = {0xEFFD, 0xA13E, 0x1944};
+    const QList<quint16> expected = {Opcode::readFirmwareVersion, Opcode::readFloorHeatTemperatureRange,
+                                     Opcode::readFloorHeatStatus};
     QCOMPARE(steps(project->bus(), kPanel), expected);
     for (const SimFrame& f : framesTo(project->bus(), kPanel))
         QCOMPARE(f.content, f.opcode == Opcode::readFirmwareVersion ? QByteArray() : request);
@@ -196,7 +197,8 @@ void TestFloorHeatItem::powerPressOnChannelOne()
     press(item->powerIcon());
     QCOMPARE(item->setPointLabel()->text(), QString("OFF"));
     QTRY_VERIFY(item->isFinished());
-    QCOMPARE(framesOf(project->bus(), kPanel, 0xE3D8).first().content, bytes({0x14, 0, 0x00, 0x00, 0x01}));
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setPanelFunction).first().content,
+             bytes({0x14, 0, 0x00, 0x00, 0x01}));
     QCOMPARE(int(testFloorHeat(*project).channel(1).status), 0);
     QCOMPARE(column(TestProject::kLivingRoom, 2, "status").toInt(), 0);
     QCOMPARE(lastEvent("fh_Living Floor").first, QString("room temperature is 21°C,status is off"));
@@ -205,7 +207,8 @@ void TestFloorHeatItem::powerPressOnChannelOne()
     project->bus().clearReceived();
     emit gl_socket.signalsACStatus(1);
     QTRY_VERIFY(item->isFinished());
-    QCOMPARE(framesOf(project->bus(), kPanel, 0xE3D8).first().content, bytes({0x14, 1, 0x00, 0x00, 0x01}));
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setPanelFunction).first().content,
+             bytes({0x14, 1, 0x00, 0x00, 0x01}));
     QCOMPARE(column(TestProject::kLivingRoom, 2, "status").toInt(), 1);
     QVERIFY(item->slider()->isVisible());
 }
@@ -221,7 +224,8 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
     // both items take the confirmation.
     press(two->powerIcon());
     QTRY_VERIFY(two->isFinished());
-    QCOMPARE(framesOf(project->bus(), kPanel, 0xE3D8).first().content, bytes({0x23, 0x14, 1}));
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setPanelFunction).first().content,
+             bytes({0x23, 0x14, 1}));
     QTRY_COMPARE(three->getAirConditioner().status, 1);
     QCOMPARE(column(TestProject::kBedroom, 2, "status").toInt(), 1);
     QCOMPARE(column(TestProject::kBedroom, 3, "status").toInt(), 1);
@@ -234,7 +238,8 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
     QTRY_VERIFY(three->isDisplayReady());
     three->slider()->slider()->setValue(30);
     QTRY_VERIFY(three->isFinished());
-    QCOMPARE(framesOf(project->bus(), kPanel, 0xE3D8).first().content, bytes({0x23, 0x18, 30}));
+    QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setPanelFunction).first().content,
+             bytes({0x23, 0x18, 30}));
     QCOMPARE(three->getAirConditioner().current_temperature, 30);
     QTRY_COMPARE(two->getAirConditioner().current_temperature, 30);
 
@@ -265,7 +270,7 @@ void TestFloorHeatItem::sliderSendsSetPointAfterATick()
     QCoreApplication::processEvents();
     QCOMPARE(project->bus().receivedCount(), 0);
     QTRY_VERIFY(item->isFinished());
-    const QList<SimFrame> sets = framesOf(project->bus(), kPanel, 0xE3D8);
+    const QList<SimFrame> sets = framesOf(project->bus(), kPanel, Opcode::setPanelFunction);
     QVERIFY(!sets.isEmpty());
     for (const SimFrame& f : sets)
         QCOMPARE(f.content, bytes({0x18, 14, 0x00, 0x00, 0x01}));

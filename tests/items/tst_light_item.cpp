@@ -500,24 +500,28 @@ void TestLightItem::shortRepliesAreIgnored_data()
     QTest::addColumn<int>("opcode");
     QTest::addColumn<QByteArray>("content");
 
-    QTest::newRow("status without the channel's level") << int(TestLights::Dimmer) << int(TestLights::kRelayModule)
-                                                        << 0x0034 << bytes({4, 100});
-    QTest::newRow("status without count") << int(TestLights::OnOff) << int(TestLights::kRelayModule) << 0x0034
-                                          << QByteArray();
-    QTest::newRow("confirmation without level") << int(TestLights::OnOff) << int(TestLights::kRelayModule)
-                                                << 0x0032 << bytes({1, 0xF8});
-    QTest::newRow("confirmation not ok") << int(TestLights::OnOff) << int(TestLights::kRelayModule) << 0x0032
-                                         << bytes({1, 0xF5, 100});
-    QTest::newRow("other channel") << int(TestLights::OnOff) << int(TestLights::kRelayModule) << 0x0032
-                                   << bytes({3, 0xF8, 100});
-    QTest::newRow("other module") << int(TestLights::OnOff) << int(TestLights::kRgbwModule) << 0x0032
-                                  << bytes({1, 0xF8, 100});
-    QTest::newRow("colour cut short") << int(TestLights::Hsb) << int(TestLights::kHsbModule) << 0x2037
-                                      << bytes({0xF8, 1, 0, 0, 0, 100, 20});
-    QTest::newRow("dt8 without level") << int(TestLights::Dt8) << int(TestLights::kDt8Module) << 0x0032
-                                       << bytes({101, 0xF8});
-    QTest::newRow("scene not ours") << int(TestLights::Scene) << int(TestLights::kSceneModule) << 0x0003
-                                    << bytes({1, 9});
+    QTest::newRow("status without the channel's level")
+        << int(TestLights::Dimmer) << int(TestLights::kRelayModule)
+        << int(Opcode::reply(Opcode::readChannelStatus)) << bytes({4, 100});
+    QTest::newRow("status without count") << int(TestLights::OnOff) << int(TestLights::kRelayModule)
+                                          << int(Opcode::reply(Opcode::readChannelStatus)) << QByteArray();
+    QTest::newRow("confirmation without level")
+        << int(TestLights::OnOff) << int(TestLights::kRelayModule)
+        << int(Opcode::reply(Opcode::setChannelLevel)) << bytes({1, 0xF8});
+    QTest::newRow("confirmation not ok")
+        << int(TestLights::OnOff) << int(TestLights::kRelayModule)
+        << int(Opcode::reply(Opcode::setChannelLevel)) << bytes({1, 0xF5, 100});
+    QTest::newRow("other channel") << int(TestLights::OnOff) << int(TestLights::kRelayModule)
+                                   << int(Opcode::reply(Opcode::setChannelLevel)) << bytes({3, 0xF8, 100});
+    QTest::newRow("other module") << int(TestLights::OnOff) << int(TestLights::kRgbwModule)
+                                  << int(Opcode::reply(Opcode::setChannelLevel)) << bytes({1, 0xF8, 100});
+    QTest::newRow("colour cut short")
+        << int(TestLights::Hsb) << int(TestLights::kHsbModule) << int(Opcode::reply(Opcode::readHsbRgbStatus))
+        << bytes({0xF8, 1, 0, 0, 0, 100, 20});
+    QTest::newRow("dt8 without level") << int(TestLights::Dt8) << int(TestLights::kDt8Module)
+                                       << int(Opcode::reply(Opcode::setChannelLevel)) << bytes({101, 0xF8});
+    QTest::newRow("scene not ours") << int(TestLights::Scene) << int(TestLights::kSceneModule)
+                                    << int(Opcode::reply(Opcode::runScene)) << bytes({1, 9});
 }
 
 void TestLightItem::shortRepliesAreIgnored()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "link/Opcodes.h"
 #include "moods/DiyCommandStore.h"
 #include "moods/FreeCommandCatalogue.h"
 #include "store/CppSQLite3DB.h"
@@ -92,19 +93,19 @@ void TestFreeCommands::frames_data()
     QTest::addColumn<int>("opcode");
     QTest::addColumn<QByteArray>("data");
     const QByteArray p("\x05\x02\x50\x03", 4);
-    QTest::newRow("85") << 85 << 0x0002 << p;
-    QTest::newRow("86") << 86 << 0x001A << p;
-    QTest::newRow("88") << 88 << 0xE01C << p;
-    QTest::newRow("89") << 89 << 0x0031 << p;
-    QTest::newRow("92") << 92 << 0xE3E0 << p;
-    QTest::newRow("95") << 95 << 0xE3D8 << p;
-    QTest::newRow("102") << 102 << 0x0104 << p;
-    QTest::newRow("103") << 103 << 0x0218 << p;
-    QTest::newRow("112") << 112 << 0x201A << QByteArray("\x01\x05\x02\x50\x03", 5);
-    QTest::newRow("113") << 113 << 0x201A << QByteArray("\x02\x05\x02\x50\x03", 5);
-    QTest::newRow("115") << 115 << 0x202A << QByteArray("\x05\x02\x50\x03\x00", 5);
-    QTest::newRow("116") << 116 << 0x202E << QByteArray("\x05\x02\x50\x03\x00", 5);
-    QTest::newRow("121") << 121 << 0x2034 << p;
+    QTest::newRow("85") << 85 << int(Opcode::runScene) << p;
+    QTest::newRow("86") << 86 << int(Opcode::runSequence) << p;
+    QTest::newRow("88") << 88 << int(Opcode::setUniversalSwitch) << p;
+    QTest::newRow("89") << 89 << int(Opcode::setChannelLevel) << p;
+    QTest::newRow("92") << 92 << int(Opcode::setCurtain) << p;
+    QTest::newRow("95") << 95 << int(Opcode::setPanelFunction) << p;
+    QTest::newRow("102") << 102 << int(Opcode::setSecurityMode) << p;
+    QTest::newRow("103") << 103 << int(Opcode::audioCommand) << p;
+    QTest::newRow("112") << 112 << int(Opcode::upbCommand) << QByteArray("\x01\x05\x02\x50\x03", 5);
+    QTest::newRow("113") << 113 << int(Opcode::upbCommand) << QByteArray("\x02\x05\x02\x50\x03", 5);
+    QTest::newRow("115") << 115 << int(Opcode::writeModbusCoil) << QByteArray("\x05\x02\x50\x03\x00", 5);
+    QTest::newRow("116") << 116 << int(Opcode::writeModbusRegister) << QByteArray("\x05\x02\x50\x03\x00", 5);
+    QTest::newRow("121") << 121 << int(Opcode::setHsbRgbStatus) << p;
     QTest::newRow("0 none") << 0 << -1 << QByteArray();
     QTest::newRow("94 none") << 94 << -1 << QByteArray();
     QTest::newRow("117 none") << 117 << -1 << QByteArray();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialRadioButton.h"
 #include "operate/OperatePages.h"
@@ -33,9 +34,10 @@ namespace
 {
 void feedReply(int device, const QByteArray& content)
 {
-    QByteArray frame = SimFrame::command(SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost)),
-                                         quint8(TestProject::kSubnet), quint8(device), 0, 0x2025,
-                                         TestProject::kSubnet, TestProject::kOwnDevice, content);
+    QByteArray frame =
+        SimFrame::command(SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost)),
+                          quint8(TestProject::kSubnet), quint8(device), 0, Opcode::extendedCommandReply,
+                          TestProject::kSubnet, TestProject::kOwnDevice, content);
     emit gl_socket.dataIsComming(reinterpret_cast<quint8*>(frame.data()), frame.size());
 }
 

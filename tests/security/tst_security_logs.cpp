@@ -8,6 +8,7 @@
 
 #include "items/DeviceItem.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialDateTimeEdit.h"
 #include "security/PageSecurityLogs.h"
 #include "security/PageSecurityPanic.h"
@@ -229,23 +230,24 @@ private slots:
             QVERIFY(m_project->bus().sendRaw(bytes, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
         };
         // A length field that runs past the datagram.
-        QByteArray longer = SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 254, content);
+        QByteArray longer =
+            SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, content);
         longer[17] = char(quint8(longer[17]) + 16);
         send(longer);
         // Another page, another module, another target.
         QByteArray otherPage = content;
         otherPage[3] = 2;
-        send(SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 254, otherPage));
-        send(SimFrame::longFrame(host, 1, 71, 0, 0xA157, 1, 254, content));
-        send(SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 9, content));
+        send(SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, otherPage));
+        send(SimFrame::longFrame(host, 1, 71, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, content));
+        send(SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 9, content));
         QTest::qWait(80);
         QVERIFY(page.received().isEmpty());
         QVERIFY(!page.isFinished());
-        send(SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 254, content));
+        send(SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, content));
         QTRY_VERIFY(page.isFinished());
         QCOMPARE(page.received().size(), 1);
         // The same page again adds nothing.
-        send(SimFrame::longFrame(host, 1, 70, 0, 0xA157, 1, 254, content));
+        send(SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, content));
         QTest::qWait(50);
         QCOMPARE(page.received().size(), 1);
         m_project->bus().device(1, 70)->setSilent(false);

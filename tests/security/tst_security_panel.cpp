@@ -9,6 +9,7 @@
 
 #include "items/ColorLabel.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
 #include "operate/PageRoomOperateTabs.h"
 #include "security/SecurityItem.h"
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(panel.isFinished());
         QCOMPARE(panel.currentMode(), 3);
         QCOMPARE(panel.checkedMode(), 3);
-        QCOMPARE(m_module.sim->requests(0x011E), 1);
+        QCOMPARE(m_module.sim->requests(Opcode::readSecurityMode), 1);
         QCOMPARE(logEvents("security device(1-70-1)").last(), QString("mode is night"));
     }
 
@@ -133,7 +134,7 @@ private slots:
         SecurityUnlockDlg::answerNext(password);
         QTest::mouseClick(tileOf(panel, mode), Qt::LeftButton);
         if (!accepted) {
-            QCOMPARE(m_module.sim->requests(0x0104), 0);
+            QCOMPARE(m_module.sim->requests(Opcode::setSecurityMode), 0);
             QCOMPARE(panel.checkedMode(), before);
             QVERIFY(!notices(info).contains("Unlock successfully"));
             return;
@@ -160,7 +161,7 @@ private slots:
         panel.show();
         QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
-        m_module.sim->dropNext(0x010C);
+        m_module.sim->dropNext(Opcode::setSecurityPanic);
 
         SecurityMenuBarItem* menu = panel.menu();
         QTest::mousePress(menu->sos(), Qt::LeftButton);
@@ -183,7 +184,7 @@ private slots:
         panel.hide();
         emit gl_socket.signalsStopRefresh(false);
         QTRY_VERIFY(panel.isFinished());
-        QVERIFY(m_module.sim->requests(0x010C) >= 2);
+        QVERIFY(m_module.sim->requests(Opcode::setSecurityPanic) >= 2);
         QCOMPARE(m_module.sim->lastPanic(1), 4);
         QVERIFY(!notices(info).contains("1-70 lost connection"));
         QCOMPARE(logEvents("security device(1-70-1)"), QStringList{"mode is panic"});
@@ -202,7 +203,7 @@ private slots:
         emit gl_socket.signalsStopRefresh(false);
         QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
         QVERIFY(panel.status());
-        QCOMPARE(sent(m_project->bus(), 0x010C), 10);
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityPanic), 10);
     }
 
     void sosReleasedEarly()
@@ -219,7 +220,7 @@ private slots:
         QVERIFY(!menu->counter()->isVisibleTo(menu));
         QVERIFY(!menu->isCounting());
         QCOMPARE(pages.count(), 0);
-        QCOMPARE(m_module.sim->requests(0x010C), 0);
+        QCOMPARE(m_module.sim->requests(Opcode::setSecurityPanic), 0);
     }
 
     void iconsOpenThePages()
@@ -251,7 +252,7 @@ private slots:
         QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
         QCOMPARE(panel.checkedMode(), 2);
         QCOMPARE(panel.currentMode(), 2);
-        QCOMPARE(sent(m_project->bus(), 0x0104), 10);
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 10);
     }
 
     void disarmAfterPanicFromOnePanelOnly()
@@ -269,7 +270,7 @@ private slots:
         QCOMPARE(m_module.sim->mode(1), 4);
 
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
-        m_module.sim->dropNext(0x0104);
+        m_module.sim->dropNext(Opcode::setSecurityMode);
         emit gl_socket.signalsPageBack(kRoom);
         QVERIFY(tab.isExchangeRunning());
         QVERIFY(!strip.isExchangeRunning());
@@ -281,13 +282,13 @@ private slots:
         tab.hide();
         QTRY_VERIFY(tab.isFinished());
         QCOMPARE(m_module.sim->mode(1), 6);
-        const int sends = m_module.sim->requests(0x0104);
+        const int sends = m_module.sim->requests(Opcode::setSecurityMode);
         QVERIFY(sends >= 2);
         QVERIFY(!strip.isExchangeRunning());
         QCOMPARE(tab.checkedMode(), 6);
         // Nothing else goes out and no notice follows.
         QTest::qWait(300);
-        QCOMPARE(m_module.sim->requests(0x0104), sends);
+        QCOMPARE(m_module.sim->requests(Opcode::setSecurityMode), sends);
         QVERIFY(notices(info).isEmpty());
 
         // Another room's page back changes nothing.
@@ -304,9 +305,10 @@ private slots:
         panel.getStatus(0);
         const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
         const auto send = [&](quint8 device, quint8 area, quint8 mode) {
-            QVERIFY(m_project->bus().sendRaw(SimFrame::command(host, 1, device, 0, 0x011F, 1, 254,
-                                                               QByteArray().append(char(area)).append(char(mode))),
-                                             QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+            QVERIFY(m_project->bus().sendRaw(
+                SimFrame::command(host, 1, device, 0, Opcode::reply(Opcode::readSecurityMode), 1, 254,
+                                  QByteArray().append(char(area)).append(char(mode))),
+                QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
         };
         send(70, 2, 3);
         send(71, 1, 3);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "security/PageSecurityZones.h"
 #include "security/SecurityRegistration.h"
 #include "security/SecuritySensor3DViewItem.h"
@@ -125,9 +126,12 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("expected"); // secure state, 0 = ignored
         // Sensor on channel 3, condition 0.
-        QTest::newRow("reply") << 2 << 0x012D << QByteArray::fromHex("f803010203000005") << 2;
-        QTest::newRow("reply without F8") << 2 << 0x012D << QByteArray::fromHex("f703010203000500") << 0;
-        QTest::newRow("reply, count below channel") << 2 << 0x012D << QByteArray::fromHex("f80201020005") << 0;
+        QTest::newRow("reply") << 2 << int(Opcode::reply(Opcode::readInputStatus))
+                               << QByteArray::fromHex("f803010203000005") << 2;
+        QTest::newRow("reply without F8") << 2 << int(Opcode::reply(Opcode::readInputStatus))
+                                          << QByteArray::fromHex("f703010203000500") << 0;
+        QTest::newRow("reply, count below channel")
+            << 2 << int(Opcode::reply(Opcode::readInputStatus)) << QByteArray::fromHex("f80201020005") << 0;
         QTest::newRow("report") << 2 << 0xDC22 << QByteArray::fromHex("03010203000000") << 1;
         QTest::newRow("report, count below channel") << 2 << 0xDC22 << QByteArray::fromHex("0201020000") << 0;
         QTest::newRow("report cut short") << 2 << 0xDC22 << QByteArray::fromHex("030102030000") << 1;
