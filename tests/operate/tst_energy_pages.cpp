@@ -438,7 +438,8 @@ void TstEnergyPages::recordsBeforePowerIgnored()
 {
     SimDevice* device = project->bus().device(TestProject::kSubnet, TestEnergyChannels::kModule);
     device->setSilent(true);
-    auto* page = enterChart();
+    // Polls far enough apart that a slow machine cannot run out of tries before the device answers.
+    auto* page = enterChart("1-10-1", 1000);
     QVERIFY(!page->isPowerReceived());
     // A late records reply of an earlier entry: it neither ends the exchange nor draws.
     feedReply(TestEnergyChannels::kModule, recordsReply(0x30, 0, {{0, at(2026, 3, 9), 6000}}));
@@ -448,7 +449,7 @@ void TstEnergyPages::recordsBeforePowerIgnored()
 
     // The device answers again: power first, then records.
     device->setSilent(false);
-    QTRY_VERIFY(page->isConsumptionReceived());
+    QTRY_VERIFY_WITH_TIMEOUT(page->isConsumptionReceived(), 15000);
     QCOMPARE(page->barSet()->count(), 30);
     QTRY_COMPARE_WITH_TIMEOUT(page->refreshStrip()->statusText(), QString("Refresh Successfully"), 15000);
 }

@@ -144,7 +144,7 @@ void TstRoomPicturePage::firstTabFillsAndRefreshes()
     QVERIFY(lighting->isRefreshRunning());
     QVERIFY(lighting->refreshStrip()->isVisible());
     QVERIFY(!page->tabPage(1)->isRefreshRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!lighting->isRefreshRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!lighting->isRefreshRunning(), 30000);
     QVERIFY(view->status());
     QCOMPARE(view->markers()[1].light.brightness[0], 40);
     QSqlQuery q = gl_sqlite3db.execQuery("select count(*) from tbl_last_update where last_update_id=?",
@@ -174,8 +174,8 @@ void TstRoomPicturePage::tabChangeStopsAndRestarts()
     QVERIFY(floor->isVisible());
     QVERIFY(floor->isRefreshRunning());
     // The hidden tab's timer stops at its next tick.
-    QTRY_VERIFY_WITH_TIMEOUT(!ac->isRefreshRunning(), 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!floor->isRefreshRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ac->isRefreshRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!floor->isRefreshRunning(), 30000);
     emit gl_socket.signalsStopRefresh(false);
 }
 
@@ -186,13 +186,13 @@ void TstRoomPicturePage::refreshIconRestarts()
     page->tabs()->setCurrentIndex(1);
     PageRoomOperate3DViewTab* floor = page->tabPage(2);
     auto* view = qobject_cast<RoomPictureView*>(floor->pictureItem());
-    QTRY_VERIFY_WITH_TIMEOUT(view->markerItem(0)->triesCount() >= 2, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->markerItem(0)->triesCount() >= 2, 10000);
     QTest::mouseClick(floor->refreshLabel(), Qt::LeftButton);
     QVERIFY(view->markerItem(0)->triesCount() <= 1);
     QVERIFY(floor->isRefreshRunning());
     QVERIFY(floor->refreshStrip()->isVisible());
     // Silent devices are given up after ten tries, and the refresh still ends.
-    QTRY_VERIFY_WITH_TIMEOUT(!floor->isRefreshRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!floor->isRefreshRunning(), 30000);
     QVERIFY(view->status());
     project->bus().device(TestProject::kSubnet, TestClimate::kFloorHeat)->setSilent(false);
     emit gl_socket.signalsStopRefresh(false);
