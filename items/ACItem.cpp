@@ -142,18 +142,15 @@ void ACItem::handleReply(const ReplyFrame& reply)
     switch (reply.opcode) {
     case Opcode::reply(Opcode::readFirmwareVersion):
         applyVersion(reply);
-        if (typed)
-            nextStep();
+        nextStep(typed);
         return;
     case Opcode::reply(Opcode::readTemperatureUnit):
         if (!reply.has(1))
             return;
         ac.temperature_unit = reply.at(0);
         ackBits |= 0x01;
-        tries = 0;
         updateRow("temperature_unit=?", {ac.temperature_unit});
-        if (typed)
-            nextStep();
+        nextStep(typed);
         return;
     case Opcode::reply(Opcode::readAcModeSpeedFlags):
         if (isPanel() && applyOffer(reply)) {

@@ -148,15 +148,13 @@ bool ClimateItem::applyVersion(const ReplyFrame& reply)
     ac.original_type = reply.deviceType;
     qstrncpy(ac.version, reinterpret_cast<const char*>(text), sizeof ac.version);
     stepBits = 1;
-    tries = 0;
     updateRow("original_type=?,version=?", {ac.original_type, QString::fromLatin1(ac.version)});
     return true;
 }
 
-void ClimateItem::nextStep()
+void ClimateItem::nextStep(bool ask)
 {
-    tries = 0;
-    if (finished)
+    if (!beginNextStep() || !ask)
         return;
     sendQuery();
     ++tries;

@@ -72,9 +72,9 @@ protected:
     // The firmware-version reply (EFFE): stores original_type and version; false when the
     // frame is not one.
     bool applyVersion(const ReplyFrame& reply);
-    // After a preparatory reply: tries back to 0 and, unless finished, the next query at
-    // once (counted as the first try of its step).
-    void nextStep();
+    // After a preparatory reply, while the poll runs: tries back to 0 and, unless finished
+    // (or ask is false), the next query at once (counted as the first try of its step).
+    void nextStep(bool ask = true);
 
     // The text appended to an event when the set point lies outside the project's indoor
     // limits; empty when it does not (or when there is no limit to check).

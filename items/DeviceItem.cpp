@@ -114,6 +114,14 @@ void DeviceItem::startSetTimerOnly()
 bool DeviceItem::isSetting() const { return setTimer->isActive(); }
 bool DeviceItem::isPolling() const { return pollTimer->isActive() || delayTimer->isActive(); }
 
+bool DeviceItem::beginNextStep()
+{
+    if (givenUp() || setTimer->isActive())
+        return false;
+    tries = 0;
+    return !finished;
+}
+
 void DeviceItem::slotsGetStatus() { tick(pollTimer, false); }
 void DeviceItem::slotsSetStatus() { tick(setTimer, true); }
 

@@ -98,6 +98,13 @@ protected:
     void startSetTimerOnly();
     bool isSetting() const;
     bool isPolling() const;
+    // After a reply that completes a step of the poll: tries goes back to 0 so that the next
+    // step has ten tries of its own, and the result says whether that step is to be asked at
+    // once (the cycle is not finished). A reply that comes after the cycle gave up, or while a
+    // set command is being repeated, changes nothing and asks nothing.
+    bool beginNextStep();
+    // The cycle gave up: tries went past ten; status() stays true until the next start.
+    bool givenUp() const { return tries > 9; }
 
     quint8 stepBits = 0;
     quint8 ackBits = 0;

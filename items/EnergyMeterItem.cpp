@@ -268,8 +268,7 @@ void EnergyMeterItem::sendQuery()
 void EnergyMeterItem::stepDone(quint32 bits)
 {
     stepBits |= bits;
-    tries = 0;
-    if (!finished)
+    if (beginNextStep())
         sendQuery();
 }
 

@@ -88,7 +88,9 @@ void FloorHeatItem::handleReply(const ReplyFrame& reply)
             return;
         qsnprintf(ac.low_limit, sizeof ac.low_limit, "%d", reply.at(o));
         qsnprintf(ac.high_limit, sizeof ac.high_limit, "%d", reply.at(o + 1));
-        ackBits |= 0x01;
+        // While setting, bit 0 chooses the pending command; late limits leave it alone.
+        if (!isSetting())
+            ackBits |= 0x01;
         updateRow("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
         nextStep();
         return;

@@ -406,9 +406,8 @@ void LightItem::onVersion(const ReplyFrame& reply)
             return;
         }
         stepBits |= 0x01;
-        tries = 0;
         // The next step goes out at once while the poll runs.
-        if (!finished && pollTimer->isActive()) {
+        if (pollTimer->isActive() && beginNextStep()) {
             if (kind == Hsb)
                 fn_light_getHSBRgbStatus(record.subnet_id[0], record.device_id[0], record.channel[0]);
             else

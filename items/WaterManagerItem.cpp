@@ -212,6 +212,12 @@ void WaterManagerItem::showPump()
     pumpLabel->setPixmap(QPixmap(pumpPicture));
 }
 
+bool WaterManagerItem::chainRuns() const
+{
+    // Replies that come after a give-up, or while the pump is being set, ask nothing.
+    return !finished && !givenUp() && !isSetting();
+}
+
 void WaterManagerItem::finishChain()
 {
     finished = true;
@@ -229,7 +235,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             return;
         tankValue = reply.at(channel);
         stepBits |= TankBit;
-        if (!finished && !askFirstOf({TemperatureBit, PumpBit, MeterClockBit}))
+        if (chainRuns() && !askFirstOf({TemperatureBit, PumpBit, MeterClockBit}))
             finishChain();
         tankItem->setWaterTankTemp(waterTemperature, tankValue, false, true);
         return;
@@ -242,7 +248,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             return;
         waterTemperature = qint8(reply.at(channel));
         stepBits |= TemperatureBit;
-        if (!finished && !askFirstOf({PumpBit, MeterClockBit}))
+        if (chainRuns() && !askFirstOf({PumpBit, MeterClockBit}))
             finishChain();
         tankItem->setWaterTankTemp(waterTemperature, tankValue, true, true);
         return;
@@ -256,7 +262,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         pumpLevel = reply.at(channel);
         stepBits |= PumpBit;
         showPump();
-        if (!finished && !askFirstOf({MeterClockBit}))
+        if (chainRuns() && !askFirstOf({MeterClockBit}))
             finishChain();
         return;
     }
@@ -286,7 +292,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             meterMonth = 5;
             meterDay = 18;
         }
-        if (!consumptionDone && !finished && manager.water_meter_channel > 0)
+        if (!consumptionDone && chainRuns() && manager.water_meter_channel > 0)
             askPart(ConsumptionBit);
         return;
     }

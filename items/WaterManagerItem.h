@@ -88,6 +88,8 @@ private:
     // Asks the first of the parts (in order) whose bit is clear and which is configured;
     // false when none is left.
     bool askFirstOf(std::initializer_list<int> parts);
+    // True while a reply may ask the next part: not finished, not given up, not setting.
+    bool chainRuns() const;
     void finishChain();
     void showPump();
     void handleConsumption(const ReplyFrame& reply);

@@ -180,8 +180,7 @@ void WeatherStationItem::handleReply(const ReplyFrame& reply)
             return;
         windSpeedUnit = reply.at(2);
         unitKnown = true;
-        tries = 0; // the readings query gets ten tries of its own
-        if (!finished)
+        if (beginNextStep()) // the readings query gets ten tries of its own
             sendReadingsQuery();
         return;
     }

@@ -4,7 +4,18 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "ItemReplies.h"
+#include "items/ACItem.h"
 #include "items/DeviceItem.h"
+#include "items/EnergyMeterItem.h"
+#include "items/FloorHeatItem.h"
+#include "items/LightItem.h"
+#include "items/WaterManagerItem.h"
+#include "items/WeatherStationItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/DeviceCommands.h"
 #include "link/Opcodes.h"
@@ -39,6 +50,91 @@ protected:
 private:
     int s, d;
 };
+
+template <typename Record> Record zeroed()
+{
+    Record r;
+    std::memset(&r, 0, sizeof r);
+    return r;
+}
+
+// Items of every family whose poll chains its steps, each at addresses where nothing answers
+// (subnet 1, devices 200 and up), with the reply that completes its first step.
+struct LateCase {
+    std::function<DeviceItem*()> make;
+    int device;
+    quint16 opcode;
+    QByteArray content;
+    bool sets; // the family has a set cycle
+};
+
+LateCase lateCase(const QString& family)
+{
+    const quint16 version = Opcode::reply(Opcode::readFirmwareVersion);
+    if (family == "light") {
+        return {[] {
+                    light l = zeroed<light>();
+                    l.light_type = 1;
+                    l.subnet_id[0] = 1;
+                    l.device_id[0] = 200;
+                    l.channel[0] = 1;
+                    l.brightness[0] = 50;
+                    return new LightItem(l, false, nullptr);
+                },
+                200, version, "V1", true};
+    }
+    if (family == "air conditioner" || family == "floor heating") {
+        const bool ac = family == "air conditioner";
+        return {[ac] {
+                    airConditioner a = zeroed<airConditioner>();
+                    a.subnet_id = 1;
+                    a.device_id = ac ? 201 : 202;
+                    a.channel = 1;
+                    a.status = 1;
+                    a.air_conditioner_no = ac ? 0 : 2;
+                    if (ac)
+                        return static_cast<DeviceItem*>(new ACItem(a, false, nullptr));
+                    return static_cast<DeviceItem*>(new FloorHeatItem(a, false, nullptr));
+                },
+                ac ? 201 : 202,
+                ac ? version : Opcode::reply(Opcode::readFloorHeatTemperatureRange),
+                ac ? QByteArray("V1") : bytesOf({0xF8, 5, 30, 0, 0}), true};
+    }
+    if (family == "weather station") {
+        return {[] {
+                    weatherStation w = zeroed<weatherStation>();
+                    w.subnet_id = 1;
+                    w.device_id = 203;
+                    return new WeatherStationItem(w, Qt::gray, nullptr);
+                },
+                203, Opcode::reply(Opcode::readWeatherStation), bytesOf({0x10, 0xF8, 3}), false};
+    }
+    if (family == "energy meter") {
+        return {[] {
+                    energyMeter m = zeroed<energyMeter>();
+                    m.type = 1;
+                    m.subnet_id = 1;
+                    m.device_id = 204;
+                    m.channel = 1;
+                    m.subnet_ids[0] = 1;
+                    m.device_ids[0] = 204;
+                    return new EnergyMeterItem(m, Qt::gray, nullptr);
+                },
+                204, Opcode::reply(Opcode::readDeviceTime), bytesOf({0xF8, 24, 6, 15, 10, 0, 0}), false};
+    }
+    // water manager: a tank and a pump
+    return {[] {
+                waterManager w = zeroed<waterManager>();
+                w.water_tank_subnet_id = 1;
+                w.water_tank_device_id = 205;
+                w.water_tank_channel = 1;
+                w.water_pump_subnet_id = 1;
+                w.water_pump_device_id = 205;
+                w.water_pump_channel = 2;
+                return new WaterManagerItem(w, nullptr);
+            },
+            205, Opcode::reply(Opcode::readAnalogInputs), bytesOf({2, 57, 0}), true};
+}
 } // namespace
 
 class TestDeviceItem : public QObject
@@ -54,6 +150,8 @@ private slots:
     void stopRefreshStopsSending();
     void hiddenItemIgnoresRepliesUnlessAlwaysActive();
     void shortFramesAreCutToWhatArrived();
+    void lateStepReplyAsksNothing_data();
+    void lateStepReplyAsksNothing();
 
 private:
     TestProject* project = nullptr;
@@ -154,6 +252,59 @@ void TestDeviceItem::shortFramesAreCutToWhatArrived()
     QVERIFY(!reply.has(4));
     QCOMPARE(int(reply.at(10)), 0);
     QVERIFY(!ReplyFrame::parse(reinterpret_cast<const quint8*>(frame.constData()), 20, reply));
+}
+
+void TestDeviceItem::lateStepReplyAsksNothing_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("moment");
+    for (const char* family : {"light", "air conditioner", "floor heating", "weather station", "energy meter",
+                               "water manager"}) {
+        for (const char* moment : {"given up", "setting"}) {
+            if (QString(moment) == "setting" && !lateCase(family).sets)
+                continue;
+            QTest::newRow(qPrintable(QString("%1, %2").arg(family, moment))) << QString(family) << QString(moment);
+        }
+    }
+}
+
+// A reply to an earlier step that arrives after the cycle gave up, or during a set cycle, is
+// applied but asks nothing further and leaves the cycle as it was.
+void TestDeviceItem::lateStepReplyAsksNothing()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, moment);
+    const LateCase c = lateCase(family);
+    std::unique_ptr<DeviceItem> item(c.make());
+    item->show();
+    BusSimulator& bus = project->bus();
+    SimFrame setCommand;
+    if (moment == "setting") {
+        item->setStatus();
+        QTRY_VERIFY(bus.receivedCount() >= 1);
+        setCommand = bus.received().first();
+    } else {
+        item->getStatus(0);
+        QTRY_VERIFY(item->status());
+    }
+    const bool statusBefore = item->status();
+    QTest::qWait(30);
+    bus.clearReceived();
+
+    feedReply(subnet, c.device, c.opcode, c.content);
+
+    QCOMPARE(item->status(), statusBefore);
+    QTest::qWait(100);
+    QCOMPARE(item->status(), statusBefore);
+    for (const SimFrame& f : bus.received()) {
+        // Only the set command is repeated.
+        QCOMPARE(int(f.targetDevice), c.device);
+        QCOMPARE(f.opcode, setCommand.opcode);
+        QCOMPARE(f.content, setCommand.content);
+    }
+    if (moment != "setting")
+        QCOMPARE(bus.receivedCount(), 0);
+    item->stopRefresh();
 }
 
 QTEST_MAIN(TestDeviceItem)
