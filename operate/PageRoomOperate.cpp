@@ -1,6 +1,7 @@
 #include "PageRoomOperate.h"
 
 #include "PageRoomOperateTabs.h"
+#include "RoomDevices.h"
 #include "store/QueryHelpers.h"
 
 namespace {
@@ -10,7 +11,7 @@ const RoomTabInfo kTabs[] = {
     kLightingTab,
     kAcTab,
     kFloorHeatTab,
-    {"Security", ":/myImages/png/edit_room/icon-room-security.png", "select id from tbl_security where room_id=?"},
+    {"Security", ":/myImages/png/edit_room/icon-room-security.png", RoomDevices::securityModuleTest},
     {"Energy Meter", ":/myImages/png/edit_room/icon-room-energy.png",
      "select id from tbl_power_meter where room_id=?"},
     {"Moods", ":/myImages/png/edit_room/icon-room-moods.png",

@@ -209,7 +209,7 @@ bool roomHasKind(int roomId, int kind)
         "order by air_conditioner_no asc",
         "select * from tbl_air_conditioner where room_id=? and (air_conditioner_no=2 or air_conditioner_no=3) "
         "order by air_conditioner_no asc",
-        "select * from tbl_security where room_id=?",
+        securityModuleTest,
         "select * from tbl_power_meter where room_id=?",
         "select * from tbl_mood where room_id=? order by mood_id asc",
         "select * from tbl_weather where room_id=?",

@@ -65,6 +65,11 @@ void placeItems(QGridLayout* grid, const QList<QWidget*>& items, Placement place
 // A new item grid: no size constraint, the spacing of a 500 pixel tile row, vertical 20.
 QGridLayout* newItemGrid(Placement placement);
 
+// A security module in the room (one bound room_id). A row without a whole address only
+// keeps the area's passwords.
+inline constexpr const char* securityModuleTest =
+    "select id from tbl_security where room_id=? and subnet_id>0 and device_id>0 and area_no>0";
+
 // True when the room has rows of the kind (the category pages' row tests).
 bool roomHasKind(int roomId, int kind);
 

@@ -153,6 +153,9 @@ void PageSettingRoomManagerWeatherStation::initDlgCtrl(int room_id)
                 int index = -1;
                 if (getTextFromDb("select alias from tbl_server_ip where ip=?", {serverIp}, "alias", alias))
                     index = comboBoxServer->findText(alias, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                // A server without an address is stored by its name.
+                if (index < 0)
+                    index = comboBoxServer->findText(serverIp, Qt::MatchExactly | Qt::MatchCaseSensitive);
                 if (index < 0) {
                     comboBoxServer->addItem(serverIp);
                     index = comboBoxServer->count() - 1;
@@ -219,7 +222,13 @@ void PageSettingRoomManagerWeatherStation::slotsPageLeave(QString id)
         const QString server = comboBoxServer->currentText();
         if (subnet > 0 && device > 0 && !gateway.isEmpty() && !password.isEmpty() && !server.isEmpty()) {
             QString address;
-            if (!getTextFromDb("select ip from tbl_server_ip where alias=?", {server}, "ip", address))
+            if (getTextFromDb("select ip from tbl_server_ip where alias=?", {server}, "ip", address)
+                && address.trimmed().isEmpty()) {
+                // A listed server without an address keeps its name, so the choice is not lost.
+                emit gl_socket.signalsInformation(tr("The server %1 has no address!").arg(server));
+                address.clear();
+            }
+            if (address.isEmpty())
                 address = server;
             StoreTransaction transaction;
             if (isValidIpMacAddress(gateway)) {

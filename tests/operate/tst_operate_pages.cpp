@@ -99,6 +99,8 @@ private slots:
     void roomTilesOpenRoom();
     void roomTabs_data();
     void roomTabs();
+    void securityNeedsAModule_data();
+    void securityNeedsAModule();
     void rebuildOnOneKeepOnZero();
     void tabChangeRestartsRefresh();
     void singleTabsShowTheFirstRow();
@@ -463,6 +465,38 @@ void TstOperatePages::roomTabs()
     }
     QCOMPARE(visible, tabs.isEmpty() ? 0 : 1);
     leave(page);
+}
+
+void TstOperatePages::securityNeedsAModule_data()
+{
+    QTest::addColumn<QList<int>>("address");
+    QTest::addColumn<bool>("shown");
+    // The room editor keeps a room's area passwords in a row without an address.
+    QTest::newRow("passwords kept, no module") << QList<int>{0, 0, 0} << false;
+    QTest::newRow("zone missing") << QList<int>{1, 2, 0} << false;
+    QTest::newRow("a module") << QList<int>{1, 2, 3} << true;
+}
+
+void TstOperatePages::securityNeedsAModule()
+{
+    QFETCH(QList<int>, address);
+    QFETCH(bool, shown);
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,security_pwd,"
+                                 "room_id) values(?,?,?,'1111','2222',?)",
+                                 {address[0], address[1], address[2], kBedroom}));
+    PageDeviceOperate* page = category("Security");
+    QList<int> listed;
+    for (RoomItem* strip : page->roomItems())
+        listed << strip->roomId();
+    leave(page);
+    PageRoomOperate* bedroom = room(kBedroom);
+    const QStringList tabs = tabTexts(bedroom->tabs());
+    leave(bedroom);
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_security where room_id=?", {kBedroom}));
+    QCOMPARE(listed.contains(kBedroom), shown);
+    QCOMPARE(tabs.contains("Security"), shown);
+    // The kitchen's sensors still give it its tab.
+    QVERIFY(listed.contains(kKitchen));
 }
 
 void TstOperatePages::rebuildOnOneKeepOnZero()

@@ -1,6 +1,7 @@
 // The "Weather Station" tab: the room's station stored when the room editor is left.
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "SetupTestSupport.h"
@@ -46,7 +47,12 @@ class TestWeatherStationTab : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_project.reset(new TestProject); }
+    void initTestCase()
+    {
+        m_project.reset(new TestProject);
+        // One relay server with an address; the others keep the empty default.
+        QVERIFY(gl_sqlite3db.execDML("update tbl_server_ip set ip='127.0.0.2' where alias='OVU Server Europe'"));
+    }
     void cleanupTestCase() { m_project.reset(); }
 
     void init()
@@ -130,6 +136,37 @@ private slots:
         // Choosing a listed gateway fills in its password.
         tab.gatewayCombo()->setCurrentIndex(0);
         QCOMPARE(tab.passwordEdit()->text(), QString("zz99"));
+    }
+
+    void serverWithoutAddressIsKept()
+    {
+        const QString alias = "OVU Server AUS";
+        QCOMPARE(serverAddress(alias), QString());
+        PageSettingRoomManagerWeatherStation tab(nullptr);
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        for (int visit = 0; visit < 2; ++visit) {
+            tab.initDlgCtrl(kRoom);
+            if (visit == 0) {
+                tab.serverButton()->click();
+                type(tab.subnetEdit(), "1");
+                type(tab.deviceEdit(), "254");
+                tab.gatewayCombo()->lineEdit()->setFocus();
+                tab.gatewayCombo()->lineEdit()->home(false);
+                QTest::keyClicks(tab.gatewayCombo()->lineEdit(), QString(kGateway).remove('-'));
+                type(tab.passwordEdit(), "ab12");
+                tab.serverCombo()->setCurrentIndex(tab.serverCombo()->findText(alias));
+            } else {
+                // The next visit shows the same server, listed once.
+                QCOMPARE(tab.serverCombo()->currentText(), alias);
+                QCOMPARE(tab.serverCombo()->findText(alias), tab.serverCombo()->currentIndex());
+                QCOMPARE(tab.serverCombo()->count(), 4);
+            }
+            emit gl_socket.signalsPageLeave("Edit Room");
+            QCOMPARE(weatherRows(), QStringList{QString("1,0,0,1,254,%1,ab12,%2,1").arg(kGateway, alias)});
+        }
+        // Each leave says that the server has no address.
+        QCOMPARE(notices.size(), 2);
+        QVERIFY(notices.first().first().toString().contains(alias));
     }
 
     void numbersStayInRange()
