@@ -38,6 +38,7 @@ AlarmDlg::AlarmDlg(QWidget* parent)
             edits[currentIndex].remark = true;
     });
     connect(&gl_socket, &BroadcastSocket::signalsUpdateMessage, this, &AlarmDlg::slotsUpdateMessage);
+    connect(&gl_socket, &BroadcastSocket::signalsRemoveMessage, this, &AlarmDlg::slotsRemoveMessage);
 }
 
 AlarmDlg::~AlarmDlg() = default;
@@ -103,6 +104,37 @@ void AlarmDlg::slotsUpdateMessage(messageRecord _messageRecord)
         }
         initializing = false;
     }
+}
+
+void AlarmDlg::slotsRemoveMessage(int value, int type)
+{
+    bool shownRemoved = false;
+    bool removed = false;
+    for (int i = records.size() - 1; i >= 0; --i) {
+        if (!isRemovedBy(records.at(i), value, type))
+            continue;
+        records.removeAt(i);
+        edits.removeAt(i);
+        removed = true;
+        if (i == currentIndex)
+            shownRemoved = true;
+        else if (i < currentIndex)
+            --currentIndex;
+    }
+    if (!removed)
+        return;
+    if (records.isEmpty()) {
+        discard();
+        return;
+    }
+    if (shownRemoved) {
+        // The entry that now stands in its place is shown.
+        currentIndex = qMin(currentIndex, int(records.size()) - 1);
+        currentRecord = records.at(currentIndex);
+        showMessageRecord();
+        return;
+    }
+    showPosition();
 }
 
 void AlarmDlg::showMessageRecord()

@@ -10,7 +10,8 @@ class QtMaterialLabel;
 
 // The pop-up of newly arrived alarm messages: pages through them with Prev and Next and,
 // with Ok, stores what the user changed in it (status, remark) for each collected alarm.
-// It follows signalsUpdateMessage, so what the message editor stored meanwhile stays.
+// It follows signalsUpdateMessage, so what the message editor stored meanwhile stays, and
+// signalsRemoveMessage, so nothing is written for a message that was deleted.
 // Its alarms belong to the project that was open when they came: another project's
 // database is never written.
 class AlarmDlg : public MessageFormDlg
@@ -47,6 +48,8 @@ public slots:
     void pushButtonOk_clicked();
     // A message stored elsewhere: the entries of that id take what the user did not change here.
     void slotsUpdateMessage(messageRecord _messageRecord);
+    // Messages deleted elsewhere leave the list: their ids may be given to new messages.
+    void slotsRemoveMessage(int value, int type);
 
 private:
     struct Edits {

@@ -179,14 +179,7 @@ void MessageBar::slotsRemoveMessage(int value, int type)
     for (int i = 0; i < m_rows.size();) {
         MessageItem* item = m_rows.at(i);
         const messageRecord record = item->getMessageRecord();
-        int field = record.id;
-        if (type == 1)
-            field = record.room_id;
-        else if (type == 2)
-            field = record.panel_id;
-        else if (type == 3)
-            field = record.message_id;
-        if (field != value) {
+        if (!isRemovedBy(record, value, type)) {
             ++i;
             continue;
         }

@@ -99,6 +99,20 @@ bool storeMessageEdits(const messageRecord& record, bool status, bool remark)
     return gl_sqlite3db.execDML(sql, values);
 }
 
+bool isRemovedBy(const messageRecord& record, int value, int type)
+{
+    switch (type) {
+    case 1:
+        return record.room_id == value;
+    case 2:
+        return record.panel_id == value;
+    case 3:
+        return record.message_id == value;
+    default:
+        return record.id == value;
+    }
+}
+
 QString currentDealTime()
 {
     return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");

@@ -44,5 +44,9 @@ bool storeHandledMessage(const messageRecord& record);
 // Writes the handling time and, of status and remark, only those asked for.
 bool storeMessageEdits(const messageRecord& record, bool status, bool remark);
 
+// Whether signalsRemoveMessage(value, type) takes the record away: type 1 a room id, 2 a panel
+// id, 3 a message id, any other type a tbl_message_log id.
+bool isRemovedBy(const messageRecord& record, int value, int type);
+
 // The current local time as "yyyy-MM-dd HH:mm:ss".
 QString currentDealTime();

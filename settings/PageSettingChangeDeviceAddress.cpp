@@ -14,6 +14,9 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QIntValidator>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +29,16 @@ bool readNumber(const QString& text, int low, int high, int& value)
     bool ok = false;
     value = text.toInt(&ok, 10);
     return ok && value >= low && value <= high;
+}
+
+// The ids of the received messages, ascending.
+QList<int> messageLogIds()
+{
+    QList<int> ids;
+    QSqlQuery query = gl_sqlite3db.execForwardQuery("select id from tbl_message_log order by id", {});
+    while (query.next())
+        ids.append(query.value(0).toInt());
+    return ids;
 }
 
 } // namespace
@@ -164,7 +177,16 @@ void PageSettingChangeDeviceAddress::pushButtonSave_clicked()
     gl_retainDays = retainText;
     lineEditLockPassword->clear();
 
-    if (deleteLogsBeyondRetention())
+    // Received messages that the purge takes leave every view that shows them: their ids may
+    // be given to new messages.
+    const QList<int> before = messageLogIds();
+    const bool purged = deleteLogsBeyondRetention();
+    const QList<int> after = messageLogIds();
+    for (int id : before) {
+        if (!std::binary_search(after.cbegin(), after.cend(), id))
+            emit gl_socket.signalsRemoveMessage(id, 0);
+    }
+    if (purged)
         emit gl_socket.signalsInformation(tr("Change successfully"));
     else
         emit gl_socket.signalsInformation(tr("Failed to delete the old records!"));

@@ -95,6 +95,8 @@ private slots:
     void popUpKeepsWhatTheEditorStored();
     void popUpCloseDiscards();
     void popUpMissingDefinitionKeepsControls();
+    void popUpDropsRemovedMessages_data();
+    void popUpDropsRemovedMessages();
     void failedStoreClaimsNoSuccess();
     void unsavedMessageCannotBeStored();
 
@@ -636,6 +638,56 @@ void TestMessageDialogs::popUpMissingDefinitionKeepsControls()
     QCOMPARE(popUp.messageEdit()->text(), QString("Fire"));
     QCOMPARE(popUp.panelEdit()->text(), QString("Hall panel"));
     QCOMPARE(popUp.roomEdit()->text(), QString("North Wing-Ground-Kitchen"));
+}
+
+void TestMessageDialogs::popUpDropsRemovedMessages_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("value"); // 0: the alarm's own log id
+    QTest::newRow("log row") << 0 << 0;
+    QTest::newRow("room") << 1 << kRoomId;
+    QTest::newRow("panel") << 2 << kPanelId;
+    QTest::newRow("message") << 3 << kAlarmMessage;
+}
+
+void TestMessageDialogs::popUpDropsRemovedMessages()
+{
+    QFETCH(int, type);
+    QFETCH(int, value);
+    const int kept = add(kServiceMessage, 1, 0);
+    gl_sqlite3db.execDML("update tbl_message_log set room_id=9,panel_id=8 where id=?", {kept});
+    const int gone = add();
+    AlarmDlg popUp(nullptr);
+    popUp.show();
+    popUp.append(recordOf(kept));
+    popUp.append(recordOf(gone));
+    popUp.nextButton()->click();
+    popUp.statusCombo()->setCurrentText("processed");
+    popUp.remarkEdit()->setText("handled");
+
+    // The message page deletes the shown alarm; the next alarm gets its id.
+    gl_sqlite3db.execDML("delete from tbl_message_log where id=?", {gone});
+    emit gl_socket.signalsRemoveMessage(value == 0 ? gone : value, type);
+    QCOMPARE(popUp.getRecords().size(), 1);
+    QCOMPARE(popUp.getCurrentRecord().id, kept);
+    QCOMPARE(popUp.positionLabel()->text(), QString("1/1"));
+    const int next = add();
+    QCOMPARE(next, gone);
+    popUp.append(recordOf(next));
+
+    // What was chosen for the deleted alarm is not written into the new one.
+    popUp.okButton()->click();
+    QCOMPARE(logValue(next, "message_status").toInt(), 0);
+    QCOMPARE(logValue(next, "message_log_remark").toString(), QString(""));
+    QCOMPARE(logValue(next, "deal_time").toString(), QString(""));
+
+    // With its last alarm gone the pop-up closes.
+    popUp.show();
+    popUp.clear();
+    popUp.append(recordOf(next));
+    emit gl_socket.signalsRemoveMessage(next, 0);
+    QVERIFY(popUp.getRecords().isEmpty());
+    QVERIFY(!popUp.isVisible());
 }
 
 void TestMessageDialogs::failedStoreClaimsNoSuccess()

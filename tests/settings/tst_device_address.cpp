@@ -343,10 +343,27 @@ void TestDeviceAddress::retentionPurge()
         QVERIFY(addMessageRow(age, age));
     }
 
+    QList<int> purgedIds;
+    {
+        QSqlQuery rows = gl_sqlite3db.execQuery("select id,message_id from tbl_message_log order by id");
+        while (rows.next()) {
+            if (!messagesLeft.contains(rows.value(1).toString()))
+                purgedIds << rows.value(0).toInt();
+        }
+    }
+
     enter();
     unlock();
     page->retainDaysEdit()->setText(days);
+    QSignalSpy removed(&gl_socket, &BroadcastSocket::signalsRemoveMessage);
     page->saveButton()->click();
+    // Every view of received messages drops the purged ones.
+    QList<int> removedIds;
+    for (const QList<QVariant>& args : qAsConst(removed)) {
+        QCOMPARE(args.at(1).toInt(), 0);
+        removedIds << args.at(0).toInt();
+    }
+    QCOMPARE(removedIds, purgedIds);
     QCOMPARE(page->retainDaysEdit()->text(), stored);
     QCOMPARE(SettingsTestProject::iniValue("address/retain_days").toString(), stored);
     QCOMPARE(column("select log_event from tbl_log order by id"), logsLeft);
