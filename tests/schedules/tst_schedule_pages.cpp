@@ -2,6 +2,7 @@
 // against simulated devices on loopback.
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ private slots:
     void addChangeDelete();
     void lostAcknowledgement();
     void earlyAcknowledgementIgnored();
+    void rowKeptWhileItsDialogIsOpen();
     void silentDeviceEndsWithoutSuccess();
     void maximumResetPerDevice();
     void floorHeatUsesItsCommands();
@@ -236,6 +238,42 @@ void TestSchedulePages::earlyAcknowledgementIgnored()
     feedReply(TestProject::kSubnet, kAcDevice, Opcode::extendedCommandReply, bytesOf({0x29, 0x01, 0xF8}));
     QVERIFY(!acPage->isFinished());
     QVERIFY(acPage->scheduleList().isEmpty());
+}
+
+void TestSchedulePages::rowKeptWhileItsDialogIsOpen()
+{
+    ac->setEntries(SimSchedules::AirConditioner, {entry(1, 0, 540, 0x3E, 1, 24)});
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isFinished());
+    QPointer<ScheduleACItem> row = acPage->rows().value(0);
+    QVERIFY(row);
+    bool kept = false;
+    PageScheduleAC* page = acPage;
+    ACScheduleDlg::setExecHook([&](ACScheduleDlg& dlg) {
+        // While the dialog runs its own event loop, the page reads and rebuilds its rows.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (page->isFinished() && page->rows().value(0) != row.data()) {
+                poll.stop();
+                QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            }
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        page->startRefresh();
+        poll.start(5);
+        loop.exec();
+        kept = !row.isNull();
+        if (!kept)
+            return int(QDialog::Rejected); // nothing of a deleted row may run any more
+        dlg.dayBox(5)->setChecked(false);
+        dlg.updateButton()->click();
+        return dlg.result();
+    });
+    row->slotsPressed();
+    QVERIFY(kept);
+    QTRY_VERIFY(ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x1E, 1, 24)));
+    QTRY_VERIFY(row.isNull());
 }
 
 void TestSchedulePages::silentDeviceEndsWithoutSuccess()
