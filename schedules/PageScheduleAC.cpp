@@ -239,7 +239,12 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     const unsigned char* c = buff + kContent;
     const unsigned char channel = static_cast<unsigned char>(m_channel - 1);
 
+    // While a write waits for its acknowledgement, replies to reads (also those another
+    // controller asked for) neither restart a read nor end the write.
+    const bool writing = m_writeTimer.isActive();
     if (opcode == Opcode::reply(Opcode::readTemperatureUnit)) {
+        if (writing)
+            return;
         m_unit = c[0];
         m_unitKnown = true;
         m_tries = 0;
@@ -254,7 +259,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         return;
 
     if (c[0] == m_kind.readCommand) {
-        if (c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
+        if (writing || c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
             return;
         m_maxCount = c[4];
         m_pageCount = c[6];

@@ -249,8 +249,8 @@ void ScheduleLightItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         return;
     if (buff[25] == ScheduleCodec::kWriteLight)
         acknowledgement(buff);
-    else if (buff[25] == ScheduleCodec::kReadLight)
-        readReply(buff, n);
+    else if (buff[25] == ScheduleCodec::kReadLight && !m_writeTimer.isActive())
+        readReply(buff, n); // a read reply is no answer to a write
 }
 
 void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong n)

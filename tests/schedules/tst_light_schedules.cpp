@@ -69,6 +69,7 @@ private slots:
     void dimmerReadsPagesAndShowsEntry();
     void scheduleNumberSwitchesTiles();
     void dimmerWritesEdit();
+    void readReplyDuringWrite();
     void colourLightWritesOneBlock();
     void allEntryReachesEveryLight();
     void foreignRepliesAreNoProgress();
@@ -115,6 +116,7 @@ void TestLightSchedules::init()
 {
     project->bus().clearReceived();
     project->bus().device(TestProject::kSubnet, kLamp)->setSilent(false);
+    dimmer->dropAcknowledgements(0);
     dimmer->setPerPage(3);
     dimmer->setEntries(SimSchedules::Light, {lightEntry(1, 0, 0x80, 2, 1, 30, 0x22, 55),
                                              lightEntry(1, 1, 0x00, 1, 1, 1439, 0x7F, 10),
@@ -227,6 +229,23 @@ void TestLightSchedules::dimmerWritesEdit()
     const SimSchedules::Entry e = find(dimmer->entries(SimSchedules::Light), 1, 0);
     QVERIFY(e == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
     QCOMPARE(tile("Hall Dimmer")->levelText(), QString("80%"));
+}
+
+void TestLightSchedules::readReplyDuringWrite()
+{
+    enter();
+    dimmer->dropAcknowledgements(100);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
+        dlg.dayBox(1)->setChecked(true);
+        dlg.saveButton()->click();
+        return dlg.result();
+    });
+    tile("Hall Dimmer")->slotsPressed();
+    // Another controller reading the same module: its page acknowledges nothing.
+    feedReply(TestProject::kSubnet, kDimmer, Opcode::extendedCommandReply, bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 0}));
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Hall Dimmer lost connection")}));
+    QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
 }
 
 void TestLightSchedules::colourLightWritesOneBlock()
