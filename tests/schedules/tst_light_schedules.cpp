@@ -70,6 +70,8 @@ private slots:
     void scheduleNumberSwitchesTiles();
     void dimmerWritesEdit();
     void readReplyDuringWrite();
+    void cutRepliesReadNoFurther_data();
+    void cutRepliesReadNoFurther();
     void colourLightWritesOneBlock();
     void allEntryReachesEveryLight();
     void foreignRepliesAreNoProgress();
@@ -246,6 +248,36 @@ void TestLightSchedules::readReplyDuringWrite()
     feedReply(TestProject::kSubnet, kDimmer, Opcode::extendedCommandReply, bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 0}));
     QTRY_VERIFY(notices.contains(QVariantList{QString("Hall Dimmer lost connection")}));
     QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
+}
+
+void TestLightSchedules::cutRepliesReadNoFurther_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("header") << bytesOf({0x22, 0xFF, 0xF8}) << false;
+    QTest::newRow("entry") << bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 1, 0x00, 0x00, 0x80, 0x01, 0x01, 0x01, 0xC2})
+                           << true;
+}
+
+void TestLightSchedules::cutRepliesReadNoFurther()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, finished);
+    light l;
+    std::memset(&l, 0, sizeof l);
+    l.light_type = 1;
+    l.subnet_id[0] = 1;
+    l.device_id[0] = 99; // nobody answers there
+    l.channel[0] = 1;
+    std::strcpy(l.light_remark, "Far Dimmer");
+    ScheduleLightItem t(l, false, nullptr);
+    t.show();
+    t.getStatus(0);
+    feedReply(1, 99, Opcode::extendedCommandReply, content);
+    QCOMPARE(t.isFinished(), finished);
+    const schedule first = t.entries().value(0);
+    QCOMPARE(int(first.action), 0); // nothing of a cut entry is taken
+    QCOMPARE(ScheduleCodec::minutes(first), 0);
 }
 
 void TestLightSchedules::colourLightWritesOneBlock()

@@ -57,6 +57,8 @@ private slots:
     void readRepliesDuringWrite_data();
     void readRepliesDuringWrite();
     void rowKeptWhileItsDialogIsOpen();
+    void cutRepliesReadNoFurther_data();
+    void cutRepliesReadNoFurther();
     void silentDeviceEndsWithoutSuccess();
     void maximumResetPerDevice();
     void floorHeatUsesItsCommands();
@@ -304,6 +306,28 @@ void TestSchedulePages::rowKeptWhileItsDialogIsOpen()
     QVERIFY(kept);
     QTRY_VERIFY(ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x1E, 1, 24)));
     QTRY_VERIFY(row.isNull());
+}
+
+void TestSchedulePages::cutRepliesReadNoFurther_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("header") << bytesOf({0x28, 0x01, 0xF8}) << false;
+    QTest::newRow("entry") << bytesOf({0x28, 0x01, 0xF8, 0x00, 0x40, 0x00, 0x01, 0x01, 0x01, 0x05, 0x80, 0x01, 0x01,
+                                       0x01, 0xC2, 0x7F})
+                           << true;
+}
+
+void TestSchedulePages::cutRepliesReadNoFurther()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, finished);
+    project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(true);
+    enterAc(kAcDevice, 2);
+    feedReply(TestProject::kSubnet, kAcDevice, Opcode::reply(Opcode::readTemperatureUnit), bytesOf({0x00}));
+    feedReply(TestProject::kSubnet, kAcDevice, Opcode::extendedCommandReply, content);
+    QCOMPARE(acPage->isFinished(), finished);
+    QVERIFY(acPage->scheduleList().isEmpty());
 }
 
 void TestSchedulePages::silentDeviceEndsWithoutSuccess()
