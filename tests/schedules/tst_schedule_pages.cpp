@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "items/ItemReplies.h"
+#include "link/Frames.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialFlatButton.h"
@@ -20,6 +21,9 @@
 #include "schedules/ScheduleCodec.h"
 #include "shell/DetailItem.h"
 #include "shell/RefreshingCtrl.h"
+#include "sim/BusSimulator.h"
+#include "sim/SimDefaultDevices.h"
+#include "sim/SimFrame.h"
 #include "support/TestProjectSchedules.h"
 
 namespace {
@@ -68,6 +72,8 @@ private slots:
     void freeNumber_data();
     void freeNumber();
     void detailListsCapableDevices();
+    void defaultDevicesKeepSchedules_data();
+    void defaultDevicesKeepSchedules();
 
 private:
     PageScheduleAC* enterAc(int device, int channel, const QString& name = "Living");
@@ -518,4 +524,35 @@ void TestSchedulePages::detailListsCapableDevices()
 }
 
 QTEST_MAIN(TestSchedulePages)
+void TestSchedulePages::defaultDevicesKeepSchedules_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<ushort>("opcode");
+    QTest::addColumn<QByteArray>("content");
+    const ushort extended = Opcode::extendedCommand;
+    QTest::newRow("light 1/10") << 10 << extended << bytesOf({0x22, 0xFF, 0x00});
+    QTest::newRow("light 1/11") << 11 << extended << bytesOf({0x22, 0xFF, 0x00});
+    QTest::newRow("air conditioner") << 20 << extended << bytesOf({0x28, 0x01, 0x00});
+    QTest::newRow("floor heating") << 30 << extended << bytesOf({0x2A, 0x01, 0x00});
+    QTest::newRow("floor heating unit") << 30 << ushort(Opcode::readTemperatureUnit) << QByteArray();
+    QTest::newRow("air conditioner unit") << 20 << ushort(Opcode::readTemperatureUnit) << QByteArray();
+}
+
+void TestSchedulePages::defaultDevicesKeepSchedules()
+{
+    QFETCH(int, device);
+    QFETCH(ushort, opcode);
+    QFETCH(QByteArray, content);
+    // The devices of the default set (those of the demonstration house) answer the schedule pages.
+    BusSimulator bus;
+    addDefaultDevices(bus);
+    const QList<QByteArray> replies = bus.answer(SimFrame::command(SimFrame::hostBytes(bus.address()), 1, 254,
+                                                                   Frame::kSystemType, opcode, 1, quint8(device),
+                                                                   content));
+    QVERIFY(!replies.isEmpty());
+    const SimFrame reply = SimFrame::parse(replies.first());
+    QCOMPARE(reply.opcode, Opcode::reply(opcode));
+    QVERIFY(reply.content.startsWith(content.left(1))); // the sub-command is echoed
+}
+
 #include "tst_schedule_pages.moc"
