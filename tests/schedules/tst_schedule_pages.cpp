@@ -56,10 +56,9 @@ private slots:
     void cleanupTestCase();
     void readsSeveralPages();
     void addChangeDelete();
+    void lostAcknowledgement_data();
     void lostAcknowledgement();
     void earlyAcknowledgementIgnored();
-    void readRepliesDuringWrite_data();
-    void readRepliesDuringWrite();
     void rowKeptWhileItsDialogIsOpen();
     void cutRepliesReadNoFurther_data();
     void cutRepliesReadNoFurther();
@@ -217,8 +216,22 @@ void TestSchedulePages::addChangeDelete()
     QCOMPARE(project->bus().receivedCount(), 0);
 }
 
+void TestSchedulePages::lostAcknowledgement_data()
+{
+    // What else arrives while the write waits: another controller reading the same device
+    // acknowledges nothing.
+    QTest::addColumn<ushort>("opcode");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("nothing") << ushort(0) << QByteArray();
+    QTest::newRow("unit reply") << ushort(Opcode::reply(Opcode::readTemperatureUnit)) << bytesOf({0x00});
+    QTest::newRow("page reply") << ushort(Opcode::extendedCommandReply)
+                                << bytesOf({0x28, 0x01, 0xF8, 0x00, 0x40, 0x00, 0x01, 0x00});
+}
+
 void TestSchedulePages::lostAcknowledgement()
 {
+    QFETCH(ushort, opcode);
+    QFETCH(QByteArray, content);
     enterAc(kAcDevice, 2);
     QTRY_VERIFY(acPage->isFinished());
     ac->dropAcknowledgements(100);
@@ -228,6 +241,8 @@ void TestSchedulePages::lostAcknowledgement()
     s.action = 0x80;
     s.week_days = 0x7F;
     acPage->slotsACScheduleEdit(s);
+    if (opcode)
+        feedReply(TestProject::kSubnet, kAcDevice, opcode, content);
     QTRY_VERIFY(notices.contains(QVariantList{QString("Living lost connection")}));
     QCOMPARE(ac->writesReceived() >= 10, true);
     QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
@@ -248,34 +263,6 @@ void TestSchedulePages::earlyAcknowledgementIgnored()
     feedReply(TestProject::kSubnet, kAcDevice, Opcode::extendedCommandReply, bytesOf({0x29, 0x01, 0xF8}));
     QVERIFY(!acPage->isFinished());
     QVERIFY(acPage->scheduleList().isEmpty());
-}
-
-void TestSchedulePages::readRepliesDuringWrite_data()
-{
-    QTest::addColumn<ushort>("opcode");
-    QTest::addColumn<QByteArray>("content");
-    QTest::newRow("unit") << ushort(Opcode::reply(Opcode::readTemperatureUnit)) << bytesOf({0x00});
-    QTest::newRow("page") << ushort(Opcode::extendedCommandReply)
-                          << bytesOf({0x28, 0x01, 0xF8, 0x00, 0x40, 0x00, 0x01, 0x00});
-}
-
-void TestSchedulePages::readRepliesDuringWrite()
-{
-    QFETCH(ushort, opcode);
-    QFETCH(QByteArray, content);
-    enterAc(kAcDevice, 2);
-    QTRY_VERIFY(acPage->isFinished());
-    ac->dropAcknowledgements(100);
-    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    schedule s{};
-    s.schedule_no = 4;
-    s.action = 0x80;
-    s.week_days = 0x7F;
-    acPage->slotsACScheduleEdit(s);
-    // Another controller reading the same device: its replies acknowledge nothing.
-    feedReply(TestProject::kSubnet, kAcDevice, opcode, content);
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Living lost connection")}));
-    QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
 }
 
 void TestSchedulePages::rowKeptWhileItsDialogIsOpen()
