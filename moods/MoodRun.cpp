@@ -110,6 +110,10 @@ int clampIrSetPoint(int t)
     return (t < 17 || t > 30) ? 26 : t;
 }
 
+// The run sending now, and the runs started meanwhile, in the order they were started.
+MoodRun* g_active = nullptr;
+QList<MoodRun*> g_waiting;
+
 } // namespace
 
 MoodRun::MoodRun(QObject* parent) : QObject(parent)
@@ -119,6 +123,15 @@ MoodRun::MoodRun(QObject* parent) : QObject(parent)
     // restarted after every frame: a late tick never shortens the next pause
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &MoodRun::step);
+}
+
+MoodRun::~MoodRun()
+{
+    g_waiting.removeAll(this);
+    if (g_active == this) {
+        g_active = nullptr;
+        startNext();
+    }
 }
 
 QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
@@ -220,9 +233,24 @@ bool MoodRun::start(const mood& m)
     m_steps = buildSteps(m);
     m_next = 0;
     m_running = true;
+    if (g_active)
+        g_waiting.append(this); // its frames follow those of the mood still sending
+    else
+        begin();
+    return true;
+}
+
+void MoodRun::begin()
+{
+    g_active = this;
     m_failuresAtStart = linkSendFailureCount();
     step();
-    return true;
+}
+
+void MoodRun::startNext()
+{
+    if (!g_active && !g_waiting.isEmpty())
+        g_waiting.takeFirst()->begin();
 }
 
 void MoodRun::step()
@@ -236,7 +264,10 @@ void MoodRun::step()
     m_timer.stop();
     m_steps.clear();
     m_running = false;
+    if (g_active == this)
+        g_active = nullptr;
     const bool ok = linkSendFailureCount() == m_failuresAtStart;
     emit gl_socket.signalsInformation(ok ? tr("Send successfully") : tr("Send failed!"));
     emit finished(ok);
+    startNext();
 }

@@ -2,7 +2,8 @@
 
 // One run of a mood: reads its stored lights, climate rows and free commands, then sends
 // them in order lights, air conditioners, floor heating, free commands, one frame per step
-// with a pause after every frame, driven by a timer so the window stays live.
+// with a pause after every frame, driven by a timer so the window stays live. One mood sends
+// at a time: a run started while another is sending follows it.
 
 #include <QObject>
 #include <QTimer>
@@ -16,8 +17,10 @@ class MoodRun : public QObject
     Q_OBJECT
 public:
     explicit MoodRun(QObject* parent = nullptr);
+    ~MoodRun() override;
 
-    // Starts a run of m; ignored (false) while a run is going on.
+    // Starts a run of m (after the run of another mood that is still sending); ignored (false)
+    // while this run is going on or waiting.
     bool start(const mood& m);
     bool isRunning() const { return m_running; }
     // Pause between two frames (50 ms).
@@ -34,6 +37,9 @@ private slots:
     void step();
 
 private:
+    void begin();
+    static void startNext();
+
     QTimer m_timer;
     QVector<std::function<void()>> m_steps;
     int m_next = 0;

@@ -7,6 +7,7 @@
 #include "ScheduleACItem.h"
 #include "ScheduleCodec.h"
 #include "SchedulePageParts.h"
+#include "items/DeviceItem.h"
 #include "link/AirConditionerCommands.h"
 #include "link/BroadcastSocket.h"
 #include "link/FloorHeatCommands.h"
@@ -20,7 +21,6 @@
 
 namespace {
 constexpr int kBufferSize = 8192;
-constexpr int kContent = 25;
 constexpr int kMaxTries = 10;
 } // namespace
 
@@ -233,13 +233,20 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     std::memcpy(buff, recvBuff, static_cast<size_t>(n));
     if (!isVisible() || !gl_socket.checkRecvBuff_0xAAAA(buff, n))
         return;
-    if (n < kContent + 1 || buff[17] != m_subnet || buff[18] != m_device)
+    // The content ends where the frame's length byte says, before the CRC.
+    ReplyFrame reply;
+    if (!ReplyFrame::parse(buff, n, reply) || !reply.has(1) || !reply.isFrom(m_subnet, m_device))
         return;
-    const unsigned short opcode = static_cast<unsigned short>((buff[21] << 8) | buff[22]);
-    const unsigned char* c = buff + kContent;
+    const unsigned short opcode = reply.opcode;
+    const unsigned char* c = reply.content;
     const unsigned char channel = static_cast<unsigned char>(m_channel - 1);
 
+    // While a write waits for its acknowledgement, replies to reads (also those another
+    // controller asked for) neither restart a read nor end the write.
+    const bool writing = m_writeTimer.isActive();
     if (opcode == Opcode::reply(Opcode::readTemperatureUnit)) {
+        if (writing)
+            return;
         m_unit = c[0];
         m_unitKnown = true;
         m_tries = 0;
@@ -254,15 +261,15 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         return;
 
     if (c[0] == m_kind.readCommand) {
-        if (c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
+        if (writing || !reply.has(8) || c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
             return;
         m_maxCount = c[4];
         m_pageCount = c[6];
         const int count = c[7];
         for (int k = 0; k < count; ++k) {
             const int at = 8 + ScheduleCodec::kAcEntrySize * k;
-            // Entries must lie inside the datagram.
-            if (kContent + at + ScheduleCodec::kAcEntrySize > n)
+            // Entries must lie inside the content.
+            if (at + ScheduleCodec::kAcEntrySize > reply.contentLength)
                 break;
             const schedule s = ScheduleCodec::fromAcEntry(buff[17], buff[18], c + at);
             if (s.channel + 1 != m_channel)
@@ -286,7 +293,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         // Only an acknowledgement of a write that has gone out counts.
         if (!m_writeSent || m_finished || !m_writeTimer.isActive())
             return;
-        if (n < kContent + 3 || c[1] != channel || c[2] != ScheduleCodec::kStatusOk)
+        if (!reply.has(3) || c[1] != channel || c[2] != ScheduleCodec::kStatusOk)
             return;
         m_finished = true;
         m_writeSent = false;

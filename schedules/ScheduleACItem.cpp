@@ -1,5 +1,6 @@
 #include "ScheduleACItem.h"
 
+#include <QEvent>
 #include <QGridLayout>
 
 #include "ACScheduleDlg.h"
@@ -74,6 +75,16 @@ void ScheduleACItem::updateStatus()
     labelOnOff->setPixmap(QPixmap(m_on ? ":/myImages/png/icon_checkbox_on.png" : ":/myImages/png/icon_checkbox_off.png"));
 }
 
+bool ScheduleACItem::event(QEvent* event)
+{
+    // The dialog's event loop may take the row out of the page; it goes once the dialog is done.
+    if (event->type() == QEvent::DeferredDelete && m_editing) {
+        m_deleteAfterEdit = true;
+        return true;
+    }
+    return DynamicWidget::event(event);
+}
+
 void ScheduleACItem::slotsPressed()
 {
     ACScheduleDlg dlg(nullptr);
@@ -81,9 +92,14 @@ void ScheduleACItem::slotsPressed()
     dlg.m_schedule = m_schedule;
     dlg.m_edit = true;
     dlg.initDlgCtrl();
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    m_schedule = dlg.m_schedule;
-    updateStatus();
-    emit signalsACScheduleEdit(m_schedule);
+    m_editing = true;
+    const int result = dlg.exec();
+    m_editing = false;
+    if (result == QDialog::Accepted) {
+        m_schedule = dlg.m_schedule;
+        updateStatus();
+        emit signalsACScheduleEdit(m_schedule);
+    }
+    if (m_deleteAfterEdit)
+        deleteLater();
 }

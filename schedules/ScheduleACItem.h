@@ -28,6 +28,9 @@ public slots:
     void slotsPressed();
     void updateStatus();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     schedule m_schedule;
     int m_unit;
@@ -36,4 +39,6 @@ private:
     QtMaterialLabel* labelRepeat;
     QtMaterialLabel* labelOnOff;
     bool m_on = false;
+    bool m_editing = false;
+    bool m_deleteAfterEdit = false;
 };

@@ -7,6 +7,7 @@
 #include "ScheduleACItem.h"
 #include "ScheduleCodec.h"
 #include "items/ColorLabel.h"
+#include "items/DeviceItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/LightCommands.h"
 #include "material/QtMaterialCheckBox.h"
@@ -245,22 +246,25 @@ void ScheduleLightItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     std::memset(buff, 0, sizeof(buff));
     const qlonglong n = qMin<qlonglong>(recvLength, kBufferSize);
     std::memcpy(buff, recvBuff, static_cast<size_t>(n));
-    if (!gl_socket.checkRecvBuff_0xAAAA(buff, n) || n < 28 || buff[21] != 0x20 || buff[22] != 0x25)
+    // The content ends where the frame's length byte says, before the CRC.
+    ReplyFrame reply;
+    if (!gl_socket.checkRecvBuff_0xAAAA(buff, n) || !ReplyFrame::parse(buff, n, reply) || !reply.has(3)
+        || buff[21] != 0x20 || buff[22] != 0x25)
         return;
     if (buff[25] == ScheduleCodec::kWriteLight)
         acknowledgement(buff);
-    else if (buff[25] == ScheduleCodec::kReadLight)
-        readReply(buff, n);
+    else if (buff[25] == ScheduleCodec::kReadLight && reply.has(8) && !m_writeTimer.isActive())
+        readReply(buff, 25 + reply.contentLength); // a read reply is no answer to a write
 }
 
-void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong n)
+void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong end)
 {
     const int entrySize = ScheduleCodec::lightEntrySize(m_light.light_type);
     const int count = buff[32];
     auto takeEntries = [&](int k) {
         for (int e = 0; e < count; ++e) {
             const int at = 33 + entrySize * e;
-            if (at + entrySize > n)
+            if (at + entrySize > end)
                 break;
             const unsigned char* p = buff + at;
             if (int(p[0]) + 1 != m_light.channel[k])

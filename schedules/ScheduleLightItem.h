@@ -55,7 +55,7 @@ private:
     bool hasWhiteRow() const;
     void requestRow(int k);
     int nextReadRow() const;
-    void readReply(const unsigned char* buff, qlonglong n);
+    void readReply(const unsigned char* buff, qlonglong end); // end: where the content stops
     void acknowledgement(const unsigned char* buff);
     void setDot(const QColor& color);
 

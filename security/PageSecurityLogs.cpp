@@ -232,7 +232,8 @@ void PageSecurityLogs::finishRefresh()
     }
     if (finished || retries >= 10) {
         finishTimer.stop();
-        refreshingCtrl->stopRefresh(true);
+        // A module that stopped answering is no success: the strip folds away without saying so.
+        refreshingCtrl->stopRefresh(finished);
     }
 }
 

@@ -163,11 +163,15 @@ void PageSecurityZones::finishRefresh()
         finishTimer.stop();
         return;
     }
-    for (SecuritySensorItem* tile : qAsConst(items))
+    bool succeeded = true;
+    for (SecuritySensorItem* tile : qAsConst(items)) {
         if (!tile->status())
             return;
+        succeeded = succeeded && tile->isFinished();
+    }
     finishTimer.stop();
-    refreshingCtrl->stopRefresh(true);
+    // Success is claimed only when every sensor has answered.
+    refreshingCtrl->stopRefresh(succeeded);
 }
 
 void PageSecurityZones::labelRefresh_pressed()

@@ -8,6 +8,7 @@
 #include "sim/SimEnergyMeter.h"
 #include "sim/SimFloorHeat.h"
 #include "sim/SimHealthSensor.h"
+#include "sim/SimSchedules.h"
 #include "sim/SimSecurityModule.h"
 #include "sim/SimWaterManager.h"
 #include "sim/SimWeatherStation.h"
@@ -67,6 +68,24 @@ void addDefaultSecurity(BusSimulator& bus)
     SimSecurityModule::attach(bus.addDevice(1, 70), SimSecurityModule::Wired, 8).addDemoLog(30);
 }
 
+// The week schedules of the lights, air conditioners and floor heating above; added last, so that
+// it answers in front of their models.
+void addDefaultSchedules(BusSimulator& bus)
+{
+    const struct {
+        int device;
+        SimSchedules::Family family;
+    } keepers[] = {{10, SimSchedules::Light},
+                   {11, SimSchedules::Light},
+                   {20, SimSchedules::AirConditioner},
+                   {30, SimSchedules::FloorHeat}};
+    for (const auto& k : keepers) {
+        SimDevice* device = bus.device(1, quint8(k.device));
+        if (device)
+            SimSchedules(*device).setEntries(k.family, {});
+    }
+}
+
 // One line per family.
 const SimDefaultFamily kFamilies[] = {
     {"light", "1/10 (4 channels), 1/11 (8 channels), both keeping energy data", &addDefaultLights},
@@ -79,6 +98,8 @@ const SimDefaultFamily kFamilies[] = {
     {"water manager", "1/60 (tank 1/60, temperature 1/61, pump 1/62, meter 1/63)", &addDefaultWaterManager},
     {"weather station", "1/65", &addDefaultWeatherStation},
     {"security", "1/70 (8 wired inputs, an event log of three pages)", &addDefaultSecurity},
+    {"schedules", "kept by the lights 1/10 and 1/11, the air conditioners 1/20 and the floor heating 1/30",
+     &addDefaultSchedules},
 };
 
 } // namespace

@@ -65,6 +65,7 @@ private slots:
     void capturedMoodRuns();
     void emptyMoodStillReports();
     void failedSendIsReported();
+    void runsFollowOneAnother();
     void picture();
 };
 
@@ -155,6 +156,41 @@ void TestMoodRun::failedSendIsReported()
     QCOMPARE(done.at(0).at(0).toBool(), false);
     QVERIFY(notices.last().at(0).toString() != QString("Send successfully"));
     gl_socket.createSocket();
+}
+
+void TestMoodRun::runsFollowOneAnother()
+{
+    TestProject project;
+    BusSimulator& bus = project.bus();
+    for (int light = 1; light <= 3; ++light)
+        addLightRow(light, 0, 0, 10, light, 100);
+    mood second = moodRecord(1);
+    second.mood_id = kMood + 1;
+    for (int light = 1; light <= 3; ++light) {
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood_light_status(mood_id,light_id,light_type,light_remark,"
+                                     "subnet_id,device_id,channel,brightness,us_id,fade,rgb,original_type,room_id) "
+                                     "values(?,?,0,'',1,11,?,0,0,0,0,0,?)",
+                                     {second.mood_id, light, light, kRoom}));
+    }
+    MoodItem first(moodRecord(1));
+    MoodItem later(second);
+    QSignalSpy firstDone(&first.run(), &MoodRun::finished);
+    QSignalSpy laterDone(&later.run(), &MoodRun::finished);
+    bus.clearReceived();
+    // A second mood pressed while the first is still sending follows it whole.
+    press(&first);
+    press(&later);
+    QVERIFY(laterDone.wait(5000));
+    QCOMPARE(firstDone.count(), 1);
+    QVERIFY(bus.waitForFrames(6, 1000));
+    const QList<SimFrame> frames = bus.received();
+    QList<int> devices;
+    for (const SimFrame& f : frames)
+        devices << f.targetDevice;
+    QCOMPARE(devices, (QList<int>{10, 10, 10, 11, 11, 11}));
+    for (int i = 1; i < frames.size(); ++i)
+        QVERIFY2(frames.at(i).arrivedMs - frames.at(i - 1).arrivedMs >= 40,
+                 qPrintable(QString("frames %1 and %2 too close").arg(i - 1).arg(i)));
 }
 
 void TestMoodRun::picture()

@@ -69,6 +69,9 @@ private slots:
     void dimmerReadsPagesAndShowsEntry();
     void scheduleNumberSwitchesTiles();
     void dimmerWritesEdit();
+    void readReplyDuringWrite();
+    void cutRepliesReadNoFurther_data();
+    void cutRepliesReadNoFurther();
     void colourLightWritesOneBlock();
     void allEntryReachesEveryLight();
     void foreignRepliesAreNoProgress();
@@ -115,6 +118,7 @@ void TestLightSchedules::init()
 {
     project->bus().clearReceived();
     project->bus().device(TestProject::kSubnet, kLamp)->setSilent(false);
+    dimmer->dropAcknowledgements(0);
     dimmer->setPerPage(3);
     dimmer->setEntries(SimSchedules::Light, {lightEntry(1, 0, 0x80, 2, 1, 30, 0x22, 55),
                                              lightEntry(1, 1, 0x00, 1, 1, 1439, 0x7F, 10),
@@ -227,6 +231,53 @@ void TestLightSchedules::dimmerWritesEdit()
     const SimSchedules::Entry e = find(dimmer->entries(SimSchedules::Light), 1, 0);
     QVERIFY(e == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
     QCOMPARE(tile("Hall Dimmer")->levelText(), QString("80%"));
+}
+
+void TestLightSchedules::readReplyDuringWrite()
+{
+    enter();
+    dimmer->dropAcknowledgements(100);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
+        dlg.dayBox(1)->setChecked(true);
+        dlg.saveButton()->click();
+        return dlg.result();
+    });
+    tile("Hall Dimmer")->slotsPressed();
+    // Another controller reading the same module: its page acknowledges nothing.
+    feedReply(TestProject::kSubnet, kDimmer, Opcode::extendedCommandReply, bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 0}));
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Hall Dimmer lost connection")}));
+    QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
+}
+
+void TestLightSchedules::cutRepliesReadNoFurther_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("header") << bytesOf({0x22, 0xFF, 0xF8}) << false;
+    QTest::newRow("entry") << bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 1, 0x00, 0x00, 0x80, 0x01, 0x01, 0x01, 0xC2})
+                           << true;
+}
+
+void TestLightSchedules::cutRepliesReadNoFurther()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, finished);
+    light l;
+    std::memset(&l, 0, sizeof l);
+    l.light_type = 1;
+    l.subnet_id[0] = 1;
+    l.device_id[0] = 99; // nobody answers there
+    l.channel[0] = 1;
+    std::strcpy(l.light_remark, "Far Dimmer");
+    ScheduleLightItem t(l, false, nullptr);
+    t.show();
+    t.getStatus(0);
+    feedReply(1, 99, Opcode::extendedCommandReply, content);
+    QCOMPARE(t.isFinished(), finished);
+    const schedule first = t.entries().value(0);
+    QCOMPARE(int(first.action), 0); // nothing of a cut entry is taken
+    QCOMPARE(ScheduleCodec::minutes(first), 0);
 }
 
 void TestLightSchedules::colourLightWritesOneBlock()

@@ -2,10 +2,12 @@
 // against simulated devices on loopback.
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "items/ItemReplies.h"
+#include "link/Frames.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialFlatButton.h"
@@ -19,6 +21,9 @@
 #include "schedules/ScheduleCodec.h"
 #include "shell/DetailItem.h"
 #include "shell/RefreshingCtrl.h"
+#include "sim/BusSimulator.h"
+#include "sim/SimDefaultDevices.h"
+#include "sim/SimFrame.h"
 #include "support/TestProjectSchedules.h"
 
 namespace {
@@ -51,8 +56,12 @@ private slots:
     void cleanupTestCase();
     void readsSeveralPages();
     void addChangeDelete();
+    void lostAcknowledgement_data();
     void lostAcknowledgement();
     void earlyAcknowledgementIgnored();
+    void rowKeptWhileItsDialogIsOpen();
+    void cutRepliesReadNoFurther_data();
+    void cutRepliesReadNoFurther();
     void silentDeviceEndsWithoutSuccess();
     void maximumResetPerDevice();
     void floorHeatUsesItsCommands();
@@ -62,6 +71,8 @@ private slots:
     void freeNumber_data();
     void freeNumber();
     void detailListsCapableDevices();
+    void defaultDevicesKeepSchedules_data();
+    void defaultDevicesKeepSchedules();
 
 private:
     PageScheduleAC* enterAc(int device, int channel, const QString& name = "Living");
@@ -205,8 +216,22 @@ void TestSchedulePages::addChangeDelete()
     QCOMPARE(project->bus().receivedCount(), 0);
 }
 
+void TestSchedulePages::lostAcknowledgement_data()
+{
+    // What else arrives while the write waits: another controller reading the same device
+    // acknowledges nothing.
+    QTest::addColumn<ushort>("opcode");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("nothing") << ushort(0) << QByteArray();
+    QTest::newRow("unit reply") << ushort(Opcode::reply(Opcode::readTemperatureUnit)) << bytesOf({0x00});
+    QTest::newRow("page reply") << ushort(Opcode::extendedCommandReply)
+                                << bytesOf({0x28, 0x01, 0xF8, 0x00, 0x40, 0x00, 0x01, 0x00});
+}
+
 void TestSchedulePages::lostAcknowledgement()
 {
+    QFETCH(ushort, opcode);
+    QFETCH(QByteArray, content);
     enterAc(kAcDevice, 2);
     QTRY_VERIFY(acPage->isFinished());
     ac->dropAcknowledgements(100);
@@ -216,6 +241,8 @@ void TestSchedulePages::lostAcknowledgement()
     s.action = 0x80;
     s.week_days = 0x7F;
     acPage->slotsACScheduleEdit(s);
+    if (opcode)
+        feedReply(TestProject::kSubnet, kAcDevice, opcode, content);
     QTRY_VERIFY(notices.contains(QVariantList{QString("Living lost connection")}));
     QCOMPARE(ac->writesReceived() >= 10, true);
     QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
@@ -235,6 +262,64 @@ void TestSchedulePages::earlyAcknowledgementIgnored()
     // An acknowledgement while only a read is under way finishes nothing.
     feedReply(TestProject::kSubnet, kAcDevice, Opcode::extendedCommandReply, bytesOf({0x29, 0x01, 0xF8}));
     QVERIFY(!acPage->isFinished());
+    QVERIFY(acPage->scheduleList().isEmpty());
+}
+
+void TestSchedulePages::rowKeptWhileItsDialogIsOpen()
+{
+    ac->setEntries(SimSchedules::AirConditioner, {entry(1, 0, 540, 0x3E, 1, 24)});
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isFinished());
+    QPointer<ScheduleACItem> row = acPage->rows().value(0);
+    QVERIFY(row);
+    bool kept = false;
+    PageScheduleAC* page = acPage;
+    ACScheduleDlg::setExecHook([&](ACScheduleDlg& dlg) {
+        // While the dialog runs its own event loop, the page reads and rebuilds its rows.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (page->isFinished() && page->rows().value(0) != row.data()) {
+                poll.stop();
+                QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            }
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        page->startRefresh();
+        poll.start(5);
+        loop.exec();
+        kept = !row.isNull();
+        if (!kept)
+            return int(QDialog::Rejected); // nothing of a deleted row may run any more
+        dlg.dayBox(5)->setChecked(false);
+        dlg.updateButton()->click();
+        return dlg.result();
+    });
+    row->slotsPressed();
+    QVERIFY(kept);
+    QTRY_VERIFY(ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x1E, 1, 24)));
+    QTRY_VERIFY(row.isNull());
+}
+
+void TestSchedulePages::cutRepliesReadNoFurther_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("header") << bytesOf({0x28, 0x01, 0xF8}) << false;
+    QTest::newRow("entry") << bytesOf({0x28, 0x01, 0xF8, 0x00, 0x40, 0x00, 0x01, 0x01, 0x01, 0x05, 0x80, 0x01, 0x01,
+                                       0x01, 0xC2, 0x7F})
+                           << true;
+}
+
+void TestSchedulePages::cutRepliesReadNoFurther()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, finished);
+    project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(true);
+    enterAc(kAcDevice, 2);
+    feedReply(TestProject::kSubnet, kAcDevice, Opcode::reply(Opcode::readTemperatureUnit), bytesOf({0x00}));
+    feedReply(TestProject::kSubnet, kAcDevice, Opcode::extendedCommandReply, content);
+    QCOMPARE(acPage->isFinished(), finished);
     QVERIFY(acPage->scheduleList().isEmpty());
 }
 
@@ -426,4 +511,35 @@ void TestSchedulePages::detailListsCapableDevices()
 }
 
 QTEST_MAIN(TestSchedulePages)
+void TestSchedulePages::defaultDevicesKeepSchedules_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<ushort>("opcode");
+    QTest::addColumn<QByteArray>("content");
+    const ushort extended = Opcode::extendedCommand;
+    QTest::newRow("light 1/10") << 10 << extended << bytesOf({0x22, 0xFF, 0x00});
+    QTest::newRow("light 1/11") << 11 << extended << bytesOf({0x22, 0xFF, 0x00});
+    QTest::newRow("air conditioner") << 20 << extended << bytesOf({0x28, 0x01, 0x00});
+    QTest::newRow("floor heating") << 30 << extended << bytesOf({0x2A, 0x01, 0x00});
+    QTest::newRow("floor heating unit") << 30 << ushort(Opcode::readTemperatureUnit) << QByteArray();
+    QTest::newRow("air conditioner unit") << 20 << ushort(Opcode::readTemperatureUnit) << QByteArray();
+}
+
+void TestSchedulePages::defaultDevicesKeepSchedules()
+{
+    QFETCH(int, device);
+    QFETCH(ushort, opcode);
+    QFETCH(QByteArray, content);
+    // The devices of the default set (those of the demonstration house) answer the schedule pages.
+    BusSimulator bus;
+    addDefaultDevices(bus);
+    const QList<QByteArray> replies = bus.answer(SimFrame::command(SimFrame::hostBytes(bus.address()), 1, 254,
+                                                                   Frame::kSystemType, opcode, 1, quint8(device),
+                                                                   content));
+    QVERIFY(!replies.isEmpty());
+    const SimFrame reply = SimFrame::parse(replies.first());
+    QCOMPARE(reply.opcode, Opcode::reply(opcode));
+    QVERIFY(reply.content.startsWith(content.left(1))); // the sub-command is echoed
+}
+
 #include "tst_schedule_pages.moc"

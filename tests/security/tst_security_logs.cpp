@@ -11,6 +11,7 @@
 #include "link/Opcodes.h"
 #include "material/QtMaterialDateTimeEdit.h"
 #include "security/PageSecurityLogs.h"
+#include "shell/RefreshingCtrl.h"
 #include "security/PageSecurityPanic.h"
 #include "security/SecurityLogItem.h"
 #include "security/SecurityLogRecord.h"
@@ -188,6 +189,8 @@ private slots:
         QCOMPARE(page.shown().size(), 14);
         QCOMPARE(page.totalText(), QString("Total Log Records:14"));
         QTRY_VERIFY(!page.isRefreshRunning());
+        QTRY_VERIFY(!page.refreshStrip()->isVisible());
+        QVERIFY(page.refreshStrip()->statusText() != QString("Refresh Successfully"));
 
         // Leaving the page empties the list and stops asking.
         page.hide();

@@ -264,6 +264,18 @@ private slots:
         QTRY_VERIFY(!page.isRefreshRunning());
     }
 
+    void silentModuleIsNoSuccess()
+    {
+        addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 2, 1, 0, "Door");
+        m_wired.device->setSilent(true);
+        PageSecurityZones page("Security Zones", "Security Zones", nullptr);
+        page.show();
+        emit gl_socket.signalsPageEnter(QString::number(TestProject::kLivingRoom), "0");
+        QTRY_VERIFY(!page.isRefreshRunning());
+        QTRY_VERIFY(!page.refreshStrip()->isVisible());
+        QVERIFY(page.refreshStrip()->statusText() != QString("Refresh Successfully"));
+    }
+
     void registeredPages()
     {
         registerSecurityPages();
