@@ -10,6 +10,7 @@
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "link/SecurityCommands.h"
+#include "operate/RoomDevices.h"
 #include "security/SecurityMenuBarItem.h"
 #include "security/SecurityModeItem.h"
 #include "security/SecurityUnlockDlg.h"
@@ -81,7 +82,8 @@ SecurityItem::~SecurityItem()
 
 bool SecurityItem::isSecurity() const
 {
-    return isRecordExist("select id from tbl_security where room_id=?", {m_security.room_id});
+    // A row without a whole address only keeps the area's passwords.
+    return isRecordExist(RoomDevices::securityModuleTest, {m_security.room_id});
 }
 
 QList<SecurityModeItem*> SecurityItem::modeTiles() const

@@ -340,6 +340,27 @@ private slots:
         QCOMPARE(m_project->bus().receivedCount(), 0);
     }
 
+    void passwordsOnlyRowIsNoModule()
+    {
+        // The room editor keeps a row without an address to hold the area's passwords.
+        QVERIFY(gl_sqlite3db.execDML(
+            "insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,security_pwd,"
+            "room_id) values(0,0,0,'1111','2222',?)",
+            {int(TestProject::kKitchen)}));
+        security record;
+        std::memset(&record, 0, sizeof record);
+        record.room_id = TestProject::kKitchen;
+        SecurityItem panel(record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        QVERIFY(!panel.isSecurity());
+        panel.getStatus(0);
+        QVERIFY(panel.status());
+        QTest::qWait(60);
+        QCOMPARE(m_project->bus().receivedCount(), 0);
+        QVERIFY(
+            gl_sqlite3db.execDML("delete from tbl_security where room_id=?", {int(TestProject::kKitchen)}));
+    }
+
     void roomTabShowsThePanel()
     {
         registerSecurityPages();
