@@ -56,12 +56,13 @@ void SecuritySensorItem::handleReply(const ReplyFrame& reply)
         if (reply.at(0) != 0xF8 || channel < 1)
             return;
         const int n = reply.at(1);
-        if (channel > n)
+        // A frame cut before the channel's state byte tells nothing.
+        if (channel > n || !reply.has(2 + n + channel))
             return;
         takeState(reply.at(1 + n + channel));
     } else if (reply.opcode == kInputStatusReport && wired) {
         const int n = reply.at(0);
-        if (channel < 1 || channel > n)
+        if (channel < 1 || channel > n || !reply.has(1 + n + channel))
             return;
         takeState(reply.at(n + channel));
     } else if (reply.opcode == kZigbeeSensorStatus && sensor.sensor_type == 3) {
@@ -69,6 +70,8 @@ void SecuritySensorItem::handleReply(const ReplyFrame& reply)
         if (n == 0)
             return;
         for (int i = 0; i < n; ++i) {
+            if (!reply.has(5 + 2 * i))
+                return;
             if (reply.at(3 + 2 * i) == quint8(channel)) {
                 takeState(reply.at(4 + 2 * i));
                 return;

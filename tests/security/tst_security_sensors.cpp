@@ -134,7 +134,10 @@ private slots:
             << 2 << int(Opcode::reply(Opcode::readInputStatus)) << QByteArray::fromHex("f80201020005") << 0;
         QTest::newRow("report") << 2 << 0xDC22 << QByteArray::fromHex("03010203000000") << 1;
         QTest::newRow("report, count below channel") << 2 << 0xDC22 << QByteArray::fromHex("0201020000") << 0;
-        QTest::newRow("report cut short") << 2 << 0xDC22 << QByteArray::fromHex("030102030000") << 1;
+        QTest::newRow("report cut short") << 2 << 0xDC22 << QByteArray::fromHex("030102030000") << 0;
+        QTest::newRow("reply cut short")
+            << 2 << int(Opcode::reply(Opcode::readInputStatus)) << QByteArray::fromHex("f8030102030000") << 0;
+        QTest::newRow("zigbee cut short") << 3 << 0x0040 << QByteArray::fromHex("000003010003") << 0;
         QTest::newRow("zigbee, first pair counts") << 3 << 0x0040 << QByteArray::fromHex("0000030100030103 00")
                                                    << 2;
         QTest::newRow("zigbee without the channel") << 3 << 0x0040 << QByteArray::fromHex("0000020100020a") << 0;
