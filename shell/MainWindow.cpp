@@ -13,6 +13,7 @@
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QGridLayout>
@@ -213,6 +214,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Leave the relay connection and the bus port cleanly.
     gl_socket.closeSocket();
     QMainWindow::closeEvent(event);
+    // Windows of their own (the alarm pop-up) would keep the program running without its window.
+    if (event->isAccepted()) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != this && widget->isWindow() && !widget->parentWidget() && widget->isVisible())
+                widget->close();
+        }
+    }
 }
 
 void MainWindow::dataIsComming(quint8* recvBuff, qlonglong recvLength)

@@ -129,10 +129,20 @@ void ManagerItem::slotsAppendMessage(universalSwitchMessage msg)
         clampCurrent();
     } else {
         QSqlQuery query = gl_sqlite3db.execQuery("select * from tbl_message_log where id=?", {msg.id});
-        if (query.next())
-            m_messages.append(readMessageRecord(query));
-        query.finish();
         m_currentMessage = m_messages.size() - 1;
+        if (query.next()) {
+            // A row recorded again (same id) replaces the copy held, else it is added.
+            const messageRecord record = readMessageRecord(query);
+            int index = 0;
+            while (index < m_messages.size() && m_messages.at(index).id != record.id)
+                ++index;
+            if (index < m_messages.size())
+                m_messages[index] = record;
+            else
+                m_messages.append(record);
+            m_currentMessage = index;
+        }
+        query.finish();
     }
     update();
 }

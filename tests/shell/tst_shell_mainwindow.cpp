@@ -15,6 +15,7 @@
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QScreen>
 #include <QScrollBar>
@@ -450,10 +451,14 @@ void TestShellMainWindow::exitClosesAndStopsTimers()
 {
     MainWindow window;
     QVERIFY(window.getSwitchTimer().isActive());
+    // A window of its own left open (such as the alarm pop-up) goes too, so the program ends.
+    QDialog popup;
+    popup.show();
     QSignalSpy closed(&gl_socket, &BroadcastSocket::signalsClosed);
     QMetaObject::invokeMethod(window.getMenuBar(), "pushButtonExit_clicked");
     QCOMPARE(closed.size(), 1);
     QVERIFY(!window.isVisible());
+    QVERIFY(!popup.isVisible());
     QVERIFY(!window.getSwitchTimer().isActive());
     QVERIFY(!window.getConnectTimer().isActive());
 }

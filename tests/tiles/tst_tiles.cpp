@@ -204,6 +204,28 @@ private slots:
         QVERIFY(tile.messages().isEmpty());
     }
 
+    void roomTileHoldsARecordedMessageOnce()
+    {
+        // A service message recorded again (its switch settled on once more) updates its
+        // row in place: the tile shows the newer copy once, and handling it clears it.
+        TileTestDatabase db({"tbl_message_log", "tbl_message"});
+        const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+        const int id = insertMessage(5, 0, day + " 10:00:00");
+        ManagerItem tile(1, 5, "Room", "room_1", false, QColor(31, 41, 51), 300, 160, nullptr);
+        QVERIFY(gl_sqlite3db.execDML("update tbl_message_log set recv_time=? where id=?", {day + " 11:00:00", id}));
+        universalSwitchMessage msg{};
+        msg.id = id;
+        msg.room_id = 5;
+        emit gl_socket.signalsAppendMessage(msg);
+        QCOMPARE(tile.messages().size(), 1);
+        QCOMPARE(QString::fromUtf8(tile.messages().at(0).recv_time), day + " 11:00:00");
+        QCOMPARE(tile.currentMessage(), 0);
+
+        msg.message_status = 1;
+        emit gl_socket.signalsAppendMessage(msg);
+        QVERIFY(tile.messages().isEmpty());
+    }
+
     void textsOverPicturesStayLegible()
     {
         // A room tile on a white picture: its name and its message line sit on a dark backing.
