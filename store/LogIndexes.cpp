@@ -1,9 +1,7 @@
 #include "store/LogIndexes.h"
 
+#include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
-
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace {
 
@@ -27,10 +25,7 @@ const LogIndex kIndexes[] = {
 QString indexColumns(const QString& name)
 {
     QStringList columns;
-    QSqlQuery query = gl_sqlite3db.execQuery(QString("pragma index_info(%1)").arg(name));
-    while (query.next())
-        columns.append(query.value("name").toString());
-    query.finish();
+    getTextsFromDb(QString("pragma index_info(%1)").arg(name), "name", columns);
     return columns.join(',');
 }
 
