@@ -42,14 +42,21 @@ void getHostIP(const QList<QHostAddress>& addresses)
 
 QHostAddress getBroadcastIp()
 {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& iface : interfaces) {
-        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            if (ip.protocol() == QAbstractSocket::IPv4Protocol &&
-                ip != QHostAddress(QHostAddress::LocalHost) && ip.toString() == gl_host_ip)
-                return entry.broadcast();
-        }
+    QList<QNetworkAddressEntry> entries;
+    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces())
+        entries += iface.addressEntries();
+    return getBroadcastIp(entries);
+}
+
+QHostAddress getBroadcastIp(const QList<QNetworkAddressEntry>& entries)
+{
+    for (const QNetworkAddressEntry& entry : entries) {
+        const QHostAddress ip = entry.ip();
+        // A point-to-point or single-address entry has no broadcast address: never a null target.
+        if (ip.protocol() == QAbstractSocket::IPv4Protocol &&
+            ip != QHostAddress(QHostAddress::LocalHost) && ip.toString() == gl_host_ip &&
+            !entry.broadcast().isNull())
+            return entry.broadcast();
     }
     return QHostAddress(QHostAddress::Broadcast);
 }

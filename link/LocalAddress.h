@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QList>
+#include <QNetworkAddressEntry>
 #include <QString>
 
 // Keeps gl_host_ip when it still belongs to this machine, else takes the first
@@ -13,8 +14,11 @@ void getHostIP();
 // The same choice over a given address list (the machine's, in Qt's order).
 void getHostIP(const QList<QHostAddress>& addresses);
 
-// Broadcast address of the interface entry carrying gl_host_ip, else 255.255.255.255.
+// Broadcast address of the interface entry carrying gl_host_ip (one that has a broadcast
+// address), else 255.255.255.255.
 QHostAddress getBroadcastIp();
+// The same over given address entries (the machine's, interface by interface in Qt's order).
+QHostAddress getBroadcastIp(const QList<QNetworkAddressEntry>& entries);
 
 // The first IPv4 address of a list (null when there is none), and of a name's lookup: the
 // link speaks IPv4 only, whatever order the resolver answers in.

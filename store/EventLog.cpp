@@ -32,10 +32,11 @@ void commitLog(const QString& device, const QString& event, int roomId, int logT
 
     const QString address = regionName + "-" + floorName + "-" + roomName;
 
-    // Repeat test against the newest row; of rows of the same second, the last written.
+    // Repeat test against the row written last: after the clock went back (end of summer
+    // time) the newest stamp is not the newest event.
     QString lastEvent;
     if (getTextFromDb("select log_event from tbl_log where log_type=? and log_address=? and log_device=? "
-                      "order by log_time desc,id desc limit 1",
+                      "order by id desc limit 1",
                       {logType, address, device}, "log_event", lastEvent)
         && lastEvent == event)
         return;

@@ -456,6 +456,32 @@ private slots:
         QSKIP("no IPv4 interface with a broadcast address");
     }
 
+    void broadcastOfEntries_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("broadcast");   // of the entry carrying 10.0.0.7
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("entry broadcast") << "10.0.0.7" << "10.0.0.255" << "10.0.0.255";
+        // A point-to-point or /32 entry has none: never a null target.
+        QTest::newRow("entry without broadcast") << "10.0.0.7" << "" << "255.255.255.255";
+        QTest::newRow("no entry") << "192.0.2.1" << "10.0.0.255" << "255.255.255.255";
+        QTest::newRow("loopback") << "127.0.0.1" << "10.0.0.255" << "255.255.255.255";
+    }
+    void broadcastOfEntries()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, broadcast);
+        QFETCH(QString, expected);
+        QNetworkAddressEntry loopback;
+        loopback.setIp(QHostAddress("127.0.0.1"));
+        loopback.setBroadcast(QHostAddress("127.255.255.255"));
+        QNetworkAddressEntry entry;
+        entry.setIp(QHostAddress("10.0.0.7"));
+        entry.setBroadcast(broadcast.isEmpty() ? QHostAddress() : QHostAddress(broadcast));
+        gl_host_ip = host;
+        QCOMPARE(getBroadcastIp({loopback, entry}), QHostAddress(expected));
+    }
+
     void localStyleTarget()
     {
         // Without the override the local style aims at the broadcast address

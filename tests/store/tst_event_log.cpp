@@ -19,6 +19,7 @@ private slots:
     void missingRowsLogNothing();
     void quotesAndSpecialTexts();
     void repeatTestUsesLastWrittenRow();
+    void repeatTestAfterClockWentBack();
 
 private:
     int rows() { return getValueFromDb("select count(*) as n from tbl_log", "n"); }
@@ -142,6 +143,22 @@ void TestEventLog::repeatTestUsesLastWrittenRow()
     QCOMPARE(rows(), 2);
     commitLog("d", "A", 5, 0);
     QCOMPARE(rows(), 3);
+}
+
+void TestEventLog::repeatTestAfterClockWentBack()
+{
+    // Written an hour "later" before the clock went back (end of summer time, a corrected clock).
+    const QString earlier = QDateTime::currentDateTime().addSecs(3600).toString("yyyy-MM-dd hh:mm:ss");
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                 "values(0,'Home-Ground-Kitchen','d','on',?)",
+                                 {earlier}));
+    // Off, then back on: each a change against the row written last; the repeat is not.
+    commitLog("d", "off", 5, 0);
+    commitLog("d", "on", 5, 0);
+    commitLog("d", "on", 5, 0);
+    QStringList events;
+    getTextsFromDb("select log_event from tbl_log order by id", "log_event", events);
+    QCOMPARE(events, (QStringList{"on", "off", "on"}));
 }
 
 QTEST_GUILESS_MAIN(TestEventLog)

@@ -93,6 +93,19 @@ private slots:
         QCOMPARE(schemaNames("index"), (QStringList{"idx_log_device", "idx_log_time"}));
     }
 
+    void earlierWriterIndexIsMadeAgain()
+    {
+        QTemporaryDir dir;
+        gl_sqlite3db.setDbName(dir.filePath("earlier.db3"));
+        QVERIFY(createTable("tbl_log"));
+        QVERIFY(gl_sqlite3db.execDML("create index idx_log_device on tbl_log(log_type,log_address,log_device,log_time)"));
+        QVERIFY(createLogIndexes());
+        const QString text = plan("select log_event from tbl_log where log_type=? and log_address=? and log_device=? "
+                                  "order by id desc limit 1",
+                                  {0, "a", "b"});
+        QVERIFY2(text.contains("idx_log_device") && !text.contains("USE TEMP B-TREE"), qPrintable(text));
+    }
+
     void statementsUseThem_data()
     {
         QTest::addColumn<QString>("sql");
@@ -100,7 +113,7 @@ private slots:
         QTest::addColumn<QString>("index");
         QTest::newRow("repeat test of the writer")
             << "select log_event from tbl_log where log_type=? and log_address=? and log_device=? "
-               "order by log_time desc,id desc limit 1"
+               "order by id desc limit 1"
             << QVariantList{0, "a", "b"} << "idx_log_device";
         QTest::newRow("log page range")
             << "select * from tbl_log where log_time>=? and log_time<=? order by log_time desc"
