@@ -12,22 +12,29 @@
 MessageTexts lookupMessageTexts(const messageRecord& record)
 {
     MessageTexts texts;
-    const QString messageSql = "select * from tbl_message where message_id=?";
-    const QVariantList messageKey = {record.message_id};
-    if (!isRecordExist(messageSql, messageKey))
+    // One read per table: the texts of a new row are looked up for every arriving message.
+    QSqlQuery message = gl_sqlite3db.execQuery("select message_remark,icon_name from tbl_message where message_id=?",
+                                               {record.message_id});
+    if (!message.next())
         return texts;
     texts.exists = true;
-    getTextFromDb(messageSql, messageKey, "message_remark", texts.messageName);
-    getTextFromDb(messageSql, messageKey, "icon_name", texts.iconName);
+    texts.messageName = message.value(0).toString();
+    texts.iconName = message.value(1).toString();
+    message.finish();
     getTextFromDb("select panel_remark from tbl_panel where panel_id=?", {record.panel_id}, "panel_remark",
                   texts.panelName);
 
-    const QString roomSql = "select * from tbl_room where room_id=?";
-    const QVariantList roomKey = {record.room_id};
     QString roomName;
-    getTextFromDb(roomSql, roomKey, "room_name", roomName);
-    const int floorId = getValueFromDb(roomSql, roomKey, "floor_id");
-    const int regionId = getValueFromDb(roomSql, roomKey, "region_id");
+    int floorId = 0;
+    int regionId = 0;
+    QSqlQuery room = gl_sqlite3db.execQuery("select room_name,floor_id,region_id from tbl_room where room_id=?",
+                                            {record.room_id});
+    if (room.next()) {
+        roomName = room.value(0).toString();
+        floorId = room.value(1).toInt();
+        regionId = room.value(2).toInt();
+    }
+    room.finish();
     QString regionName;
     getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name", regionName);
     QString floorName;
