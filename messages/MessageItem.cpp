@@ -11,6 +11,11 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
+namespace
+{
+int g_textsGeneration = 0;
+} // namespace
+
 MessageItem::MessageItem(messageRecord record, QWidget* parent)
     : DynamicWidget(QColor(61, 83, 102), parent)
     , record(record)
@@ -18,6 +23,14 @@ MessageItem::MessageItem(messageRecord record, QWidget* parent)
     , checkBoxVisible(false)
 {
     setFixedHeight(40);
+    static const bool watching = [] {
+        QObject::connect(&gl_socket, &BroadcastSocket::signalsPageIdChanged, [] { ++g_textsGeneration; });
+        QObject::connect(&gl_socket, &BroadcastSocket::signalsPageBack, [] { ++g_textsGeneration; });
+        QObject::connect(&gl_socket, &BroadcastSocket::signalsProjectStateChanged,
+                         [] { ++g_textsGeneration; });
+        return true;
+    }();
+    Q_UNUSED(watching);
     connect(this, &DynamicWidget::signalsPressed, this, &MessageItem::slotsPressed);
     connect(&gl_socket, &BroadcastSocket::signalsUpdateMessage, this, &MessageItem::slotsUpdateMessage);
 }
@@ -30,7 +43,17 @@ messageRecord MessageItem::getMessageRecord() const
 void MessageItem::setMessageRecord(messageRecord value)
 {
     record = value;
+    m_textsGeneration = -1;
     update();
+}
+
+const MessageTexts& MessageItem::texts()
+{
+    if (m_textsGeneration != g_textsGeneration) {
+        m_texts = lookupMessageTexts(record);
+        m_textsGeneration = g_textsGeneration;
+    }
+    return m_texts;
 }
 
 bool MessageItem::isChecked() const
@@ -43,6 +66,7 @@ void MessageItem::slotsUpdateMessage(messageRecord _messageRecord)
     if (_messageRecord.id != record.id)
         return;
     record = _messageRecord;
+    m_textsGeneration = -1;
     update();
 }
 
@@ -100,7 +124,7 @@ void MessageItem::paintEvent(QPaintEvent* event)
     painter.setFont(QtMaterialStyle::instance().themeFont(Material::FontBody1));
     painter.setPen(textColor());
 
-    const MessageTexts texts = lookupMessageTexts(record);
+    const MessageTexts& texts = this->texts();
     if (texts.exists) {
         // Decoded once for all rows.
         const QString path = builtInMessagePicture(texts.iconName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messages/MessageLookups.h"
 #include "shell/DynamicWidget.h"
 #include "store/Records.h"
 
@@ -21,6 +22,10 @@ public:
     // The pen colour of the record's texts.
     QColor textColor() const;
 
+    // The texts drawn for the record: read when first drawn and again after the record or the
+    // page changed (messages, rooms and panels are edited on pages of their own), never per paint.
+    const MessageTexts& texts();
+
 public slots:
     void slotsUpdateMessage(messageRecord _messageRecord);
     void slotsMessageChecked(bool checked);
@@ -32,6 +37,8 @@ protected:
 
 private:
     messageRecord record;
+    MessageTexts m_texts;
+    int m_textsGeneration = -1;
     bool ticked;
     bool checkBoxVisible;
 };

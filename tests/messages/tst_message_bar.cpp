@@ -58,6 +58,7 @@ private slots:
     void removeByType();
     void removeBeforeAnyMessage();
     void rowsFollowUpdates();
+    void rowTextsFollowEditsAfterPageChange();
     void defaultSoundIsHarmless();
 
 private:
@@ -353,6 +354,32 @@ void TestMessageBar::rowsFollowUpdates()
     emit gl_socket.signalsUpdateMessage(handled);
     QCOMPARE(bar->items().first()->getMessageRecord().message_status, 3);
     QCOMPARE(QString(bar->items().first()->getMessageRecord().deal_time), QString("2026-12-14 11:00:00"));
+}
+
+void TestMessageBar::rowTextsFollowEditsAfterPageChange()
+{
+    const int id = add(kServiceMessage, 0);
+    emit gl_socket.signalsAppendMessage(messageOf(id, 0));
+    MessageItem* row = bar->items().first();
+    QString before;
+    QVERIFY(getTextFromDb("select message_remark from tbl_message where message_id=?", {kServiceMessage},
+                          "message_remark", before));
+    QCOMPARE(row->texts().messageName, before);
+    const QString statusBefore = row->texts().statusName;
+
+    // Saved on the message manager's page; the bar shows it once the page changes.
+    QVERIFY(gl_sqlite3db.execDML("update tbl_message set message_remark='Back door' where message_id=?",
+                                 {kServiceMessage}));
+    emit gl_socket.signalsPageIdChanged("Message Manager", "Message Manager");
+    QCOMPARE(row->texts().messageName, QString("Back door"));
+
+    // A handled record shows its new status at once.
+    messageRecord handled = row->getMessageRecord();
+    handled.message_status = 1;
+    emit gl_socket.signalsUpdateMessage(handled);
+    QVERIFY(row->texts().statusName != statusBefore);
+    QVERIFY(gl_sqlite3db.execDML("update tbl_message set message_remark=? where message_id=?",
+                                 {before, kServiceMessage}));
 }
 
 void TestMessageBar::defaultSoundIsHarmless()
