@@ -7,6 +7,7 @@
 #include "items/ColorLabel.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialLabel.h"
+#include "operate/RoomDevices.h"
 #include "store/QueryHelpers.h"
 
 namespace
@@ -67,7 +68,7 @@ bool SecurityMenuBarItem::eventFilter(QObject* watched, QEvent* event)
             emit gl_socket.signalsPageIdChanged("Security Zones", "Security Zones", room, "0");
         } else if (watched == logsLabel) {
             emit gl_socket.signalsPageIdChanged("Security Logs", "Security Logs", room, "0");
-        } else if (isRecordExist("select id from tbl_security where room_id=?", {roomId})) {
+        } else if (isRecordExist(RoomDevices::securityModuleTest, {roomId})) {
             countLabel->setText("0");
             countLabel->show();
             panicTimer.start(1000);

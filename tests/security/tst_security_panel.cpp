@@ -321,8 +321,21 @@ private slots:
         panel.stopRefresh();
     }
 
+    void roomWithoutSecurityRow_data()
+    {
+        QTest::addColumn<bool>("passwordsRow");
+        QTest::newRow("no row") << false;
+        // The room editor keeps a row without an address to hold the area's passwords.
+        QTest::newRow("passwords only") << true;
+    }
+
     void roomWithoutSecurityRow()
     {
+        QFETCH(bool, passwordsRow);
+        if (passwordsRow)
+            QVERIFY(gl_sqlite3db.execDML("insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,"
+                                         "security_pwd,room_id) values(0,0,0,'1111','2222',?)",
+                                         {int(TestProject::kKitchen)}));
         security none;
         std::memset(&none, 0, sizeof none);
         none.room_id = TestProject::kKitchen;
@@ -336,25 +349,6 @@ private slots:
         QTest::mousePress(panel.menu()->sos(), Qt::LeftButton);
         QCOMPARE(notices(info), QStringList({"Please add the security information.",
                                              "Please add the security information."}));
-        QTest::qWait(60);
-        QCOMPARE(m_project->bus().receivedCount(), 0);
-    }
-
-    void passwordsOnlyRowIsNoModule()
-    {
-        // The room editor keeps a row without an address to hold the area's passwords.
-        QVERIFY(gl_sqlite3db.execDML(
-            "insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,security_pwd,"
-            "room_id) values(0,0,0,'1111','2222',?)",
-            {int(TestProject::kKitchen)}));
-        security record;
-        std::memset(&record, 0, sizeof record);
-        record.room_id = TestProject::kKitchen;
-        SecurityItem panel(record, QColor(38, 52, 64), nullptr);
-        panel.show();
-        QVERIFY(!panel.isSecurity());
-        panel.getStatus(0);
-        QVERIFY(panel.status());
         QTest::qWait(60);
         QCOMPARE(m_project->bus().receivedCount(), 0);
         QVERIFY(
