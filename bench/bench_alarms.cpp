@@ -132,6 +132,11 @@ int main(int argc, char** argv)
     fill.start();
     fillBar(rowsBefore);
     std::printf("bar filled with %d rows in %lld ms\n", rowsBefore, static_cast<long long>(fill.elapsed()));
+    // The filled bar is drawn before the flood starts.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        app.processEvents(QEventLoop::AllEvents, 50);
     const quint16 port = gl_socket.udpLocalPort();
     if (port == 0)
         return 3;
@@ -185,7 +190,11 @@ int main(int argc, char** argv)
     lastTick = clock.elapsed();
     probe.start(5);
     QTimer finish;
+    int ticks = 0;
     QObject::connect(&finish, &QTimer::timeout, [&] {
+        if (verbose && ++ticks % 10 == 0)
+            std::printf("  at %lld ms: %d sent, %d handled\n", static_cast<long long>(clock.elapsed()),
+                        int(sent), handled);
         if (done)
             app.quit();
     });

@@ -393,8 +393,9 @@ void BroadcastSocket::readDatagrams()
     QUdpSocket* socket = m_udp;
     QElapsedTimer spent;
     spent.start();
-    while (socket && socket == m_udp && socket->hasPendingDatagrams()) {
-        if (spent.elapsed() >= kReadSliceMs) {
+    bool readAny = false;
+    while (socket && socket == m_udp) {
+        if (spent.elapsed() >= kReadSliceMs && socket->hasPendingDatagrams()) {
             // A flood is handed on in slices: the window stays responsive, and the rest
             // follows as soon as it has had its turn.
             if (!m_readScheduled) {
@@ -407,13 +408,20 @@ void BroadcastSocket::readDatagrams()
             return;
         }
         const qint64 size = socket->pendingDatagramSize();
-        if (size < 1 || size > Frame::kBufferSize) {
+        if (size < 0 && readAny)
+            break;
+        readAny = true;
+        if (size == 0 || size > Frame::kBufferSize) {
             socket->readDatagram(nullptr, 0); // drop it, keep the queue moving
             continue;
         }
+        // Found empty (another read came first), the socket is read all the same: only a
+        // read turns its notifier on again, and without it the link would hear nothing more.
         char data[Frame::kBufferSize];
         QHostAddress from;
         const qint64 n = socket->readDatagram(data, Frame::kBufferSize, &from);
+        if (n < 0 && size < 0)
+            break;
         if (n < 1)
             continue;
         if (!isValid(from, reinterpret_cast<const unsigned char*>(data), n))

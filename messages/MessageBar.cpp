@@ -60,6 +60,9 @@ MessageBar::MessageBar(QWidget* parent)
     layout->addWidget(m_canvas);
     setFixedHeight(200);
 
+    m_showTimer.setSingleShot(true);
+    connect(&m_showTimer, &QTimer::timeout, this, &MessageBar::showNewRows);
+
     connect(&gl_socket, &BroadcastSocket::signalsAppendMessage, this, &MessageBar::slotsAppendMessage);
     connect(&gl_socket, &BroadcastSocket::signalsRemoveMessage, this, &MessageBar::slotsRemoveMessage);
     connect(&gl_socket, &BroadcastSocket::signalsProjectStateChanged, this, &MessageBar::slotsProjectStateChanged);
@@ -121,15 +124,41 @@ QWidget* MessageBar::pageFor(int row)
 
 void MessageBar::addRow(const messageRecord& record)
 {
-    MessageItem* item = new MessageItem(record, pageFor(m_rows.size()));
+    const int index = m_rows.size();
+    const QMargins margins = groupBox->contentsMargins();
+    MessageItem* item = new MessageItem(record, pageFor(index));
+    item->setGeometry(0, (index % kRowsPerPage) * (kRowHeight + kRowSpacing),
+                      qMax(0, groupBox->width() - margins.left() - margins.right()), kRowHeight);
     m_rows.append(item);
     if (record.id > 0)
         m_rowOfId.insert(record.id, item);
-    placeRows(m_rows.size() - 1);
-    item->show();
-    // The new row at the bottom comes into view.
-    QScrollBar* bar = m_canvas->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    m_unshown.append(item);
+    if (index % kRowsPerPage == 0)
+        placeRows(index);
+    // Soon after the last showing, the row waits for the end of the interval with the others.
+    if (m_showTimer.isActive())
+        return;
+    if (m_lastShown.isValid() && m_lastShown.elapsed() < kShowIntervalMs)
+        m_showTimer.start(int(kShowIntervalMs - m_lastShown.elapsed()));
+    else
+        showNewRows();
+}
+
+// Shows the rows added since the last time, sizes the content box for them and brings the
+// newest one at the bottom into view.
+void MessageBar::showNewRows()
+{
+    m_showTimer.stop();
+    m_lastShown.start();
+    for (MessageItem* item : qAsConst(m_unshown))
+        item->show();
+    const bool added = !m_unshown.isEmpty();
+    m_unshown.clear();
+    sizeContent();
+    if (added) {
+        QScrollBar* bar = m_canvas->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
 }
 
 // Puts the rows from index on in their places and sizes the content box to hold them all,
@@ -146,7 +175,8 @@ void MessageBar::placeRows(int from)
         QWidget* page = pageFor(i);
         if (item->parentWidget() != page) {
             item->setParent(page);
-            item->show();
+            if (!m_unshown.contains(item))
+                item->show();
         }
         item->setGeometry(0, (i % kRowsPerPage) * pitch, width, kRowHeight);
     }
@@ -156,8 +186,15 @@ void MessageBar::placeRows(int from)
         m_pages.takeLast()->deleteLater();
     for (int p = first / kRowsPerPage; p < m_pages.size(); ++p)
         m_pages.at(p)->setGeometry(margins.left(), margins.top() + p * pageHeight, width, pageHeight);
-    const int rows = m_rows.size();
-    const int height = rows == 0 ? 0 : rows * kRowHeight + (rows - 1) * kRowSpacing;
+    sizeContent();
+}
+
+// The content box holds the rows shown; rows waiting to be shown are the last ones.
+void MessageBar::sizeContent()
+{
+    const QMargins margins = groupBox->contentsMargins();
+    const int rows = m_rows.size() - m_unshown.size();
+    const int height = rows <= 0 ? 0 : rows * kRowHeight + (rows - 1) * kRowSpacing;
     groupBox->setMinimumHeight(height + margins.top() + margins.bottom());
 }
 
@@ -184,6 +221,7 @@ void MessageBar::slotsRemoveMessage(int value, int type)
             continue;
         }
         m_rows.removeAt(i);
+        m_unshown.removeOne(item);
         if (m_rowOfId.value(record.id) == item)
             m_rowOfId.remove(record.id);
         item->hide();
@@ -206,6 +244,7 @@ void MessageBar::slotsProjectStateChanged(QString projectName)
     }
     m_rows.clear();
     m_rowOfId.clear();
+    m_unshown.clear();
     placeRows(0);
     // The pop-up's alarms belong to the project that was open: they are dropped unsaved.
     alarmDlg.discard();

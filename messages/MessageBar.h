@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -18,6 +19,8 @@ class QtMaterialGroupBox;
 // runs, the alarm or service sound for each, and the alarm pop-up for new alarms. Rows are
 // stacked top to bottom, 40 px high with 20 px between them, the newest at the bottom and
 // scrolled into view; adding or replacing a row costs the same however many rows there are.
+// Under a flood the rows are still added at once, but shown and scrolled to at most every
+// kShowIntervalMs, so a burst costs a few pictures of the bar instead of one per message.
 // A project switch empties the bar and the pop-up: nothing of one project reaches another.
 class MessageBar : public QWidget
 {
@@ -44,6 +47,7 @@ public:
     // Rows are held in pages of this many, so that painting and adding a row look at one
     // page's rows and the pages, never at every row.
     static constexpr int kRowsPerPage = 100;
+    static constexpr int kShowIntervalMs = 40;
 
 public slots:
     void slotsAppendMessage(universalSwitchMessage msg);
@@ -58,6 +62,8 @@ protected:
 private:
     void addRow(const messageRecord& record);
     void placeRows(int from);
+    void sizeContent();
+    void showNewRows();
     QWidget* pageFor(int row);
     void playSound(const QString& path);
 
@@ -72,4 +78,7 @@ private:
     QList<MessageItem*> m_rows;
     QList<QWidget*> m_pages;
     QHash<int, MessageItem*> m_rowOfId;   // rows of saved messages by log id
+    QList<MessageItem*> m_unshown;        // rows added since the bar last showed new rows
+    QElapsedTimer m_lastShown;            // since the bar last showed new rows
+    QTimer m_showTimer;                   // runs while new rows wait to be shown
 };

@@ -2,6 +2,7 @@
 // stand-in, over real sockets on 127.0.0.1 with ports chosen by the system.
 
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QUdpSocket>
 #include <QUrl>
@@ -266,6 +267,32 @@ private slots:
         QCOMPARE(listener.frames, QList<QByteArray>{frame});
         QCoreApplication::processEvents();
         QCOMPARE(listener.frames.size(), 1);
+    }
+
+    // A read notification with nothing waiting (another read emptied the socket first, as the
+    // safety check can) must not leave the link deaf until the next safety check.
+    void emptyNotificationKeepsListening()
+    {
+        BroadcastSocket link;
+        openLocal(link);
+        Listener listener(link);
+        QSocketNotifier* readNotifier = nullptr;
+        for (QSocketNotifier* notifier : link.findChildren<QSocketNotifier*>())
+            if (notifier->type() == QSocketNotifier::Read && notifier->isEnabled())
+                readNotifier = notifier;
+        QVERIFY(readNotifier);
+        QEvent wake(QEvent::SockAct);
+        QCoreApplication::sendEvent(readNotifier, &wake);
+        QCOMPARE(listener.frames.size(), 0);
+
+        QUdpSocket raw;
+        QVERIFY(raw.bind(kLocal, 0));
+        const QByteArray frame = SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0,
+                                                   Opcode::reply(Opcode::readFirmwareVersion), 1, 254, "x");
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(raw.writeDatagram(frame, kLocal, link.udpLocalPort()), qint64(frame.size()));
+        // Well before the safety check's second.
+        QTRY_COMPARE_WITH_TIMEOUT(listener.frames.size(), 3, 500);
     }
 
     void failures_data()

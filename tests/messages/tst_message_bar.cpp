@@ -31,6 +31,20 @@ universalSwitchMessage messageOf(int id, int type, int status = 0)
     return msg;
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget* widget, int& count) : count(count) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int& count;
+};
+
 } // namespace
 
 class TestMessageBar : public QObject
@@ -52,6 +66,7 @@ private slots:
     void newRowGoesBelowAfterRemoval();
     void newRowScrolledIntoView();
     void rowsAcrossPages();
+    void floodIsDrawnInIntervals();
     void projectSwitchEmptiesBar();
     void unsavedAlarmIsShown();
     void removeByType_data();
@@ -230,14 +245,13 @@ void TestMessageBar::newRowScrolledIntoView()
 {
     for (int i = 0; i < 12; ++i)
         emit gl_socket.signalsAppendMessage(messageOf(add(kServiceMessage, 0), 0));
-    QApplication::processEvents();
     QWidget* viewport = bar->canvas()->viewport();
     const auto visible = [viewport](MessageItem* item) {
         const QRect shown(item->mapTo(viewport, QPoint(0, 0)), item->size());
-        return viewport->rect().contains(shown);
+        return item->isVisible() && viewport->rect().contains(shown);
     };
+    QTRY_VERIFY(visible(bar->items().last()));
     QVERIFY(bar->canvas()->verticalScrollBar()->maximum() > 0);
-    QVERIFY(visible(bar->items().last()));
     QVERIFY(!visible(bar->items().first()));
 }
 
@@ -258,8 +272,36 @@ void TestMessageBar::rowsAcrossPages()
     for (int i = 1; i < items.size(); ++i)
         QCOMPARE(items.at(i)->mapTo(bar, QPoint(0, 0)).y(),
                  items.at(i - 1)->mapTo(bar, QPoint(0, 0)).y() + MessageBar::kRowHeight + MessageBar::kRowSpacing);
-    QVERIFY(bar->canvas()->widget()->minimumHeight()
-            >= (count - 1) * (MessageBar::kRowHeight + MessageBar::kRowSpacing) - MessageBar::kRowSpacing);
+    QTRY_VERIFY(bar->canvas()->widget()->minimumHeight() >=
+                (count - 1) * (MessageBar::kRowHeight + MessageBar::kRowSpacing) - MessageBar::kRowSpacing);
+}
+
+// Messages that come one by one in quick succession: every one gets its row at once, but the
+// bar is drawn about once per interval, not once per message, and ends with all rows shown.
+void TestMessageBar::floodIsDrawnInIntervals()
+{
+    int paints = 0;
+    PaintCounter counter(bar->canvas()->viewport(), paints);
+    QApplication::processEvents();
+    paints = 0;
+    QList<int> ids;
+    for (int i = 0; i < 40; ++i)
+        ids << add(kServiceMessage, 0);
+    QElapsedTimer spent;
+    spent.start();
+    for (int i = 0; i < ids.size(); ++i) {
+        emit gl_socket.signalsAppendMessage(messageOf(ids.at(i), 0));
+        QCOMPARE(bar->items().size(), i + 1);
+        QApplication::processEvents();
+    }
+    const qint64 elapsed = spent.elapsed();
+    QVERIFY2(paints <= elapsed / MessageBar::kShowIntervalMs + 2,
+             qPrintable(QString("%1 pictures in %2 ms").arg(paints).arg(elapsed)));
+    QTRY_VERIFY(bar->items().last()->isVisible());
+    for (MessageItem* item : bar->items())
+        QVERIFY(item->isVisible());
+    QScrollBar* scroll = bar->canvas()->verticalScrollBar();
+    QCOMPARE(scroll->value(), scroll->maximum());
 }
 
 void TestMessageBar::projectSwitchEmptiesBar()
