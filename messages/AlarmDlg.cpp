@@ -13,6 +13,7 @@
 AlarmDlg::AlarmDlg(QWidget* parent)
     : MessageFormDlg(tr("Alarm Message"), 48, parent)
     , currentIndex(-1)
+    , positionPace(kPositionIntervalMs, [this] { showPosition(); })
 {
     std::memset(&currentRecord, 0, sizeof(currentRecord));
     setWindowTitle(tr("Alarm Message"));
@@ -56,7 +57,7 @@ void AlarmDlg::append(messageRecord record)
         return;
     }
     // A record is already on show: keep what the user is choosing or typing for it.
-    showPosition();
+    positionPace.request();
 }
 
 void AlarmDlg::clear()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messages/MessageFormDlg.h"
+#include "messages/PacedCall.h"
 #include "store/Records.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ class AlarmDlg : public MessageFormDlg
     Q_OBJECT
 
 public:
+    static constexpr int kPositionIntervalMs = 40;
+
     explicit AlarmDlg(QWidget* parent = nullptr);
     ~AlarmDlg() override;
 
@@ -67,6 +70,7 @@ private:
     QList<Edits> edits;          // one per entry of records
     QString databaseName;        // the project database the entries belong to
     bool storing = false;        // Ok is announcing its own stores
+    PacedCall positionPace;      // the count of a flood of alarms is shown once per interval
 
     QtMaterialLabel* labelPosition;
     QtMaterialFlatButton* pushButtonPrev;

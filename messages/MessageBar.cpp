@@ -43,6 +43,7 @@ messageRecord unsavedRecord(const universalSwitchMessage& msg)
 MessageBar::MessageBar(QWidget* parent)
     : QWidget(parent)
     , alarmDlg(nullptr)
+    , m_showRows(kShowIntervalMs, [this] { showNewRows(); })
 {
     // The pop-up is a window of its own but never keeps the program running.
     alarmDlg.setAttribute(Qt::WA_QuitOnClose, false);
@@ -59,9 +60,6 @@ MessageBar::MessageBar(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(m_canvas);
     setFixedHeight(200);
-
-    m_showTimer.setSingleShot(true);
-    connect(&m_showTimer, &QTimer::timeout, this, &MessageBar::showNewRows);
 
     connect(&gl_socket, &BroadcastSocket::signalsAppendMessage, this, &MessageBar::slotsAppendMessage);
     connect(&gl_socket, &BroadcastSocket::signalsRemoveMessage, this, &MessageBar::slotsRemoveMessage);
@@ -136,20 +134,13 @@ void MessageBar::addRow(const messageRecord& record)
     if (index % kRowsPerPage == 0)
         placeRows(index);
     // Soon after the last showing, the row waits for the end of the interval with the others.
-    if (m_showTimer.isActive())
-        return;
-    if (m_lastShown.isValid() && m_lastShown.elapsed() < kShowIntervalMs)
-        m_showTimer.start(int(kShowIntervalMs - m_lastShown.elapsed()));
-    else
-        showNewRows();
+    m_showRows.request();
 }
 
 // Shows the rows added since the last time, sizes the content box for them and brings the
 // newest one at the bottom into view.
 void MessageBar::showNewRows()
 {
-    m_showTimer.stop();
-    m_lastShown.start();
     for (MessageItem* item : qAsConst(m_unshown))
         item->show();
     const bool added = !m_unshown.isEmpty();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "messages/AlarmDlg.h"
+#include "messages/PacedCall.h"
 #include "store/Records.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -79,6 +79,5 @@ private:
     QList<QWidget*> m_pages;
     QHash<int, MessageItem*> m_rowOfId;   // rows of saved messages by log id
     QList<MessageItem*> m_unshown;        // rows added since the bar last showed new rows
-    QElapsedTimer m_lastShown;            // since the bar last showed new rows
-    QTimer m_showTimer;                   // runs while new rows wait to be shown
+    PacedCall m_showRows;                 // shows the waiting rows
 };

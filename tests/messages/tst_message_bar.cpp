@@ -67,6 +67,7 @@ private slots:
     void newRowScrolledIntoView();
     void rowsAcrossPages();
     void floodIsDrawnInIntervals();
+    void alarmFloodCountedInIntervals();
     void projectSwitchEmptiesBar();
     void unsavedAlarmIsShown();
     void removeByType_data();
@@ -302,6 +303,34 @@ void TestMessageBar::floodIsDrawnInIntervals()
         QVERIFY(item->isVisible());
     QScrollBar* scroll = bar->canvas()->verticalScrollBar();
     QCOMPARE(scroll->value(), scroll->maximum());
+}
+
+// The pop-up's count follows a flood of alarms in intervals too, and ends right.
+void TestMessageBar::alarmFloodCountedInIntervals()
+{
+    QList<int> ids;
+    for (int i = 0; i < 40; ++i)
+        ids << add(kAlarmMessage, 1);
+    AlarmDlg* popUp = bar->alarmDialog();
+    emit gl_socket.signalsAppendMessage(messageOf(ids.first(), 1));
+    QVERIFY(QTest::qWaitForWindowExposed(popUp));
+    QCOMPARE(popUp->positionLabel()->text(), QString("1/1"));
+    int paints = 0;
+    PaintCounter counter(popUp, paints);
+    QApplication::processEvents();
+    paints = 0;
+    QElapsedTimer spent;
+    spent.start();
+    for (int i = 1; i < ids.size(); ++i) {
+        emit gl_socket.signalsAppendMessage(messageOf(ids.at(i), 1));
+        QCOMPARE(popUp->getRecords().size(), i + 1);
+        QApplication::processEvents();
+    }
+    const qint64 elapsed = spent.elapsed();
+    QVERIFY2(paints <= elapsed / AlarmDlg::kPositionIntervalMs + 2,
+             qPrintable(QString("%1 pictures in %2 ms").arg(paints).arg(elapsed)));
+    QTRY_COMPARE(popUp->positionLabel()->text(), QString("1/40"));
+    QCOMPARE(popUp->getCurrentRecord().id, ids.first());
 }
 
 void TestMessageBar::projectSwitchEmptiesBar()

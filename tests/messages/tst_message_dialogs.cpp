@@ -546,7 +546,7 @@ void TestMessageDialogs::popUpOkStoresAll()
     popUp.show();
     for (int id : {a, b, c})
         popUp.append(recordOf(id));
-    QCOMPARE(popUp.positionLabel()->text(), QString("1/3"));
+    QTRY_COMPARE(popUp.positionLabel()->text(), QString("1/3"));
     popUp.statusCombo()->setCurrentText("processed");
     popUp.remarkEdit()->setText(kTricky);
     popUp.nextButton()->click();
