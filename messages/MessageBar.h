@@ -30,7 +30,8 @@ public:
     explicit MessageBar(QWidget* parent = nullptr);
     ~MessageBar() override;
 
-    // The rows shown, in creation order (rows removed but not yet deleted are left out).
+    // The rows, in creation order, with those still waiting to be shown (rows removed but not
+    // yet deleted are left out).
     QList<MessageItem*> items() const { return m_rows; }
     AlarmDlg* alarmDialog() { return &alarmDlg; }
     QtMaterialCanvas* canvas() const { return m_canvas; }
