@@ -170,6 +170,10 @@ void ProjectDownloadDlg::pushButtonDownloadDevice_clicked()
     httpServer = new HttpServer(this);
     if (host.protocol() != QAbstractSocket::IPv4Protocol || !httpServer->listen(host, HttpServer::listenPort())) {
         discardServer();
+        // The wait that ran before has ended with its server: nothing is running now.
+        downloading = false;
+        if (!archivePath.isEmpty())
+            QFile::remove(archivePath);
         emit signalsInformation(
             QString::asprintf("Failed to start server(%s:%d)!", gl_host_ip.toUtf8().constData(),
                               int(HttpServer::listenPort())));

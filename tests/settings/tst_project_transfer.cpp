@@ -131,6 +131,7 @@ private slots:
     void codeChecks_data();
     void codeChecks();
     void announcedCode();
+    void receiverCannotListen_data();
     void receiverCannotListen();
     void restartRemovesPartialArchive();
     void receiverRefusesHostileArchive();
@@ -601,14 +602,30 @@ void TestProjectTransfer::announcedCode()
     QTRY_VERIFY(!server);
 }
 
+void TestProjectTransfer::receiverCannotListen_data()
+{
+    QTest::addColumn<bool>("waiting");
+    QTest::newRow("idle") << false;
+    QTest::newRow("while waiting for a sender") << true;
+}
+
 void TestProjectTransfer::receiverCannotListen()
 {
-    QTcpServer busy;
-    QVERIFY(busy.listen(QHostAddress::LocalHost, 0));
-    HttpServer::setListenPort(busy.serverPort());
+    QFETCH(bool, waiting);
     ProjectDownloadDlg download;
     download.show();
     download.codeEdit()->setText("42");
+    QString partial;
+    if (waiting) {
+        download.deviceButton()->click();
+        QVERIFY(download.isDownloading());
+        partial = download.currentArchive();
+        download.slotsDownloadData("partial");
+        QVERIFY(QFileInfo(partial).isFile());
+    }
+    QTcpServer busy;
+    QVERIFY(busy.listen(QHostAddress::LocalHost, 0));
+    HttpServer::setListenPort(busy.serverPort());
     QSignalSpy notices(&download, &MyDialog::signalsInformation);
     download.deviceButton()->click();
     QCOMPARE(noticeTexts(notices),
@@ -616,6 +633,8 @@ void TestProjectTransfer::receiverCannotListen()
     QVERIFY(!download.receiver());
     QVERIFY(!download.isDownloading());
     QVERIFY(!download.timer()->isActive());
+    if (waiting)
+        QVERIFY(!QFileInfo::exists(partial));
 }
 
 void TestProjectTransfer::restartRemovesPartialArchive()
