@@ -17,7 +17,7 @@ public:
     PageSettingChangeDeviceAddress(QString id, QString name, QWidget* parent);
     ~PageSettingChangeDeviceAddress() override;
 
-    static constexpr int kMaxRetainDays = 3650;
+    static constexpr int kMaxRetainDays = 365;
 
     bool isUnlocked() const { return unlocked; }
     QtMaterialLineEdit* subnetIdEdit() const { return lineEditSubnetId; }

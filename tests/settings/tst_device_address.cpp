@@ -181,8 +181,8 @@ void TestDeviceAddress::clampWhileTyping_data()
     QTest::newRow("subnet minus") << 0 << "-5" << "5";
     QTest::newRow("device 256") << 1 << "256" << "255";
     QTest::newRow("device 4000") << 1 << "4000" << "255";
-    QTest::newRow("retention 400") << 2 << "400" << "400";
-    QTest::newRow("retention 9999") << 2 << "9999" << "3650";
+    QTest::newRow("retention 400") << 2 << "400" << "365";
+    QTest::newRow("retention 365") << 2 << "365" << "365";
     QTest::newRow("retention minus") << 2 << "-7" << "7";
 }
 
@@ -325,8 +325,8 @@ void TestDeviceAddress::retentionPurge_data()
     QTest::newRow("30 days") << "30" << "30" << QStringList({"d2", "d9", "d29"}) << QStringList({"2", "9", "29"});
     QTest::newRow("zero means seven") << "0" << "7" << QStringList({"d2"}) << QStringList({"2"});
     QTest::newRow("one day") << "1" << "1" << QStringList() << QStringList();
-    QTest::newRow("longest") << "3650" << "3650" << QStringList({"d2", "d9", "d29", "d31", "d400"})
-                             << QStringList({"2", "9", "29", "31", "400"});
+    QTest::newRow("longest") << "365" << "365" << QStringList({"d2", "d9", "d29", "d31"})
+                             << QStringList({"2", "9", "29", "31"});
 }
 
 void TestDeviceAddress::retentionPurge()
@@ -393,7 +393,7 @@ void TestDeviceAddress::failedSaveSaysSo()
     QVERIFY(requests.isEmpty());
     QVERIFY(opened.isEmpty());
     QCOMPARE(column("select log_event from tbl_log"), QStringList({"old"}));
-    QCOMPARE(gl_retainDays, QString("3650"));
+    QCOMPARE(gl_retainDays, QString("365"));
 }
 
 void TestDeviceAddress::nextFrameCarriesNewAddress()
