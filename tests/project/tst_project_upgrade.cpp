@@ -167,6 +167,34 @@ private slots:
         QCOMPARE(rowCount("tbl_bms"), 3);
     }
 
+    // An older water manager table that already has every column of today's layout is
+    // upgraded all the same: its minimum capacity is not taken over.
+    void fullWaterTableUpgraded()
+    {
+        Sandbox box;
+        QMap<QString, int> seeded;
+        const QString path = buildOldProject(box, "3.06", seeded);
+        gl_sqlite3db.setDbName(path);
+        QVERIFY(gl_sqlite3db.execDML("drop table tbl_water_manager"));
+        QVERIFY(createTable("tbl_water_manager"));
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_water_manager(water_manager_id,water_manager_remark,"
+                                     "water_tank_max_capacity,water_tank_min_capacity,water_pump_channel,room_id) "
+                                     "values(?,?,?,?,?,?)",
+                                     {4, "Tank C", 800.0, 75.0, 3, 7}));
+        gl_sqlite3db.close();
+
+        QVERIFY(initDatabase(path));
+        QCOMPARE(version(), QString("3.07"));
+        QSqlQuery w = gl_sqlite3db.execQuery("select * from tbl_water_manager");
+        QVERIFY(w.next());
+        QCOMPARE(w.value("water_manager_remark").toString(), QString("Tank C"));
+        QCOMPARE(w.value("water_tank_max_capacity").toDouble(), 800.0);
+        QCOMPARE(w.value("water_tank_min_capacity").toDouble(), 0.0);
+        QCOMPARE(w.value("water_pump_channel").toInt(), 3);
+        QVERIFY(!w.next());
+        w.finish();
+    }
+
     void versionMarks_data()
     {
         QTest::addColumn<QString>("mark");
