@@ -72,6 +72,18 @@ QString buildOldProject(Sandbox& box, const QString& mark, QMap<QString, int>& c
     return path;
 }
 
+// An older file ("3.06") in which one of the two rebuilt tables already has today's layout
+// (empty); the connection is left on the file. Empty when the table could not be replaced.
+QString buildOldProjectWithCurrentTable(Sandbox& box, const QString& table)
+{
+    QMap<QString, int> seeded;
+    const QString path = buildOldProject(box, "3.06", seeded);
+    gl_sqlite3db.setDbName(path);
+    if (!gl_sqlite3db.execDML("drop table " + table) || !createTable(table))
+        return QString();
+    return path;
+}
+
 } // namespace
 
 class TestProjectUpgrade : public QObject
@@ -172,11 +184,8 @@ private slots:
     void fullWaterTableUpgraded()
     {
         Sandbox box;
-        QMap<QString, int> seeded;
-        const QString path = buildOldProject(box, "3.06", seeded);
-        gl_sqlite3db.setDbName(path);
-        QVERIFY(gl_sqlite3db.execDML("drop table tbl_water_manager"));
-        QVERIFY(createTable("tbl_water_manager"));
+        const QString path = buildOldProjectWithCurrentTable(box, "tbl_water_manager");
+        QVERIFY(!path.isEmpty());
         QVERIFY(gl_sqlite3db.execDML("insert into tbl_water_manager(water_manager_id,water_manager_remark,"
                                      "water_tank_max_capacity,water_tank_min_capacity,water_pump_channel,room_id) "
                                      "values(?,?,?,?,?,?)",
@@ -225,13 +234,10 @@ private slots:
     void interruptedCopyBackKeepsScratchRows()
     {
         Sandbox box;
-        QMap<QString, int> seeded;
-        const QString path = buildOldProject(box, "3.06", seeded);
         // An earlier run stopped while copying back: tbl_bms is already in the new layout and
         // holds one row; the scratch table holds all three mapped rows.
-        gl_sqlite3db.setDbName(path);
-        QVERIFY(gl_sqlite3db.execDML("drop table tbl_bms"));
-        QVERIFY(createTable("tbl_bms"));
+        const QString path = buildOldProjectWithCurrentTable(box, "tbl_bms");
+        QVERIFY(!path.isEmpty());
         QVERIFY(createTable("tbl_bms_temp"));
         const QString insert = "insert into %1(bms_id,bms_type,bms_remark,icon_name,subnet_id,device_id,channel,unit,"
                                "measure_low,measure_high,min_value,max_value,open,close,room_id) "
