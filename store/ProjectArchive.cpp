@@ -137,13 +137,18 @@ bool importProjects(const QString& zipFile, QStringList& projects, QString& erro
     if (!unpackProjects(zipFile, unpacked.path(), true, received, error))
         return false;
 
-    // New names: a clash with the list, or with a name given before, counts up a suffix.
+    // New names: a clash with the list, with a name given before, or with anything already
+    // in the database folder (a folder no longer listed) counts up a suffix.
     QStringList taken;
     getProjectList(taken);
+    const auto inUse = [&taken](const QString& name) {
+        const QFileInfo place(projectFolderPath(name));
+        return taken.contains(name) || place.exists() || place.isSymLink();
+    };
     QStringList given;
     for (const QString& name : qAsConst(received)) {
         QString candidate = name;
-        for (int n = 1; taken.contains(candidate); ++n)
+        for (int n = 1; inUse(candidate); ++n)
             candidate = QString("%1_%2").arg(name).arg(n);
         if (!isValidProjectName(candidate)) {
             error = QString("Illegal project name: %1").arg(candidate);

@@ -161,10 +161,12 @@ bool copyBack(const QString& table, const QString& scratch, const char* columns)
 }
 
 // Old rows → scratch table (mapped) → new table (unchanged). Stops at the first failure.
-// What an earlier, interrupted run left is taken as it is: a table already rebuilt in the
-// current layout is not mapped again, and a scratch table that holds the mapped rows of
-// such a table is copied back, never dropped.
-bool rebuild(const QString& table, const char* columns, bool (*readOld)(QVector<QVariantList>&))
+// What an earlier, interrupted run left is taken as it is: a scratch table that holds the
+// mapped rows of a table already rebuilt in the current layout is copied back, never
+// dropped; when a second mapping would change rows (mapsOnce), such a table is not mapped
+// again. A mapping that gives the same rows when run twice always runs: an older table may
+// already have every column of today's layout.
+bool rebuild(const QString& table, const char* columns, bool (*readOld)(QVector<QVariantList>&), bool mapsOnce)
 {
     const QString scratch = table + "_temp";
     const bool rebuilt = hasColumns(table, columns);
@@ -177,7 +179,7 @@ bool rebuild(const QString& table, const char* columns, bool (*readOld)(QVector<
         if (!gl_sqlite3db.execDML("drop table " + scratch))
             return false;
     }
-    if (rebuilt)
+    if (rebuilt && mapsOnce)
         return true;
     if (!createTable(scratch))
         return false;
@@ -217,8 +219,10 @@ bool upgradeDatabase()
     StoreTransaction transaction;
     if (!transaction.isActive())
         return false;
-    const bool ok = rebuild("tbl_bms", kBmsColumns, readBmsRows)
-        && rebuild("tbl_water_manager", kWaterColumns, readWaterRows) && reseedLookupTables()
+    // The RUR mapping moves the measuring range: never twice. The water manager mapping only
+    // clears the minimum capacity.
+    const bool ok = rebuild("tbl_bms", kBmsColumns, readBmsRows, true)
+        && rebuild("tbl_water_manager", kWaterColumns, readWaterRows, false) && reseedLookupTables()
         && gl_sqlite3db.execDML("update tbl_version set version=?,date=?",
                                 {currentSchemaVersion(), QDate::currentDate().toString("yyyy-MM-dd")});
     if (!ok) {

@@ -242,6 +242,34 @@ private slots:
         QCOMPARE(QFileInfo(projectFolderPath("Home_1")).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
+    // A folder left behind by a project no longer on the list is not taken over: its files
+    // (pictures, a database log) never mix into the received project.
+    void importKeepsClearOfUnlistedFolders()
+    {
+        Sandbox box;
+        makeHome(box);
+        const QString left = projectFolderPath("Villa");
+        QVERIFY(QDir().mkpath(left));
+        QVERIFY(writeAll(left + "/photo_Room_9.png", "old picture"));
+        QVERIFY(writeAll(left + "/Villa.db3-wal", "old log"));
+        const QString src = box.root.path() + "/src";
+        QVERIFY(QDir().mkpath(src + "/Villa"));
+        QVERIFY(writeAll(src + "/Villa/Villa.db3", m_db));
+        const QString zip = box.root.path() + "/villa.zip";
+        QCOMPARE(run("zip", {"-q", "-r", zip, "Villa"}, src), 0);
+
+        QStringList projects;
+        QString error;
+        QVERIFY2(importProjects(zip, projects, error), qPrintable(error));
+        QCOMPARE(projects, QStringList({"Villa_1"}));
+        const QStringList files = QDir(projectFolderPath("Villa_1"))
+                                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QCOMPARE(files, QStringList({"Villa_1.db3"}));
+        QCOMPARE(readAll(left + "/photo_Room_9.png"), QByteArray("old picture"));
+        QCOMPARE(readAll(left + "/Villa.db3-wal"), QByteArray("old log"));
+        QCOMPARE(roomNames(projectDatabasePath("Villa_1")), QStringList({"Kitchen"}));
+    }
+
     // A refused archive adds nothing to the list or the database folder.
     void importRefusedChangesNothing_data()
     {

@@ -72,6 +72,18 @@ QString buildOldProject(Sandbox& box, const QString& mark, QMap<QString, int>& c
     return path;
 }
 
+// An older file ("3.06") in which one of the two rebuilt tables already has today's layout
+// (empty); the connection is left on the file. Empty when the table could not be replaced.
+QString buildOldProjectWithCurrentTable(Sandbox& box, const QString& table)
+{
+    QMap<QString, int> seeded;
+    const QString path = buildOldProject(box, "3.06", seeded);
+    gl_sqlite3db.setDbName(path);
+    if (!gl_sqlite3db.execDML("drop table " + table) || !createTable(table))
+        return QString();
+    return path;
+}
+
 } // namespace
 
 class TestProjectUpgrade : public QObject
@@ -167,6 +179,31 @@ private slots:
         QCOMPARE(rowCount("tbl_bms"), 3);
     }
 
+    // An older water manager table that already has every column of today's layout is
+    // upgraded all the same: its minimum capacity is not taken over.
+    void fullWaterTableUpgraded()
+    {
+        Sandbox box;
+        const QString path = buildOldProjectWithCurrentTable(box, "tbl_water_manager");
+        QVERIFY(!path.isEmpty());
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_water_manager(water_manager_id,water_manager_remark,"
+                                     "water_tank_max_capacity,water_tank_min_capacity,water_pump_channel,room_id) "
+                                     "values(?,?,?,?,?,?)",
+                                     {4, "Tank C", 800.0, 75.0, 3, 7}));
+        gl_sqlite3db.close();
+
+        QVERIFY(initDatabase(path));
+        QCOMPARE(version(), QString("3.07"));
+        QSqlQuery w = gl_sqlite3db.execQuery("select * from tbl_water_manager");
+        QVERIFY(w.next());
+        QCOMPARE(w.value("water_manager_remark").toString(), QString("Tank C"));
+        QCOMPARE(w.value("water_tank_max_capacity").toDouble(), 800.0);
+        QCOMPARE(w.value("water_tank_min_capacity").toDouble(), 0.0);
+        QCOMPARE(w.value("water_pump_channel").toInt(), 3);
+        QVERIFY(!w.next());
+        w.finish();
+    }
+
     void versionMarks_data()
     {
         QTest::addColumn<QString>("mark");
@@ -197,13 +234,10 @@ private slots:
     void interruptedCopyBackKeepsScratchRows()
     {
         Sandbox box;
-        QMap<QString, int> seeded;
-        const QString path = buildOldProject(box, "3.06", seeded);
         // An earlier run stopped while copying back: tbl_bms is already in the new layout and
         // holds one row; the scratch table holds all three mapped rows.
-        gl_sqlite3db.setDbName(path);
-        QVERIFY(gl_sqlite3db.execDML("drop table tbl_bms"));
-        QVERIFY(createTable("tbl_bms"));
+        const QString path = buildOldProjectWithCurrentTable(box, "tbl_bms");
+        QVERIFY(!path.isEmpty());
         QVERIFY(createTable("tbl_bms_temp"));
         const QString insert = "insert into %1(bms_id,bms_type,bms_remark,icon_name,subnet_id,device_id,channel,unit,"
                                "measure_low,measure_high,min_value,max_value,open,close,room_id) "
