@@ -182,7 +182,10 @@ void ProjectDownloadDlg::pushButtonDownloadDevice_clicked()
     connect(httpServer, &HttpServer::signalsDownloadData, this, &ProjectDownloadDlg::slotsDownloadData);
     connect(httpServer, &HttpServer::signalsReplyPercent, this, &ProjectDownloadDlg::slotsReplyPercent);
     connect(httpServer, &HttpServer::signalsReplyFinished, this, &ProjectDownloadDlg::slotsReplyFinished);
-    connect(httpServer, &HttpServer::signalsReplyErrorString, this, &ProjectDownloadDlg::slotsReplyErrorString);
+    connect(httpServer, &HttpServer::signalsReplyErrorString, this,
+            &ProjectDownloadDlg::slotsReceiverErrorString);
+    // A transfer lost halfway starts again from an empty archive.
+    connect(httpServer, &HttpServer::signalsTransferRestarted, this, &ProjectDownloadDlg::newArchive);
     downloading = true;
     newArchive();
     slotsDownloadDB();
@@ -239,6 +242,12 @@ void ProjectDownloadDlg::slotsReplyFinished()
     }
     downloaded = true;
     emit signalsInformation(tr("success."));
+}
+
+void ProjectDownloadDlg::slotsReceiverErrorString(QString errorString)
+{
+    // A stray or bad connection is not the sender: the receiver keeps waiting for it.
+    emit signalsInformation(errorString);
 }
 
 void ProjectDownloadDlg::slotsReplyErrorString(QString errorString)

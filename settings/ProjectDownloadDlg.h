@@ -49,6 +49,8 @@ public slots:
     void slotsDownloadData(QByteArray postData);
     void slotsReplyFinished();
     void slotsReplyErrorString(QString errorString);
+    // A request the receiver refused, or a transfer it lost: said, and the wait goes on.
+    void slotsReceiverErrorString(QString errorString);
 
 private:
     bool checkCode();

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
 
@@ -136,6 +137,8 @@ private slots:
     void restartRemovesPartialArchive();
     void receiverRefusesHostileArchive();
     void receiverRefusesOversizedBody();
+    void receiverWaitsOnAfterBadRequest_data();
+    void receiverWaitsOnAfterBadRequest();
 
 private:
     // Sends one announcement through the link and waits until the link has handed it out
@@ -703,10 +706,64 @@ void TestProjectTransfer::receiverRefusesOversizedBody()
     client.upload(QString("http://127.0.0.1:%1").arg(port), big.fileName(), 0);
     QTRY_COMPARE(noticeTexts(notices), QStringList({"Data too large."}));
     QVERIFY(!download.downloaded);
-    QVERIFY(!download.isDownloading());
-    QVERIFY(!download.timer()->isActive());
-    QVERIFY(!QFileInfo::exists(download.currentArchive()));
     QCOMPARE(projectList(), before);
+    // Refused, not ended: the receiver still waits for a sender.
+    QVERIFY(download.isDownloading());
+    QVERIFY(download.timer()->isActive());
+    QCOMPARE(download.receiver()->serverPort(), port);
+}
+
+void TestProjectTransfer::receiverWaitsOnAfterBadRequest_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("not a post") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n") << "Invalid data.";
+    QTest::newRow("no length") << QByteArray("POST / HTTP/1.1\r\nHost: x\r\n\r\nabc") << "Invalid data.";
+    // A sender that goes away halfway: what it sent is not kept.
+    QTest::newRow("cut body") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 100000\r\n\r\nPK-partial")
+                              << "Transfer interrupted.";
+}
+
+// A stray or bad connection gets its answer and its notice; the real sender that follows
+// is still received.
+void TestProjectTransfer::receiverWaitsOnAfterBadRequest()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QString, notice);
+    const QStringList before = projectList();
+    ProjectDownloadDlg download;
+    download.show();
+    download.codeEdit()->setText("42");
+    download.deviceButton()->click();
+    QVERIFY(download.receiver());
+    const quint16 port = download.receiver()->serverPort();
+    QSignalSpy notices(&download, &MyDialog::signalsInformation);
+
+    QTcpSocket stray;
+    stray.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(stray.waitForConnected(3000));
+    stray.write(request);
+    QVERIFY(stray.waitForBytesWritten(3000));
+    if (notice == "Transfer interrupted.") {
+        QTRY_VERIFY(QFileInfo(download.currentArchive()).size() > 0);
+        stray.abort();
+    }
+    QTRY_COMPARE(noticeTexts(notices), QStringList({notice}));
+    QVERIFY(download.isDownloading());
+    QVERIFY(download.receiver());
+    QVERIFY(!QFileInfo(download.currentArchive()).size());
+
+    const QString path = scratch.filePath("garden.zip");
+    QVERIFY(!zipOf({{"Garden/Garden.db3", homeDb}}, path).isEmpty());
+    HttpClient client;
+    QVERIFY(client.upload(QString("http://127.0.0.1:%1").arg(port), path, 0));
+    QTRY_VERIFY(download.downloaded);
+    QCOMPARE(noticeTexts(notices), QStringList({notice, "success."}));
+    QVERIFY(!download.isDownloading());
+    const QStringList added = projectList().mid(before.size());
+    QCOMPARE(added.size(), 1);
+    QVERIFY(added.at(0).startsWith("Garden"));
+    QVERIFY(QFileInfo(projectDatabasePath(added.at(0))).isFile());
 }
 
 QTEST_MAIN(TestProjectTransfer)
