@@ -1,5 +1,7 @@
 #include "setup/EnergyMeterFields.h"
 
+#include "setup/DecimalText.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -37,8 +39,5 @@ QList<double> scanDashedNumbers(const QString& text, int count, bool decimals)
 
 QString formatPrice(double price)
 {
-    QString text = QString::number(price, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
-        text.chop(1);
-    return text;
+    return decimalText(price, 4);
 }

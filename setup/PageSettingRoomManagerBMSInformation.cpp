@@ -11,6 +11,7 @@
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
 #include "setup/BusNumberField.h"
+#include "setup/DecimalText.h"
 #include "setup/IconSelectDlg.h"
 #include "setup/SetupPageForm.h"
 #include "shell/ManagerItem.h"
@@ -171,10 +172,10 @@ void PageSettingRoomManagerBMSInformation::slotsPageEnter(QString bmsId, QString
     case 0:
     case 1:
         lineEditUnit->setText(query.value("unit").toString());
-        lineEditMeasureLow->setText(QString::asprintf("%.1f", query.value("measure_low").toDouble()));
-        lineEditMeasureHigh->setText(QString::asprintf("%.1f", query.value("measure_high").toDouble()));
-        lineEditMinValue->setText(QString::asprintf("%.1f", query.value("min_value").toDouble()));
-        lineEditMaxValue->setText(QString::asprintf("%.1f", query.value("max_value").toDouble()));
+        lineEditMeasureLow->setText(decimalText(query.value("measure_low").toDouble(), 6));
+        lineEditMeasureHigh->setText(decimalText(query.value("measure_high").toDouble(), 6));
+        lineEditMinValue->setText(decimalText(query.value("min_value").toDouble(), 6));
+        lineEditMaxValue->setText(decimalText(query.value("max_value").toDouble(), 6));
         break;
     case 3:
         lineEditOpen->setText(query.value("open").toString());

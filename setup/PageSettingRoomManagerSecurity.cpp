@@ -219,16 +219,21 @@ void PageSettingRoomManagerSecurity::slotsPageLeave(QString id)
     const bool complete = subnet > 0 && device > 0 && zone > 0;
     const bool exists = isRecordExist("select id from tbl_security where room_id=?", {m_roomId});
 
+    bool stored = true;
     if (complete && exists) {
-        gl_sqlite3db.execDML("update tbl_security set subnet_id=?,device_id=?,area_no=? where room_id=?",
-                             {subnet, device, zone, m_roomId});
+        stored = gl_sqlite3db.execDML("update tbl_security set subnet_id=?,device_id=?,area_no=? where room_id=?",
+                                      {subnet, device, zone, m_roomId});
     } else if (complete) {
-        gl_sqlite3db.execDML("insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,security_pwd,room_id) "
-                             "values(?,?,?,?,?,?)",
-                             {subnet, device, zone, defaultUnlockPassword(), defaultSecurityPassword(), m_roomId});
+        stored = gl_sqlite3db.execDML(
+            "insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,security_pwd,room_id) "
+            "values(?,?,?,?,?,?)",
+            {subnet, device, zone, defaultUnlockPassword(), defaultSecurityPassword(), m_roomId});
     } else if (exists) {
         // No module: the passwords stay, the address becomes 0.
-        gl_sqlite3db.execDML("update tbl_security set subnet_id=0,device_id=0,area_no=0 where room_id=?", {m_roomId});
+        stored = gl_sqlite3db.execDML("update tbl_security set subnet_id=0,device_id=0,area_no=0 where room_id=?",
+                                      {m_roomId});
     }
+    if (!stored)
+        emit gl_socket.signalsInformation(tr("Failed to save the security module!"));
     m_roomId = 0;
 }

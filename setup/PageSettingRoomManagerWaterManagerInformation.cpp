@@ -10,6 +10,7 @@
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
 #include "setup/BusNumberField.h"
+#include "setup/DecimalText.h"
 #include "setup/SetupPageForm.h"
 #include "store/StoreGlobals.h"
 
@@ -163,10 +164,10 @@ void PageSettingRoomManagerWaterManagerInformation::slotsPageEnter(QString prm1,
             continue;
         comboBoxType->setCurrentIndex(query.value("water_tank_type").toInt() != 0 ? Current : Voltage);
         lineEditUnit->setText(query.value("water_tank_unit").toString());
-        lineEditMinCapacity->setText(QString::asprintf("%.1f", query.value("water_tank_min_capacity").toDouble()));
-        lineEditMaxCapacity->setText(QString::asprintf("%.1f", query.value("water_tank_max_capacity").toDouble()));
-        lineEditMinValue->setText(QString::asprintf("%.1f", query.value("water_tank_min_value").toDouble()));
-        lineEditMaxValue->setText(QString::asprintf("%.1f", query.value("water_tank_max_value").toDouble()));
+        lineEditMinCapacity->setText(decimalText(query.value("water_tank_min_capacity").toDouble(), 6));
+        lineEditMaxCapacity->setText(decimalText(query.value("water_tank_max_capacity").toDouble(), 6));
+        lineEditMinValue->setText(decimalText(query.value("water_tank_min_value").toDouble(), 6));
+        lineEditMaxValue->setText(decimalText(query.value("water_tank_max_value").toDouble(), 6));
     }
     query.finish();
     m_rowExists = true;

@@ -207,45 +207,51 @@ void PageSettingRoomManagerWeatherStation::slotsPageLeave(QString id)
 {
     if (id != QLatin1String("Edit Room") || m_roomId < 1)
         return;
+    if (!save())
+        emit gl_socket.signalsInformation(tr("Failed to save the weather station!"));
+    m_roomId = 0;
+}
+
+bool PageSettingRoomManagerWeatherStation::save()
+{
     const int subnet = busNumber(lineEditSubnetId);
     const int device = busNumber(lineEditDeviceId);
     const QVariantList room{m_roomId};
 
     if (radioButtonLocal->isChecked()) {
         if (subnet > 0 && device > 0)
-            storeRow({0, subnet, device, 0, 0, QString(""), QString(""), QString("")});
-        else
-            gl_sqlite3db.execDML("delete from tbl_weather where room_id=?", room);
-    } else {
-        const QString gateway = gatewayText();
-        const QString password = lineEditPassword->text();
-        const QString server = comboBoxServer->currentText();
-        if (subnet > 0 && device > 0 && !gateway.isEmpty() && !password.isEmpty() && !server.isEmpty()) {
-            QString address;
-            if (getTextFromDb("select ip from tbl_server_ip where alias=?", {server}, "ip", address)
-                && address.trimmed().isEmpty()) {
-                // A listed server without an address keeps its name, so the choice is not lost.
-                emit gl_socket.signalsInformation(tr("The server %1 has no address!").arg(server));
-                address.clear();
-            }
-            if (address.isEmpty())
-                address = server;
-            StoreTransaction transaction;
-            if (isValidIpMacAddress(gateway)) {
-                const QString now = QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
-                if (isRecordExist("select id from tbl_ip_port_mac where ip_port_mac=?", {gateway}))
-                    gl_sqlite3db.execDML("update tbl_ip_port_mac set password=?,update_time=? where ip_port_mac=?",
-                                         {password, now, gateway});
-                else
-                    gl_sqlite3db.execDML("insert into tbl_ip_port_mac(ip_port_mac,password,update_time) "
-                                         "values(?,?,?)",
-                                         {gateway, password, now});
-            }
-            storeRow({1, 0, 0, subnet, device, gateway, password, address});
-            transaction.commit();
-        } else {
-            gl_sqlite3db.execDML("delete from tbl_weather where room_id=?", room);
-        }
+            return storeRow({0, subnet, device, 0, 0, QString(""), QString(""), QString("")});
+        return gl_sqlite3db.execDML("delete from tbl_weather where room_id=?", room);
     }
-    m_roomId = 0;
+    const QString gateway = gatewayText();
+    const QString password = lineEditPassword->text();
+    const QString server = comboBoxServer->currentText();
+    if (subnet <= 0 || device <= 0 || gateway.isEmpty() || password.isEmpty() || server.isEmpty())
+        return gl_sqlite3db.execDML("delete from tbl_weather where room_id=?", room);
+
+    QString address;
+    if (getTextFromDb("select ip from tbl_server_ip where alias=?", {server}, "ip", address)
+        && address.trimmed().isEmpty()) {
+        // A listed server without an address keeps its name, so the choice is not lost.
+        emit gl_socket.signalsInformation(tr("The server %1 has no address!").arg(server));
+        address.clear();
+    }
+    if (address.isEmpty())
+        address = server;
+    StoreTransaction transaction;
+    if (!transaction.isActive())
+        return false;
+    if (isValidIpMacAddress(gateway)) {
+        const QString now = QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
+        const bool listed = isRecordExist("select id from tbl_ip_port_mac where ip_port_mac=?", {gateway});
+        const bool kept = listed ? gl_sqlite3db.execDML("update tbl_ip_port_mac set password=?,update_time=? "
+                                                        "where ip_port_mac=?",
+                                                        {password, now, gateway})
+                                 : gl_sqlite3db.execDML("insert into tbl_ip_port_mac(ip_port_mac,password,"
+                                                        "update_time) values(?,?,?)",
+                                                        {gateway, password, now});
+        if (!kept)
+            return false;
+    }
+    return storeRow({1, 0, 0, subnet, device, gateway, password, address}) && transaction.commit();
 }

@@ -40,6 +40,8 @@ private slots:
     void slotsPageLeave(QString id);
 
 private:
+    // Writes or removes the room's station as the form says; false when a statement failed.
+    bool save();
     bool storeRow(const QVariantList& values);
 
     int m_roomId = 0;

@@ -152,6 +152,27 @@ private slots:
         QCOMPARE(securityRows(), QStringList());
     }
 
+    // An address that cannot be written is reported; the stored row stays.
+    void failedSaveSaysSo()
+    {
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,security_pwd,"
+                                     "room_id) values(1,2,3,'11','22',?)",
+                                     {kRoom}));
+        PageSettingRoomManagerSecurity tab(nullptr);
+        tab.initDlgCtrl(kRoom);
+        pressOn(tab.zoneEdit());
+        typeInto(tab.zoneEdit(), "4");
+        QVERIFY(gl_sqlite3db.execDML("create trigger fail_security before update on tbl_security "
+                                     "begin select raise(abort,'forced failure'); end"));
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        leave();
+        QVERIFY(gl_sqlite3db.execDML("drop trigger fail_security"));
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(), QString("Failed to save the security module!"));
+        QCOMPARE(securityRows(), QStringList{"1,2,3,11,22"});
+        QCOMPARE(tab.roomId(), 0);
+    }
+
     void addressTakesBusNumbersOnly()
     {
         PageSettingRoomManagerSecurity tab(nullptr);

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -85,6 +86,8 @@ private slots:
     void roomAdd();
     void roomAddIncomplete();
     void roomAddFailureLeavesNothing();
+    void roomAddEnterKeepsTheDialog_data();
+    void roomAddEnterKeepsTheDialog();
     void roomAddFromAddTile();
     void roomDelete_data();
     void roomDelete();
@@ -283,6 +286,40 @@ void TestRoomMessageManagers::roomAddFailureLeavesNothing()
     QCOMPARE(noticeTexts(notices), QStringList({"Failed to add the room!"}));
     QCOMPARE(count("select * from tbl_region"), 1);
     QCOMPARE(count("select * from tbl_floor"), 1);
+    QCOMPARE(count("select * from tbl_room"), 3);
+}
+
+// Return in a field of the shown dialog enters the text there; it neither cancels nor adds.
+void TestRoomMessageManagers::roomAddEnterKeepsTheDialog_data()
+{
+    QTest::addColumn<int>("field");  // 0 region, 1 floor, 2 room name
+    QTest::newRow("new region") << 0;
+    QTest::newRow("new floor") << 1;
+    QTest::newRow("room name") << 2;
+}
+
+void TestRoomMessageManagers::roomAddEnterKeepsTheDialog()
+{
+    QFETCH(int, field);
+    RoomAddDlg dlg(nullptr);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QLineEdit* edits[] = {dlg.regionCombo()->lineEdit(), dlg.floorCombo()->lineEdit(), dlg.roomNameEdit()};
+    const QString texts[] = {"Garden", "Lawn", "Shed"};
+    for (int i = 0; i <= field; ++i) {
+        dlg.activateWindow();
+        edits[i]->setFocus();
+        QTest::keyClicks(edits[i], texts[i]);
+    }
+    QTest::keyClick(edits[field], Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(edits[field]->text(), texts[field]);
+    if (field == 0) {
+        QCOMPARE(dlg.regionCombo()->currentText(), QString("Garden"));
+        QCOMPARE(dlg.floorCombo()->count(), 0);
+    }
+    QCOMPARE(count("select * from tbl_region"), 1);
     QCOMPARE(count("select * from tbl_room"), 3);
 }
 

@@ -1,6 +1,7 @@
 // "RUR Information": the channel kinds, their range rules, the picture and the rows a save leaves.
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -216,6 +217,22 @@ private slots:
                                    page->maxValueEdit()->text(), page->openEdit()->text(),
                                    page->closeEdit()->text()};
         QCOMPARE(texts, shown);
+    }
+
+    // Opening a stored channel and saving it unchanged keeps its ranges as they were.
+    void storedRangesSurviveASave()
+    {
+        insertChannel(9, 1, 0.25, 16.375, 4.5, 19.75);
+        enter(9);
+        QCOMPARE(page->measureLowEdit()->text(), QString("0.25"));
+        QCOMPARE(page->minValueEdit()->text(), QString("4.5"));
+        page->saveButton()->click();
+        QSqlQuery q = gl_sqlite3db.execQuery(
+            "select measure_low,measure_high,min_value,max_value from tbl_bms where bms_id=9");
+        QVERIFY(q.next());
+        QCOMPARE(QVariantList({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                               q.value(3).toDouble()}),
+                 QVariantList({0.25, 16.375, 4.5, 19.75}));
     }
 
     // A table of forms and the row each leaves.

@@ -122,6 +122,17 @@ private slots:
                  tank);
     }
 
+    // Opening a stored water manager and saving it unchanged keeps its tank ranges as they were.
+    void storedRangesSurviveASave()
+    {
+        insertWater(3, "Cistern", {0, 0, 0, 0, 0, 0, 1, 60, 1, 0, 0, 0}, 0, "L", 0.5, 1250.75, 2.25, 9.5);
+        const QStringList before = waterRows(3);
+        enter(3);
+        QCOMPARE(m_page->minValueEdit()->text(), QString("2.25"));
+        m_page->saveButton()->click();
+        QCOMPARE(waterRows(3), before);
+    }
+
     void saves_data()
     {
         QTest::addColumn<int>("id");

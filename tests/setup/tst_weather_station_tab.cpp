@@ -169,6 +169,36 @@ private slots:
         QVERIFY(notices.first().first().toString().contains(alias));
     }
 
+    // A station that cannot be written (or removed) is reported; the earlier row stays.
+    void failedSaveSaysSo_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::newRow("store") << "6";
+        QTest::newRow("remove") << "";
+    }
+
+    void failedSaveSaysSo()
+    {
+        QFETCH(QString, device);
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_weather(type,subnet_id,device_id,server_subnet_id,"
+                                     "server_device_id,ip_port_mac,password,server_ip,room_id) "
+                                     "values(0,9,9,0,0,'','','',?)",
+                                     {kRoom}));
+        const QStringList before = weatherRows();
+        PageSettingRoomManagerWeatherStation tab(nullptr);
+        tab.initDlgCtrl(kRoom);
+        type(tab.subnetEdit(), "5");
+        type(tab.deviceEdit(), device);
+        failWrites("tbl_weather");
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        emit gl_socket.signalsPageLeave("Edit Room");
+        dropFailures("tbl_weather");
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().first().toString(), QString("Failed to save the weather station!"));
+        QCOMPARE(tab.roomId(), 0);
+        QCOMPARE(weatherRows(), before);
+    }
+
     void numbersStayInRange()
     {
         PageSettingRoomManagerWeatherStation tab(nullptr);
