@@ -259,6 +259,10 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         const int channel = manager.water_pump_channel;
         if (channel < 1 || !reply.has(1) || channel > reply.at(0) || !reply.has(channel + 1))
             return;
+        // A state read before the pump command went out neither changes the level being sent
+        // nor confirms it.
+        if (isSetting())
+            return;
         pumpLevel = reply.at(channel);
         stepBits |= PumpBit;
         showPump();
@@ -315,7 +319,9 @@ void WaterManagerItem::handleConsumption(const ReplyFrame& reply)
     if (records && !reply.has(kRecordsEnd))
         return;
     stepBits |= ConsumptionBit;
-    finished = true;
+    // The readings arrive also while a pump command is repeated; only its confirmation ends that.
+    if (!isSetting())
+        finished = true;
     if (status == 0xF6 || status == 0xF7) {
         emit gl_socket.signalsInformation(tr("Water meter offline."));
     } else if (status == 0xF4) {
