@@ -32,6 +32,8 @@ const char* const kPumpOff = ":/myImages/png/icon_checkbox_off.png";
 constexpr int kRecordCount = 14;
 constexpr int kRecordSize = 6;
 constexpr int kRecordsEnd = 3 + kRecordCount * kRecordSize; // content bytes 3..86
+constexpr int kAllParts = WaterManagerItem::TankBit | WaterManagerItem::TemperatureBit | WaterManagerItem::PumpBit
+                          | WaterManagerItem::MeterClockBit | WaterManagerItem::ConsumptionBit;
 
 // A value as the chart shows it: rounded through "%.1f".
 double rounded(double value) { return QString::asprintf("%.1f", value).toDouble(); }
@@ -276,8 +278,16 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (!reply.has(3) || reply.at(0) != manager.water_pump_channel || reply.at(1) != 0xF8)
             return;
         pumpLevel = reply.at(2);
-        finished = true;
         showPump();
+        if (isPolling() && chainRuns()) {
+            // Switched by another controller while the readings are polled: the poll goes on,
+            // unless the pump was all that was left to ask.
+            stepBits |= PumpBit;
+            if ((stepBits & kAllParts) == kAllParts)
+                finishChain();
+            return;
+        }
+        finished = true;
         generateLog();
         return;
     }

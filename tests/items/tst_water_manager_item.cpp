@@ -91,6 +91,8 @@ private slots:
     void pumpUnconfirmed();
     void readingsDuringPumpCommand_data();
     void readingsDuringPumpCommand();
+    void pumpSwitchedElsewhereWhilePolling_data();
+    void pumpSwitchedElsewhereWhilePolling();
     void silentTankGivesUp();
 
 private:
@@ -480,6 +482,54 @@ void TestWaterManagerItem::readingsDuringPumpCommand()
     }
     QVERIFY(!item.isFinished());
     QCOMPARE(notices.last().first().toString(), QString("water pump(1-62-1) lost connection"));
+}
+
+void TestWaterManagerItem::pumpSwitchedElsewhereWhilePolling_data()
+{
+    QTest::addColumn<bool>("withMeter");
+    QTest::addColumn<int>("silentPart"); // device offset of the part that does not answer
+    QTest::addColumn<bool>("finished");  // the switching ends the poll
+    // The tank is still unread: the poll goes on (and gives up, the tank being silent).
+    QTest::newRow("tank unread") << true << 0 << false;
+    // The pump was the last part to ask: the switching completes the poll.
+    QTest::newRow("pump last") << false << 2 << true;
+}
+
+void TestWaterManagerItem::pumpSwitchedElsewhereWhilePolling()
+{
+    QFETCH(bool, withMeter);
+    QFETCH(int, silentPart);
+    QFETCH(bool, finished);
+    waterManager record = water->garden;
+    if (!withMeter)
+        record.water_meter_subnet_id = 0;
+    const QString source = "water manager device(water tank(1-60),water temp(1-61),water pump(1-62))";
+    gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {source});
+    project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + silentPart))->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    WaterManagerItem item(record);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    // Wait until the silent part is being asked.
+    QTRY_VERIFY(!project->bus().received().isEmpty()
+                && project->bus().received().last().targetDevice == TestProject::kWaterBase + silentPart);
+    // Another controller switches the pump on.
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, Opcode::reply(Opcode::setChannelLevel),
+              bytesOf({1, 0xF8, 100}));
+    QCOMPARE(item.pumpLevelValue(), 100);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
+    QCOMPARE(item.isFinished(), finished);
+    QTRY_VERIFY(item.status());
+    QTest::qWait(60);
+    QCOMPARE(item.isFinished(), finished);
+    if (finished) {
+        QCOMPARE(notices.count(), 0);
+        QCOMPARE(logEvents(source), QStringList{"tank value 57,temp 23°C,status is on"});
+    } else {
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), QString("Garden Water lost connection"));
+    }
 }
 
 void TestWaterManagerItem::silentTankGivesUp()
