@@ -324,6 +324,10 @@ void WaterManagerItem::handleConsumption(const ReplyFrame& reply)
         return;
     if (!reply.has(3) || reply.at(0) != 0x60 || reply.at(1) != manager.water_meter_channel)
         return;
+    // The months are labelled from the meter's date: a reply before the clock (one of an earlier
+    // cycle) is not taken.
+    if (!(stepBits & MeterClockBit))
+        return;
     const quint8 status = reply.at(2);
     const bool records = status == 0xF8 || status == 0xF6 || status == 0xF7;
     if (records && !reply.has(kRecordsEnd))

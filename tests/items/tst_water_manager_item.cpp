@@ -87,6 +87,7 @@ private slots:
     void meterStatus_data();
     void meterStatus();
     void impossibleMeterDate();
+    void consumptionBeforeTheMeterClock();
     void pumpSwitching();
     void pumpUnconfirmed();
     void readingsDuringPumpCommand_data();
@@ -381,6 +382,28 @@ void TestWaterManagerItem::impossibleMeterDate()
     feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, Opcode::reply(Opcode::readDeviceTime), bytesOf({0xF8, 24, 6, 15}));
     QCOMPARE(item.meterYearValue(), 2005);
     QVERIFY(project->bus().waitForFrames(1));
+}
+
+void TestWaterManagerItem::consumptionBeforeTheMeterClock()
+{
+    // A consumption reply of an earlier cycle, while this cycle waits for the meter's clock:
+    // without the meter's date the months cannot be labelled, so it is not taken.
+    SimDevice* meter = project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 3));
+    meter->setSilent(true);
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(!project->bus().received().isEmpty()
+                && project->bus().received().last().opcode == Opcode::readDeviceTime);
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::extendedCommandReply,
+              SimWaterMeter::consumptionContent(water->sim.meter.state()));
+    QVERIFY(!item.isFinished());
+    meter->setSilent(false);
+    QTRY_VERIFY(item.isFinished());
+    QCOMPARE(categories(item).first(), QString("2023/6"));
+    QCOMPARE(categories(item).last(), QString("2024/6"));
+    QCOMPARE(barSet(item)->at(12), 50.4);
 }
 
 void TestWaterManagerItem::pumpSwitching()
