@@ -135,6 +135,8 @@ void WaterManagerItem::stopRefresh()
     DeviceItem::stopRefresh(); // clears stepBits, finished and tries, stops the timers
     tankItem->setWaterTankTemp(0, 0, false, false);
     resetChart();
+    // The box shows the level a press starts from.
+    showPump();
     pumpLabel->setVisible(pumpConfigured());
     if (!tankConfigured())
         stepBits |= TankBit;

@@ -90,6 +90,7 @@ private slots:
     void consumptionBeforeTheMeterClock();
     void pumpSwitching();
     void pumpUnconfirmed();
+    void pumpBoxAfterStop();
     void readingsDuringPumpCommand_data();
     void readingsDuringPumpCommand();
     void pumpSwitchedElsewhereWhilePolling_data();
@@ -553,6 +554,22 @@ void TestWaterManagerItem::pumpSwitchedElsewhereWhilePolling()
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toString(), QString("Garden Water lost connection"));
     }
+}
+
+void TestWaterManagerItem::pumpBoxAfterStop()
+{
+    // The pump is on; a page change clears what was read. The box then shows the level a press
+    // starts from (off, so a press switches on), not the last state read.
+    water->sim.pump.setOutput(1, 100);
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
+    emit gl_socket.signalsStopRefresh(false);
+    QCOMPARE(item.pumpLevelValue(), 0);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
 }
 
 void TestWaterManagerItem::silentTankGivesUp()
