@@ -89,10 +89,9 @@ private slots:
     void impossibleMeterDate();
     void consumptionBeforeTheMeterClock();
     void pumpSwitching();
+    void pumpUnconfirmed_data();
     void pumpUnconfirmed();
     void pumpBoxAfterStop();
-    void readingsDuringPumpCommand_data();
-    void readingsDuringPumpCommand();
     void pumpSwitchedElsewhereWhilePolling_data();
     void pumpSwitchedElsewhereWhilePolling();
     void silentTankGivesUp();
@@ -436,8 +435,27 @@ void TestWaterManagerItem::pumpSwitching()
     QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
 }
 
+void TestWaterManagerItem::pumpUnconfirmed_data()
+{
+    // Nothing but the confirmation ends the command: also not a reply to a query of the poll that
+    // was still on its way when the box was pressed.
+    QTest::addColumn<int>("part"); // device offset from the water manager's base, -1: no reply
+    QTest::addColumn<int>("opcode");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no reply") << -1 << 0 << QByteArray();
+    QTest::newRow("tank") << 0 << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({2, 57, 0});
+    QTest::newRow("temperature") << 1 << int(Opcode::reply(Opcode::readTemperature)) << bytesOf({0, 23});
+    QTest::newRow("pump state") << 2 << int(Opcode::reply(Opcode::readChannelStatus)) << bytesOf({2, 100, 0});
+    QTest::newRow("meter clock") << 3 << int(Opcode::reply(Opcode::readDeviceTime)) << bytesOf({0xF8, 24, 6, 15});
+    QTest::newRow("consumption") << 3 << int(Opcode::extendedCommandReply)
+                                 << SimWaterMeter::consumptionContent(SimWaterMeter::State());
+}
+
 void TestWaterManagerItem::pumpUnconfirmed()
 {
+    QFETCH(int, part);
+    QFETCH(int, opcode);
+    QFETCH(QByteArray, content);
     water->sim.pump.setOutput(1, 100);
     WaterManagerItem item(water->garden);
     item.resize(1400, 320);
@@ -452,60 +470,21 @@ void TestWaterManagerItem::pumpUnconfirmed()
 
     QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
     QVERIFY(project->bus().waitForFrames(1));
-    QCOMPARE(project->bus().received().first().content, bytesOf({1, 0, 0, 0}));
+    if (part >= 0)
+        feedReply(TestProject::kSubnet, TestProject::kWaterBase + part, quint16(opcode), content);
     QTRY_COMPARE(notices.count(), 1);
     QTest::qWait(60);
-    QCOMPARE(project->bus().receivedCount(), 10);
-    QCOMPARE(notices.first().first().toString(), QString("water pump(1-62-1) lost connection"));
-}
-
-void TestWaterManagerItem::readingsDuringPumpCommand_data()
-{
-    // Replies to queries of the poll that were still on their way when the pump box was pressed.
-    QTest::addColumn<int>("part"); // device offset from the water manager's base
-    QTest::addColumn<int>("opcode");
-    QTest::addColumn<QByteArray>("content");
-    QTest::newRow("tank") << 0 << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({2, 57, 0});
-    QTest::newRow("temperature") << 1 << int(Opcode::reply(Opcode::readTemperature)) << bytesOf({0, 23});
-    QTest::newRow("pump state") << 2 << int(Opcode::reply(Opcode::readChannelStatus)) << bytesOf({2, 0, 0});
-    QTest::newRow("meter clock") << 3 << int(Opcode::reply(Opcode::readDeviceTime)) << bytesOf({0xF8, 24, 6, 15});
-    QTest::newRow("consumption") << 3 << int(Opcode::extendedCommandReply)
-                                 << SimWaterMeter::consumptionContent(SimWaterMeter::State());
-}
-
-void TestWaterManagerItem::readingsDuringPumpCommand()
-{
-    QFETCH(int, part);
-    QFETCH(int, opcode);
-    QFETCH(QByteArray, content);
-    WaterManagerItem item(water->garden);
-    item.resize(1400, 320);
-    item.show();
-    item.getStatus(0);
-    QTRY_VERIFY(item.isFinished());
-    QCOMPARE(item.pumpLevelValue(), 0);
-    waitForQuietBus(project->bus());
-    // The pump's module does not take the command.
-    project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 2))->setSilent(true);
-    project->bus().clearReceived();
-    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-
-    QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
-    QVERIFY(project->bus().waitForFrames(1));
-    feedReply(TestProject::kSubnet, TestProject::kWaterBase + part, quint16(opcode), content);
-    // No reading confirms the command or changes it: it is repeated as given until the set cycle gives up.
-    QTRY_VERIFY(item.status());
-    QCOMPARE(item.pumpLevelValue(), 100);
-    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
-    QTest::qWait(60);
+    // The command is repeated as given, ten times.
     const QList<SimFrame> sent = project->bus().received();
     QCOMPARE(sent.size(), 10);
     for (const SimFrame& f : sent) {
         QCOMPARE(f.opcode, quint16(Opcode::setChannelLevel));
-        QCOMPARE(f.content, bytesOf({1, 100, 0, 0}));
+        QCOMPARE(f.content, bytesOf({1, 0, 0, 0}));
     }
+    QCOMPARE(notices.first().first().toString(), QString("water pump(1-62-1) lost connection"));
     QVERIFY(!item.isFinished());
-    QCOMPARE(notices.last().first().toString(), QString("water pump(1-62-1) lost connection"));
+    QCOMPARE(item.pumpLevelValue(), 0);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
 }
 
 void TestWaterManagerItem::pumpSwitchedElsewhereWhilePolling_data()
