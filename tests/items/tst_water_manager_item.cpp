@@ -65,6 +65,14 @@ QString recordsText(const QList<consumptionRecord>& list)
         parts << QString::asprintf("%d-%02d %.1f", r.year, r.month, double(r.value));
     return parts.join(" ");
 }
+// Shows the item and reads every part once; true when the cycle finished.
+bool showAndRead(WaterManagerItem& item)
+{
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    return QTest::qWaitFor([&item] { return item.isFinished(); }, 5000);
+}
 } // namespace
 
 class TestWaterManagerItem : public QObject
@@ -458,10 +466,7 @@ void TestWaterManagerItem::pumpUnconfirmed()
     QFETCH(QByteArray, content);
     water->sim.pump.setOutput(1, 100);
     WaterManagerItem item(water->garden);
-    item.resize(1400, 320);
-    item.show();
-    item.getStatus(0);
-    QTRY_VERIFY(item.isFinished());
+    QVERIFY(showAndRead(item));
     QCOMPARE(item.pumpLevelValue(), 100);
     waitForQuietBus(project->bus());
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 2))->setSilent(true);
@@ -541,10 +546,7 @@ void TestWaterManagerItem::pumpBoxAfterStop()
     // starts from (off, so a press switches on), not the last state read.
     water->sim.pump.setOutput(1, 100);
     WaterManagerItem item(water->garden);
-    item.resize(1400, 320);
-    item.show();
-    item.getStatus(0);
-    QTRY_VERIFY(item.isFinished());
+    QVERIFY(showAndRead(item));
     QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
     emit gl_socket.signalsStopRefresh(false);
     QCOMPARE(item.pumpLevelValue(), 0);
