@@ -301,6 +301,9 @@ void EnergyMeterItem::handleClock(const ReplyFrame& reply)
 {
     if (!isFromDevice(reply) || !reply.has(7) || reply.at(0) != kOk)
         return;
+    // A panel's season needs its summer range (a late clock reply of an earlier cycle may come first).
+    if (kind() == 0 && !(stepBits & PanelSummerRange))
+        return;
     meterTime[0] = 2000 + reply.at(1);
     meterTime[1] = reply.at(2);
     meterTime[2] = reply.at(3);
@@ -373,7 +376,8 @@ void EnergyMeterItem::handleMeterData(const ReplyFrame& reply)
         }
         return;
     case 0xD4: { // price unit, tier prices, time prices of a season
-        if (!panel || !reply.has(4) || reply.at(3) != kOk)
+        // Filed by season: taken once the clock has set the season in force.
+        if (!panel || !(stepBits & PanelClock) || !reply.has(4) || reply.at(3) != kOk)
             return;
         const int season = reply.at(1);
         const int what = reply.at(2);
@@ -404,7 +408,7 @@ void EnergyMeterItem::handleMeterData(const ReplyFrame& reply)
         return;
     }
     case 0xD8: { // tier power levels of a season
-        if (!panel || !reply.has(9) || reply.at(2) != kOk)
+        if (!panel || !(stepBits & PanelClock) || !reply.has(9) || reply.at(2) != kOk)
             return;
         const int season = reply.at(1);
         if (season == seasonIndex) {
@@ -541,7 +545,8 @@ void EnergyMeterItem::handleThreePhase(const ReplyFrame& reply)
     const quint8* c = reply.content;
     const int sub = reply.at(1);
     if (sub == 0xBC) {
-        if (!reply.has(116))
+        // The seasons are filed by the meter's month: taken once the clock has been read.
+        if (!(stepBits & PhaseClock) || !reply.has(116))
             return;
         summerStartMonth = reply.at(6);
         summerEndMonth = reply.at(7);

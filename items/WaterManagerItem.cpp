@@ -32,6 +32,8 @@ const char* const kPumpOff = ":/myImages/png/icon_checkbox_off.png";
 constexpr int kRecordCount = 14;
 constexpr int kRecordSize = 6;
 constexpr int kRecordsEnd = 3 + kRecordCount * kRecordSize; // content bytes 3..86
+constexpr int kAllParts = WaterManagerItem::TankBit | WaterManagerItem::TemperatureBit | WaterManagerItem::PumpBit
+                          | WaterManagerItem::MeterClockBit | WaterManagerItem::ConsumptionBit;
 
 // A value as the chart shows it: rounded through "%.1f".
 double rounded(double value) { return QString::asprintf("%.1f", value).toDouble(); }
@@ -133,6 +135,8 @@ void WaterManagerItem::stopRefresh()
     DeviceItem::stopRefresh(); // clears stepBits, finished and tries, stops the timers
     tankItem->setWaterTankTemp(0, 0, false, false);
     resetChart();
+    // The box shows the level a press starts from.
+    showPump();
     pumpLabel->setVisible(pumpConfigured());
     if (!tankConfigured())
         stepBits |= TankBit;
@@ -259,6 +263,10 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         const int channel = manager.water_pump_channel;
         if (channel < 1 || !reply.has(1) || channel > reply.at(0) || !reply.has(channel + 1))
             return;
+        // A state read before the pump command went out neither changes the level being sent
+        // nor confirms it.
+        if (isSetting())
+            return;
         pumpLevel = reply.at(channel);
         stepBits |= PumpBit;
         showPump();
@@ -272,8 +280,16 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (!reply.has(3) || reply.at(0) != manager.water_pump_channel || reply.at(1) != 0xF8)
             return;
         pumpLevel = reply.at(2);
-        finished = true;
         showPump();
+        if (isPolling() && chainRuns()) {
+            // Switched by another controller while the readings are polled: the poll goes on,
+            // unless the pump was all that was left to ask.
+            stepBits |= PumpBit;
+            if ((stepBits & kAllParts) == kAllParts)
+                finishChain();
+            return;
+        }
+        finished = true;
         generateLog();
         return;
     }
@@ -310,12 +326,18 @@ void WaterManagerItem::handleConsumption(const ReplyFrame& reply)
         return;
     if (!reply.has(3) || reply.at(0) != 0x60 || reply.at(1) != manager.water_meter_channel)
         return;
+    // The months are labelled from the meter's date: a reply before the clock (one of an earlier
+    // cycle) is not taken.
+    if (!(stepBits & MeterClockBit))
+        return;
     const quint8 status = reply.at(2);
     const bool records = status == 0xF8 || status == 0xF6 || status == 0xF7;
     if (records && !reply.has(kRecordsEnd))
         return;
     stepBits |= ConsumptionBit;
-    finished = true;
+    // The readings arrive also while a pump command is repeated; only its confirmation ends that.
+    if (!isSetting())
+        finished = true;
     if (status == 0xF6 || status == 0xF7) {
         emit gl_socket.signalsInformation(tr("Water meter offline."));
     } else if (status == 0xF4) {

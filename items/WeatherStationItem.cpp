@@ -185,7 +185,8 @@ void WeatherStationItem::handleReply(const ReplyFrame& reply)
         return;
     }
     if (reply.at(0) == 0x04) {
-        if (!reply.has(kReadingsBytes) || reply.at(1) != 0x00 || reply.at(2) != 0xF8)
+        // Without the unit the wind speed cannot be read (a reply to a query of an earlier cycle).
+        if (!unitKnown || !reply.has(kReadingsBytes) || reply.at(1) != 0x00 || reply.at(2) != 0xF8)
             return;
         windDirection = reply.at(3);
         outdoorTemperature = readFloat(reply, 4);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 
+#include "ItemReplies.h"
 #include "items/EnergyMeterBasicItem.h"
 #include "items/EnergyMeterItem.h"
 #include "link/BroadcastSocket.h"
@@ -132,6 +133,8 @@ private slots:
     void badRepliesAreIgnored_data();
     void badRepliesAreIgnored();
     void clockWithABadDateCountsAsTheFallbackDay();
+    void lateRepliesOfAnEarlierCycle_data();
+    void lateRepliesOfAnEarlierCycle();
     void hiddenItemIgnoresReplies();
     void stopRefreshClearsWhatWasRead();
     void energyStripShowsMetersAndCosts();
@@ -480,6 +483,55 @@ void TestEnergyMeterItem::clockWithABadDateCountsAsTheFallbackDay()
     QCOMPARE(categories(item).last(), QString("May"));
     QCOMPARE(categories(item).first(), QString("Jun"));
     restoreSingleMeter();
+}
+
+void TestEnergyMeterItem::lateRepliesOfAnEarlierCycle_data()
+{
+    // A reply to a query of an earlier cycle, arriving before the steps it depends on: ignored,
+    // so that the season in force and its tariff come from this cycle's clock (February, outside
+    // the summer of June to September).
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("opcode");
+    QTest::addColumn<QByteArray>("content");
+    QByteArray tierPrices = QByteArray::fromHex("D40000F8");
+    for (int i = 0; i < 4; ++i)
+        tierPrices += QByteArray::fromHex("41100000"); // 9.0
+    QTest::newRow("panel tier prices before the clock")
+        << "spare panel" << int(TestEnergyMeters::kSparePanel) << int(Opcode::reply(Opcode::readMeterData))
+        << tierPrices;
+    QTest::newRow("panel clock before the summer range")
+        << "spare panel" << int(TestEnergyMeters::kSparePanel) << int(Opcode::reply(Opcode::readDeviceTime))
+        << QByteArray::fromHex("F818070A0C0000"); // July
+    // Three-phase parameters with a summer of December to March and every price 9.0.
+    QByteArray parameters = QByteArray::fromHex("01BCF80000000C030C00455552FF00C801900258");
+    for (int i = 0; i < 16; ++i)
+        parameters += QByteArray::fromHex("41100000");
+    parameters += QByteArray(26, '\0');
+    parameters += QByteArray::fromHex("0096012C01F4");
+    QTest::newRow("three-phase parameters before the clock")
+        << "three-phase" << int(TestEnergyMeters::kThreePhase) << int(Opcode::reply(Opcode::readMeterData))
+        << parameters;
+}
+
+void TestEnergyMeterItem::lateRepliesOfAnEarlierCycle()
+{
+    QFETCH(QString, source);
+    QFETCH(int, device);
+    QFETCH(int, opcode);
+    QFETCH(QByteArray, content);
+    SimDevice* meterDevice = project->bus().device(quint8(kSubnet), quint8(device));
+    meterDevice->setSilent(true);
+    EnergyMeterItem item(recordOf(source), QColor(61, 83, 102));
+    item.show();
+    item.getStatus(0);
+    QVERIFY(project->bus().waitForFrames(1));
+    feedReply(kSubnet, device, quint16(opcode), content);
+    meterDevice->setSilent(false);
+    QTRY_VERIFY(item.isFinished());
+    QCOMPARE(item.seasonInForce(), 1);
+    QCOMPARE(item.getEnergyMeter().ladder[0], 0.4f);
+    QCOMPARE(categories(item).last(), QString("Feb"));
 }
 
 void TestEnergyMeterItem::hiddenItemIgnoresReplies()

@@ -65,6 +65,14 @@ QString recordsText(const QList<consumptionRecord>& list)
         parts << QString::asprintf("%d-%02d %.1f", r.year, r.month, double(r.value));
     return parts.join(" ");
 }
+// Shows the item and reads every part once; true when the cycle finished.
+bool showAndRead(WaterManagerItem& item)
+{
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    return QTest::qWaitFor([&item] { return item.isFinished(); }, 5000);
+}
 } // namespace
 
 class TestWaterManagerItem : public QObject
@@ -87,8 +95,13 @@ private slots:
     void meterStatus_data();
     void meterStatus();
     void impossibleMeterDate();
+    void consumptionBeforeTheMeterClock();
     void pumpSwitching();
+    void pumpUnconfirmed_data();
     void pumpUnconfirmed();
+    void pumpBoxAfterStop();
+    void pumpSwitchedElsewhereWhilePolling_data();
+    void pumpSwitchedElsewhereWhilePolling();
     void silentTankGivesUp();
 
 private:
@@ -379,6 +392,28 @@ void TestWaterManagerItem::impossibleMeterDate()
     QVERIFY(project->bus().waitForFrames(1));
 }
 
+void TestWaterManagerItem::consumptionBeforeTheMeterClock()
+{
+    // A consumption reply of an earlier cycle, while this cycle waits for the meter's clock:
+    // without the meter's date the months cannot be labelled, so it is not taken.
+    SimDevice* meter = project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 3));
+    meter->setSilent(true);
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(!project->bus().received().isEmpty()
+                && project->bus().received().last().opcode == Opcode::readDeviceTime);
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::extendedCommandReply,
+              SimWaterMeter::consumptionContent(water->sim.meter.state()));
+    QVERIFY(!item.isFinished());
+    meter->setSilent(false);
+    QTRY_VERIFY(item.isFinished());
+    QCOMPARE(categories(item).first(), QString("2023/6"));
+    QCOMPARE(categories(item).last(), QString("2024/6"));
+    QCOMPARE(barSet(item)->at(12), 50.4);
+}
+
 void TestWaterManagerItem::pumpSwitching()
 {
     WaterManagerItem item(water->garden);
@@ -408,14 +443,30 @@ void TestWaterManagerItem::pumpSwitching()
     QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
 }
 
+void TestWaterManagerItem::pumpUnconfirmed_data()
+{
+    // Nothing but the confirmation ends the command: also not a reply to a query of the poll that
+    // was still on its way when the box was pressed.
+    QTest::addColumn<int>("part"); // device offset from the water manager's base, -1: no reply
+    QTest::addColumn<int>("opcode");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no reply") << -1 << 0 << QByteArray();
+    QTest::newRow("tank") << 0 << int(Opcode::reply(Opcode::readAnalogInputs)) << bytesOf({2, 57, 0});
+    QTest::newRow("temperature") << 1 << int(Opcode::reply(Opcode::readTemperature)) << bytesOf({0, 23});
+    QTest::newRow("pump state") << 2 << int(Opcode::reply(Opcode::readChannelStatus)) << bytesOf({2, 100, 0});
+    QTest::newRow("meter clock") << 3 << int(Opcode::reply(Opcode::readDeviceTime)) << bytesOf({0xF8, 24, 6, 15});
+    QTest::newRow("consumption") << 3 << int(Opcode::extendedCommandReply)
+                                 << SimWaterMeter::consumptionContent(SimWaterMeter::State());
+}
+
 void TestWaterManagerItem::pumpUnconfirmed()
 {
+    QFETCH(int, part);
+    QFETCH(int, opcode);
+    QFETCH(QByteArray, content);
     water->sim.pump.setOutput(1, 100);
     WaterManagerItem item(water->garden);
-    item.resize(1400, 320);
-    item.show();
-    item.getStatus(0);
-    QTRY_VERIFY(item.isFinished());
+    QVERIFY(showAndRead(item));
     QCOMPARE(item.pumpLevelValue(), 100);
     waitForQuietBus(project->bus());
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 2))->setSilent(true);
@@ -424,11 +475,82 @@ void TestWaterManagerItem::pumpUnconfirmed()
 
     QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
     QVERIFY(project->bus().waitForFrames(1));
-    QCOMPARE(project->bus().received().first().content, bytesOf({1, 0, 0, 0}));
+    if (part >= 0)
+        feedReply(TestProject::kSubnet, TestProject::kWaterBase + part, quint16(opcode), content);
     QTRY_COMPARE(notices.count(), 1);
     QTest::qWait(60);
-    QCOMPARE(project->bus().receivedCount(), 10);
+    // The command is repeated as given, ten times.
+    const QList<SimFrame> sent = project->bus().received();
+    QCOMPARE(sent.size(), 10);
+    for (const SimFrame& f : sent) {
+        QCOMPARE(f.opcode, quint16(Opcode::setChannelLevel));
+        QCOMPARE(f.content, bytesOf({1, 0, 0, 0}));
+    }
     QCOMPARE(notices.first().first().toString(), QString("water pump(1-62-1) lost connection"));
+    QVERIFY(!item.isFinished());
+    QCOMPARE(item.pumpLevelValue(), 0);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
+}
+
+void TestWaterManagerItem::pumpSwitchedElsewhereWhilePolling_data()
+{
+    QTest::addColumn<bool>("withMeter");
+    QTest::addColumn<int>("silentPart"); // device offset of the part that does not answer
+    QTest::addColumn<bool>("finished");  // the switching ends the poll
+    // The tank is still unread: the poll goes on (and gives up, the tank being silent).
+    QTest::newRow("tank unread") << true << 0 << false;
+    // The pump was the last part to ask: the switching completes the poll.
+    QTest::newRow("pump last") << false << 2 << true;
+}
+
+void TestWaterManagerItem::pumpSwitchedElsewhereWhilePolling()
+{
+    QFETCH(bool, withMeter);
+    QFETCH(int, silentPart);
+    QFETCH(bool, finished);
+    waterManager record = water->garden;
+    if (!withMeter)
+        record.water_meter_subnet_id = 0;
+    const QString source = "water manager device(water tank(1-60),water temp(1-61),water pump(1-62))";
+    gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {source});
+    project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + silentPart))->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    WaterManagerItem item(record);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    // Wait until the silent part is being asked.
+    QTRY_VERIFY(!project->bus().received().isEmpty()
+                && project->bus().received().last().targetDevice == TestProject::kWaterBase + silentPart);
+    // Another controller switches the pump on.
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 2, Opcode::reply(Opcode::setChannelLevel),
+              bytesOf({1, 0xF8, 100}));
+    QCOMPARE(item.pumpLevelValue(), 100);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
+    QCOMPARE(item.isFinished(), finished);
+    QTRY_VERIFY(item.status());
+    QTest::qWait(60);
+    QCOMPARE(item.isFinished(), finished);
+    if (finished) {
+        QCOMPARE(notices.count(), 0);
+        QCOMPARE(logEvents(source), QStringList{"tank value 57,temp 23°C,status is on"});
+    } else {
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), QString("Garden Water lost connection"));
+    }
+}
+
+void TestWaterManagerItem::pumpBoxAfterStop()
+{
+    // The pump is on; a page change clears what was read. The box then shows the level a press
+    // starts from (off, so a press switches on), not the last state read.
+    water->sim.pump.setOutput(1, 100);
+    WaterManagerItem item(water->garden);
+    QVERIFY(showAndRead(item));
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
+    emit gl_socket.signalsStopRefresh(false);
+    QCOMPARE(item.pumpLevelValue(), 0);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
 }
 
 void TestWaterManagerItem::silentTankGivesUp()

@@ -194,6 +194,8 @@ void TestWeatherStationItem::badReplies_data()
     QTest::newRow("unit without F8") << bytesOf({0x10, 0xF5, 3});
     QTest::newRow("unit short") << bytesOf({0x10, 0xF8});
     QTest::newRow("other sub-command") << bytesOf({0x05, 0x00, 0xF8, 1, 2, 3});
+    // Readings before the wind-speed unit is known (a reply to a query of an earlier cycle).
+    QTest::newRow("readings before the unit") << good;
 }
 
 void TestWeatherStationItem::badReplies()
@@ -368,6 +370,8 @@ void TestWeatherStationItem::relayReplyOnlyFromRelay()
     QVERIFY(!item.isUnitKnown());
     QVERIFY(!item.isFinished());
     // From the relay, for the station's address behind it: taken.
+    relaySide.writeDatagram(wrapped(TestProject::kWeatherBase + 1, unit), here, gl_socket.udpLocalPort());
+    QTRY_VERIFY(item.isUnitKnown());
     relaySide.writeDatagram(wrapped(TestProject::kWeatherBase + 1, values), here, gl_socket.udpLocalPort());
     QTRY_VERIFY(item.isFinished());
 }
