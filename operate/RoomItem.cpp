@@ -105,6 +105,9 @@ void RoomItem::slotsStopRefresh()
 
 bool RoomItem::status() const
 {
+    // Items whose start is still pending have not been asked in this refresh.
+    if (timer.isActive())
+        return false;
     for (QWidget* item : items()) {
         if (!RoomDevices::itemDone(item))
             return false;

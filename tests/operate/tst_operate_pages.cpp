@@ -94,6 +94,7 @@ private slots:
     void gridShapes_data();
     void gridShapes();
     void staggerAndStop();
+    void pendingStartIsNotDone();
     void leavingEndsWithoutSuccess();
     void switchSendsAllOnThenOff();
     void roomTilesOpenRoom();
@@ -371,6 +372,21 @@ void TstOperatePages::staggerAndStop()
     QTest::qWait(300);
     QCOMPARE(project->bus().receivedCount(), 0);
     delete page;
+}
+
+void TstOperatePages::pendingStartIsNotDone()
+{
+    PageDeviceOperate* page = category("Energy Meter");
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isRefreshRunning(), 20000);
+    RoomItem* strip = page->roomItems().last();
+    QVERIFY(strip->status());
+    // A new refresh: the strip's items are not asked yet, so the answers of the last one
+    // do not count.
+    strip->getStatus(300);
+    QVERIFY(!strip->status());
+    QTRY_VERIFY_WITH_TIMEOUT(strip->status(), 20000);
+    QVERIFY(!strip->isStartPending());
+    leave(page);
 }
 
 void TstOperatePages::leavingEndsWithoutSuccess()
