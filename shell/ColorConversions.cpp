@@ -83,7 +83,8 @@ void HSLtoRGB(const tagCOLOR_HSL* hsl, tagCOLOR_RGB* rgb)
     const float q = L < 0.5f ? L * (1.0f + S) : L + S - L * S;
     const float p = 2.0f * L - q;
     const float h = hsl->h / 360.0f;
-    const float third = 1.0f / 3.0f;
+    // A third rounded down, so that hue 0 puts green and blue on the same side of 2/3.
+    const float third = 0.33333331f;
     rgb->r = toByte(hueToChannel(p, q, h + third));
     rgb->g = toByte(hueToChannel(p, q, h));
     rgb->b = toByte(hueToChannel(p, q, h - third));

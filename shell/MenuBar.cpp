@@ -240,7 +240,9 @@ void MenuBar::labelBack_pressed()
         return;
     // Copied: the emission below re-enters slotsPageCurrent, which rewrites the history.
     const PageHistoryEntry previous = pageHistory.at(index - 1);
-    if (previous.id == tr("Edit Room") || previous.id == tr("Operate Room"))
+    // Pages that read prm2 as a visit flag are re-entered with "0": they keep what they show
+    // (the mood form keeps what was typed before its free commands were opened).
+    if (previous.id == tr("Edit Room") || previous.id == tr("Operate Room") || previous.id == tr("Moods Information"))
         emit gl_socket.signalsPageIdChanged(previous.id, previous.name, previous.prm1, "0");
     else
         emit gl_socket.signalsPageIdChanged(previous.id, previous.name, previous.prm1, previous.prm2);

@@ -25,6 +25,8 @@ private slots:
     void faces();
     void shortcuts();
     void backWithoutHistory();
+    void backRequest_data();
+    void backRequest();
     void labelsArePressable();
 
 private:
@@ -174,6 +176,39 @@ void TestShellMenuBar::backWithoutHistory()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first(), (QList<QVariant>{"Operate Room", "A-B-C", "4", "0"}));
     QCOMPARE(ids(bar), (QStringList{"Home", "Operate Room", "Edit Room"}));
+}
+
+void TestShellMenuBar::backRequest_data()
+{
+    // The page before the current one, as "id|prm1|prm2", and what Back asks for.
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("request");
+    QTest::newRow("stored strings") << "Rooms||" << "Operate Room|4|1" << QStringList{"Rooms", "", ""};
+    QTest::newRow("room page kept") << "Operate Room|4|1" << "Energy Detail|4|1"
+                                    << QStringList{"Operate Room", "4", "0"};
+    QTest::newRow("device kind kept") << "Energy Detail|4|1" << "Energy Consumption|L1|1-2-3"
+                                      << QStringList{"Energy Detail", "4", "1"};
+    QTest::newRow("mood form kept") << "Moods Information|5-2|1" << "Diy Command|5|2"
+                                    << QStringList{"Moods Information", "5-2", "0"};
+}
+
+void TestShellMenuBar::backRequest()
+{
+    QFETCH(QString, previous);
+    QFETCH(QString, current);
+    QFETCH(QStringList, request);
+    MenuBar bar;
+    emit gl_socket.signalsPageCurrent("Home", "Home", "", "");
+    for (const QString& entry : {previous, current}) {
+        const QStringList p = entry.split('|');
+        emit gl_socket.signalsPageCurrent(p[0], p[0], p[1], p[2]);
+    }
+    QSignalSpy requests(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+    bar.labelBack_pressed();
+    QCOMPARE(requests.size(), 1);
+    const QList<QVariant> args = requests.first();
+    QCOMPARE((QStringList{args[0].toString(), args[2].toString(), args[3].toString()}), request);
 }
 
 void TestShellMenuBar::labelsArePressable()

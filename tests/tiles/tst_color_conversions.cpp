@@ -53,6 +53,9 @@ private slots:
         QTest::newRow("white") << 0.0f << 240.0f << 240.0f << 255 << 255 << 255;
         QTest::newRow("black") << 0.0f << 240.0f << 0.0f << 0 << 0 << 0;
         QTest::newRow("lightness above range is held") << 0.0f << 240.0f << 400.0f << 255 << 255 << 255;
+        // At hue 0 green and blue both lie a third away from red: they come out equal.
+        QTest::newRow("hue 0, green equals blue") << 0.0f << 48.0f << 100.0f << 127 << 84 << 84;
+        QTest::newRow("hue 0, deep red") << 0.0f << 96.0f << 80.0f << 118 << 50 << 50;
     }
 
     void deviceScaleToRgb()
