@@ -15,6 +15,7 @@
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -42,20 +43,6 @@ public:
     }
     QList<QByteArray> frames;
 };
-
-quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return socket.localPort();
-}
-
-quint16 freeTcpPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 } // namespace
 
@@ -151,18 +138,50 @@ void TestNetworkSimulator::defaultDevicesAnswer()
 
 void TestNetworkSimulator::simulatorProgram()
 {
-    const quint16 gateway = freeUdpPort();
-    const quint16 relayPort = freeTcpPort();
-    const quint16 router = freeUdpPort();
-    const quint16 projects = freeTcpPort();
+    quint16 gateway = 0;
+    quint16 relayPort = 0;
+    quint16 router = 0;
+    quint16 projects = 0;
     QProcess sim;
     sim.setProcessChannelMode(QProcess::MergedChannels);
-    sim.start(RUR_SIM_PROGRAM, {"--gateway-port", QString::number(gateway), "--relay-port", QString::number(relayPort),
-                                "--router-port", QString::number(router), "--project-server",
-                                QString::number(projects)});
-    QVERIFY(sim.waitForStarted(5000));
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAll()).contains("rur --simulator"), 10000);
+    // A port found free may be taken by another program before the simulator binds it: the
+    // simulator then stops at once, and another set of ports is tried.
+    for (int attempt = 0; attempt < 3 && !out.contains("rur --simulator"); ++attempt) {
+        {
+            // Held together while chosen, so the four differ.
+            QUdpSocket gatewaySocket;
+            QUdpSocket routerSocket;
+            QTcpServer relayServer;
+            QTcpServer projectServer;
+            gatewaySocket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+            routerSocket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+            relayServer.listen(QHostAddress::LocalHost, 0);
+            projectServer.listen(QHostAddress::LocalHost, 0);
+            gateway = gatewaySocket.localPort();
+            router = routerSocket.localPort();
+            relayPort = relayServer.serverPort();
+            projects = projectServer.serverPort();
+        }
+        out.clear();
+        sim.start(RUR_SIM_PROGRAM,
+                  {"--gateway-port", QString::number(gateway), "--relay-port", QString::number(relayPort),
+                   "--router-port", QString::number(router), "--project-server", QString::number(projects)});
+        QVERIFY(sim.waitForStarted(5000));
+        QElapsedTimer waited;
+        waited.start();
+        while (!out.contains("rur --simulator") && sim.state() == QProcess::Running &&
+               waited.elapsed() < 20000) {
+            sim.waitForReadyRead(100);
+            out += sim.readAll();
+        }
+        out += sim.readAll();
+        if (!out.contains("rur --simulator") && sim.state() == QProcess::Running) {
+            sim.kill();
+            sim.waitForFinished(5000);
+        }
+    }
+    QVERIFY2(out.contains("rur --simulator"), out.constData());
     QVERIFY(out.contains("device   light"));
 
     SimulatorPorts ports;
