@@ -111,7 +111,7 @@ void PageScheduleAC::startRefresh()
     m_readPage = 0;
     m_pageCount = 1;
     m_unit = 0;
-    m_list.clear();
+    m_reading.clear();
     stopRefresh();
     slotsGetStatus();
     m_readTimer.start(m_pollMs);
@@ -274,7 +274,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
             const schedule s = ScheduleCodec::fromAcEntry(buff[17], buff[18], c + at);
             if (s.channel + 1 != m_channel)
                 continue;
-            ScheduleCodec::mergeInto(m_list, s);
+            ScheduleCodec::mergeInto(m_reading, s);
         }
         if (m_pageCount > 1 && m_readPage + 1 < m_pageCount) {
             m_tries = 0;
@@ -285,6 +285,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
             return;
         }
         m_finished = true;
+        m_list = m_reading;
         updatelist();
         return;
     }

@@ -75,7 +75,8 @@ private:
     int m_unit = 0;
     int m_writeLength = 0;
     unsigned char m_writeBlock[256];
-    QList<schedule> m_list;
+    QList<schedule> m_list;    // what the rows show; a new number and a write's outcome go here
+    QList<schedule> m_reading; // the entries of the read under way, shown once it is complete
     bool m_unitKnown = false;
     bool m_finished = false;
     bool m_writeSent = false; // the pending write block has gone out at least once

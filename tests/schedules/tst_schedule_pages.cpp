@@ -63,6 +63,7 @@ private slots:
     void cutRepliesReadNoFurther_data();
     void cutRepliesReadNoFurther();
     void silentDeviceEndsWithoutSuccess();
+    void failedRefreshKeepsRowsAndNumbers();
     void maximumResetPerDevice();
     void floorHeatUsesItsCommands();
     void rowTexts_data();
@@ -332,6 +333,36 @@ void TestSchedulePages::silentDeviceEndsWithoutSuccess()
     QTRY_VERIFY(!acPage->refreshStrip()->isVisible());
     QVERIFY(acPage->refreshStrip()->statusText() != QString("Refresh Successfully"));
     QVERIFY(!acPage->isFinished());
+}
+
+void TestSchedulePages::failedRefreshKeepsRowsAndNumbers()
+{
+    ac->setEntries(SimSchedules::AirConditioner, {entry(1, 0, 540, 0x3E, 1, 24), entry(1, 1, 600, 0x41, 0, 20)});
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isFinished());
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    // A refresh that gets no answer leaves the two rows on screen; an entry added then takes
+    // the next free number and joins them.
+    project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(true);
+    acPage->labelRefresh_pressed();
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Living lost connection")}));
+    QCOMPARE(acPage->rows().size(), 2);
+    project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(false);
+    ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
+        dlg.hourEdit()->setText("23");
+        dlg.minuteEdit()->setText("59");
+        dlg.dayBox(0)->setChecked(true);
+        dlg.addButton()->click();
+        return dlg.result();
+    });
+    acPage->addButton()->click();
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    const QList<SimSchedules::Entry> stored = ac->entries(SimSchedules::AirConditioner);
+    QVERIFY(stored.contains(entry(1, 0, 540, 0x3E, 1, 24)));
+    QVERIFY(stored.contains(entry(1, 1, 600, 0x41, 0, 20)));
+    QVERIFY(stored.contains(entry(1, 2, 1439, 0x01, 0, 0)));
+    QCOMPARE(acPage->rows().size(), 3);
 }
 
 void TestSchedulePages::maximumResetPerDevice()
