@@ -11,7 +11,9 @@
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
+#include "operate/PageDeviceOperate.h"
 #include "operate/PageRoomOperateTabs.h"
+#include "operate/RoomItem.h"
 #include "security/SecurityItem.h"
 #include "security/SecurityMenuBarItem.h"
 #include "security/SecurityModeItem.h"
@@ -295,6 +297,46 @@ private slots:
         emit gl_socket.signalsPageBack(TestProject::kKitchen);
         QVERIFY(!tab.isExchangeRunning());
         QVERIFY(!strip.isExchangeRunning());
+    }
+
+    void disarmGoesOnWhenTheListRebuildsItsPanels()
+    {
+        registerSecurityPages();
+        // Going back re-enters the room list, which rebuilds its panels before they hear of it.
+        QObject back;
+        connect(&gl_socket, &BroadcastSocket::signalsPageBack, &back, [] {
+            emit gl_socket.signalsStopRefresh(false);
+            emit gl_socket.signalsPageEnter("", "");
+        });
+        PageDeviceOperateSecurity page("Security", "Security", nullptr);
+        page.show();
+        const auto panelOfRoom = [&page]() -> SecurityItem* {
+            for (RoomItem* room : page.roomItems())
+                if (room->roomId() == kRoom && !room->items().isEmpty())
+                    return qobject_cast<SecurityItem*>(room->items().first());
+            return nullptr;
+        };
+        emit gl_socket.signalsPageEnter("", "");
+        QTRY_VERIFY(!page.isRefreshRunning());
+        SecurityItem* panel = panelOfRoom();
+        QVERIFY(panel);
+        QTest::mousePress(panel->menu()->sos(), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            panel->menu()->slotsDelayPanic();
+        page.hide();
+        emit gl_socket.signalsStopRefresh(false);
+        QTRY_COMPARE(m_module.sim->mode(1), 4);
+        QTRY_VERIFY(panel->isFinished());
+
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_module.sim->dropNext(Opcode::setSecurityMode);
+        page.show();
+        emit gl_socket.signalsPageBack(kRoom);
+        QTRY_COMPARE(m_module.sim->mode(1), 6);
+        QTRY_VERIFY(!page.isRefreshRunning());
+        QVERIFY(panelOfRoom());
+        QCOMPARE(panelOfRoom()->checkedMode(), 6);
+        QVERIFY(notices(info).isEmpty());
     }
 
     void repliesForAnotherAreaOrModuleIgnored()
