@@ -153,7 +153,12 @@ void SecurityItem::stopRefresh()
     // A panic and the disarm that ends it go on until the module answers.
     if (m_persistent && isSetting())
         return;
+    // A mode change left before the module answered is not shown as done: the marks go
+    // back to what the module last confirmed.
+    const bool unanswered = isSetting() && !acknowledged && !finished && !givenUp();
     resetExchange();
+    if (unanswered)
+        onGiveUp();
 }
 
 void SecurityItem::startSetExchange(bool persistent)

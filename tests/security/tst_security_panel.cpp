@@ -238,8 +238,16 @@ private slots:
         QCOMPARE(pages.at(1).at(2).toString(), QString::number(kRoom));
     }
 
-    void lostConnectionRestoresConfirmedMode()
+    void unansweredChangeRestoresConfirmedMode_data()
     {
+        QTest::addColumn<bool>("pageLeft");
+        QTest::newRow("lost connection") << false;
+        QTest::newRow("page left before the answer") << true;
+    }
+
+    void unansweredChangeRestoresConfirmedMode()
+    {
+        QFETCH(bool, pageLeft);
         m_module.sim->setMode(1, 2);
         SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
         panel.show();
@@ -251,10 +259,16 @@ private slots:
         SecurityUnlockDlg::answerNext(kUnlock);
         QTest::mouseClick(tileOf(panel, 3), Qt::LeftButton);
         QCOMPARE(panel.checkedMode(), 3);
-        QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+        if (pageLeft) {
+            panel.hide();
+            emit gl_socket.signalsStopRefresh(false);
+            QVERIFY(!panel.isExchangeRunning());
+        } else {
+            QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+            QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 10);
+        }
         QCOMPARE(panel.checkedMode(), 2);
         QCOMPARE(panel.currentMode(), 2);
-        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 10);
     }
 
     void disarmAfterPanicFromOnePanelOnly()
