@@ -238,10 +238,13 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         updateStatus();
         generateLog();
     } else if (reply.opcode == Opcode::reply(Opcode::setSecurityPanic)) {
-        if (value == 4) {
+        // During a mode change only the answer to the panic it sent ends it; a late answer
+        // to an earlier panic or silent panic leaves the change waiting for its own.
+        const bool setting = isSetting() && !finished;
+        if (value == 4 && (!setting || (mode == 4 && !acknowledged))) {
             m_confirmedMode = 4;
             finished = true;
-        } else if (value == 0) {
+        } else if (value == 0 && (!setting || (acknowledged && silentPanicPending))) {
             silentPanicPending = false;
             finished = true;
         }

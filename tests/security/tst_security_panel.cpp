@@ -353,6 +353,36 @@ private slots:
         QVERIFY(notices(info).isEmpty());
     }
 
+    void latePanicReplyDoesNotEndAModeChange_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("silent panic") << 0;
+        QTest::newRow("panic") << 4;
+    }
+
+    void latePanicReplyDoesNotEndAModeChange()
+    {
+        QFETCH(int, value);
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        m_module.device->setSilent(true);
+        SecurityUnlockDlg::answerNext(kUnlock);
+        QTest::mouseClick(tileOf(panel, 3), Qt::LeftButton);
+        // An answer to a panic of an earlier exchange is no answer to this change.
+        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(m_project->bus().sendRaw(
+            SimFrame::command(host, 1, 70, 0, Opcode::reply(Opcode::setSecurityPanic), 1, 254,
+                              QByteArray().append(char(1)).append(char(value))),
+            QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        QTest::qWait(60);
+        QVERIFY(!panel.isFinished());
+        QVERIFY(panel.isExchangeRunning());
+        m_module.device->setSilent(false);
+        QTRY_VERIFY(panel.isFinished());
+        QCOMPARE(panel.confirmedMode(), 3);
+        QCOMPARE(m_module.sim->mode(1), 3);
+    }
+
     void repliesForAnotherAreaOrModuleIgnored()
     {
         SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
