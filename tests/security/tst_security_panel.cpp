@@ -369,11 +369,7 @@ private slots:
         SecurityUnlockDlg::answerNext(kUnlock);
         QTest::mouseClick(tileOf(panel, 3), Qt::LeftButton);
         // An answer to a panic of an earlier exchange is no answer to this change.
-        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
-        QVERIFY(m_project->bus().sendRaw(
-            SimFrame::command(host, 1, 70, 0, Opcode::reply(Opcode::setSecurityPanic), 1, 254,
-                              QByteArray().append(char(1)).append(char(value))),
-            QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        QVERIFY(sendReply(Opcode::setSecurityPanic, 70, 1, quint8(value)));
         QTest::qWait(60);
         QVERIFY(!panel.isFinished());
         QVERIFY(panel.isExchangeRunning());
@@ -389,12 +385,8 @@ private slots:
         panel.show();
         m_module.device->setSilent(true);
         panel.getStatus(0);
-        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
         const auto send = [&](quint8 device, quint8 area, quint8 mode) {
-            QVERIFY(m_project->bus().sendRaw(
-                SimFrame::command(host, 1, device, 0, Opcode::reply(Opcode::readSecurityMode), 1, 254,
-                                  QByteArray().append(char(area)).append(char(mode))),
-                QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+            QVERIFY(sendReply(Opcode::readSecurityMode, device, area, mode));
         };
         send(70, 2, 3);
         send(71, 1, 3);
@@ -459,6 +451,15 @@ private slots:
     }
 
 private:
+    // A reply to the request opcode from module 1-device, content [area, value].
+    bool sendReply(quint16 request, quint8 device, quint8 area, quint8 value)
+    {
+        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
+        return m_project->bus().sendRaw(SimFrame::command(host, 1, device, 0, Opcode::reply(request), 1, 254,
+                                                          QByteArray().append(char(area)).append(char(value))),
+                                        QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort());
+    }
+
     TestProject* m_project = nullptr;
     TestSecurityModule m_module{};
 };
