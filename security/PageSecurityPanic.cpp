@@ -121,8 +121,8 @@ void PageSecurityPanic::mousePressEvent(QMouseEvent* event)
 void PageSecurityPanic::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->localPos().toPoint();
-    if (dragging && track.contains(p)) {
-        followPointer(p.x());
+    if (dragging && (track.contains(p) || pastEnd(p))) {
+        followPointer(pastEnd(p) ? track.right() - 15 : p.x());
         if (atEnd()) {
             dragging = false;
             emit gl_socket.signalsPageBack(roomId);
@@ -134,7 +134,7 @@ void PageSecurityPanic::mouseMoveEvent(QMouseEvent* event)
 void PageSecurityPanic::mouseReleaseEvent(QMouseEvent* event)
 {
     if (dragging) {
-        const bool end = atEnd();
+        const bool end = atEnd() || pastEnd(event->localPos().toPoint());
         dragging = false;
         if (end)
             emit gl_socket.signalsPageBack(roomId);

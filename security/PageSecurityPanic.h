@@ -43,6 +43,11 @@ protected:
 private:
     void followPointer(int x);
     bool atEnd() const { return knob.right() >= track.right(); }
+    // Beside the track's right end, level with it: a quick slide that overshot the end.
+    bool pastEnd(const QPoint& p) const
+    {
+        return p.x() > track.right() && p.y() >= track.top() && p.y() <= track.bottom();
+    }
 
     qint32 roomId = 0;
     qint32 pulse = 0;

@@ -23,6 +23,20 @@ namespace
 QList<SecurityItem*> g_panels;
 QHash<int, QPointer<SecurityItem>> g_panicOwner;
 
+// The newest other panel of the same area, to carry on an exchange the panel cannot finish.
+SecurityItem* successorOf(const SecurityItem* panel)
+{
+    const security& r = panel->record();
+    for (int i = g_panels.size() - 1; i >= 0; --i) {
+        SecurityItem* other = g_panels.at(i);
+        const security& o = other->record();
+        if (other != panel && o.room_id == r.room_id && o.subnet_id == r.subnet_id && o.device_id == r.device_id
+            && o.area_no == r.area_no)
+            return other;
+    }
+    return nullptr;
+}
+
 SecurityItem* disarmSender(int roomId)
 {
     if (SecurityItem* owner = g_panicOwner.value(roomId))
@@ -78,6 +92,16 @@ SecurityItem::SecurityItem(security security, QColor color, QWidget* parent)
 SecurityItem::~SecurityItem()
 {
     g_panels.removeAll(this);
+    // A page that rebuilds its panels deletes the one that started a panic or its disarm;
+    // the room's newest panel goes on with it until the module answers.
+    if (!m_persistent || !isSetting() || finished || givenUp())
+        return;
+    if (SecurityItem* next = successorOf(this)) {
+        g_panicOwner[m_security.room_id] = next;
+        next->mode = mode;
+        next->silentPanicPending = silentPanicPending;
+        next->startSetExchange(true);
+    }
 }
 
 bool SecurityItem::isSecurity() const
@@ -129,7 +153,12 @@ void SecurityItem::stopRefresh()
     // A panic and the disarm that ends it go on until the module answers.
     if (m_persistent && isSetting())
         return;
+    // A mode change left before the module answered is not shown as done: the marks go
+    // back to what the module last confirmed.
+    const bool unanswered = isSetting() && !acknowledged && !finished && !givenUp();
     resetExchange();
+    if (unanswered)
+        onGiveUp();
 }
 
 void SecurityItem::startSetExchange(bool persistent)
@@ -209,10 +238,13 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         updateStatus();
         generateLog();
     } else if (reply.opcode == Opcode::reply(Opcode::setSecurityPanic)) {
-        if (value == 4) {
+        // During a mode change only the answer to the panic it sent ends it; a late answer
+        // to an earlier panic or silent panic leaves the change waiting for its own.
+        const bool setting = isSetting() && !finished;
+        if (value == 4 && (!setting || (mode == 4 && !acknowledged))) {
             m_confirmedMode = 4;
             finished = true;
-        } else if (value == 0) {
+        } else if (value == 0 && (!setting || (acknowledged && silentPanicPending))) {
             silentPanicPending = false;
             finished = true;
         }

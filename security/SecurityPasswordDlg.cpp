@@ -45,6 +45,10 @@ SecurityPasswordDlg::SecurityPasswordDlg(QWidget* parent)
     pushButtonOk = new QtMaterialFlatButton(tr("Confirm"), Material::RaisedPrimaryPreset, this);
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &SecurityPasswordDlg::pushButtonOk_clicked);
     connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &SecurityPasswordDlg::close);
+    // Return confirms what was typed.
+    pushButtonCancel->setAutoDefault(false);
+    pushButtonOk->setAutoDefault(false);
+    pushButtonOk->setDefault(true);
 
     QHBoxLayout* buttons = new QHBoxLayout();
     buttons->addWidget(pushButtonCancel);

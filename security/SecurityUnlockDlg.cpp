@@ -1,5 +1,6 @@
 #include "security/SecurityUnlockDlg.h"
 
+#include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLineEdit.h"
 #include "security/SecurityPasswordRule.h"
 #include "store/AreaPasswords.h"
@@ -15,6 +16,10 @@ SecurityUnlockDlg::SecurityUnlockDlg(QWidget* parent)
     resize(400, 300);
     setFixedHeight(210);
     applySecurityPasswordRule(passwordEdit());
+    // Return confirms what was typed.
+    cancelButton()->setAutoDefault(false);
+    confirmButton()->setAutoDefault(false);
+    confirmButton()->setDefault(true);
 }
 
 SecurityUnlockDlg::~SecurityUnlockDlg() = default;

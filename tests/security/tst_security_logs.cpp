@@ -345,6 +345,20 @@ private slots:
         QVERIFY(!page.isDragging());
         QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(684, 660));
         QCOMPARE(back.count(), 1);
+
+        // A quick slide whose pointer passes the end beside the track also ends the panic,
+        // whether a move or only the release lands there.
+        for (bool moved : {true, false}) {
+            back.clear();
+            page.grab();
+            QTest::mousePress(&page, Qt::LeftButton, Qt::NoModifier, QPoint(330, 660));
+            dragTo(&page, QPoint(600, 660));
+            if (moved)
+                dragTo(&page, QPoint(760, 665));
+            QTest::mouseRelease(&page, Qt::LeftButton, Qt::NoModifier, QPoint(760, 665));
+            QCOMPARE(back.count(), 1);
+            QVERIFY(!page.isDragging());
+        }
     }
 
 private:

@@ -11,7 +11,9 @@
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
+#include "operate/PageDeviceOperate.h"
 #include "operate/PageRoomOperateTabs.h"
+#include "operate/RoomItem.h"
 #include "security/SecurityItem.h"
 #include "security/SecurityMenuBarItem.h"
 #include "security/SecurityModeItem.h"
@@ -236,8 +238,16 @@ private slots:
         QCOMPARE(pages.at(1).at(2).toString(), QString::number(kRoom));
     }
 
-    void lostConnectionRestoresConfirmedMode()
+    void unansweredChangeRestoresConfirmedMode_data()
     {
+        QTest::addColumn<bool>("pageLeft");
+        QTest::newRow("lost connection") << false;
+        QTest::newRow("page left before the answer") << true;
+    }
+
+    void unansweredChangeRestoresConfirmedMode()
+    {
+        QFETCH(bool, pageLeft);
         m_module.sim->setMode(1, 2);
         SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
         panel.show();
@@ -249,10 +259,16 @@ private slots:
         SecurityUnlockDlg::answerNext(kUnlock);
         QTest::mouseClick(tileOf(panel, 3), Qt::LeftButton);
         QCOMPARE(panel.checkedMode(), 3);
-        QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+        if (pageLeft) {
+            panel.hide();
+            emit gl_socket.signalsStopRefresh(false);
+            QVERIFY(!panel.isExchangeRunning());
+        } else {
+            QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+            QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 10);
+        }
         QCOMPARE(panel.checkedMode(), 2);
         QCOMPARE(panel.currentMode(), 2);
-        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 10);
     }
 
     void disarmAfterPanicFromOnePanelOnly()
@@ -297,18 +313,80 @@ private slots:
         QVERIFY(!strip.isExchangeRunning());
     }
 
+    void disarmGoesOnWhenTheListRebuildsItsPanels()
+    {
+        registerSecurityPages();
+        // Going back re-enters the room list, which rebuilds its panels before they hear of it.
+        QObject back;
+        connect(&gl_socket, &BroadcastSocket::signalsPageBack, &back, [] {
+            emit gl_socket.signalsStopRefresh(false);
+            emit gl_socket.signalsPageEnter("", "");
+        });
+        PageDeviceOperateSecurity page("Security", "Security", nullptr);
+        page.show();
+        const auto panelOfRoom = [&page]() -> SecurityItem* {
+            for (RoomItem* room : page.roomItems())
+                if (room->roomId() == kRoom && !room->items().isEmpty())
+                    return qobject_cast<SecurityItem*>(room->items().first());
+            return nullptr;
+        };
+        emit gl_socket.signalsPageEnter("", "");
+        QTRY_VERIFY(!page.isRefreshRunning());
+        SecurityItem* panel = panelOfRoom();
+        QVERIFY(panel);
+        QTest::mousePress(panel->menu()->sos(), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            panel->menu()->slotsDelayPanic();
+        page.hide();
+        emit gl_socket.signalsStopRefresh(false);
+        QTRY_COMPARE(m_module.sim->mode(1), 4);
+        QTRY_VERIFY(panel->isFinished());
+
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_module.sim->dropNext(Opcode::setSecurityMode);
+        page.show();
+        emit gl_socket.signalsPageBack(kRoom);
+        QTRY_COMPARE(m_module.sim->mode(1), 6);
+        QTRY_VERIFY(!page.isRefreshRunning());
+        QVERIFY(panelOfRoom());
+        QCOMPARE(panelOfRoom()->checkedMode(), 6);
+        QVERIFY(notices(info).isEmpty());
+    }
+
+    void latePanicReplyDoesNotEndAModeChange_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("silent panic") << 0;
+        QTest::newRow("panic") << 4;
+    }
+
+    void latePanicReplyDoesNotEndAModeChange()
+    {
+        QFETCH(int, value);
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        m_module.device->setSilent(true);
+        SecurityUnlockDlg::answerNext(kUnlock);
+        QTest::mouseClick(tileOf(panel, 3), Qt::LeftButton);
+        // An answer to a panic of an earlier exchange is no answer to this change.
+        QVERIFY(sendReply(Opcode::setSecurityPanic, 70, 1, quint8(value)));
+        QTest::qWait(60);
+        QVERIFY(!panel.isFinished());
+        QVERIFY(panel.isExchangeRunning());
+        m_module.device->setSilent(false);
+        QTRY_VERIFY(panel.isFinished());
+        QCOMPARE(panel.confirmedMode(), 3);
+        QCOMPARE(m_module.sim->mode(1), 3);
+    }
+
     void repliesForAnotherAreaOrModuleIgnored()
     {
         SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
         panel.show();
         m_module.device->setSilent(true);
         panel.getStatus(0);
-        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
         const auto send = [&](quint8 device, quint8 area, quint8 mode) {
-            QVERIFY(m_project->bus().sendRaw(
-                SimFrame::command(host, 1, device, 0, Opcode::reply(Opcode::readSecurityMode), 1, 254,
-                                  QByteArray().append(char(area)).append(char(mode))),
-                QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+            QVERIFY(sendReply(Opcode::readSecurityMode, device, area, mode));
         };
         send(70, 2, 3);
         send(71, 1, 3);
@@ -373,6 +451,15 @@ private slots:
     }
 
 private:
+    // A reply to the request opcode from module 1-device, content [area, value].
+    bool sendReply(quint16 request, quint8 device, quint8 area, quint8 value)
+    {
+        const QByteArray host = SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost));
+        return m_project->bus().sendRaw(SimFrame::command(host, 1, device, 0, Opcode::reply(request), 1, 254,
+                                                          QByteArray().append(char(area)).append(char(value))),
+                                        QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort());
+    }
+
     TestProject* m_project = nullptr;
     TestSecurityModule m_module{};
 };

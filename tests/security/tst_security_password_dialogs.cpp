@@ -59,6 +59,7 @@ private slots:
     void change();
     void changeUsesConfiguredDefault();
     void hooksRunTheDialogs();
+    void returnConfirms();
 
 private:
     QScopedPointer<TestProject> m_project;
@@ -250,6 +251,29 @@ void TestSecurityPasswordDialogs::hooksRunTheDialogs()
     QVERIFY(!runSecurityUnlockDialog(kRoom));
     SecurityUnlockDlg::answerNext("1111");
     QVERIFY(runSecurityUnlockDialog(kRoom));
+}
+
+void TestSecurityPasswordDialogs::returnConfirms()
+{
+    // Return in the last field confirms what was typed; it never cancels it unseen.
+    setRow(QVariant("1111"), QVariant("2222"));
+    SecurityPasswordDlg change(nullptr);
+    change.roomId = kRoom;
+    change.initDlgCtrl();
+    change.show();
+    typeInto(change.oldEdit(), "1111");
+    typeInto(change.newEdit(), "3333");
+    typeInto(change.confirmEdit(), "3333");
+    QTest::keyClick(change.confirmEdit(), Qt::Key_Return);
+    QCOMPARE(change.result(), int(QDialog::Accepted));
+    QCOMPARE(rowOf(kRoom), QStringList{"1,70,1,3333,2222"});
+
+    SecurityUnlockDlg unlock(nullptr);
+    unlock.roomId = kRoom;
+    unlock.show();
+    typeInto(unlock.passwordEdit(), "3333");
+    QTest::keyClick(unlock.passwordEdit(), Qt::Key_Return);
+    QCOMPARE(unlock.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestSecurityPasswordDialogs)
