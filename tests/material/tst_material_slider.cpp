@@ -223,6 +223,7 @@ void TestMaterialSlider::ringFollowsRangeChange()
     QFETCH(int, newMinimum);
     QFETCH(bool, ring);
     Host host;
+    QTRY_VERIFY(host.machine()->isRunning());
     QtMaterialSliderThumb *thumb = host.thumb();
     host.slider->setValue(value);
     QTRY_COMPARE(thumb->fillColor(), value == 0 ? QColor(Qt::black) : QColor("#2196F3"));
