@@ -29,13 +29,16 @@ void QtMaterialSlideLayoutPrivate::finishSlide()
 {
     Q_Q(QtMaterialSlideLayout);
 
-    if (oldPage && newPage) {
-        QWidget *leaving = oldPage;
-        QWidget *arriving = newPage;
-        oldPage = nullptr;
-        newPage = nullptr;
+    QWidget *leaving = oldPage;
+    QWidget *arriving = newPage;
+    oldPage = nullptr;
+    newPage = nullptr;
+    if (leaving && arriving) {
         leaving->hide();
         q->setCurrentWidget(arriving);
+    } else if (leaving) {
+        // The arriving page went away during the slide: the leaving one stays in view.
+        leaving->move(0, 0);
     }
 }
 

@@ -252,6 +252,10 @@ void QtMaterialSlider::sliderChange(SliderChange change)
         if (minimum() == d->oldValue)
             d->stateMachine->postEvent(new QtMaterialStateTransitionEvent(SliderLeftMinimumTransition));
         d->oldValue = value();
+    } else if (change == QAbstractSlider::SliderRangeChange && d->stateMachine) {
+        // A new minimum can reach or leave the value without changing it.
+        d->stateMachine->postEvent(new QtMaterialStateTransitionEvent(
+            value() == minimum() ? SliderReachedMinimumTransition : SliderLeftMinimumTransition));
     }
 
     updateThumbOffset();

@@ -53,6 +53,8 @@ private slots:
     void dragThumb();
     void maximumTriggersAction();
     void ringAtMinimum();
+    void ringFollowsRangeChange_data();
+    void ringFollowsRangeChange();
     void rendersTrackAndThumb();
     void rendersDisabled();
     void hoverPulses();
@@ -204,6 +206,32 @@ void TestMaterialSlider::ringAtMinimum()
     host.slider->setValue(0);
     QTRY_COMPARE(thumb->fillColor(), QColor(Qt::black));
     QTRY_COMPARE(thumb->borderWidth(), 2.0);
+}
+
+void TestMaterialSlider::ringFollowsRangeChange_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("newMinimum");
+    QTest::addColumn<bool>("ring");
+    QTest::newRow("minimum lowered below the value") << 0 << -10 << false;
+    QTest::newRow("minimum raised to the value") << 30 << 30 << true;
+}
+
+void TestMaterialSlider::ringFollowsRangeChange()
+{
+    QFETCH(int, value);
+    QFETCH(int, newMinimum);
+    QFETCH(bool, ring);
+    Host host;
+    QTRY_VERIFY(host.machine()->isRunning());
+    QtMaterialSliderThumb *thumb = host.thumb();
+    host.slider->setValue(value);
+    QTRY_COMPARE(thumb->fillColor(), value == 0 ? QColor(Qt::black) : QColor("#2196F3"));
+
+    host.slider->setRange(newMinimum, 100);
+    QCOMPARE(host.slider->value(), value);
+    QTRY_COMPARE(thumb->fillColor(), ring ? QColor(Qt::black) : QColor("#2196F3"));
+    QTRY_COMPARE(thumb->borderWidth(), ring ? 2.0 : 0.0);
 }
 
 void TestMaterialSlider::rendersTrackAndThumb()

@@ -19,6 +19,7 @@ private slots:
     void interruptedSlideCompletesAtOnce();
     void geometryGoesToCurrentPage();
     void finishesByItself();
+    void arrivingPageDeletedDuringSlide();
 
 private:
     QParallelAnimationGroup *group() const { return m_layout->findChild<QParallelAnimationGroup *>(); }
@@ -160,6 +161,18 @@ void TestSlideLayout::finishesByItself()
     QTRY_COMPARE(m_layout->currentIndex(), 1);
     QVERIFY(m_pages[0]->isHidden());
     QCOMPARE(m_pages[1]->pos(), QPoint(0, 0));
+}
+
+void TestSlideLayout::arrivingPageDeletedDuringSlide()
+{
+    m_layout->setAnimationDuration(30);
+    m_layout->slideToIndex(1);
+    group()->setCurrentTime(15);
+    delete m_pages.takeAt(1);
+    QTRY_COMPARE(group()->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(m_layout->currentWidget(), m_pages[0]);
+    QVERIFY(m_pages[0]->isVisible());
+    QCOMPARE(m_pages[0]->pos(), QPoint(0, 0));
 }
 
 QTEST_MAIN(TestSlideLayout)
