@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using namespace MessagesTest;
 
@@ -82,6 +83,8 @@ private:
     {
         return insertLogRow(messageId, type, 0, "2026-12-14 09:00:00", panelId, roomId);
     }
+    void floodDrawnInIntervals(const QList<int>& ids, int first, int type, QWidget* drawn, int intervalMs,
+                               const std::function<void(int)>& afterEach);
     QList<int> shownIds() const
     {
         QList<int> ids;
@@ -279,25 +282,34 @@ void TestMessageBar::rowsAcrossPages()
 
 // Messages that come one by one in quick succession: every one gets its row at once, but the
 // bar is drawn about once per interval, not once per message, and ends with all rows shown.
-void TestMessageBar::floodIsDrawnInIntervals()
+// Sends the messages from index first on, one per turn of the event loop, and checks that
+// the widget was drawn about once per interval, not once per message.
+void TestMessageBar::floodDrawnInIntervals(const QList<int>& ids, int first, int type, QWidget* drawn,
+                                           int intervalMs, const std::function<void(int)>& afterEach)
 {
     int paints = 0;
-    PaintCounter counter(bar->canvas()->viewport(), paints);
+    PaintCounter counter(drawn, paints);
     QApplication::processEvents();
     paints = 0;
-    QList<int> ids;
-    for (int i = 0; i < 40; ++i)
-        ids << add(kServiceMessage, 0);
     QElapsedTimer spent;
     spent.start();
-    for (int i = 0; i < ids.size(); ++i) {
-        emit gl_socket.signalsAppendMessage(messageOf(ids.at(i), 0));
-        QCOMPARE(bar->items().size(), i + 1);
+    for (int i = first; i < ids.size(); ++i) {
+        emit gl_socket.signalsAppendMessage(messageOf(ids.at(i), type));
+        afterEach(i);
         QApplication::processEvents();
     }
     const qint64 elapsed = spent.elapsed();
-    QVERIFY2(paints <= elapsed / MessageBar::kShowIntervalMs + 2,
+    QVERIFY2(paints <= elapsed / intervalMs + 2,
              qPrintable(QString("%1 pictures in %2 ms").arg(paints).arg(elapsed)));
+}
+
+void TestMessageBar::floodIsDrawnInIntervals()
+{
+    QList<int> ids;
+    for (int i = 0; i < 40; ++i)
+        ids << add(kServiceMessage, 0);
+    floodDrawnInIntervals(ids, 0, 0, bar->canvas()->viewport(), MessageBar::kShowIntervalMs,
+                          [this](int i) { QCOMPARE(bar->items().size(), i + 1); });
     QTRY_VERIFY(bar->items().last()->isVisible());
     for (MessageItem* item : bar->items())
         QVERIFY(item->isVisible());
@@ -315,20 +327,8 @@ void TestMessageBar::alarmFloodCountedInIntervals()
     emit gl_socket.signalsAppendMessage(messageOf(ids.first(), 1));
     QVERIFY(QTest::qWaitForWindowExposed(popUp));
     QCOMPARE(popUp->positionLabel()->text(), QString("1/1"));
-    int paints = 0;
-    PaintCounter counter(popUp, paints);
-    QApplication::processEvents();
-    paints = 0;
-    QElapsedTimer spent;
-    spent.start();
-    for (int i = 1; i < ids.size(); ++i) {
-        emit gl_socket.signalsAppendMessage(messageOf(ids.at(i), 1));
-        QCOMPARE(popUp->getRecords().size(), i + 1);
-        QApplication::processEvents();
-    }
-    const qint64 elapsed = spent.elapsed();
-    QVERIFY2(paints <= elapsed / AlarmDlg::kPositionIntervalMs + 2,
-             qPrintable(QString("%1 pictures in %2 ms").arg(paints).arg(elapsed)));
+    floodDrawnInIntervals(ids, 1, 1, popUp, AlarmDlg::kPositionIntervalMs,
+                          [popUp](int i) { QCOMPARE(popUp->getRecords().size(), i + 1); });
     QTRY_COMPARE(popUp->positionLabel()->text(), QString("1/40"));
     QCOMPARE(popUp->getCurrentRecord().id, ids.first());
 }

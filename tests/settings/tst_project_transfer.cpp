@@ -71,6 +71,15 @@ QByteArray zipOf(const QList<QPair<QString, QByteArray>>& entries, const QString
     return f.readAll();
 }
 
+// Shows the dialog and starts waiting for a computer sending with code 42.
+bool waitForSender(ProjectDownloadDlg& download)
+{
+    download.show();
+    download.codeEdit()->setText("42");
+    download.deviceButton()->click();
+    return download.receiver() != nullptr;
+}
+
 quint16 closedPort()
 {
     QTcpServer s;
@@ -663,10 +672,7 @@ void TestProjectTransfer::receiverRefusesHostileArchive()
     const QStringList before = projectList();
     const QStringList entries = databaseFolderEntries();
     ProjectDownloadDlg download;
-    download.show();
-    download.codeEdit()->setText("42");
-    download.deviceButton()->click();
-    QVERIFY(download.receiver());
+    QVERIFY(waitForSender(download));
     const quint16 port = download.receiver()->serverPort();
 
     const QString path = scratch.filePath("hostile.zip");
@@ -690,10 +696,7 @@ void TestProjectTransfer::receiverRefusesOversizedBody()
 {
     const QStringList before = projectList();
     ProjectDownloadDlg download;
-    download.show();
-    download.codeEdit()->setText("42");
-    download.deviceButton()->click();
-    QVERIFY(download.receiver());
+    QVERIFY(waitForSender(download));
     download.receiver()->setMaxBodySize(1000);
     const quint16 port = download.receiver()->serverPort();
 
@@ -732,10 +735,7 @@ void TestProjectTransfer::receiverWaitsOnAfterBadRequest()
     QFETCH(QString, notice);
     const QStringList before = projectList();
     ProjectDownloadDlg download;
-    download.show();
-    download.codeEdit()->setText("42");
-    download.deviceButton()->click();
-    QVERIFY(download.receiver());
+    QVERIFY(waitForSender(download));
     const quint16 port = download.receiver()->serverPort();
     QSignalSpy notices(&download, &MyDialog::signalsInformation);
 
