@@ -158,7 +158,7 @@ void SecurityItem::stopRefresh()
     const bool unanswered = isSetting() && !acknowledged && !finished && !givenUp();
     resetExchange();
     if (unanswered)
-        onGiveUp();
+        restoreConfirmedMode();
 }
 
 void SecurityItem::startSetExchange(bool persistent)
@@ -260,7 +260,11 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
 
 void SecurityItem::onGiveUp()
 {
-    // The marks go back to what the module last confirmed.
+    restoreConfirmedMode();
+}
+
+void SecurityItem::restoreConfirmedMode()
+{
     if (m_confirmedMode >= 0) {
         mode = m_confirmedMode;
         updateStatus();

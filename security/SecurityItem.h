@@ -60,6 +60,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The marks go back to the mode the module last confirmed.
+    void restoreConfirmedMode();
     void resetExchange();
     // Starts a set exchange for mode; persistent ones survive page changes.
     void startSetExchange(bool persistent);
