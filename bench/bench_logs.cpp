@@ -328,7 +328,7 @@ struct PageCost {
 };
 
 // Entry into the log page and one step of the start date's day field, each until the page is
-// laid out and painted; medians of five.
+// laid out and painted; medians of nine.
 PageCost pageCost(int rows)
 {
     freshProject(QString("scale%1").arg(rows));
@@ -338,7 +338,7 @@ PageCost pageCost(int rows)
     page.show();
     QApplication::processEvents();
     QVector<double> entries, steps;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 9; ++run) {
         entries.append(msOf([&] {
             emit gl_socket.signalsPageEnter("", "");
             settleAll(page);
