@@ -5,6 +5,7 @@
 class HomeManagerItem;
 class QLayout;
 class QGridLayout;
+class QtMaterialCanvas;
 
 namespace Ui {
 class PageHome;
@@ -20,19 +21,32 @@ public:
     ~PageHome() override;
 
     HomeManagerItem* homeStrip() const { return m_strip; }
+    // The scrolling areas of the strip and of the category tiles.
+    QtMaterialCanvas* stripArea() const { return m_stripArea; }
+    QtMaterialCanvas* categoryArea() const { return m_categoryArea; }
     QGridLayout* categoryGrid() const { return m_categories; }
 
     // Captions (page ids) and pictures of the category tiles, in grid order.
     static QStringList categoryCaptions();
     static QStringList categoryPictures();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private slots:
     void slotsPageEnter();
 
 private:
+    static constexpr int kTileSide = 192;
+    static constexpr int kMinStripHeight = 80;
+
     QLayout* preInit();
+    // Gives the strip the height the page can spare beyond one row of category tiles.
+    void fitStrip();
 
     HomeManagerItem* m_strip;
     Ui::PageHome* ui;
     QGridLayout* m_categories = nullptr;
+    QtMaterialCanvas* m_stripArea = nullptr;
+    QtMaterialCanvas* m_categoryArea = nullptr;
 };
