@@ -1,6 +1,8 @@
 #include "PageHome.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
@@ -34,7 +36,12 @@ PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, nam
 
     m_strip = new HomeManagerItem(nullptr);
     // On a short screen the strip gives up height first and scrolls within its area.
-    m_stripArea = new QtMaterialCanvas(Qt::Vertical, this);
+    m_stripArea = new QScrollArea(this);
+    m_stripArea->setFrameShape(QFrame::NoFrame);
+    m_stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_stripArea->setStyleSheet("QScrollArea{background:transparent;}");
+    m_stripArea->viewport()->setAutoFillBackground(false);
     m_stripArea->setWidget(m_strip);
     m_stripArea->setWidgetResizable(true);
     m_stripArea->setFixedHeight(m_strip->height());
@@ -94,10 +101,10 @@ QLayout* PageHome::preInit()
 
     const QStringList captions = categoryCaptions();
     const QStringList pictures = categoryPictures();
-    QList<QWidget*> tiles;
     for (int i = 0; i < captions.size(); ++i)
-        tiles.append(new SettingItem(captions.at(i), pictures.at(i), 128, 128, kTileSide, kTileSide, nullptr));
-    placeTiles(m_categories, tiles, geometry.columns);
+        m_tiles.append(new SettingItem(captions.at(i), pictures.at(i), 128, 128, kTileSide, kTileSide, nullptr));
+    m_columns = geometry.columns;
+    placeTiles(m_categories, m_tiles, m_columns);
     return m_categories;
 }
 
@@ -105,6 +112,7 @@ void PageHome::resizeEvent(QResizeEvent* event)
 {
     MyDialog::resizeEvent(event);
     fitStrip();
+    fitColumns();
 }
 
 void PageHome::fitStrip()
@@ -118,6 +126,29 @@ void PageHome::fitStrip()
     const QMargins margins = page ? page->contentsMargins() : QMargins();
     const int free = height() - margins.top() - margins.bottom() - spacing - oneRow;
     m_stripArea->setFixedHeight(qBound(kMinStripHeight, free, m_strip->height()));
+}
+
+void PageHome::fitColumns()
+{
+    // Rows as wide as the screen are kept while they fit in the area; a narrower area (a
+    // small screen less the page's margins) gets fewer columns rather than cut-off tiles.
+    QLayout* page = layout();
+    QWidget* box = m_categoryArea->widget();
+    const QMargins pageMargins = page ? page->contentsMargins() : QMargins();
+    const int available = width() - pageMargins.left() - pageMargins.right() - box->contentsMargins().left()
+                          - box->contentsMargins().right() - m_categories->contentsMargins().left()
+                          - m_categories->contentsMargins().right()
+                          - m_categoryArea->verticalScrollBar()->sizeHint().width();
+    TileGrid geometry = tileGridFor(screen_cx, kTileSide);
+    if (geometry.columns * kTileSide + (geometry.columns - 1) * geometry.spacing > available)
+        geometry = tileGridFor(available, kTileSide);
+    if (geometry.columns == m_columns && geometry.spacing == m_categories->horizontalSpacing())
+        return;
+    for (QWidget* tile : qAsConst(m_tiles))
+        m_categories->removeWidget(tile);
+    m_columns = geometry.columns;
+    m_categories->setHorizontalSpacing(geometry.spacing);
+    placeTiles(m_categories, m_tiles, m_columns);
 }
 
 void PageHome::slotsPageEnter()

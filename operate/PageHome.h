@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
+
 #include "shell/MyDialog.h"
 
 class HomeManagerItem;
 class QLayout;
 class QGridLayout;
 class QtMaterialCanvas;
+class QScrollArea;
 
 namespace Ui {
 class PageHome;
@@ -22,7 +25,7 @@ public:
 
     HomeManagerItem* homeStrip() const { return m_strip; }
     // The scrolling areas of the strip and of the category tiles.
-    QtMaterialCanvas* stripArea() const { return m_stripArea; }
+    QScrollArea* stripArea() const { return m_stripArea; }
     QtMaterialCanvas* categoryArea() const { return m_categoryArea; }
     QGridLayout* categoryGrid() const { return m_categories; }
 
@@ -43,10 +46,14 @@ private:
     QLayout* preInit();
     // Gives the strip the height the page can spare beyond one row of category tiles.
     void fitStrip();
+    // Lays the category tiles out in as many columns as the area shows whole.
+    void fitColumns();
 
     HomeManagerItem* m_strip;
     Ui::PageHome* ui;
     QGridLayout* m_categories = nullptr;
-    QtMaterialCanvas* m_stripArea = nullptr;
+    QScrollArea* m_stripArea = nullptr;
     QtMaterialCanvas* m_categoryArea = nullptr;
+    QList<QWidget*> m_tiles;
+    int m_columns = 1;
 };
