@@ -9,6 +9,7 @@
 #include "items/ReadingText.h"
 #include "security/SecuritySensorItem.h"
 #include "security/SecuritySensorRecords.h"
+#include "shell/PictureCache.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
@@ -116,11 +117,8 @@ QString SecuritySensor3DViewItem::picturePath() const
         name += ".png";
     if (!pictureName.contains("photo"))
         return ":/myImages/png/3d_view/" + name;
-    QString project;
-    if (!getCurrentProject(project))
-        return QString();
-    const QString folder = gl_curPath + "/database/" + project;
-    if (!QDir(folder).exists())
+    const QString folder = PictureCache::instance().projectFolder();
+    if (folder.isEmpty() || !QDir(folder).exists())
         return QString();
     const QString file = folder + "/" + name;
     return QFile::exists(file) ? file : QString();
@@ -134,15 +132,15 @@ void SecuritySensor3DViewItem::paintEvent(QPaintEvent* event)
     const int h = height();
     const QString path = picturePath();
     if (!path.isEmpty())
-        painter.drawPixmap(QRect(10, 10, w - 20, h - 20), QPixmap(path));
+        PictureCache::draw(painter, QRect(10, 10, w - 20, h - 20), path);
     const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom;
     for (const sensorMarker& m : qAsConst(markers)) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(31, 41, 51));
         painter.drawEllipse(QRect(m.xp1, m.yp1, 80, 80));
         const int state = m.tile->getSecuritySensorStatus().second;
-        painter.drawPixmap(QRect(m.xp1 + 32, m.yp1 + 10, 16, 16),
-                           QPixmap(SecuritySensorItem::iconPathOf(m.sensor, state)));
+        PictureCache::draw(painter, QRect(m.xp1 + 32, m.yp1 + 10, 16, 16),
+                           SecuritySensorItem::iconPathOf(m.sensor, state));
         drawReadingText(painter, QRect(m.xp1, m.yp1 + 49, 80, 20), flags, fieldText(m.sensor.sensor_remark),
                         Material::FontOverline, Qt::white, 80);
         const QColor color = state == 1 ? QColor(171, 210, 101) : state == 2 ? QColor(227, 81, 81) : QColor(Qt::white);
