@@ -52,6 +52,8 @@ public:
     virtual void getStatus(int ms);
     // True when the awaited reply came or the item gave up.
     bool status() const;
+    // True when the cycle ended with the awaited reply, not by giving up.
+    bool answered() const { return finished && !givenUp(); }
     // Starts a set cycle: one set tick at once, then one a second until confirmed.
     virtual void setStatus();
     // Describes the current state and hands it to commitLog.

@@ -115,6 +115,15 @@ bool RoomItem::status() const
     return true;
 }
 
+bool RoomItem::answered() const
+{
+    for (QWidget* item : items()) {
+        if (!RoomDevices::itemAnswered(item))
+            return false;
+    }
+    return true;
+}
+
 void RoomItem::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
