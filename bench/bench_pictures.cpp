@@ -33,9 +33,7 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 namespace
 {
@@ -127,9 +125,7 @@ int main(int argc, char** argv)
     QDir(dir.path()).mkpath("app");
     setSettingsHome(dir.path() + "/settings");
     setApplicationFolder(dir.path() + "/app");
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
     initConfig();
     QString error;
     if (!DemoProject::write(&error)) {

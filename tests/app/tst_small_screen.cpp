@@ -29,9 +29,7 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 class SmallScreen : public QObject
 {
@@ -58,9 +56,7 @@ void SmallScreen::initTestCase()
     QDir(m_dir.path()).mkpath("app");
     QCoreApplication::setOrganizationName("OVU");
     QCoreApplication::setApplicationName("RUR");
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
     setSettingsHome(m_dir.path() + "/settings");
     setApplicationFolder(m_dir.path() + "/app");
     initConfig();
