@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     initRurResources();
 #endif
     if (!prepareApplication())
-        return 0;
+        return startupExitStatus();
     wireApplication();
 
     MainWindow window(nullptr);
