@@ -35,6 +35,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -633,12 +634,13 @@ void TestProjectTransfer::codeSweepRefused()
     int sent = 0;
     for (int i = 1; i <= 10000; ++i) {
         const unsigned short code = static_cast<unsigned short>((shown + i) % 10000);
-        QByteArray bytes = frame;
-        auto* p = reinterpret_cast<unsigned char*>(bytes.data());
-        p[26] = static_cast<unsigned char>(code >> 8);
-        p[27] = static_cast<unsigned char>(code & 0xFF);
-        packCrc(p + 16, static_cast<unsigned short>(p[16] - 2));
-        QCOMPARE(sweeper.writeDatagram(bytes, QHostAddress::LocalHost, gl_socket.udpLocalPort()), qint64(bytes.size()));
+        std::vector<unsigned char> bytes(frame.begin(), frame.end());
+        bytes[26] = static_cast<unsigned char>(code >> 8);
+        bytes[27] = static_cast<unsigned char>(code & 0xFF);
+        packCrc(bytes.data() + 16, static_cast<unsigned short>(bytes[16] - 2));
+        QCOMPARE(sweeper.writeDatagram(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()),
+                                       QHostAddress::LocalHost, gl_socket.udpLocalPort()),
+                 qint64(bytes.size()));
         if (++sent % 40 == 0 || i == 10000)
             QTRY_COMPARE_WITH_TIMEOUT(heard, sent, 20000);
     }
