@@ -24,6 +24,7 @@ const char* const kImportStagingPrefix = ".import-";
 namespace {
 
 int g_maxEntries = 10000;
+qint64 g_maxUnpackedBytes = qint64(2) * 1024 * 1024 * 1024;
 std::function<void(const QString&)> g_importStep;
 
 void importStep(const QString& step)
@@ -31,7 +32,6 @@ void importStep(const QString& step)
     if (g_importStep)
         g_importStep(step);
 }
-qint64 g_maxUnpackedBytes = qint64(2) * 1024 * 1024 * 1024;
 
 void setError(QString* error, const QString& text)
 {
