@@ -173,6 +173,9 @@ void HttpClient::replyFinished(QNetworkReply* reply)
 {
     if (!m_tooLarge && !m_sinkFailed)
         takeReplyBytes(reply);
+    // The file holds every byte before anyone hears that the reply has ended.
+    if (auto* file = qobject_cast<QFileDevice*>(m_sink); file && !m_tooLarge && !m_sinkFailed && !file->flush())
+        m_sinkFailed = true;
     const bool failed = m_tooLarge || m_sinkFailed || reply->error() != QNetworkReply::NoError;
     if (failed) {
         // Nothing of a failed download stays behind.

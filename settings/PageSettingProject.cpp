@@ -8,6 +8,7 @@
 #include "settings/ProjectAddDlg.h"
 #include "settings/ProjectDownloadDlg.h"
 #include "settings/ProjectUploadDlg.h"
+#include "shell/OVUMessageBox.h"
 #include "shell/ProjectSettingItem.h"
 #include "store/FileHelpers.h"
 #include "store/ProjectList.h"
@@ -149,6 +150,12 @@ void PageSettingProject::slotsProjectDelete(QString projectName)
             continue;
         // The open project stays; its row offers no delete.
         if (projectName == current)
+            return;
+        // A whole installation goes with it: asked first, as for a room.
+        OVUMessageBox box(tr("Are you sure to delete project %1 and all the information associated with it?")
+                              .arg(projectName),
+                          500, 160, ovuMessageBoxCancelOk, nullptr);
+        if (box.exec() != QDialog::Accepted)
             return;
         if (!deleteProject(projectName)) {
             emit gl_socket.signalsInformation(tr("Failed to delete the project!"));

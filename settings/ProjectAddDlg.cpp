@@ -5,8 +5,8 @@
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
+#include "shell/OVUMessageBox.h"
 #include "store/DatabaseCloning.h"
-#include "store/FileHelpers.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
@@ -87,6 +87,25 @@ void ProjectAddDlg::pushButtonAdd_clicked()
         return;
     }
 
+    // A folder of that name without a list entry may be a project whose entry was lost: it
+    // is never deleted. Either it goes back on the list as it is, or another name is chosen.
+    const QString folder = projectFolderPath(name);
+    const QFileInfo place(folder);
+    const bool unlisted = place.exists() || place.isSymLink();
+    if (unlisted) {
+        if (!place.isDir() || place.isSymLink()) {
+            emit signalsInformation(tr("Please choose another name"));
+            return;
+        }
+        OVUMessageBox box(tr("A folder named %1 is not in the project list. Add it back to the list as it is?")
+                              .arg(name),
+                          500, 160, ovuMessageBoxCancelOk, nullptr);
+        if (box.exec() != QDialog::Accepted) {
+            emit signalsInformation(tr("Please choose another name"));
+            return;
+        }
+    }
+
     QString current;
     if (!getCurrentProject(current) || current.isEmpty())
         current = currentProjectName();
@@ -95,11 +114,12 @@ void ProjectAddDlg::pushButtonAdd_clicked()
         emit signalsInformation(tr("Failed to add the project"));
         return;
     }
-    const QString folder = projectFolderPath(name);
-    bool made = true;
-    if (QFileInfo::exists(folder))
-        made = removeDirInsideDatabase(folder);
-    made = made && makeProjectFolder(folder) && addDatabase(projectDatabasePath(name));
+    // A folder taken back keeps its database; one without gets a new one beside its files.
+    const QString database = projectDatabasePath(name);
+    const QFileInfo databaseFile(database);
+    bool made = makeProjectFolder(folder);
+    if (made && !(unlisted && (databaseFile.exists() || databaseFile.isSymLink())))
+        made = addDatabase(database);
 
     // Back to the current project's database.
     makeProjectFolder(projectFolderPath(current));

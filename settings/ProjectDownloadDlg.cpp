@@ -142,9 +142,18 @@ void ProjectDownloadDlg::pushButtonDownloadServer_clicked()
     labelPercent->setText("");
     downloading = true;
     newArchive();
-    if (!httpClient->download(HttpClient::projectServerUrl("/v1/dbDownload"), lineEditCode->text())) {
+    if (archivePath.isEmpty()) {
         downloading = false;
-        emit signalsInformation(tr("Downloading...,please wait a moment"));
+        emit signalsInformation(tr("Failed to open file!"));
+        return;
+    }
+    // Written to the staging file as it arrives; the client's cap counts the bytes as they come.
+    const bool busy = httpClient->isBusy();
+    if (!httpClient->download(HttpClient::projectServerUrl("/v1/dbDownload"), lineEditCode->text(), archivePath)) {
+        downloading = false;
+        // A file that cannot be written has been reported by the client.
+        if (busy)
+            emit signalsInformation(tr("Downloading...,please wait a moment"));
     }
 }
 
@@ -202,7 +211,12 @@ void ProjectDownloadDlg::slotsDownloadDB()
 
 void ProjectDownloadDlg::slotsDownloadServer(QByteArray data)
 {
-    slotsDownloadData(data);
+    // The client has written the body into the archive already; bytes handed over here
+    // (a client that kept them) are appended.
+    if (data.isEmpty())
+        m_received = QFileInfo(archivePath).size();
+    else
+        slotsDownloadData(data);
     slotsReplyFinished();
 }
 

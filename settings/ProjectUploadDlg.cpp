@@ -25,6 +25,7 @@ namespace {
 const unsigned short kAnnouncement = 0x2025;
 const unsigned char kTransferMark = 0x38;
 const int kRepeatSeconds = 10;
+const int kWrongCodesAllowed = 5;
 
 } // namespace
 
@@ -161,6 +162,7 @@ void ProjectUploadDlg::pushButtonSendToOtherDevice_clicked()
     pushButtonSendToOtherDevice->hide();
     requestList.clear();
     m_refused.clear();
+    m_wrongCodes.clear();
 }
 
 void ProjectUploadDlg::slotsReplyErrorString(QString errorString)
@@ -228,16 +230,24 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 
     if (labelCode->isHidden() || uploading || m_asking)
         return;
-    bool ok = false;
-    const uint shown = labelCode->text().toUInt(&ok);
-    if (!ok || shown != code)
-        return;
-
     // Only a receiver that speaks for itself, on one of our own networks.
     const QHostAddress announced(ip);
     if (port == 0 || !announced.isEqual(gl_socket.lastSender(), QHostAddress::ConvertV4MappedToIPv4) ||
         !isInLocalSubnet(announced))
         return;
+    // A receiver that has tried several codes is not heard again while this code is shown:
+    // sweeping all 10000 codes would take longer than the code lives. One whose user typed
+    // a wrong code and then the right one (the same wrong code announced again and again
+    // counts once) is still heard.
+    QSet<unsigned short>& wrong = m_wrongCodes[ip];
+    if (wrong.size() >= kWrongCodesAllowed)
+        return;
+    bool ok = false;
+    const uint shown = labelCode->text().toUInt(&ok);
+    if (!ok || shown != code) {
+        wrong.insert(code);
+        return;
+    }
 
     download_project_app request;
     std::memset(&request, 0, sizeof(request));

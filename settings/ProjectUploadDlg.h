@@ -2,6 +2,7 @@
 
 #include "settings/ProjectTransferDlg.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -74,6 +75,8 @@ private:
 
     QTemporaryDir m_staging;
     QSet<QString> m_refused;   // receivers the user declined ("ip:port")
+    // Distinct wrong codes each receiver address announced while this code is shown.
+    QHash<QString, QSet<unsigned short>> m_wrongCodes;
     bool m_asking = false;
     std::function<time_t()> m_clock;
 

@@ -2,6 +2,7 @@
 
 #include "link/BroadcastSocket.h"
 #include "shell/OVUMessageBox.h"
+#include "shell/Startup.h"
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
 #include "store/ProjectList.h"
@@ -40,15 +41,21 @@ bool switchToProject(const QString& chosen)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString path = projectDatabasePath(chosen);
 
-    if (isLegalFormat(path)) {
+    const DatabaseFileState state = checkDatabaseFile(path);
+    if (state == DatabaseFileState::NotWritable) {
+        // A healthy file that cannot be written is never offered for formatting.
+        reopenProjectDatabase(current);
+        emit gl_socket.signalsInformation(tr("The project database cannot be written"));
+        return false;
+    }
+    if (state == DatabaseFileState::Good) {
         if (!initDatabase(path)) {
             reopenProjectDatabase(current);
             emit gl_socket.signalsInformation(tr("database open error."));
             return false;
         }
     } else {
-        OVUMessageBox box(tr("Illegally formatted databases,the database will be formatted!"), 450, 160,
-                          ovuMessageBoxOkCancel);
+        OVUMessageBox box(formatQuestion(state == DatabaseFileState::Damaged), 450, 160, ovuMessageBoxOkCancel);
         if (box.exec() != QDialog::Accepted) {
             reopenProjectDatabase(current);
             return false;

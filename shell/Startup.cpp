@@ -32,7 +32,20 @@ void tell(const QStringList& notices)
     box.exec();
 }
 
+int g_exitStatus = 0;
+
 } // namespace
+
+QString formatQuestion(bool damaged)
+{
+    return damaged ? QObject::tr("The database is damaged,the database will be formatted! The damaged file is kept aside.")
+                   : QObject::tr("Illegally formatted databases,the database will be formatted!");
+}
+
+int startupExitStatus()
+{
+    return g_exitStatus;
+}
 
 bool openStartupProject()
 {
@@ -41,8 +54,7 @@ bool openStartupProject()
     tell(report.notices);
     if (report.needsFormat) {
         // The same check and question as a project switch: the damaged file is kept aside.
-        OVUMessageBox box(QObject::tr("Illegally formatted databases,the database will be formatted!"), 450, 160,
-                          ovuMessageBoxOkCancel, nullptr);
+        OVUMessageBox box(formatQuestion(report.damaged), 450, 160, ovuMessageBoxOkCancel, nullptr);
         if (box.exec() != QDialog::Accepted)
             return false;
         const QString aside = moveInvalidDatabaseAside(report.databasePath);
@@ -73,6 +85,7 @@ bool prepareApplication()
         screen_cy = geometry.height();
     }
 
+    g_exitStatus = 0;
     if (checkOnly()) {
         OVUMessageBox box(QObject::tr("The software has been opened!"), 450, 160, ovuMessageBoxOk, nullptr);
         box.exec();
@@ -80,8 +93,11 @@ bool prepareApplication()
     }
 
     initConfig();
-    if (!openStartupProject())
+    if (!openStartupProject()) {
+        // Nothing could be opened: the program ends as a failure.
+        g_exitStatus = 1;
         return false;
+    }
     // A removed room's messages leave the message bar and the room tiles.
     setRoomRemovedHandler([](int roomId, int type) { emit gl_socket.signalsRemoveMessage(roomId, type); });
     return true;

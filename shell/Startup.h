@@ -12,10 +12,18 @@ void setHighDpiAttributes();
 // aside). False when no project database could be opened (or the user declined).
 bool openStartupProject();
 
+// The question asked before a database that failed its check is replaced (kept aside):
+// one text for a file that is no project database, one for a damaged one.
+QString formatQuestion(bool damaged);
+
 // After the application object exists: organisation and application names, the primary
 // screen's size into screen_cx and screen_cy, the single-instance test, the settings and the
-// current project. False when another instance runs (the user has been told).
+// current project. False when another instance runs or no project database could be opened
+// (the user has been told).
 bool prepareApplication();
+// The exit status after prepareApplication returned false: 1 when no project database could
+// be opened, 0 when another instance runs.
+int startupExitStatus();
 
 // The program's own options: "--simulator" points the link at rur-sim on this computer
 // (every network style, see link/SimulatorPorts.h). Call after the application object exists.

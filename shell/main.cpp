@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     readCommandLine(QApplication::arguments());
     initRurResources();
     if (!prepareApplication())
-        return 0;
+        return startupExitStatus();
     wireApplication();
 
     MainWindow window(nullptr);

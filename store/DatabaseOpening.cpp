@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <unistd.h>
+
 namespace {
 
 const double kSchemaVersion = 3.07;
@@ -172,20 +174,93 @@ bool initDatabase(const QString& path)
     return gl_sqlite3db.isOpen();
 }
 
-bool isLegalFormat(const QString& path)
+namespace {
+
+// Writable for this user, and not made read-only for its owner when that is this user
+// (a superuser could write it anyway, but the file was meant to stay as it is).
+bool isWritableEntry(const QFileInfo& info)
+{
+    if (!info.isWritable())
+        return false;
+    return info.ownerId() != uint(::geteuid()) || info.permission(QFileDevice::WriteOwner);
+}
+
+// Log files of a read-only start: an empty write-ahead log and its index that cannot be
+// written. They hold nothing; SQLite makes them again.
+void removeStaleLogFiles(const QString& path)
+{
+    const QFileInfo wal(path + "-wal");
+    const QFileInfo shm(path + "-shm");
+    if (!wal.exists() && !shm.exists())
+        return;
+    if (wal.exists() && wal.size() != 0)
+        return;
+    if ((wal.exists() && !isWritableEntry(wal)) || (shm.exists() && !isWritableEntry(shm))) {
+        QFile::remove(wal.filePath());
+        QFile::remove(shm.filePath());
+    }
+}
+
+bool hasSqliteHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+} // namespace
+
+bool isDatabaseWritable(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!isWritableEntry(QFileInfo(file.absolutePath())))
+        return false;
+    if (!file.exists())
+        return true;
+    if (!isWritableEntry(file))
+        return false;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QFileInfo log(path + suffix);
+        if (log.exists() && !isWritableEntry(log))
+            return false;
+    }
+    return true;
+}
+
+DatabaseFileState checkDatabaseFile(const QString& path)
 {
     gl_sqlite3db.close();
     gl_sqlite3db.setDbName(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    if (!gl_sqlite3db.tableExists("tbl_version"))
-        return false;
-    if (!gl_sqlite3db.fieldExists("name", "tbl_version"))
-        return false;
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return DatabaseFileState::Missing;
+    if (!info.isFile())
+        return DatabaseFileState::NotDatabase;
+    if (isWritableEntry(info) && isWritableEntry(QFileInfo(info.absolutePath())))
+        removeStaleLogFiles(path);
+    // Opening it would make log files that this user cannot use later.
+    if (!isDatabaseWritable(path))
+        return DatabaseFileState::NotWritable;
+    const bool sqlite = hasSqliteHeader(path);
+    if (sqlite) {
+        QSqlQuery check = gl_sqlite3db.execQuery("pragma quick_check");
+        const bool intact = check.isActive() && check.next() && check.value(0).toString() == "ok";
+        check.finish();
+        if (!intact)
+            return DatabaseFileState::Damaged;
+    }
+    if (!gl_sqlite3db.tableExists("tbl_version") || !gl_sqlite3db.fieldExists("name", "tbl_version"))
+        return DatabaseFileState::NotDatabase;
     QString name;
     if (!getTextFromDb("select name from tbl_version", "name", name))
-        return false;
-    return name == "bms";
+        return DatabaseFileState::NotDatabase;
+    return name == "bms" ? DatabaseFileState::Good : DatabaseFileState::NotDatabase;
+}
+
+bool isLegalFormat(const QString& path)
+{
+    return checkDatabaseFile(path) == DatabaseFileState::Good;
 }
 
 QString moveInvalidDatabaseAside(const QString& path)

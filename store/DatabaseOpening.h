@@ -9,7 +9,22 @@
 // (keeping their rows), writes a missing version row and runs the upgrade.
 // False when the path is empty or the file cannot be opened.
 bool initDatabase(const QString& path);
-// True when the file's first tbl_version row has the name "bms". A missing file is not created.
+// What a project database file is, found without changing it.
+enum class DatabaseFileState {
+    Missing,      // no file there
+    Good,         // first tbl_version row named "bms", and the integrity check passes
+    NotDatabase,  // not a project database (another file, or a database of another kind)
+    Damaged,      // a project database whose pages fail the integrity check (PRAGMA quick_check)
+    NotWritable   // the file, its log files or its folder cannot be written; it was not opened
+};
+// Checks the file on gl_sqlite3db (left open on it when it was opened). A file that cannot be
+// written is not opened at all, so that no log file is made beside it; empty log files
+// that an earlier read-only start left behind are removed first.
+DatabaseFileState checkDatabaseFile(const QString& path);
+// The file (when it exists) and its folder can be written: by the file modes for their
+// owner as well, so that a file made read-only counts as such for every user.
+bool isDatabaseWritable(const QString& path);
+// checkDatabaseFile(path) == Good. A missing file is not created.
 bool isLegalFormat(const QString& path);
 // Moves a database file that failed isLegalFormat aside as
 // "<name>.db3.invalid-<yyyyMMddhhmmss>" (never deletes it). Returns the new path, or an

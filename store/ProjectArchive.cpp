@@ -17,10 +17,21 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <functional>
+
+const char* const kImportStagingPrefix = ".import-";
+
 namespace {
 
 int g_maxEntries = 10000;
 qint64 g_maxUnpackedBytes = qint64(2) * 1024 * 1024 * 1024;
+std::function<void(const QString&)> g_importStep;
+
+void importStep(const QString& step)
+{
+    if (g_importStep)
+        g_importStep(step);
+}
 
 void setError(QString* error, const QString& text)
 {
@@ -128,13 +139,18 @@ QStringList projectFolderNames(const QString& path)
 bool importProjects(const QString& zipFile, QStringList& projects, QString& error)
 {
     projects.clear();
-    QTemporaryDir unpacked;
-    if (!unpacked.isValid()) {
+    // Everything of the import happens in a hidden folder beside the project folders (same
+    // file system, so the moves below are renames); one that a kill leaves behind is
+    // removed at the next start.
+    QDir().mkpath(databaseFolderPath());
+    QTemporaryDir staging(databaseFolderPath() + kImportStagingPrefix + "XXXXXX");
+    if (!staging.isValid()) {
         error = "Failed to create a temporary folder.";
         return false;
     }
+    const QString unpacked = staging.path() + "/.received";
     QStringList received;
-    if (!unpackProjects(zipFile, unpacked.path(), true, received, error))
+    if (!unpackProjects(zipFile, unpacked, true, received, error))
         return false;
 
     // New names: a clash with the list, with a name given before, or with anything already
@@ -158,60 +174,80 @@ bool importProjects(const QString& zipFile, QStringList& projects, QString& erro
         given.append(candidate);
     }
 
-    QDir().mkpath(databaseFolderPath());
-    QStringList madeFolders;
-    QStringList listed;
-    const auto undo = [&]() {
-        for (const QString& name : qAsConst(listed))
-            deleteProject(name);
-        for (const QString& folder : qAsConst(madeFolders))
-            removeDirInsideDatabase(folder);
-    };
+    // Every project is first staged whole under its new name. Nothing is visible until the
+    // project list names them all, in one write.
     for (int i = 0; i < received.size(); ++i) {
         const QString& from = received.at(i);
         const QString& to = given.at(i);
-        const QString target = projectFolderPath(to);
-        const bool existed = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
-        if (existed && (!QFileInfo(target).isDir() || QFileInfo(target).isSymLink())) {
-            undo();
-            error = QString("Failed to copy project %1.").arg(from);
-            return false;
-        }
-        if (!existed) {
-            if (!QDir().mkpath(target)) {
-                undo();
-                error = QString("Failed to copy project %1.").arg(from);
-                return false;
-            }
-            madeFolders.append(target);
-        }
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // Into a staging copy first, so that the database arrives under its new name.
-        const QString source = unpacked.path() + "/" + from;
+        const QString source = unpacked + "/" + from;
         if (from != to) {
             const QString renamed = source + "/" + to + ".db3";
             QFile::remove(renamed);
             if (!QFile::rename(source + "/" + from + ".db3", renamed)) {
-                undo();
                 error = QString("Failed to copy project %1.").arg(from);
                 return false;
             }
         }
-        if (!copyDirToPath(source, target, true)) {
-            undo();
+        const QString stage = staging.path() + "/" + to;
+        if (!copyDirToPath(source, stage, true)) {
             error = QString("Failed to copy project %1.").arg(from);
             return false;
         }
-        QFile::setPermissions(projectDatabasePath(to), QFile::ReadOwner | QFile::WriteOwner);
-        if (!addProject(to)) {
-            undo();
-            error = QString("Failed to add project %1.").arg(to);
-            return false;
-        }
-        listed.append(to);
+        QFile::setPermissions(stage, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(stage + "/" + to + ".db3", QFile::ReadOwner | QFile::WriteOwner);
+        importStep(QString("staged %1").arg(to));
+    }
+
+    // The one step that makes the import happen: after it, what is staged belongs to the
+    // list (a start that finds it staged moves it into place).
+    if (!addProjects(given)) {
+        error = QString("Failed to add project %1.").arg(given.join(", "));
+        return false;
+    }
+    importStep("listed");
+    bool placed = true;
+    for (const QString& name : qAsConst(given)) {
+        if (!QDir().rename(staging.path() + "/" + name, projectFolderPath(name)))
+            placed = false;
+        importStep(QString("placed %1").arg(name));
+    }
+    if (!placed) {
+        // Listed already: the next start finishes the move.
+        staging.setAutoRemove(false);
+        error = "Failed to move the received projects into place.";
+        return false;
     }
     projects = given;
     return true;
+}
+
+void setImportStepHook(std::function<void(const QString&)> hook)
+{
+    g_importStep = std::move(hook);
+}
+
+QStringList finishInterruptedImports()
+{
+    QStringList placed;
+    QStringList listed;
+    getProjectList(listed);
+    const QDir folder(databaseFolderPath());
+    const QStringList stagings = folder.entryList({QString(kImportStagingPrefix) + "*"},
+                                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& staging : stagings) {
+        const QString path = databaseFolderPath() + staging;
+        if (QFileInfo(path).isSymLink())
+            continue;
+        for (const QString& name : projectFolderNames(path)) {
+            const QString target = projectFolderPath(name);
+            const QFileInfo place(target);
+            if (listed.contains(name) && !target.isEmpty() && !place.exists() && !place.isSymLink()
+                && QDir().rename(path + "/" + name, target))
+                placed.append(name);
+        }
+        removeDirInsideDatabase(path);
+    }
+    return placed;
 }
 
 void setArchiveLimits(int maxEntries, qint64 maxUnpackedBytes)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Packs the named projects (each that has a project folder) into zipFile, through a
 // temporary staging folder outside the database folder. Refuses names that are not valid
 // project names. False (with no archive written) on any failure.
@@ -31,11 +33,24 @@ QStringList projectFolderNames(const QString& path);
 // Adds every project of a received archive to the project list without replacing any:
 // the archive is unpacked into a temporary folder and checked as decompressProjects does
 // (plain files at its top level are left out); a project whose name is already in the list
-// is renamed "<name>_1", "<name>_2", ... (the first name free in the list and among the
-// projects added before it), and its database file is renamed with it. projects gets the
-// names given, in the archive's folder order. False with a message in error when the
-// archive is refused or a copy fails; then the list and the database folder are unchanged.
+// (or whose folder exists) is renamed "<name>_1", "<name>_2", ... (the first name free in
+// the list and among the projects added before it), and its database file is renamed with
+// it. Every project is staged in a hidden folder "<database folder>/.import-XXXXXX", then
+// the project list takes all their names in one write (through a temporary file and a
+// rename), then the staged folders are moved into place. projects gets the names given, in
+// the archive's folder order. False with a message in error when the archive is refused or
+// a copy fails; then the list and the database folder are unchanged (should a move fail
+// after the list was written, the next start finishes it).
 bool importProjects(const QString& zipFile, QStringList& projects, QString& error);
+
+// Hidden staging folders of imports start with this (".import-").
+extern const char* const kImportStagingPrefix;
+// At start: the staging folders that a killed import left behind. A staged project whose
+// name the list holds (the import had been made) and whose place is free is moved into
+// place; everything else staged is removed. Returns the projects moved into place.
+QStringList finishInterruptedImports();
+// Test seam: called at each step of an import ("staged <name>", "listed", "placed <name>").
+void setImportStepHook(std::function<void(const QString&)> hook);
 
 // Limits of unpacking (defaults: 10000 entries, 2 GiB unpacked).
 void setArchiveLimits(int maxEntries, qint64 maxUnpackedBytes);

@@ -1,6 +1,7 @@
 #include "store/ProjectList.h"
 
 #include "store/DatabaseOpening.h"
+#include "store/ProjectArchive.h"
 #include "store/StoreGlobals.h"
 
 #include <QCoreApplication>
@@ -394,6 +395,25 @@ bool addProject(const QString& name)
     return writeList(doc);
 }
 
+bool addProjects(const QStringList& names)
+{
+    QStringList listed;
+    if (!getProjectList(listed))
+        return false;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        if (!isValidProjectName(name) || listed.contains(name) || names.indexOf(name) != i)
+            return false;
+    }
+    QDomDocument doc;
+    if (!readList(doc))
+        return false;
+    QDomElement root = doc.documentElement();
+    for (const QString& name : names)
+        root.appendChild(newProjectElement(doc, name));
+    return writeList(doc);
+}
+
 bool deleteProject(const QString& name)
 {
     QDomDocument doc;
@@ -481,6 +501,9 @@ QString preInitProject(ProjectStartup* report)
         break;
     }
 
+    // A killed import: what the list names is moved into place, the rest is dropped.
+    finishInterruptedImports();
+
     QString name = currentProjectName();
     // The current entry must name a listed project.
     if (!list.isEmpty() && !list.contains(name)) {
@@ -514,11 +537,26 @@ QString preInitProject(ProjectStartup* report)
         r.notices << say("The project database %1 cannot be read.").arg(shown(path));
         return name;
     }
-    // An existing file of another kind is not opened: the caller asks before it is replaced.
-    if (database.exists() && !isLegalFormat(path)) {
+    const DatabaseFileState state = checkDatabaseFile(path);
+    switch (state) {
+    case DatabaseFileState::NotWritable:
+        // Never taken for a bad database, and opened only once it can be written.
+        gl_sqlite3db.close();
+        r.notWritable = true;
+        r.notices << say("The project database %1 cannot be written (the file or its folder is read-only). "
+                         "It was left as it is.")
+                         .arg(shown(path));
+        return name;
+    case DatabaseFileState::NotDatabase:
+    case DatabaseFileState::Damaged:
+        // Not opened: the caller asks before it is replaced.
         gl_sqlite3db.close();
         r.needsFormat = true;
+        r.damaged = state == DatabaseFileState::Damaged;
         return name;
+    case DatabaseFileState::Missing:
+    case DatabaseFileState::Good:
+        break;
     }
     r.opened = initDatabase(path);
     if (!r.opened)

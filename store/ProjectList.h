@@ -42,6 +42,9 @@ bool setProjectNode(const QString& project, const QString& node, const QString& 
 int projectNetworkStyle(const QString& project);
 // Appends a project with default settings. Refuses a name that is not valid.
 bool addProject(const QString& name);
+// Appends several projects in one write of the list: all or none. Refuses names that are
+// not valid or already listed.
+bool addProjects(const QStringList& names);
 // Removes the project from the list. When it was current, the first remaining project
 // becomes current (a fresh "Home" entry when none remains).
 bool deleteProject(const QString& name);
@@ -50,17 +53,22 @@ bool deleteProject(const QString& name);
 // (<name>/<name>.db3), sorted.
 QStringList findProjectFolders();
 
-// What the start-up found. An existing database that fails the format check is not opened
-// (needsFormat); the caller asks the user. Notices say what went wrong and where.
+// What the start-up found. An existing database that fails the format check or the
+// integrity check is not opened (needsFormat, damaged for the latter); the caller asks the
+// user. A database that cannot be written is not opened either and is left as it is
+// (notWritable, with a notice). Notices say what went wrong and where.
 struct ProjectStartup {
     QString name;
     QString databasePath;
     bool opened = false;
     bool needsFormat = false;
+    bool damaged = false;
+    bool notWritable = false;
     QStringList notices;
 };
 
 // Start-up: makes sure the database folder, the list and the current project exist and
-// opens the current project's database. A damaged list is moved aside and made again from
+// opens the current project's database. Imports that a kill interrupted are finished or
+// dropped first (finishInterruptedImports). A damaged list is moved aside and made again from
 // the project folders; an unreadable one is left alone. Returns the current project's name.
 QString preInitProject(ProjectStartup* report = nullptr);

@@ -210,12 +210,6 @@ void TestNetworkDialogs::projectAddCreates()
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values(?,?,?)",
                                  QVariantList{"Kitchen", 1, 1}));
     QCOMPARE(rooms(), 1);
-    // A folder of the same name without a list entry is emptied first.
-    QVERIFY(QDir().mkpath(projectFolderPath("home")));
-    QFile stray(projectFolderPath("home") + "/stray.txt");
-    QVERIFY(stray.open(QIODevice::WriteOnly));
-    stray.close();
-
     ProjectAddDlg dlg(nullptr);
     QSignalSpy notices(&dlg, &MyDialog::signalsInformation);
     dlg.nameEdit()->setText("home");  // differs from "Home" only in case
@@ -224,7 +218,6 @@ void TestNetworkDialogs::projectAddCreates()
     QCOMPARE(notices.size(), 0);
     QVERIFY(isProjectExist("home"));
     QCOMPARE(currentProjectName(), QString("Home"));
-    QVERIFY(!QFile::exists(projectFolderPath("home") + "/stray.txt"));
 
     // Still on the current project's database.
     QCOMPARE(rooms(), 1);

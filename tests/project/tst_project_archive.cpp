@@ -270,6 +270,72 @@ private slots:
         QCOMPARE(roomNames(projectDatabasePath("Villa_1")), QStringList({"Kitchen"}));
     }
 
+    // An import killed at any step is all or nothing once the program starts again: both
+    // projects listed and in place, or neither, and no staging folder left.
+    void killedImportIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("first project staged") << "staged Villa" << false;
+        QTest::newRow("second project staged") << "staged Attic" << false;
+        QTest::newRow("list written") << "listed" << true;
+        QTest::newRow("first project placed") << "placed Villa" << true;
+        QTest::newRow("second project placed") << "placed Attic" << true;
+        QTest::newRow("not killed") << "" << true;
+    }
+    void killedImportIsAllOrNothing()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, applied);
+        Sandbox box;
+        makeHome(box);
+        const QString src = box.root.path() + "/src";
+        for (const char* name : {"Villa", "Attic"}) {
+            QVERIFY(QDir().mkpath(src + "/" + name));
+            QVERIFY(writeAll(src + "/" + name + "/" + name + ".db3", m_db));
+            QVERIFY(writeAll(src + "/" + name + "/photo_Room_1.png", name));
+        }
+        const QString zip = box.root.path() + "/two.zip";
+        QCOMPARE(run("zip", {"-q", "-r", zip, "Villa", "Attic"}, src), 0);
+        const auto entries = [&box] {
+            QStringList names =
+                QDir(box.database()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            names.sort();
+            return names;
+        };
+        const QStringList before = entries();
+
+        QProcess helper;
+        helper.start(IMPORT_KILL_HELPER, {box.app(), box.home(), zip, step});
+        QVERIFY(helper.waitForFinished(60000));
+        if (step.isEmpty()) {
+            QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(helper.exitCode(), 0);
+        } else {
+            QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+        }
+
+        // The next start.
+        preInitProject();
+        gl_sqlite3db.close();
+        QStringList list;
+        QVERIFY(getProjectList(list));
+        if (applied) {
+            QCOMPARE(list, QStringList({"Home", "Attic", "Villa"}));
+            QStringList expected = before + QStringList{"Villa", "Attic"};
+            expected.sort();
+            QCOMPARE(entries(), expected);
+            for (const char* name : {"Villa", "Attic"}) {
+                QVERIFY(isLegalFormat(projectDatabasePath(name)));
+                gl_sqlite3db.close();
+                QCOMPARE(readAll(projectFolderPath(name) + "/photo_Room_1.png"), QByteArray(name));
+            }
+        } else {
+            QCOMPARE(list, QStringList({"Home"}));
+            QCOMPARE(entries(), before);
+        }
+    }
+
     // A refused archive adds nothing to the list or the database folder.
     void importRefusedChangesNothing_data()
     {

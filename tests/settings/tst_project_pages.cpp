@@ -9,9 +9,12 @@
 #include "material/QtMaterialLineEdit.h"
 #include "settings/PageSettingProject.h"
 #include "settings/PageSettingProjectInformation.h"
+#include "settings/ProjectAddDlg.h"
 #include "settings/ProjectDownloadDlg.h"
 #include "settings/ProjectUploadDlg.h"
+#include "shell/OVUMessageBox.h"
 #include "shell/ProjectSettingItem.h"
+#include "store/DatabaseOpening.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
@@ -94,9 +97,12 @@ private slots:
     void uploadNeedsTicks();
     void downloadOpensDialog();
     void rowOpensInformation();
-    void deleteNormal();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
     void deleteHostile_data();
     void deleteHostile();
+    void addKeepsUnlistedFolder_data();
+    void addKeepsUnlistedFolder();
 
     void informationEntry();
     void informationRoundTrip();
@@ -207,17 +213,31 @@ void TestProjectPages::rowOpensInformation()
     QCOMPARE(pageRequests(requests), QStringList({"Project Information|Beta"}));
 }
 
-void TestProjectPages::deleteNormal()
+void TestProjectPages::deleteAsksFirst_data()
 {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("Cancel keeps the project and its folder") << int(OVUMessageBox::AnswerCancel) << false;
+    QTest::newRow("closing the question keeps them") << int(OVUMessageBox::AnswerClose) << false;
+    QTest::newRow("Ok deletes both") << int(OVUMessageBox::AnswerOk) << true;
+}
+
+void TestProjectPages::deleteAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, deleted);
     list->show();
     emit gl_socket.signalsPageEnter("", "");
     const QString folder = projectFolderPath("Alpha");
     QVERIFY(QFileInfo::exists(folder + "/Alpha.db3"));
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    OVUMessageBox::clearAnswers();
+    OVUMessageBox::answerNext(OVUMessageBox::Answer(answer));
     rowOf(*list, "Alpha")->deleteButton()->click();
-    QVERIFY(!isProjectExist("Alpha"));
-    QVERIFY(!QFileInfo::exists(folder));
-    QCOMPARE(rowNames(*list), QStringList({"Home", "Beta"}));
+    OVUMessageBox::clearAnswers();
+    QCOMPARE(!isProjectExist("Alpha"), deleted);
+    QCOMPARE(!QFileInfo::exists(folder), deleted);
+    QCOMPARE(rowNames(*list), deleted ? QStringList({"Home", "Beta"}) : QStringList({"Home", "Alpha", "Beta"}));
     QVERIFY(notices.isEmpty());
     // The other projects and the open database stay.
     QVERIFY(QFileInfo::exists(projectFolderPath("Beta") + "/Beta.db3"));
@@ -258,7 +278,9 @@ void TestProjectPages::deleteHostile()
     ProjectSettingItem* row = rowOf(*list, name);
     QVERIFY(row);
     QVERIFY(row->deleteButton());
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
     row->deleteButton()->click();
+    OVUMessageBox::clearAnswers();
 
     QVERIFY(!isProjectExist(name));
     QVERIFY(!rowNames(*list).contains(name));
@@ -269,6 +291,68 @@ void TestProjectPages::deleteHostile()
     QVERIFY(QFileInfo::exists(projectFolderPath("Beta") + "/Beta.db3"));
     if (symlink)
         QFile::remove(databaseFolderPath() + name);
+}
+
+void TestProjectPages::addKeepsUnlistedFolder_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("withDatabase");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("Cancel: another name is asked for") << int(OVUMessageBox::AnswerCancel) << true << false;
+    QTest::newRow("Ok: back on the list as it is") << int(OVUMessageBox::AnswerOk) << true << true;
+    QTest::newRow("Ok without database: a new one beside its files") << int(OVUMessageBox::AnswerOk) << false
+                                                                      << true;
+}
+
+// A folder of the new name that the list does not hold may be a project whose entry was
+// lost: the add dialog never deletes it.
+void TestProjectPages::addKeepsUnlistedFolder()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, withDatabase);
+    QFETCH(bool, listed);
+    static int count = 0;
+    const QString name = QString("Lost%1").arg(++count);
+    const QString folder = databaseFolderPath() + name;
+    const QString database = folder + "/" + name + ".db3";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + "/photo_Room_1.png", "picture"));
+    QByteArray kept;
+    if (withDatabase) {
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values(?,?,?)",
+                                     QVariantList{"Attic", 77, 1}));
+        gl_sqlite3db.close();
+        QFile home(project->databasePath());
+        QVERIFY(home.open(QIODevice::ReadOnly));
+        kept = home.readAll();
+        QVERIFY(writeFile(database, kept));
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_room where room_id=77"));
+    }
+
+    ProjectAddDlg dlg(nullptr);
+    dlg.show();
+    QSignalSpy notices(&dlg, &MyDialog::signalsInformation);
+    dlg.nameEdit()->setText(name);
+    OVUMessageBox::clearAnswers();
+    OVUMessageBox::answerNext(OVUMessageBox::Answer(answer));
+    dlg.addButton()->click();
+    OVUMessageBox::clearAnswers();
+
+    QCOMPARE(isProjectExist(name), listed);
+    QCOMPARE(dlg.result(), listed ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(readFile(folder + "/photo_Room_1.png"), QString("picture"));
+    if (withDatabase) {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == kept);
+    } else {
+        QVERIFY(isLegalFormat(database));
+    }
+    QCOMPARE(noticeTexts(notices), listed ? QStringList() : QStringList({"Please choose another name"}));
+    // Still on the current project.
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(project->databasePath());
+    QCOMPARE(currentProjectName(), QString("Home"));
 }
 
 void TestProjectPages::informationEntry()

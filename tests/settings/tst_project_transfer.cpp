@@ -6,6 +6,7 @@
 
 #include "link/HttpClient.h"
 #include "link/HttpServer.h"
+#include "link/Frames.h"
 #include "link/LocalAddress.h"
 #include "link/ProjectTransferCommands.h"
 #include "material/QtMaterialFlatButton.h"
@@ -25,6 +26,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <quazip.h>
@@ -33,6 +35,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,51 @@ public:
     QTimer timer;
 };
 
+// A project server for one reply without a length: after the request it streams `total`
+// bytes as fast as the client takes them, then closes.
+class UnsizedReply : public QObject
+{
+public:
+    explicit UnsizedReply(qint64 total)
+        : m_total(total)
+    {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                m_request += socket->readAll();
+                if (m_started || !m_request.contains("\r\n\r\n{"))
+                    return;
+                m_started = true;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nConnection: close\r\n\r\n");
+                pump(socket);
+            });
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pump(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+    }
+    bool start() { return server.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return server.serverPort(); }
+    qint64 sent() const { return m_sent; }
+
+private:
+    void pump(QTcpSocket* socket)
+    {
+        const QByteArray chunk(64 * 1024, 'z');
+        while (m_sent < m_total && socket->bytesToWrite() < 4 * chunk.size()) {
+            socket->write(chunk);
+            m_sent += chunk.size();
+        }
+        if (m_sent >= m_total && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    }
+
+    QTcpServer server;
+    qint64 m_total;
+    qint64 m_sent = 0;
+    bool m_started = false;
+    QByteArray m_request;
+};
+
 } // namespace
 
 class TestProjectTransfer : public QObject
@@ -129,12 +177,14 @@ private slots:
     void nothingToSend();
     void uploadErrorEndsTransfer();
     void serverDownloadRefusesNonArchive();
+    void serverDownloadStreamedAndCapped();
 
     void computerToComputer();
     void announcementsFiltered_data();
     void announcementsFiltered();
     void declinedReceiverNotAskedAgain();
     void repeatFilter();
+    void codeSweepRefused();
     void randomCodes();
     void localSubnets();
 
@@ -389,6 +439,37 @@ void TestProjectTransfer::serverDownloadRefusesNonArchive()
     QCOMPARE(databaseFolderEntries(), entries);
 }
 
+// The server's reply goes into the staging archive as it arrives, and a reply without a
+// length stops at the cap, counted on the bytes as they come.
+void TestProjectTransfer::serverDownloadStreamedAndCapped()
+{
+    const qint64 cap = 2 * 1024 * 1024;
+    UnsizedReply reply(16 * cap);
+    QVERIFY(reply.start());
+    HttpClient::setProjectServer("127.0.0.1", reply.port());
+    const QStringList before = projectList();
+
+    ProjectDownloadDlg download;
+    download.show();
+    download.client()->setMaxReplySize(cap);
+    QSignalSpy notices(&download, &MyDialog::signalsInformation);
+    qint64 largest = 0;
+    connect(download.client(), &HttpClient::signalsReplyPercent, this,
+            [&] { largest = qMax(largest, QFileInfo(download.currentArchive()).size()); });
+    download.codeEdit()->setText("5150");
+    download.serverButton()->click();
+
+    QCOMPARE(noticeTexts(notices), QStringList({"Data too large."}));
+    // On disk while it came, never more than the cap.
+    QVERIFY2(largest > 0, "the reply was not written to the archive as it arrived");
+    QVERIFY2(largest <= cap, qPrintable(QString::number(largest)));
+    QVERIFY(reply.sent() < 16 * cap);
+    QVERIFY(!download.downloaded);
+    QVERIFY(!download.isDownloading());
+    QVERIFY(!QFileInfo::exists(download.currentArchive()));
+    QCOMPARE(projectList(), before);
+}
+
 void TestProjectTransfer::computerToComputer()
 {
     const QStringList before = projectList();
@@ -517,6 +598,63 @@ void TestProjectTransfer::repeatFilter()
     QVERIFY(dlg.isValidRequest(request(110, "10.0.0.5", 8080)));
     // The entry was renewed at 110.
     QVERIFY(!dlg.isValidRequest(request(115, "10.0.0.5", 8080)));
+}
+
+// A host that tries every code is refused after a few wrong ones, also when it reaches the
+// right one; the user's own receiver, which typed a wrong code first, is still served.
+void TestProjectTransfer::codeSweepRefused()
+{
+    HttpServer target;
+    QVERIFY(target.listen(QHostAddress::LocalHost, 0));
+    ProjectUploadDlg sender;
+    sender.projectNames = QStringList{"Villa"};
+    sender.show();
+    sender.deviceButton()->click();
+    const unsigned short shown = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+
+    // One announcement as the link sends it, for the sweeping host 127.0.0.2.
+    QByteArray frame;
+    auto capture = connect(&gl_socket, &BroadcastSocket::dataIsComming, this, [&](quint8* buffer, qlonglong n) {
+        if (frame.isEmpty() && n > 33 && buffer[21] == 0x20 && buffer[22] == 0x25)
+            frame = QByteArray(reinterpret_cast<const char*>(buffer), int(n));
+    });
+    announce(static_cast<unsigned short>(shown + 1), "127.0.0.2", target.serverPort());
+    disconnect(capture);
+    QVERIFY(!frame.isEmpty());
+
+    QUdpSocket sweeper;
+    QVERIFY(sweeper.bind(QHostAddress("127.0.0.2"), 0));
+    int heard = 0;
+    auto count = connect(&gl_socket, &BroadcastSocket::dataIsComming, this, [&](quint8* buffer, qlonglong n) {
+        if (n > 33 && buffer[21] == 0x20 && buffer[22] == 0x25 && buffer[28] == 127 && buffer[31] == 2)
+            ++heard;
+    });
+    BoxAnswerer answerer(true);
+    // Every code, the right one last; in small batches, so that none is lost on the way.
+    int sent = 0;
+    for (int i = 1; i <= 10000; ++i) {
+        const unsigned short code = static_cast<unsigned short>((shown + i) % 10000);
+        std::vector<unsigned char> bytes(frame.begin(), frame.end());
+        bytes[26] = static_cast<unsigned char>(code >> 8);
+        bytes[27] = static_cast<unsigned char>(code & 0xFF);
+        packCrc(bytes.data() + 16, static_cast<unsigned short>(bytes[16] - 2));
+        QCOMPARE(sweeper.writeDatagram(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()),
+                                       QHostAddress::LocalHost, gl_socket.udpLocalPort()),
+                 qint64(bytes.size()));
+        if (++sent % 40 == 0 || i == 10000)
+            QTRY_COMPARE_WITH_TIMEOUT(heard, sent, 20000);
+    }
+    disconnect(count);
+    QVERIFY2(answerer.questions.isEmpty(), qPrintable(answerer.questions.join(" | ")));
+    QVERIFY(!sender.isUploading());
+
+    // The user's receiver: first a wrong code (announced twice), then the right one.
+    QSignalSpy data(&target, &HttpServer::signalsDownloadData);
+    announce(static_cast<unsigned short>((shown + 3) % 10000), "127.0.0.1", target.serverPort());
+    announce(static_cast<unsigned short>((shown + 3) % 10000), "127.0.0.1", target.serverPort());
+    announce(shown, "127.0.0.1", target.serverPort());
+    QTRY_COMPARE(answerer.questions.size(), 1);
+    QTRY_VERIFY(!data.isEmpty());
 }
 
 void TestProjectTransfer::randomCodes()

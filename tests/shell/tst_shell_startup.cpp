@@ -16,6 +16,8 @@
 #include "store/StoreGlobals.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QPalette>
 #include <QTimer>
 #include <QToolTip>
@@ -69,6 +71,72 @@ private:
     QList<QWidget*> m_seen;
 };
 
+// Overwrites the first page of a table's tree with bytes no page holds; the rest of the
+// file (the version row among it) still reads.
+bool damageTablePages(const QString& path, const QString& table)
+{
+    int root = 0;
+    int pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(path);
+        if (!db.open())
+            return false;
+        QSqlQuery query(db);
+        if (query.exec("pragma page_size") && query.next())
+            pageSize = query.value(0).toInt();
+        query.prepare("select rootpage from sqlite_master where name=?");
+        query.addBindValue(table);
+        if (query.exec() && query.next())
+            root = query.value(0).toInt();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    QFile file(path);
+    if (root < 2 || pageSize <= 0 || !file.open(QIODevice::ReadWrite) || !file.seek(qint64(root - 1) * pageSize))
+        return false;
+    return file.write(QByteArray(pageSize, '\xff')) == pageSize;
+}
+
+QString versionName(const QString& path)
+{
+    QString name;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "version");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec("select name from tbl_version") && query.next())
+                name = query.value(0).toString();
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("version");
+    return name;
+}
+
+int roomCount()
+{
+    QSqlQuery query = gl_sqlite3db.execQuery("select count(*) from tbl_room");
+    const int n = query.next() ? query.value(0).toInt() : -1;
+    query.finish();
+    return n;
+}
+
+// The log files beside a database that its owner cannot write.
+QStringList lockedLogFiles(const QString& db)
+{
+    QStringList locked;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QFileInfo log(db + suffix);
+        if (log.exists() && !log.permission(QFileDevice::WriteOwner))
+            locked << log.fileName();
+    }
+    return locked;
+}
+
 } // namespace
 
 class TestShellStartup : public QObject
@@ -80,6 +148,9 @@ private slots:
     void cleanup();
     void damagedDatabaseAsked_data();
     void damagedDatabaseAsked();
+    void readOnlyDatabaseLeftAlone_data();
+    void readOnlyDatabaseLeftAlone();
+    void noProjectEndsAsFailure();
     void damagedListReported();
     void unusableProgramFolderReported();
     void networkStyleOutOfRange();
@@ -109,30 +180,126 @@ void TestShellStartup::cleanup()
 void TestShellStartup::damagedDatabaseAsked_data()
 {
     QTest::addColumn<bool>("accept");
-    QTest::newRow("Ok formats, the old file kept aside") << true;
-    QTest::newRow("Cancel leaves the file and stops") << false;
+    QTest::addColumn<bool>("pages");
+    QTest::newRow("not a database: Ok formats, the old file kept aside") << true << false;
+    QTest::newRow("not a database: Cancel leaves the file and stops") << false << false;
+    QTest::newRow("damaged pages: Ok formats, the old file kept aside") << true << true;
+    QTest::newRow("damaged pages: Cancel leaves the file and stops") << false << true;
 }
 
 void TestShellStartup::damagedDatabaseAsked()
 {
     QFETCH(bool, accept);
+    QFETCH(bool, pages);
     QVERIFY(openStartupProject());
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values('Kitchen',1,1)"));
     gl_sqlite3db.close();
     const QString db = database() + "Home/Home.db3";
-    QVERIFY(writeAll(db, "not a database"));
+    if (pages) {
+        // The version row still reads: only the integrity check tells.
+        QVERIFY(damageTablePages(db, "tbl_room"));
+        QCOMPARE(versionName(db), QString("bms"));
+    } else {
+        QVERIFY(writeAll(db, "not a database"));
+    }
+    const QByteArray damaged = readAll(db);
 
     BoxAnswers boxes({accept ? OVUMessageBox::AnswerOk : OVUMessageBox::AnswerCancel});
     QCOMPARE(openStartupProject(), accept);
-    QCOMPARE(boxes.texts, QStringList{"Illegally formatted databases,the database will be formatted!"});
+    QCOMPARE(boxes.texts, QStringList{formatQuestion(pages)});
+    QCOMPARE(boxes.texts.first().contains("damaged"), pages);
+    if (!pages)
+        QCOMPARE(boxes.texts.first(), QString("Illegally formatted databases,the database will be formatted!"));
     const QStringList aside = QDir(database() + "Home").entryList({"Home.db3.invalid-*"}, QDir::Files);
     if (accept) {
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(readAll(database() + "Home/" + aside.first()), QByteArray("not a database"));
+        QVERIFY(readAll(database() + "Home/" + aside.first()) == damaged);
         QVERIFY(isLegalFormat(db));
     } else {
         QVERIFY(aside.isEmpty());
-        QCOMPARE(readAll(db), QByteArray("not a database"));
+        QVERIFY(readAll(db) == damaged);
     }
+}
+
+void TestShellStartup::readOnlyDatabaseLeftAlone_data()
+{
+    QTest::addColumn<bool>("folderLocked");
+    QTest::addColumn<bool>("fileLocked");
+    QTest::addColumn<bool>("staleLogs");
+    QTest::newRow("read-only project folder") << true << false << false;
+    QTest::newRow("read-only database file") << false << true << false;
+    QTest::newRow("read-only file beside log files of a read-only start") << false << true << true;
+}
+
+// A database that cannot be written is said to be so, is never offered for formatting and
+// gets no log files; once it can be written it opens. The modes are checked, not the
+// refusal of a write, so this holds for the superuser too.
+void TestShellStartup::readOnlyDatabaseLeftAlone()
+{
+    QFETCH(bool, folderLocked);
+    QFETCH(bool, fileLocked);
+    QFETCH(bool, staleLogs);
+    QVERIFY(openStartupProject());
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values('Kitchen',1,1)"));
+    gl_sqlite3db.close();
+    const QString folder = database() + "Home";
+    const QString db = folder + "/Home.db3";
+    const QByteArray before = readAll(db);
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (staleLogs) {
+        // What a read-only start of an earlier version left: an empty log and its index,
+        // read-only like the file.
+        QVERIFY(writeAll(db + "-wal", ""));
+        QVERIFY(writeAll(db + "-shm", QByteArray(32768, '\0')));
+        QVERIFY(QFile::setPermissions(db + "-wal", QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(db + "-shm", QFileDevice::ReadOwner));
+    }
+    if (fileLocked)
+        QVERIFY(QFile::setPermissions(db, QFileDevice::ReadOwner));
+    if (folderLocked)
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    {
+        BoxAnswers boxes({});
+        QVERIFY(!openStartupProject());
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains("cannot be written"), qPrintable(boxes.texts.first()));
+        QVERIFY(boxes.texts.first().contains(QDir::toNativeSeparators(db)));
+        QVERIFY(!gl_sqlite3db.isOpen());
+    }
+    QVERIFY(readAll(db) == before);
+    if (!staleLogs) {
+        QVERIFY(!QFileInfo::exists(db + "-wal"));
+        QVERIFY(!QFileInfo::exists(db + "-shm"));
+    }
+
+    // Writable again: it opens at once, with its rooms, and no log file stays locked.
+    QVERIFY(QFile::setPermissions(folder, owner | QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(db, owner));
+    BoxAnswers boxes({});
+    QVERIFY(openStartupProject());
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(roomCount(), 1);
+    QCOMPARE(lockedLogFiles(db), QStringList());
+}
+
+// Without a project database the program ends with a failure status.
+void TestShellStartup::noProjectEndsAsFailure()
+{
+    {
+        BoxAnswers boxes({});
+        QVERIFY(prepareApplication());
+        QCOMPARE(startupExitStatus(), 0);
+    }
+    gl_sqlite3db.close();
+    QVERIFY(QFile::setPermissions(database() + "Home/Home.db3", QFileDevice::ReadOwner));
+    {
+        BoxAnswers boxes({});
+        QVERIFY(!prepareApplication());
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(startupExitStatus(), 1);
+    }
+    QVERIFY(QFile::setPermissions(database() + "Home/Home.db3", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 void TestShellStartup::damagedListReported()
