@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "items/ReadingText.h"
+#include "items/RoomPictureView.h"
 #include "security/SecuritySensorItem.h"
 #include "security/SecuritySensorRecords.h"
 #include "store/CppSQLite3DB.h"
@@ -109,21 +110,10 @@ bool SecuritySensor3DViewItem::eventFilter(QObject* watched, QEvent* event)
 
 QString SecuritySensor3DViewItem::picturePath() const
 {
+    // The same reading as the other room pictures: a stored name must be a plain file name.
     if (pictureName.isEmpty())
         return QString();
-    QString name = pictureName;
-    if (!name.contains(".png"))
-        name += ".png";
-    if (!pictureName.contains("photo"))
-        return ":/myImages/png/3d_view/" + name;
-    QString project;
-    if (!getCurrentProject(project))
-        return QString();
-    const QString folder = gl_curPath + "/database/" + project;
-    if (!QDir(folder).exists())
-        return QString();
-    const QString file = folder + "/" + name;
-    return QFile::exists(file) ? file : QString();
+    return RoomPictureView::picturePath(pictureName);
 }
 
 void SecuritySensor3DViewItem::paintEvent(QPaintEvent* event)
