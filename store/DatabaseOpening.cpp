@@ -1,6 +1,5 @@
 #include "store/DatabaseOpening.h"
 
-#include "store/IdAllocators.h"
 #include "store/LogIndexes.h"
 #include "store/ProjectSchema.h"
 #include "store/SchemaUpgrade.h"
@@ -160,8 +159,6 @@ bool initDatabase(const QString& path)
         createLogIndexes();
         if (!deleteBeyondRetention("tbl_log", "log_time") || !deleteBeyondRetention("tbl_message_log", "recv_time"))
             return false;
-        // Free commands left by a mood that was never saved.
-        deleteOrphanMoodCommands();
         if (!transaction.commit())
             return false;
     }

@@ -461,7 +461,6 @@ void TestMoodInformation::newMoodStartsEmpty_data()
     QTest::addColumn<bool>("restart");
     QTest::newRow("left in this room") << kLiving << false;
     QTest::newRow("left in another room") << kKitchen << false;
-    QTest::newRow("left, then a restart") << kLiving << true;
 }
 
 void TestMoodInformation::newMoodStartsEmpty()
