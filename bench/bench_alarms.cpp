@@ -14,9 +14,7 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -106,9 +104,7 @@ int main(int argc, char** argv)
     const int rate = argc > 1 ? atoi(argv[1]) : 1000;
     const int seconds = argc > 2 ? atoi(argv[2]) : 60;
     const int rowsBefore = argc > 3 ? atoi(argv[3]) : 5000;
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
 
     QTemporaryDir root;
     QDir(root.path()).mkpath("settings");

@@ -26,9 +26,7 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 namespace
 {
@@ -49,9 +47,7 @@ int child(const QString& mode, const QString& dir)
         window = new QWidget;
     } else {
         useFolders(dir);
-#ifdef RUR_HAVE_RESOURCES
         initRurResources();
-#endif
         if (!prepareApplication())
             return 1;
         wireApplication();
@@ -97,9 +93,7 @@ int main(int argc, char** argv)
     const int switches = args.size() > 1 ? qMax(1, args[1].toInt()) : 200;
     QTemporaryDir dir;
     useFolders(dir.path());
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
     initConfig();
     QString error;
     if (!DemoProject::write(&error)) {

@@ -1,10 +1,13 @@
 // Event log benchmark: the spreadsheet export of 100,000 log rows beside python3-xlsxwriter
 // writing the same rows, opening a project whose log holds 100,000 rows (with the retention
-// purge), the log page filled from 100,000 rows, and commitLog into logs of 10,000 and
-// 1,000,000 rows.
+// purge), the log page filled from 100,000 rows, the log page's entry and one date step over
+// logs of 1,000, 100,000 and 1,000,000 rows, and commitLog into logs of 10,000 and 1,000,000
+// rows. Each figure is printed with the machine's load beside it.
 //
-// Usage: bench_logs [export] [open] [page] [commit] [--dir=<folder>] [--python=<python3>]
+// Usage: bench_logs [export] [open] [page] [scale] [commit] [--dir=<folder>] [--python=<python3>]
+//                   [--max-rows=<n>]
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialDateTimeEdit.h"
 #include "messages/PageLog.h"
 #include "messages/SpreadsheetExport.h"
 #include "platform/XlsxDocument.h"
@@ -26,6 +29,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVector>
 
 #include <algorithm>
@@ -36,6 +40,21 @@ namespace {
 
 QString python = "/usr/bin/python3";
 QString scratch;
+int maxRows = 1000000;
+
+// The load averages of the machine over 1, 5 and 15 minutes.
+QString machineLoad()
+{
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("load unknown");
+    const QList<QByteArray> parts = file.readAll().split(' ');
+    if (parts.size() < 3)
+        return QStringLiteral("load unknown");
+    return QString("load %1 %2 %3 on %4 cores")
+        .arg(QString::fromLatin1(parts.at(0)), QString::fromLatin1(parts.at(1)), QString::fromLatin1(parts.at(2)))
+        .arg(QThread::idealThreadCount());
+}
 
 double median(QVector<double> v)
 {
@@ -266,9 +285,97 @@ void benchPage()
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
         });
-        std::printf("%s: %d rows listed in %.1f ms, then %.1f ms until laid out and painted%s\n",
+        std::printf("%s: %d row widgets in %.1f ms, then %.1f ms until laid out and painted%s  [%s]\n",
                     run == 0 ? "first entry" : "second entry", int(page.rows().size()), fill, settle,
-                    run == 0 ? "" : " (old rows deleted)");
+                    run == 0 ? "" : " (old rows deleted)", qPrintable(machineLoad()));
+    }
+}
+
+// rows log rows spread evenly over the six days before newest, so that the page's default
+// range (the last seven days) lists them all.
+void fillLogOverSixDays(int rows, const QDateTime& newest)
+{
+    QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(?,?,?,?,?)");
+    const qint64 span = 6LL * 86400;
+    for (int i = rows - 1; i >= 0; --i) {
+        const int device = i % 100;
+        insert.addBindValue(device % 7 == 0 ? 1 : 0);
+        insert.addBindValue(QString("House-Ground-Room %1").arg(device % 10 + 1));
+        insert.addBindValue(QString("light_%1").arg(device));
+        insert.addBindValue((i / 100) % 2 ? QString("status is off") : QString("status is on"));
+        insert.addBindValue(timeText(newest.addSecs(-qint64(i) * span / rows)));
+        insert.exec();
+    }
+    db.commit();
+}
+
+// Until every posted event (layout, deferred deletes, paint) has been handled.
+void settleAll(QWidget& page)
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    page.repaint();
+    QApplication::processEvents();
+}
+
+struct PageCost {
+    double entry = 0;
+    double step = 0;
+    int widgets = 0;
+};
+
+// Entry into the log page and one step of the start date's day field, each until the page is
+// laid out and painted; medians of nine.
+PageCost pageCost(int rows)
+{
+    freshProject(QString("scale%1").arg(rows));
+    fillLogOverSixDays(rows, QDateTime::currentDateTime().addSecs(-60));
+    PageLog page("Log", "Log", nullptr);
+    page.resize(1920, 900);
+    page.show();
+    QApplication::processEvents();
+    QVector<double> entries, steps;
+    for (int run = 0; run < 9; ++run) {
+        entries.append(msOf([&] {
+            emit gl_socket.signalsPageEnter("", "");
+            settleAll(page);
+        }));
+        page.startEdit()->setCurrentSection(QDateTimeEdit::DaySection);
+        steps.append(msOf([&] {
+            page.startEdit()->stepBy(-1);
+            settleAll(page);
+        }));
+    }
+    PageCost cost;
+    cost.entry = median(entries);
+    cost.step = median(steps);
+    cost.widgets = page.findChildren<QWidget*>().size();
+    gl_sqlite3db.close();
+    return cost;
+}
+
+void benchScale()
+{
+    std::printf("\n== log page: entry and one date step (1920 x 900, every row in the range) ==\n");
+    PageCost base;
+    for (int rows : {1000, 100000, 1000000}) {
+        if (rows > maxRows) {
+            std::printf("%7d rows: skipped (--max-rows=%d)\n", rows, maxRows);
+            continue;
+        }
+        const PageCost cost = pageCost(rows);
+        if (rows == 1000)
+            base = cost;
+        std::printf("%7d rows: entry %8.1f ms (x%.2f), date step %8.1f ms (x%.2f), %d widgets on the page  [%s]\n",
+                    rows, cost.entry, cost.entry / base.entry, cost.step, cost.step / base.step, cost.widgets,
+                    qPrintable(machineLoad()));
+        if (rows == 1000000)
+            std::printf("goal at 1,000,000 rows: within 2x of 1,000 rows and under 100 ms -> entry %s, step %s\n",
+                        cost.entry <= 2 * base.entry && cost.entry < 100 ? "met" : "missed",
+                        cost.step <= 2 * base.step && cost.step < 100 ? "met" : "missed");
     }
 }
 
@@ -323,11 +430,13 @@ int main(int argc, char** argv)
             folder = arg.mid(6);
         else if (arg.startsWith("--python="))
             python = arg.mid(9);
+        else if (arg.startsWith("--max-rows="))
+            maxRows = arg.mid(11).toInt();
         else
             sections.append(arg);
     }
     if (sections.isEmpty())
-        sections = QStringList{"export", "open", "page", "commit"};
+        sections = QStringList{"export", "open", "page", "scale", "commit"};
     QTemporaryDir dir(folder.isEmpty() ? QString() : folder + "/bench_logs-XXXXXX");
     scratch = dir.path();
     QDir(scratch).mkpath("settings");
@@ -348,6 +457,8 @@ int main(int argc, char** argv)
     }
     if (sections.contains("page"))
         benchPage();
+    if (sections.contains("scale"))
+        benchScale();
     if (sections.contains("commit"))
         benchCommit();
     gl_sqlite3db.close();

@@ -9,9 +9,7 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -92,9 +90,7 @@ int childRur(int argc, char** argv, const QString& root)
 {
     setHighDpiAttributes();
     QApplication app(argc, argv);
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
     useFolders(root);
     if (!prepareApplication())
         return 3;
@@ -146,9 +142,7 @@ void startUp(const QString& root, int runs, const char* platform)
 void pageSwitch(const QString& root, int argc, char** argv)
 {
     QApplication app(argc, argv);
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
     useFolders(root);
     prepareApplication();
     MainWindow window(nullptr);

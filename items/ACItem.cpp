@@ -28,6 +28,9 @@ bool sized(const ReplyFrame& reply, int total)
 }
 
 bool isCoolHeatOrAuto(int mode) { return mode == kModeCool || mode == kModeHeat || mode == kModeAuto; }
+
+// Poll steps, in the order they are asked.
+enum Step { StepVersion = 0, StepUnit, StepOffer, StepLimits, StepState };
 } // namespace
 
 ACItem::ACItem(airConditioner record, bool alwaysActive, QWidget* parent) : ClimateItem(record, alwaysActive, parent)
@@ -96,6 +99,23 @@ void ACItem::updateStatus()
     displayReady = true;
 }
 
+int ACItem::pollStep() const
+{
+    if (!isPanel() && !isIr())
+        return -1;
+    if (stepBits == 0)
+        return StepVersion;
+    if (!(ackBits & 0x01))
+        return StepUnit;
+    if (isIr())
+        return StepState;
+    if (!(ackBits & 0x02))
+        return StepOffer;
+    if (!(ackBits & 0x04))
+        return StepLimits;
+    return StepState;
+}
+
 void ACItem::sendQuery()
 {
     const int n = ac.channel - 1;
@@ -137,12 +157,12 @@ void ACItem::handleReply(const ReplyFrame& reply)
 {
     if (!reply.isFrom(ac.subnet_id, ac.device_id))
         return;
-    const bool typed = isPanel() || isIr();
     const quint8 n = quint8(ac.channel - 1);
+    const int waited = pollStep();
     switch (reply.opcode) {
     case Opcode::reply(Opcode::readFirmwareVersion):
         applyVersion(reply);
-        nextStep(typed);
+        nextStep(StepVersion, waited);
         return;
     case Opcode::reply(Opcode::readTemperatureUnit):
         if (!reply.has(1))
@@ -150,23 +170,24 @@ void ACItem::handleReply(const ReplyFrame& reply)
         ac.temperature_unit = reply.at(0);
         ackBits |= 0x01;
         updateRow("temperature_unit=?", {ac.temperature_unit});
-        nextStep(typed);
+        nextStep(StepUnit, waited);
         return;
     case Opcode::reply(Opcode::readAcModeSpeedFlags):
         if (isPanel() && applyOffer(reply)) {
             ackBits |= 0x02;
-            nextStep();
+            nextStep(StepOffer, waited);
         }
         return;
     case Opcode::reply(Opcode::readAcTemperatureRange):
         if (isPanel() && applyLimits(reply)) {
             ackBits |= 0x04;
             updateRow("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
-            nextStep();
+            nextStep(StepLimits, waited);
         }
         return;
     case Opcode::reply(Opcode::readAcStatus):
-        if (!isPanel() || ac.channel < 1)
+        // A state read before the pending command went out neither replaces nor ends it.
+        if (!isPanel() || ac.channel < 1 || isSetting())
             return;
         if (sized(reply, 39) && reply.at(0) == 0xF8 && reply.at(1) == n)
             applyState(reply, 2);
@@ -174,7 +195,8 @@ void ACItem::handleReply(const ReplyFrame& reply)
             applyState(reply, 0);
         return;
     case Opcode::reply(Opcode::setAcStatus):
-        if (!isPanel())
+        // Nothing can confirm a command that has not gone out yet.
+        if (!isPanel() || setNotSentYet())
             return;
         if (ac.channel >= 2 && sized(reply, 39) && reply.at(0) == 0xF8 && reply.at(1) == n)
             applyState(reply, 2);

@@ -30,6 +30,7 @@ public slots:
     void slotsACStatus(int status) override;
 
 protected:
+    int pollStep() const override;
     void sendQuery() override;
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;

@@ -152,12 +152,12 @@ bool ClimateItem::applyVersion(const ReplyFrame& reply)
     return true;
 }
 
-void ClimateItem::nextStep(bool ask)
+void ClimateItem::nextStep(int step, int waitedFor)
 {
-    if (!beginNextStep() || !ask)
+    // Replies to other items' queries, or to an earlier step, ask nothing.
+    if (step < 0 || step != waitedFor || !pollTimer->isActive() || !beginNextStep())
         return;
     sendQuery();
-    ++tries;
 }
 
 ClimateItem::IndoorLimits ClimateItem::indoorLimits()
@@ -184,8 +184,10 @@ QString ClimateItem::limitText(int setPoint) const
 void ClimateItem::updateRow(const QString& assignments, QVariantList values) const
 {
     values << ac.air_conditioner_no << ac.room_id;
-    gl_sqlite3db.execDML("update tbl_air_conditioner set " + assignments + " where air_conditioner_no=? and room_id=?",
-                         values);
+    if (!gl_sqlite3db.execDML("update tbl_air_conditioner set " + assignments
+                                  + " where air_conditioner_no=? and room_id=?",
+                              values))
+        emit gl_socket.signalsInformation(tr("Failed to save the state of %1").arg(deviceName()));
 }
 
 QVector<int> ClimateItem::readNumbers(const char* text, int count)

@@ -72,16 +72,19 @@ protected:
     // The firmware-version reply (EFFE): stores original_type and version; false when the
     // frame is not one.
     bool applyVersion(const ReplyFrame& reply);
-    // After a preparatory reply, while the poll runs: tries back to 0 and, unless finished
-    // (or ask is false), the next query at once (counted as the first try of its step).
-    void nextStep(bool ask = true);
+    // The poll step the item waits for (the query sendQuery sends now); -1 when it asks nothing.
+    virtual int pollStep() const = 0;
+    // After a preparatory reply that answered `step` (the item's pollStep() before the reply):
+    // only while the item's own poll runs and waits for that step, tries go back to 0 and the
+    // next step's query goes out at once, followed by ten tries of its own on the timer.
+    void nextStep(int step, int waitedFor);
 
     // The text appended to an event when the set point lies outside the project's indoor
     // limits; empty when it does not (or when there is no limit to check).
     QString limitText(int setPoint) const;
 
     // Runs "update tbl_air_conditioner set <assignments> where <row>" with the values
-    // bound before the row key.
+    // bound before the row key; a failing statement gives a notice.
     void updateRow(const QString& assignments, QVariantList values) const;
 
     // Reads "%d-%d-..." numbers from a limit text; missing numbers are 0.

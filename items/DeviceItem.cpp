@@ -60,6 +60,7 @@ void DeviceItem::resetCycle()
     ackBits = 0;
     finished = false;
     tries = 0;
+    setSent = false;
 }
 
 void DeviceItem::stopTimers()
@@ -138,9 +139,10 @@ void DeviceItem::tick(QTimer* timer, bool set)
         emit gl_socket.signalsInformation(lostConnectionText());
         return;
     }
-    if (set)
+    if (set) {
         sendSetCommand();
-    else
+        setSent = true;
+    } else
         sendQuery();
     ++tries;
 }

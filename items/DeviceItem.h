@@ -52,6 +52,8 @@ public:
     virtual void getStatus(int ms);
     // True when the awaited reply came or the item gave up.
     bool status() const;
+    // True when the cycle ended with the awaited reply, not by giving up.
+    bool answered() const { return finished && !givenUp(); }
     // Starts a set cycle: one set tick at once, then one a second until confirmed.
     virtual void setStatus();
     // Describes the current state and hands it to commitLog.
@@ -96,7 +98,11 @@ protected:
     void stopTimers();
     // Starts a set cycle without an immediate send (a slider of the light item).
     void startSetTimerOnly();
+    // A set command is pending: replies that answer earlier queries leave it alone.
     bool isSetting() const;
+    // The pending set command has not gone out yet (the wait after a slider move), so no
+    // confirmation can be its answer.
+    bool setNotSentYet() const { return isSetting() && !setSent; }
     bool isPolling() const;
     // After a reply that completes a step of the poll: tries goes back to 0 so that the next
     // step has ten tries of its own, and the result says whether that step is to be asked at
@@ -110,6 +116,7 @@ protected:
     quint8 ackBits = 0;
     bool finished = false;
     quint8 tries = 0;
+    bool setSent = false; // the set command of this cycle went out at least once
 
     QTimer* pollTimer = nullptr;
     QTimer* setTimer = nullptr;

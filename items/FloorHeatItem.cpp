@@ -16,6 +16,9 @@ const int kPowerItem = 0x14;
 const int kSetPointItem = 0x18;
 const int kNoChannelMarker = 0x23;
 
+// Poll steps, in the order they are asked.
+enum Step { StepVersion = 0, StepLimits, StepState };
+
 // Whole datagram of `total` bytes whose content arrived in full.
 bool sized(const ReplyFrame& reply, int total)
 {
@@ -48,6 +51,13 @@ void FloorHeatItem::updateStatus()
     displayReady = true;
 }
 
+int FloorHeatItem::pollStep() const
+{
+    if (stepBits == 0)
+        return StepVersion;
+    return (ackBits & 0x01) ? StepState : StepLimits;
+}
+
 void FloorHeatItem::sendQuery()
 {
     const int c = ac.channel - 1;
@@ -73,10 +83,11 @@ void FloorHeatItem::handleReply(const ReplyFrame& reply)
     if (!reply.isFrom(ac.subnet_id, ac.device_id))
         return;
     const quint8 c = quint8(ac.channel - 1);
+    const int waited = pollStep();
     switch (reply.opcode) {
     case Opcode::reply(Opcode::readFirmwareVersion):
         applyVersion(reply);
-        nextStep();
+        nextStep(StepVersion, waited);
         return;
     case Opcode::reply(Opcode::readFloorHeatTemperatureRange): {
         int o = -1;
@@ -92,11 +103,12 @@ void FloorHeatItem::handleReply(const ReplyFrame& reply)
         if (!isSetting())
             ackBits |= 0x01;
         updateRow("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
-        nextStep();
+        nextStep(StepLimits, waited);
         return;
     }
     case Opcode::reply(Opcode::readFloorHeatStatus):
-        if (ac.channel < 1)
+        // A state read before the pending command went out neither replaces nor ends it.
+        if (ac.channel < 1 || isSetting())
             return;
         if (sized(reply, 36) && reply.at(0) == c)
             applyStatus(reply, 1);
@@ -132,6 +144,9 @@ void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
 
 void FloorHeatItem::applyConfirmation(int item, int value)
 {
+    // While a command is pending only its own confirmation, once it went out, counts.
+    if (isSetting() && (!setSent || item != ((ackBits & 0x01) ? kSetPointItem : kPowerItem)))
+        return;
     if (item == kPowerItem) {
         ac.status = value;
         updateRow("status=?", {ac.status});

@@ -53,8 +53,7 @@ QColor temperatureColor(int value)
 LightItem::LightItem(light rec, bool alwaysActive, QWidget* parent)
     : DeviceItem(parent, alwaysActive), record(rec)
 {
-    confirmedLevel = record.brightness[0];
-    confirmedTemperature = record.brightness[1];
+    std::memcpy(confirmed, record.brightness, sizeof confirmed);
     displayTimer = new QTimer(this);
 
     offlineIcon = new QtMaterialLabel(this);
@@ -205,28 +204,46 @@ QString LightItem::deviceName() const
 
 void LightItem::onGiveUp()
 {
+    // A command the device never confirmed is not shown as done.
+    showConfirmed();
     showOffline(true);
+}
+
+void LightItem::showConfirmed()
+{
+    if (std::memcmp(record.brightness, confirmed, sizeof confirmed) == 0)
+        return;
+    std::memcpy(record.brightness, confirmed, sizeof confirmed);
+    updateStatus();
+}
+
+void LightItem::answered()
+{
+    showOffline(false);
 }
 
 // ---- the cycle ----
 
 void LightItem::getStatus(int ms)
 {
-    showOffline(false);
+    // The offline marks stay until the device answers.
     dt8Pending = 0;
     DeviceItem::getStatus(ms);
 }
 
 void LightItem::setStatus()
 {
-    showOffline(false);
     DeviceItem::setStatus();
 }
 
 void LightItem::stopRefresh()
 {
+    // A command left unconfirmed goes back to what the device confirmed.
+    const bool abandoned = isSetting() && !finished;
     dt8Pending = 0;
     DeviceItem::stopRefresh();
+    if (abandoned)
+        showConfirmed();
 }
 
 bool LightItem::hasWhiteRow() const
@@ -363,20 +380,30 @@ void LightItem::handleReply(const ReplyFrame& reply)
         onVersion(reply);
         break;
     case Opcode::reply(Opcode::readChannelStatus):
-        onChannelStatus(reply);
+        // A state read before the pending command went out neither replaces nor ends it.
+        if (!isSetting())
+            onChannelStatus(reply);
         break;
     case Opcode::reply(Opcode::setChannelLevel):
+        // Nothing can confirm a command that has not gone out yet.
+        if (setNotSentYet())
+            break;
         if (record.light_type == Dt8)
             onDt8Confirmed(reply);
         else
             onSetConfirmed(reply);
         break;
     case Opcode::reply(Opcode::runScene):
-        onSceneConfirmed(reply);
+        if (!setNotSentYet())
+            onSceneConfirmed(reply);
         break;
     case Opcode::reply(Opcode::setHsbRgbStatus):
+        if (!setNotSentYet())
+            onColour(reply);
+        break;
     case Opcode::reply(Opcode::readHsbRgbStatus):
-        onColour(reply);
+        if (!isSetting())
+            onColour(reply);
         break;
     default:
         break;
@@ -401,8 +428,11 @@ void LightItem::onVersion(const ReplyFrame& reply)
         record.original_type[0] = reply.deviceType;
         copyLightText(record.version[0], QString::fromLatin1(version));
         storeVersion(0);
+        answered();
         if (kind == Dt8) {
-            finished = true;
+            // The version ends a poll, never a pending command.
+            if (!isSetting())
+                finished = true;
             return;
         }
         stepBits |= 0x01;
@@ -424,6 +454,7 @@ void LightItem::onVersion(const ReplyFrame& reply)
         copyLightText(record.version[i], QString::fromLatin1(version));
         stepBits |= quint8(1 << i);
         storeVersion(i);
+        answered();
     }
     // A reply that completes no new step leaves the cycle to its timer.
     if (stepBits == before || finished || !pollTimer->isActive())
@@ -473,7 +504,9 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         if (!rowIsFrom(0, reply) || !levelOf(0, level))
             return;
         record.brightness[0] = level;
+        confirmed[0] = level;
         finished = true;
+        answered();
         storeBrightness(0, level);
         updateStatus();
         generateLog();
@@ -489,9 +522,11 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         if (!rowIsFrom(i, reply) || !levelOf(i, level))
             continue;
         record.brightness[i] = level;
+        confirmed[i] = level;
         ackBits |= quint8(1 << i);
         storeBrightness(i, level);
         matched = true;
+        answered();
     }
     if (matched)
         rowsAnswered(setPath, ackBits != before);
@@ -528,17 +563,18 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
     const quint8 before = dt8Pending;
     if (channel == record.channel[0]) {
         record.brightness[0] = value;
-        confirmedLevel = value;
+        confirmed[0] = value;
         dt8Pending &= quint8(~Dt8Level);
     } else if (channel == record.channel[0] + kTemperatureChannel) {
         record.brightness[1] = value;
-        confirmedTemperature = value;
+        confirmed[1] = value;
         dt8Pending &= quint8(~Dt8Temperature);
     } else {
         return;
     }
+    answered();
     // The table holds what the device confirmed, also while the other command is on its way.
-    storeBrightness(0, confirmedLevel * 256 + confirmedTemperature);
+    storeBrightness(0, confirmed[0] * 256 + confirmed[1]);
     updateStatus();
     generateLog();
     if (dt8Pending == 0) {
@@ -559,6 +595,8 @@ void LightItem::onSceneConfirmed(const ReplyFrame& reply)
     if (reply.at(0) != record.channel[0] || (reply.at(1) != 0 && reply.at(1) != record.us_id))
         return;
     finished = true;
+    confirmed[0] = record.brightness[0];
+    answered();
     storeBrightness(0, record.brightness[0]);
     generateLog();
 }
@@ -572,6 +610,8 @@ void LightItem::onColour(const ReplyFrame& reply)
     record.brightness[0] = reply.at(5);
     record.brightness[1] = reply.at(6);
     record.brightness[2] = reply.at(7);
+    std::memcpy(confirmed, record.brightness, sizeof confirmed);
+    answered();
     finished = true;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     updateStatus();

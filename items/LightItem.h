@@ -73,6 +73,10 @@ private:
 
     void buildControls();
     void showOffline(bool shown);
+    // Shows the confirmed levels again in place of unconfirmed ones.
+    void showConfirmed();
+    // The device answered: the offline marks go.
+    void answered();
     void openColorDialog();
 
     // Rows of the record taking part in the cycle (the white row of a type 2 light only
@@ -107,8 +111,8 @@ private:
     light record;
     bool ready = true;
     quint8 dt8Pending = 0;
-    int confirmedLevel = 0;       // DT8: level and colour temperature as the device confirmed
-    int confirmedTemperature = 0; // them, which is what tbl_light holds
+    // The levels as the device last reported or confirmed them (what tbl_light holds).
+    int confirmed[4] = {0, 0, 0, 0};
     QString m_picture;
 
     QTimer* displayTimer;

@@ -2,14 +2,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "items/DeviceItem.h"
 #include "items/ReadingText.h"
+#include "shell/PictureCache.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
@@ -83,9 +84,7 @@ QString RoomPictureView::picturePath(const QString& pictureName)
     if (!isValidProjectName(name))
         return QString();
     if (name.contains("photo")) {
-        QString project;
-        getCurrentProject(project);
-        const QString folder = projectFolderPath(project);
+        const QString folder = PictureCache::instance().projectFolder();
         if (folder.isEmpty() || !QDir(folder).exists())
             return QString();
         const QString file = folder + "/" + name;
@@ -101,8 +100,11 @@ void RoomPictureView::paintEvent(QPaintEvent* event)
     const QString path = picturePath(m_pictureName);
     if (!path.isEmpty())
         paintPicture(painter, QRect(kMargin, kMargin, width() - 2 * kMargin, height() - 2 * kMargin), path);
+    // An open item repaints only the part of the view it covers: markers elsewhere are left.
+    const QRegion dirty = event->region();
     for (int i = 0; i < count(); ++i)
-        paintMarker(painter, i);
+        if (dirty.intersects(QRect(position(i), QSize(kMarkerSize, kMarkerSize))))
+            paintMarker(painter, i);
     painter.end();
     QWidget::paintEvent(event);
 }
@@ -175,7 +177,5 @@ QString RoomPictureView::temperatureText(int value, int unit)
 
 void RoomPictureView::paintPicture(QPainter& painter, const QRect& rect, const QString& path)
 {
-    const QImage image(path);
-    if (!image.isNull())
-        painter.drawImage(rect, image);
+    PictureCache::draw(painter, rect, path);
 }

@@ -72,7 +72,7 @@ protected:
                                    const QString& name);
     // "%d°F" when unit is above 0, else "%d°C".
     static QString temperatureText(int value, int unit);
-    // A picture drawn scaled into rect; a missing one draws nothing.
+    // A picture drawn scaled into rect (decoded once, see PictureCache); a missing one draws nothing.
     static void paintPicture(QPainter& painter, const QRect& rect, const QString& path);
 
 private slots:

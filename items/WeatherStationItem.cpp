@@ -1,5 +1,6 @@
 #include "WeatherStationItem.h"
 
+#include <QFontMetrics>
 #include <QHostInfo>
 #include <QPainter>
 
@@ -281,8 +282,17 @@ void WeatherStationItem::paintEvent(QPaintEvent* event)
     const QRect picture(x, (H - 192) / 2, 192, 192);
     drawReadingText(painter, QRect(x, 24, 192, 30), Qt::AlignCenter, tr("Rain Level"), Material::FontBody1, caption);
     painter.drawImage(picture, QImage(tr(":/myImages/png/weather/icon-weather-rain-level.png")));
-    drawReadingText(painter, picture, Qt::AlignCenter, finished ? QString::asprintf("%d", rainLevel) : none,
-                    Material::FontH4, Qt::white);
+    // The level over the white umbrella, on a dark backing.
+    const QString level = finished ? QString::asprintf("%dmm", rainLevel) : none;
+    const QRect levelBounds = QFontMetrics(QtMaterialStyle::instance().themeFont(Material::FontH4))
+                                  .boundingRect(picture, Qt::AlignCenter, level)
+                                  .intersected(picture);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawRoundedRect(levelBounds.adjusted(-6, -2, 6, 2), 4, 4);
+    painter.restore();
+    drawReadingText(painter, picture, Qt::AlignCenter, level, Material::FontH4, Qt::white);
     painter.end();
     DeviceItem::paintEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,6 +81,11 @@ bool BroadcastSocket::isSafetyCheckRunning() const
 quint16 BroadcastSocket::udpLocalPort() const
 {
     return m_udp ? m_udp->localPort() : 0;
+}
+
+quint16 BroadcastSocket::peerLocalPort() const
+{
+    return m_peerUdp ? m_peerUdp->localPort() : 0;
 }
 
 // ---- send buffer ----------------------------------------------------------
@@ -309,6 +315,13 @@ void BroadcastSocket::closeSocket()
         m_tcp->deleteLater();
         m_tcp = nullptr;
     }
+    if (m_peerUdp) {
+        m_peerUdp->disconnect(this);
+        m_peerUdp->abort();
+        m_peerUdp->deleteLater();
+        m_peerUdp = nullptr;
+    }
+    m_peers.clear();
 }
 
 bool BroadcastSocket::parseHostName(QString name)
@@ -432,6 +445,32 @@ void BroadcastSocket::readDatagrams()
     }
 }
 
+void BroadcastSocket::readPeers()
+{
+    QUdpSocket* socket = m_peerUdp;
+    while (socket && socket == m_peerUdp && socket->hasPendingDatagrams()) {
+        const qint64 size = socket->pendingDatagramSize();
+        if (size <= 0 || size > Frame::kBufferSize) {
+            socket->readDatagram(nullptr, 0);
+            continue;
+        }
+        char data[Frame::kBufferSize];
+        QHostAddress from;
+        const qint64 n = socket->readDatagram(data, Frame::kBufferSize, &from);
+        if (n < 1)
+            continue;
+        // Relay frames only, and only from an address this socket has sent to.
+        const bool known = std::any_of(m_peers.cbegin(), m_peers.cend(), [&from](const QHostAddress& peer) {
+            return peer.isEqual(from, QHostAddress::TolerantConversion);
+        });
+        if (!known || !checkRecvBuff_0xCCCC(reinterpret_cast<const quint8*>(data), n))
+            continue;
+        m_lastSender = from;
+        emitFrame(data, static_cast<int>(n));
+        m_lastSender.clear();
+    }
+}
+
 void BroadcastSocket::slotsSafetyCheck()
 {
     if (m_udp && m_udp->isValid() && m_udp->hasPendingDatagrams())
@@ -516,4 +555,26 @@ void BroadcastSocket::send(const unsigned char* data, long long n, QHostAddress 
     if (!data || n < 1)
         return;
     writeUdp(data, n, address, port);
+}
+
+void BroadcastSocket::sendToPeer(const unsigned char* data, long long n, const QHostAddress& address, quint16 port)
+{
+    if (!data || n < 1 || address.isNull())
+        return;
+    if (!m_peerUdp) {
+        m_peerUdp = new QUdpSocket(this);
+        connect(m_peerUdp, &QUdpSocket::readyRead, this, &BroadcastSocket::readPeers);
+        if (!m_peerUdp->bind(m_bindAddress, 0)) {
+            ++g_sendFailures;
+            m_peerUdp->deleteLater();
+            m_peerUdp = nullptr;
+            return;
+        }
+    }
+    if (!m_peers.contains(address))
+        m_peers.append(address);
+    if (m_peerUdp->writeDatagram(reinterpret_cast<const char*>(data), n, address, port) < n) {
+        ++g_sendFailures;
+        qDebug() << QString("failed to send data to %1:%2").arg(address.toString()).arg(port);
+    }
 }

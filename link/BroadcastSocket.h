@@ -52,6 +52,11 @@ public:
     void send(const unsigned char* data, long long n);
     // One UDP datagram to address:port through the UDP socket, whatever the style.
     void send(const unsigned char* data, long long n, QHostAddress address, unsigned short port);
+    // A relay peer of its own (a weather station's relay server), in every style: one UDP
+    // datagram to address:port from the link's peer socket. The relay frames an address sent
+    // to this way sends back reach dataIsComming, with lastSender() set to it.
+    void sendToPeer(const unsigned char* data, long long n, const QHostAddress& address, quint16 port);
+    quint16 peerLocalPort() const; // the peer socket's port, 0 before the first sendToPeer
 
     bool parseHostName(QString name);
     // Sender filter for UDP datagrams.
@@ -124,6 +129,7 @@ signals:
 private slots:
     void slotsSafetyCheck();
     void readyRead();
+    void readPeers();
     void disconnected();
 
 private:
@@ -142,6 +148,8 @@ private:
     unsigned char m_sendBuff[Frame::kBufferSize];
     QUdpSocket* m_udp = nullptr;
     QTcpSocket* m_tcp = nullptr;
+    QUdpSocket* m_peerUdp = nullptr;
+    QList<QHostAddress> m_peers; // addresses sent to through m_peerUdp
     QTimer* m_safetyTimer = nullptr;
     QString m_serverIp;
     QString m_routerIp;

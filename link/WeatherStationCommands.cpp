@@ -61,7 +61,7 @@ void sendWeather(const weatherStation& station, const unsigned char* content, un
     packCrc(frame + 16, static_cast<unsigned short>(frame[16] - 2));
     packCrc(relay, static_cast<unsigned short>(total - 2));
 
-    gl_socket.send(relay, total, server, gl_socket.udpTargetPort());
+    gl_socket.sendToPeer(relay, total, server, gl_socket.udpTargetPort());
 }
 
 } // namespace

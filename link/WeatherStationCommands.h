@@ -3,7 +3,7 @@
 // Requests to weather stations (0x2020 readWeatherStation). A station of type 1 is reached
 // through a server: the command frame, addressed to the server gateway, travels inside a
 // relay frame sent as one UDP datagram to the resolved server_ip (port: the link's UDP
-// target port, 6000).
+// target port, 6000) from the link's peer socket, in every network style.
 
 #include <QHostAddress>
 

@@ -5,6 +5,7 @@
 #include "material/QtMaterialStyle.h"
 #include "platform/QtMaterialStateTransitionEvent.h"
 
+#include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -17,6 +18,7 @@ QtMaterialSliderPrivate::QtMaterialSliderPrivate(QtMaterialSlider *q)
       hoverThumb(false),
       hover(false),
       step(false),
+      wheelArmed(false),
       pageStepMode(true),
       useThemeColors(true)
 {
@@ -290,6 +292,7 @@ void QtMaterialSlider::mousePressEvent(QMouseEvent *event)
     Q_D(QtMaterialSlider);
 
     const QPoint pos = event->localPos().toPoint();
+    d->wheelArmed = true;
 
     if (d->thumbHitRect().contains(pos)) {
         setSliderDown(true);
@@ -335,8 +338,26 @@ void QtMaterialSlider::leaveEvent(QEvent *event)
         update();
     }
     d->setHovered(false);
+    d->wheelArmed = false;
 
     QWidget::leaveEvent(event);
+}
+
+void QtMaterialSlider::wheelEvent(QWheelEvent *event)
+{
+    Q_D(QtMaterialSlider);
+
+    // Inside a scrolling page the wheel scrolls the page (the event goes on to it) unless the
+    // user pressed this slider first.
+    if (!d->wheelArmed) {
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+            if (qobject_cast<QAbstractScrollArea *>(w)) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    QAbstractSlider::wheelEvent(event);
 }
 
 void QtMaterialSlider::updateThumbOffset()

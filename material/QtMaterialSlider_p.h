@@ -45,6 +45,9 @@ public:
     bool hoverThumb;
     bool hover;
     bool step;
+    // Set by a press, cleared when the pointer leaves: the wheel then moves the slider even
+    // inside a scrolling page.
+    bool wheelArmed;
     bool pageStepMode;
     bool useThemeColors;
 };

@@ -1,12 +1,12 @@
 #include "messages/ListPage.h"
 
 #include "link/BroadcastSocket.h"
-#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialDateTimeEdit.h"
 #include "material/QtMaterialFlatButton.h"
-#include "material/QtMaterialGroupBox.h"
 #include "material/QtMaterialLabel.h"
+#include "messages/DateTypingFilter.h"
 #include "messages/ListPageParts.h"
+#include "messages/RowListView.h"
 #include "shell/OVUMessageBox.h"
 
 #include <QDateTime>
@@ -17,21 +17,21 @@ ListPage::ListPage(QString id, QString name, QWidget* parent)
 {
 }
 
-void ListPage::createParts()
+void ListPage::createParts(RowListView* list)
 {
     dateTimeEditStart = new QtMaterialDateTimeEdit(this);
     dateTimeEditStart->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
     dateTimeEditEnd = new QtMaterialDateTimeEdit(this);
     dateTimeEditEnd->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
+    new DateTypingFilter(dateTimeEditStart);
+    new DateTypingFilter(dateTimeEditEnd);
 
     labelExport = createIconLabel(":/myImages/png/icon-system-save.png", tr("Export To Excel"), this);
     connect(labelExport, &QtMaterialLabel::signalsPressed, this, &ListPage::labelExport_pressed);
 
-    groupBox = new QtMaterialGroupBox("", nullptr);
-    groupBox->setStyleSheet("QGroupBox{border:none;}");
-    canvas = new QtMaterialCanvas(this);
-    canvas->setWidget(groupBox);
-    canvas->setWidgetResizable(true);
+    rowList = list;
+    connect(this, &ListPage::signalsLogsChecked, rowList, &RowListView::setAllTicked);
+    connect(this, &ListPage::signalsLogsVisible, rowList, &RowListView::setBoxesVisible);
 
     pushButtonCancel = createSelectionButton(tr("Cancel"), this);
     connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &ListPage::pushButtonCancel_clicked);
@@ -51,7 +51,7 @@ void ListPage::layOutParts(QGridLayout* filters)
     auto* layout = new QGridLayout;
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addLayout(top, 0, 0);
-    layout->addWidget(canvas, 1, 0);
+    layout->addWidget(rowList, 1, 0);
     layout->addLayout(selectionStrip(pushButtonCancel, labelDelete, pushButtonSelectAll), 2, 0);
     layout->setRowStretch(1, 1);
     setLayout(layout);

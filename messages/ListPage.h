@@ -5,11 +5,10 @@
 #include <QList>
 
 class QGridLayout;
-class QtMaterialCanvas;
 class QtMaterialDateTimeEdit;
 class QtMaterialFlatButton;
-class QtMaterialGroupBox;
 class QtMaterialLabel;
+class RowListView;
 
 // What the log and message pages share: the time range edits, the export label, the row list
 // and the two-step delete with its cancel and select-all buttons.
@@ -24,7 +23,7 @@ public:
     QtMaterialLabel* deleteLabel() const { return labelDelete; }
     QtMaterialFlatButton* cancelButton() const { return pushButtonCancel; }
     QtMaterialFlatButton* selectAllButton() const { return pushButtonSelectAll; }
-    QtMaterialGroupBox* listBox() const { return groupBox; }
+    RowListView* listView() const { return rowList; }
 
 signals:
     void signalsLogsChecked(bool checked);
@@ -33,8 +32,8 @@ signals:
 protected:
     ListPage(QString id, QString name, QWidget* parent);
 
-    // Creates the range edits, the export label, the row list and the selection strip.
-    void createParts();
+    // Creates the range edits, the export label and the selection strip around the row list.
+    void createParts(RowListView* list);
     // The filters beside the export label, the row list below and the selection strip under it.
     void layOutParts(QGridLayout* filters);
     // Sets the range to the last seven days, then follows the range edits and page entry.
@@ -54,8 +53,7 @@ protected:
     QtMaterialDateTimeEdit* dateTimeEditStart;
     QtMaterialDateTimeEdit* dateTimeEditEnd;
     QtMaterialLabel* labelExport;
-    QtMaterialGroupBox* groupBox;
-    QtMaterialCanvas* canvas;
+    RowListView* rowList;
     QtMaterialFlatButton* pushButtonCancel;
     QtMaterialLabel* labelDelete;
     QtMaterialFlatButton* pushButtonSelectAll;

@@ -1,7 +1,6 @@
 #include "messages/ListPageParts.h"
 
 #include "material/QtMaterialFlatButton.h"
-#include "material/QtMaterialGroupBox.h"
 #include "material/QtMaterialLabel.h"
 #include "store/StoreGlobals.h"
 #include "store/StoreTransaction.h"
@@ -43,61 +42,6 @@ QGridLayout* selectionStrip(QtMaterialFlatButton* cancel, QtMaterialLabel* remov
     strip->addWidget(selectAll, 0, 2);
     strip->setRowStretch(1, 1);
     return strip;
-}
-
-namespace {
-
-const char* const kBlockName = "rowBlock";
-
-} // namespace
-
-RowListRebuild::RowListRebuild(QtMaterialGroupBox* box)
-    : m_box(box)
-    , m_wasVisible(box->isVisible())
-{
-    if (m_wasVisible)
-        m_box->hide();
-    // The old blocks go with their rows; a new grid rather than the old one, which would
-    // keep its row count.
-    for (QWidget* block : m_box->findChildren<QWidget*>(kBlockName, Qt::FindDirectChildrenOnly)) {
-        block->hide();
-        block->deleteLater();
-    }
-    delete m_box->layout();
-    m_grid = new QGridLayout;
-    m_grid->setSizeConstraint(QLayout::SetNoConstraint);
-    m_grid->setSpacing(20);
-}
-
-void RowListRebuild::addRow(QWidget* row)
-{
-    if (!m_block || m_rowsInBlock == kBlockRows) {
-        auto* block = new QWidget;
-        block->setObjectName(kBlockName);
-        m_block = new QGridLayout(block);
-        m_block->setSizeConstraint(QLayout::SetNoConstraint);
-        m_block->setContentsMargins(0, 0, 0, 0);
-        m_block->setSpacing(20);
-        m_grid->addWidget(block, m_blocks++, 0);
-        m_rowsInBlock = 0;
-    }
-    m_block->addWidget(row, m_rowsInBlock++, 0);
-}
-
-void RowListRebuild::finish()
-{
-    if (m_finished)
-        return;
-    m_finished = true;
-    m_grid->setRowStretch(m_blocks, 1);
-    m_box->setLayout(m_grid);
-    if (m_wasVisible)
-        m_box->show();
-}
-
-RowListRebuild::~RowListRebuild()
-{
-    finish();
 }
 
 bool deleteRowsById(const QString& table, const QList<int>& ids)

@@ -4,6 +4,7 @@
 #include "material/QtMaterialStyle.h"
 #include "messages/MessageDlg.h"
 #include "messages/MessageLookups.h"
+#include "shell/NameEliding.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -141,7 +142,9 @@ void MessageItem::paintEvent(QPaintEvent* event)
             painter.drawText(QRect(x, 0, width, h), Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, width));
         };
         drawColumn(80, 250, QString::fromUtf8(record.recv_time));
-        drawColumn(340, 150, texts.roomText);
+        // A cut room text keeps the room's name, which tells rows apart.
+        painter.drawText(QRect(340, 0, 150, h), Qt::AlignCenter,
+                         elideKeepingEnd(metrics, texts.roomText, "-" + texts.roomName, 150));
         drawColumn(500, 150, texts.panelName);
         drawColumn(660, w - 1080, texts.messageName);
         drawColumn(w - 421, 250, texts.typeName);

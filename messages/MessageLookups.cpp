@@ -41,6 +41,7 @@ MessageTexts lookupMessageTexts(const messageRecord& record)
     getTextFromDb("select floor_name from tbl_floor where floor_id=? and region_id=?", {floorId, regionId},
                   "floor_name", floorName);
     texts.roomText = QString("%1-%2-%3").arg(regionName, floorName, roomName);
+    texts.roomName = roomName;
 
     getTextFromDb("select message_type_name from tbl_message_type where message_type=?", {record.message_type},
                   "message_type_name", texts.typeName);

@@ -18,6 +18,8 @@ struct MessageTexts {
     QString iconName;
     QString panelName;
     QString roomText;
+    // The room's own name, the end of roomText.
+    QString roomName;
     QString typeName;
     QString statusName;
 };

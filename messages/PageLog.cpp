@@ -4,6 +4,7 @@
 #include "material/QtMaterialDateTimeEdit.h"
 #include "material/QtMaterialLabel.h"
 #include "messages/ListPageParts.h"
+#include "messages/LogListView.h"
 #include "messages/LogQuery.h"
 #include "messages/SpreadsheetExport.h"
 #include "shell/LogItem.h"
@@ -34,7 +35,8 @@ PageLog::PageLog(QString id, QString name, QWidget* parent)
     , ui(new Ui::PageLog)
 {
     ui->setupUi(this);
-    createParts();
+    logList = new LogListView(this);
+    createParts(logList);
 
     auto* dates = spacedGrid();
     dates->addWidget(new QtMaterialLabel(tr("Start Time:"), this), 0, 0);
@@ -63,43 +65,34 @@ QString PageLog::endText() const
     return logTimeText(dateTimeEditEnd->dateTime());
 }
 
+QList<LogItem*> PageLog::rows() const
+{
+    return logList->shownRows();
+}
+
 void PageLog::updatelist()
 {
     hideSelection();
-
-    RowListRebuild rebuild(groupBox);
-    items.clear();
-
-    QSqlQuery query = queryLogRange(startText(), endText());
-    const LogColumns columns(query.record());
-    while (query.next()) {
-        auto* item = new LogItem(readLogRecord(query, columns), nullptr);
-        connect(this, &PageLog::signalsLogsChecked, item, &LogItem::slotsLogsChecked);
-        connect(this, &PageLog::signalsLogsVisible, item, &LogItem::slotsLogsVisible);
-        rebuild.addRow(item);
-        items.append(item);
-    }
-    query.finish();
-    rebuild.finish();
+    logList->list(startText(), endText());
 }
 
 void PageLog::deleteTicked()
 {
     // Only listed rows are deleted, also when every row is ticked: a row written into the
     // range after the list was built was never shown, so it stays.
-    QList<int> ticked;
-    for (LogItem* item : qAsConst(items)) {
-        if (item->isChecked())
-            ticked.append(item->getLogRecord().id);
-    }
-    if (!confirmDelete(tr("%1 logs will be deleted.").arg(ticked.size())))
+    const bool wholeList = logList->allTicked() && logList->tickExceptions().isEmpty();
+    const QList<int> ticked = wholeList ? QList<int>() : logList->tickedIds();
+    const int count = wholeList ? countLogRange(startText(), endText(), logList->newestId()) : ticked.size();
+    if (!confirmDelete(tr("%1 logs will be deleted.").arg(count)))
         return;
-    if (!deleteRowsById("tbl_log", ticked))
+    const bool deleted = wholeList ? deleteLogRange(startText(), endText(), logList->newestId())
+                                   : deleteRowsById("tbl_log", ticked);
+    if (!deleted)
         emit gl_socket.signalsInformation(tr("Failed to delete the logs!"));
     updatelist();
 }
 
 void PageLog::labelExport_pressed()
 {
-    exportLogToExcel(this, items.size(), startText(), endText());
+    exportLogToExcel(this, logList->loadedCount(), startText(), endText());
 }

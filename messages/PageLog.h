@@ -5,6 +5,7 @@
 #include <QList>
 
 class LogItem;
+class LogListView;
 
 namespace Ui {
 class PageLog;
@@ -20,8 +21,9 @@ public:
     PageLog(QString id, QString name, QWidget* parent);
     ~PageLog() override;
 
-    // The listed rows, top to bottom.
-    QList<LogItem*> rows() const { return items; }
+    // The rows on screen, top to bottom (rows are made only for what is on screen).
+    QList<LogItem*> rows() const;
+    LogListView* list() const { return logList; }
 
 private:
     void labelExport_pressed() override;
@@ -31,5 +33,5 @@ private:
     QString endText() const;
 
     Ui::PageLog* ui;
-    QList<LogItem*> items;
+    LogListView* logList;
 };

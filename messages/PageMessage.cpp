@@ -7,6 +7,7 @@
 #include "messages/ListPageParts.h"
 #include "messages/LogQuery.h"
 #include "messages/MessageItem.h"
+#include "messages/MessageListView.h"
 #include "messages/SpreadsheetExport.h"
 #include "shell/MessageRecordReader.h"
 #include "store/StoreGlobals.h"
@@ -34,11 +35,25 @@ public:
 
 namespace {
 
+// The widest a filter item is shown; a longer name is cut in its middle, so that both the
+// region and the room stay readable, and shown whole as the item's tool tip.
+constexpr int kFilterTextWidth = 400;
+
 QtMaterialComboBox* createFilterList(QWidget* parent)
 {
     auto* list = new QtMaterialComboBox(parent);
     list->setEditable(false);
+    // Follows the items as they are now, also when a long one has gone.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return list;
+}
+
+void addFilterItem(QtMaterialComboBox* list, const QString& text, const QVariant& value)
+{
+    const QString shown = list->fontMetrics().elidedText(text, Qt::ElideMiddle, kFilterTextWidth);
+    list->addItem(shown, value);
+    if (shown != text)
+        list->setItemData(list->count() - 1, text, Qt::ToolTipRole);
 }
 
 // The first item, then one per name; the codes are given by position, a name beyond them
@@ -51,7 +66,7 @@ void fillCodeList(QtMaterialComboBox* list, const QString& anyText, int anyValue
     QStringList names;
     getTextsFromDb(sql, column, names);
     for (int i = 0; i < names.size(); ++i)
-        list->addItem(names.at(i), i < codes.size() ? QVariant(codes.at(i)) : QVariant());
+        addFilterItem(list, names.at(i), i < codes.size() ? QVariant(codes.at(i)) : QVariant());
 }
 
 QString roomCaption(int roomId)
@@ -79,7 +94,8 @@ PageMessage::PageMessage(QString id, QString name, QWidget* parent)
     comboBoxStatus = createFilterList(this);
     comboBoxRoom = createFilterList(this);
 
-    createParts();
+    messageList = new MessageListView(this);
+    createParts(messageList);
 
     auto* filters = spacedGrid();
     filters->addWidget(new QtMaterialLabel(tr("Type:"), this), 0, 0);
@@ -123,7 +139,7 @@ void PageMessage::fillFilterLists()
     QStringList roomIds;
     getValuesFromDb("select * from tbl_room order by region_id asc,floor_id asc,room_id asc", "room_id", roomIds);
     for (const QString& roomId : qAsConst(roomIds))
-        comboBoxRoom->addItem(roomCaption(roomId.toInt()), roomId.toInt());
+        addFilterItem(comboBoxRoom, roomCaption(roomId.toInt()), roomId.toInt());
 }
 
 void PageMessage::resetFilters()
@@ -145,54 +161,34 @@ void PageMessage::comboBoxChange(int index)
     updatelist();
 }
 
+QList<MessageItem*> PageMessage::rows() const
+{
+    return messageList->shownRows();
+}
+
 void PageMessage::updatelist()
 {
     hideSelection();
 
-    RowListRebuild rebuild(groupBox);
-    items.clear();
-
+    // A filter at its "any" value is left out of the statement.
+    MessageFilter filter;
     const int type = comboBoxType->currentData().toInt();
     const int status = comboBoxStatus->currentData().toInt();
     const int room = comboBoxRoom->currentData().toInt();
-
-    // A filter at its "any" value is left out of the statement.
-    QString sql = "select * from tbl_message_log where ";
-    QVariantList values;
-    if (type != kAnyType) {
-        sql += "message_type=? and ";
-        values << type;
-    }
-    if (status != kAnyStatus) {
-        sql += "message_status=? and ";
-        values << status;
-    }
-    if (room != kAnyRoom) {
-        sql += "room_id=? and ";
-        values << room;
-    }
-    sql += "recv_time>=? and recv_time<=? order by recv_time desc";
-    values << logTimeText(dateTimeEditStart->dateTime()) << logTimeText(dateTimeEditEnd->dateTime());
-
-    QSqlQuery query = gl_sqlite3db.execForwardQuery(sql, values);
-    while (query.next()) {
-        auto* item = new MessageItem(readMessageRecord(query), nullptr);
-        connect(this, &PageMessage::signalsLogsChecked, item, &MessageItem::slotsMessageChecked);
-        connect(this, &PageMessage::signalsLogsVisible, item, &MessageItem::slotsMessageVisible);
-        rebuild.addRow(item);
-        items.append(item);
-    }
-    query.finish();
-    rebuild.finish();
+    if (type != kAnyType)
+        filter.type = type;
+    if (status != kAnyStatus)
+        filter.status = status;
+    if (room != kAnyRoom)
+        filter.room = room;
+    filter.start = logTimeText(dateTimeEditStart->dateTime());
+    filter.end = logTimeText(dateTimeEditEnd->dateTime());
+    messageList->list(filter);
 }
 
 void PageMessage::deleteTicked()
 {
-    QList<int> ticked;
-    for (MessageItem* item : qAsConst(items)) {
-        if (item->isChecked())
-            ticked.append(item->getMessageRecord().id);
-    }
+    const QList<int> ticked = messageList->tickedIds();
     if (!confirmDelete(tr("%1 msgs will be deleted.").arg(ticked.size())))
         return;
     if (deleteRowsById("tbl_message_log", ticked)) {
@@ -206,8 +202,5 @@ void PageMessage::deleteTicked()
 
 void PageMessage::labelExport_pressed()
 {
-    QList<messageRecord> records;
-    for (MessageItem* item : qAsConst(items))
-        records.append(item->getMessageRecord());
-    exportMessageToExcel(this, records);
+    exportMessageToExcel(this, messageList->allRecords());
 }

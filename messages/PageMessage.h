@@ -5,6 +5,7 @@
 #include <QList>
 
 class MessageItem;
+class MessageListView;
 class QtMaterialComboBox;
 
 namespace Ui {
@@ -29,8 +30,9 @@ public:
     QtMaterialComboBox* typeList() const { return comboBoxType; }
     QtMaterialComboBox* statusList() const { return comboBoxStatus; }
     QtMaterialComboBox* roomList() const { return comboBoxRoom; }
-    // The listed rows, top to bottom.
-    QList<MessageItem*> rows() const { return items; }
+    // The rows on screen, top to bottom (rows are made only for what is on screen).
+    QList<MessageItem*> rows() const;
+    MessageListView* list() const { return messageList; }
 
 private slots:
     void comboBoxChange(int index);
@@ -46,5 +48,5 @@ private:
     QtMaterialComboBox* comboBoxStatus;
     QtMaterialComboBox* comboBoxRoom;
     Ui::PageMessage* ui;
-    QList<MessageItem*> items;
+    MessageListView* messageList;
 };

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "material/QtMaterialStyle.h"
+#include "shell/PictureCache.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
@@ -23,10 +23,8 @@ QString MoodItem::picturePath() const
     if (name.contains("photo")) {
         if (!name.contains(".png"))
             name += ".png";
-        QString project;
-        getCurrentProject(project);
-        const QString folder = gl_curPath + "/database/" + project;
-        if (project.isEmpty() || !QDir(folder).exists() || name.contains('/') || name.contains('\\'))
+        const QString folder = PictureCache::instance().projectFolder();
+        if (folder.isEmpty() || !QDir(folder).exists() || name.contains('/') || name.contains('\\'))
             return QString();
         const QString file = folder + "/" + name;
         return QFileInfo::exists(file) ? file : QString();
@@ -54,17 +52,24 @@ void MoodItem::paintEvent(QPaintEvent* event)
     clip.addRoundedRect(QRectF(0, 0, w, h), 10, 10);
     painter.setClipPath(clip);
 
-    const QString path = picturePath();
-    QImage image;
-    if (!path.isEmpty() && image.load(path))
-        painter.drawImage(QRectF(0, 0, w, h), image, QRectF(image.rect()));
+    PictureCache::draw(painter, QRect(0, 0, w, h), picturePath());
 
     painter.setBrush(Qt::NoBrush);
     painter.setFont(QtMaterialStyle::instance().themeFont(static_cast<Material::FontType>(8)));
     painter.setPen(Qt::white);
     const QString caption =
         painter.fontMetrics().elidedText(QString::fromUtf8(m_mood.mood_name), Qt::ElideRight, w - 20);
-    painter.drawText(QRect(20, 0, w - 20, h), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    const QRect captionArea(20, 0, w - 20, h);
+    const QRect captionBounds = painter.fontMetrics().boundingRect(captionArea, Qt::AlignLeft | Qt::AlignVCenter, caption);
+    if (!caption.isEmpty()) {
+        // A dark backing keeps the caption legible on a pale picture.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 150));
+        painter.drawRoundedRect(captionBounds.adjusted(-6, -2, 6, 2), 4, 4);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(Qt::white);
+    }
+    painter.drawText(captionArea, Qt::AlignLeft | Qt::AlignVCenter, caption);
     painter.end();
     QWidget::paintEvent(event);
 }

@@ -8,8 +8,8 @@
 #include "link/BroadcastSocket.h"
 #include "link/FloorHeatCommands.h"
 #include "link/LightCommands.h"
-#include "link/SendFailures.h"
 #include "moods/DiyCommandStore.h"
+#include "moods/MoodRunQueue.h"
 #include "store/CppSQLite3DB.h"
 
 namespace {
@@ -110,29 +110,17 @@ int clampIrSetPoint(int t)
     return (t < 17 || t > 30) ? 26 : t;
 }
 
-// The run sending now, and the runs started meanwhile, in the order they were started.
-MoodRun* g_active = nullptr;
-QList<MoodRun*> g_waiting;
-
 } // namespace
 
 MoodRun::MoodRun(QObject* parent) : QObject(parent)
 {
-    m_timer.setInterval(50);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    // restarted after every frame: a late tick never shortens the next pause
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &MoodRun::step);
+    connect(&MoodRunQueue::instance(), &MoodRunQueue::runFinished, this, [this](quint64 ticket, bool ok) {
+        if (ticket == m_ticket)
+            emit finished(ok);
+    });
 }
 
-MoodRun::~MoodRun()
-{
-    g_waiting.removeAll(this);
-    if (g_active == this) {
-        g_active = nullptr;
-        startNext();
-    }
-}
+MoodRun::~MoodRun() = default;
 
 QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
 {
@@ -228,46 +216,16 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
 
 bool MoodRun::start(const mood& m)
 {
-    if (m_running)
+    if (isRunning())
         return false;
-    m_steps = buildSteps(m);
-    m_next = 0;
-    m_running = true;
-    if (g_active)
-        g_waiting.append(this); // its frames follow those of the mood still sending
-    else
-        begin();
+    const QVector<std::function<void()>> steps = buildSteps(m);
+    MoodRunQueue& queue = MoodRunQueue::instance();
+    m_ticket = queue.nextTicket();
+    queue.add(steps, m_pauseMs);
     return true;
 }
 
-void MoodRun::begin()
+bool MoodRun::isRunning() const
 {
-    g_active = this;
-    m_failuresAtStart = linkSendFailureCount();
-    step();
-}
-
-void MoodRun::startNext()
-{
-    if (!g_active && !g_waiting.isEmpty())
-        g_waiting.takeFirst()->begin();
-}
-
-void MoodRun::step()
-{
-    if (m_next < m_steps.size()) {
-        m_steps[m_next++]();
-        m_timer.start();
-        return;
-    }
-    // every frame was followed by its pause: the run is over
-    m_timer.stop();
-    m_steps.clear();
-    m_running = false;
-    if (g_active == this)
-        g_active = nullptr;
-    const bool ok = linkSendFailureCount() == m_failuresAtStart;
-    emit gl_socket.signalsInformation(ok ? tr("Send successfully") : tr("Send failed!"));
-    emit finished(ok);
-    startNext();
+    return m_ticket != 0 && MoodRunQueue::instance().contains(m_ticket);
 }

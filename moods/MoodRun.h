@@ -1,12 +1,12 @@
 #pragma once
 
-// One run of a mood: reads its stored lights, climate rows and free commands, then sends
-// them in order lights, air conditioners, floor heating, free commands, one frame per step
-// with a pause after every frame, driven by a timer so the window stays live. One mood sends
-// at a time: a run started while another is sending follows it.
+// One run of a mood: reads its stored lights, climate rows and free commands, then has them
+// sent in order lights, air conditioners, floor heating, free commands, one frame per step
+// with a pause after every frame, by the process-wide MoodRunQueue. One mood sends at a time:
+// a run started while another is sending follows it. A run goes on to its end, and gives its
+// notice, also when this object (the tile that started it) is gone.
 
 #include <QObject>
-#include <QTimer>
 #include <QVector>
 #include <functional>
 
@@ -22,27 +22,19 @@ public:
     // Starts a run of m (after the run of another mood that is still sending); ignored (false)
     // while this run is going on or waiting.
     bool start(const mood& m);
-    bool isRunning() const { return m_running; }
+    bool isRunning() const;
     // Pause between two frames (50 ms).
-    void setPauseMs(int ms) { m_timer.setInterval(ms); }
-    int pauseMs() const { return m_timer.interval(); }
+    void setPauseMs(int ms) { m_pauseMs = ms; }
+    int pauseMs() const { return m_pauseMs; }
 
     // The frames of a run of m, in order, each a sender call; "" entries are pauses without a frame.
     static QVector<std::function<void()>> buildSteps(const mood& m);
 
 signals:
+    // The run this object started is over (its notice given); ok when every frame went out.
     void finished(bool ok);
 
-private slots:
-    void step();
-
 private:
-    void begin();
-    static void startNext();
-
-    QTimer m_timer;
-    QVector<std::function<void()>> m_steps;
-    int m_next = 0;
-    bool m_running = false;
-    quint64 m_failuresAtStart = 0;
+    int m_pauseMs = 50;
+    quint64 m_ticket = 0; // the run started last, 0 before the first
 };

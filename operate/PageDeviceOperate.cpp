@@ -170,12 +170,16 @@ void PageDeviceOperate::finishRefresh()
         finishTimer.stop();
         return;
     }
+    bool answered = true;
     for (RoomItem* item : roomItems()) {
         if (!item->status())
             return;
+        answered = answered && item->answered();
     }
     finishTimer.stop();
-    refreshingCtrl->stopRefresh(true);
+    // Success only when every device answered; otherwise the strip folds away and the items'
+    // own "lost connection" notices tell which.
+    refreshingCtrl->stopRefresh(answered);
 }
 
 void PageDeviceOperate::labelRefresh_pressed()

@@ -198,9 +198,14 @@ void PageEnergyConsumption::labelRefresh_pressed()
     finishTimer.start(100);
 }
 
+bool PageEnergyConsumption::isChannelMissing() const
+{
+    return powerReceived && (channel < 1 || channel > powerList.size());
+}
+
 void PageEnergyConsumption::slotsGetStatus()
 {
-    if (consumptionReceived) {
+    if (consumptionReceived || isChannelMissing()) {
         pollTimer.stop();
         return;
     }
@@ -222,15 +227,24 @@ void PageEnergyConsumption::finishRefresh()
         finishTimer.stop();
         return;
     }
-    if (consumptionReceived) {
+    if (consumptionReceived || isChannelMissing()) {
         finishTimer.stop();
-        // Success only with a chart to show.
+        // Success only with a chart to show; an answer with nothing to draw says why.
+        if (!drawnThisRefresh)
+            emit gl_socket.signalsInformation(nothingToDrawText());
         refreshingCtrl->stopRefresh(drawnThisRefresh);
     } else if (retryCount >= kRetries) {
         // No answer: the strip folds away; the poll shows the notice.
         finishTimer.stop();
         refreshingCtrl->stopRefresh(false);
     }
+}
+
+QString PageEnergyConsumption::nothingToDrawText() const
+{
+    if (isChannelMissing())
+        return tr("%1: the device has no channel %2").arg(deviceName).arg(channel);
+    return tr("%1 has no consumption records").arg(deviceName);
 }
 
 void PageEnergyConsumption::stopRefresh()
@@ -303,7 +317,7 @@ void PageEnergyConsumption::readEnergyPowerReply(const ReplyFrame& reply)
     retryCount = 0;
     if (consumptionReceived)
         drawChart();
-    else
+    else if (!isChannelMissing()) // a channel the device does not have has no records to ask for
         readEnergyConsumption();
 }
 

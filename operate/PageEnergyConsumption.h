@@ -91,6 +91,10 @@ private:
     void readEnergyConsumptionReply(const ReplyFrame& reply);
     double priceFactor() const;
     QDate today() const;
+    // The power reply came and has no entry for the channel: there is nothing to draw.
+    bool isChannelMissing() const;
+    // The notice for an answer that leaves nothing to draw.
+    QString nothingToDrawText() const;
 
     QString deviceName;
     int subnetId = 0;

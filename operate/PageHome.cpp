@@ -1,6 +1,8 @@
 #include "PageHome.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
@@ -33,20 +35,30 @@ PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, nam
     ui->setupUi(this);
 
     m_strip = new HomeManagerItem(nullptr);
+    // On a short screen the strip gives up height first and scrolls within its area.
+    m_stripArea = new QScrollArea(this);
+    m_stripArea->setFrameShape(QFrame::NoFrame);
+    m_stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_stripArea->setStyleSheet("QScrollArea{background:transparent;}");
+    m_stripArea->viewport()->setAutoFillBackground(false);
+    m_stripArea->setWidget(m_strip);
+    m_stripArea->setWidgetResizable(true);
+    m_stripArea->setFixedHeight(m_strip->height());
 
     auto* box = new QtMaterialGroupBox("", nullptr);
     box->setStyleSheet("QGroupBox{border:none;}");
     box->setLayout(preInit());
 
-    auto* canvas = new QtMaterialCanvas(Qt::Vertical, this);
-    canvas->setWidget(box);
-    canvas->setWidgetResizable(true);
+    m_categoryArea = new QtMaterialCanvas(Qt::Vertical, this);
+    m_categoryArea->setWidget(box);
+    m_categoryArea->setWidgetResizable(true);
 
     auto* grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
     grid->setSpacing(20);
-    grid->addWidget(m_strip, 0, 0);
-    grid->addWidget(canvas, 1, 0);
+    grid->addWidget(m_stripArea, 0, 0);
+    grid->addWidget(m_categoryArea, 1, 0);
     grid->setRowStretch(1, 1);
     setLayout(grid);
 
@@ -81,7 +93,7 @@ QStringList PageHome::categoryPictures()
 
 QLayout* PageHome::preInit()
 {
-    const TileGrid geometry = tileGridFor(screen_cx, 192);
+    const TileGrid geometry = tileGridFor(screen_cx, kTileSide);
     m_categories = new QGridLayout;
     m_categories->setHorizontalSpacing(geometry.spacing);
     m_categories->setVerticalSpacing(20);
@@ -89,11 +101,54 @@ QLayout* PageHome::preInit()
 
     const QStringList captions = categoryCaptions();
     const QStringList pictures = categoryPictures();
-    QList<QWidget*> tiles;
     for (int i = 0; i < captions.size(); ++i)
-        tiles.append(new SettingItem(captions.at(i), pictures.at(i), 128, 128, 192, 192, nullptr));
-    placeTiles(m_categories, tiles, geometry.columns);
+        m_tiles.append(new SettingItem(captions.at(i), pictures.at(i), 128, 128, kTileSide, kTileSide, nullptr));
+    m_columns = geometry.columns;
+    placeTiles(m_categories, m_tiles, m_columns);
     return m_categories;
+}
+
+void PageHome::resizeEvent(QResizeEvent* event)
+{
+    MyDialog::resizeEvent(event);
+    fitStrip();
+    fitColumns();
+}
+
+void PageHome::fitStrip()
+{
+    // The category area keeps one full row of tiles (the rest scrolls); the strip takes what
+    // is left, up to its whole height.
+    QLayout* page = layout();
+    QWidget* box = m_categoryArea->widget();
+    const int oneRow = box->contentsMargins().top() + m_categories->contentsMargins().top() + kTileSide + 4;
+    const int spacing = page ? page->spacing() : 0;
+    const QMargins margins = page ? page->contentsMargins() : QMargins();
+    const int free = height() - margins.top() - margins.bottom() - spacing - oneRow;
+    m_stripArea->setFixedHeight(qBound(kMinStripHeight, free, m_strip->height()));
+}
+
+void PageHome::fitColumns()
+{
+    // Rows as wide as the screen are kept while they fit in the area; a narrower area (a
+    // small screen less the page's margins) gets fewer columns rather than cut-off tiles.
+    QLayout* page = layout();
+    QWidget* box = m_categoryArea->widget();
+    const QMargins pageMargins = page ? page->contentsMargins() : QMargins();
+    const int available = width() - pageMargins.left() - pageMargins.right() - box->contentsMargins().left()
+                          - box->contentsMargins().right() - m_categories->contentsMargins().left()
+                          - m_categories->contentsMargins().right()
+                          - m_categoryArea->verticalScrollBar()->sizeHint().width();
+    TileGrid geometry = tileGridFor(screen_cx, kTileSide);
+    if (geometry.columns * kTileSide + (geometry.columns - 1) * geometry.spacing > available)
+        geometry = tileGridFor(available, kTileSide);
+    if (geometry.columns == m_columns && geometry.spacing == m_categories->horizontalSpacing())
+        return;
+    for (QWidget* tile : qAsConst(m_tiles))
+        m_categories->removeWidget(tile);
+    m_columns = geometry.columns;
+    m_categories->setHorizontalSpacing(geometry.spacing);
+    placeTiles(m_categories, m_tiles, m_columns);
 }
 
 void PageHome::slotsPageEnter()

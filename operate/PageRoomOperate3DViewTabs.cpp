@@ -6,6 +6,7 @@
 #include "IconLabel.h"
 #include "RoomDevices.h"
 #include "items/AC3DViewItem.h"
+#include "items/DeviceItem.h"
 #include "items/FloorHeat3DViewItem.h"
 #include "items/Light3DViewItem.h"
 #include "material/QtMaterialLabel.h"
@@ -57,6 +58,18 @@ bool PageRoomOperate3DViewTab::viewStatus() const
     return !v || v->status();
 }
 
+bool PageRoomOperate3DViewTab::viewAnswered() const
+{
+    RoomPictureView* v = view();
+    if (!v)
+        return true;
+    for (int i = 0; i < v->markerCount(); ++i) {
+        if (!v->markerItem(i)->answered())
+            return false;
+    }
+    return true;
+}
+
 void PageRoomOperate3DViewTab::updatelist(int roomId)
 {
     room_id = roomId;
@@ -82,7 +95,8 @@ void PageRoomOperate3DViewTab::finishRefresh()
     if (!viewStatus())
         return;
     refreshTimer.stop();
-    refreshingCtrl->stopRefresh(true);
+    // Success only when every device behind the markers answered.
+    refreshingCtrl->stopRefresh(viewAnswered());
 }
 
 void PageRoomOperate3DViewTab::labelRefresh_pressed()
@@ -142,4 +156,10 @@ bool PageRoomOperate3DViewSecurityZones::viewStatus() const
 {
     const RoomDevices::SecuritySensorViewHooks hooks = RoomDevices::securitySensorViewHooks();
     return !pictureItem() || !hooks.status || hooks.status(pictureItem());
+}
+
+bool PageRoomOperate3DViewSecurityZones::viewAnswered() const
+{
+    const RoomDevices::SecuritySensorViewHooks hooks = RoomDevices::securitySensorViewHooks();
+    return !pictureItem() || !hooks.answered || hooks.answered(pictureItem());
 }

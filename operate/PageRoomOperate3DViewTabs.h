@@ -37,6 +37,8 @@ protected:
     virtual void viewUpdatelist(int room_id);
     virtual void viewStartRefresh();
     virtual bool viewStatus() const;
+    // True when every device of the view answered its last refresh.
+    virtual bool viewAnswered() const;
 
 private slots:
     void finishRefresh();
@@ -87,6 +89,7 @@ protected:
     void viewUpdatelist(int room_id) override;
     void viewStartRefresh() override;
     bool viewStatus() const override;
+    bool viewAnswered() const override;
 
 private:
     void createView();

@@ -133,12 +133,15 @@ void PageRoomOperateTab::finishRefresh()
         refreshTimer.stop();
         return;
     }
+    bool answered = true;
     for (QWidget* item : items()) {
         if (!RoomDevices::itemDone(item))
             return;
+        answered = answered && RoomDevices::itemAnswered(item);
     }
     refreshTimer.stop();
-    refreshingCtrl->stopRefresh(true);
+    // Success only when every device answered (see PageDeviceOperate::finishRefresh).
+    refreshingCtrl->stopRefresh(answered);
 }
 
 void PageRoomOperateTab::labelRefresh_pressed()

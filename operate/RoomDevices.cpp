@@ -148,6 +148,13 @@ bool itemDone(QWidget* item)
     return true;
 }
 
+bool itemAnswered(QWidget* item)
+{
+    if (auto* device = qobject_cast<DeviceItem*>(item))
+        return device->answered();
+    return true;
+}
+
 void detachItems(QGridLayout* grid, const QList<QWidget*>& items)
 {
     for (QWidget* w : items) {

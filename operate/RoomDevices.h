@@ -34,6 +34,8 @@ struct SecuritySensorViewHooks
     void (*updatelist)(QWidget* view, int roomId) = nullptr;
     void (*startRefresh)(QWidget* view) = nullptr;
     bool (*status)(QWidget* view) = nullptr;
+    // True when every sensor of the view answered its last refresh.
+    bool (*answered)(QWidget* view) = nullptr;
 };
 
 void setMoodItemFactory(MoodItemFactory factory);
@@ -58,6 +60,9 @@ QList<QWidget*> itemsBelow(const QWidget* root, int kind);
 void startItem(QWidget* item, int ms);
 // True when the item is done (mood tiles always are).
 bool itemDone(QWidget* item);
+// True when the item's refresh ended with its device's answer, not by giving up (mood tiles
+// have nothing to ask and count as answered).
+bool itemAnswered(QWidget* item);
 // Takes items out of the grid and out of the widget tree at once, deleting them later.
 void detachItems(QGridLayout* grid, const QList<QWidget*>& items);
 // Places the items by the placement and sets the stretch factors, clearing earlier ones.

@@ -5,13 +5,13 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include "RoomDevices.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialGroupBox.h"
 #include "material/QtMaterialLabel.h"
+#include "shell/PictureCache.h"
 #include "shell/TileGrid.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
@@ -115,6 +115,15 @@ bool RoomItem::status() const
     return true;
 }
 
+bool RoomItem::answered() const
+{
+    for (QWidget* item : items()) {
+        if (!RoomDevices::itemAnswered(item))
+            return false;
+    }
+    return true;
+}
+
 void RoomItem::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -124,25 +133,34 @@ void RoomItem::paintEvent(QPaintEvent* event)
     painter.setClipPath(clip);
 
     QString name = iconName;
-    QPixmap picture;
+    QString picture;
     if (name.contains("photo")) {
         if (!name.contains(".png"))
             name += ".png";
-        QString project;
-        getCurrentProject(project);
-        const QString folder = projectFolderPath(project);
+        const QString folder = PictureCache::instance().projectFolder();
         // Only a plain file name inside the project folder is read.
         if (isValidProjectName(name) && !folder.isEmpty() && QDir(folder).exists()
             && QFile::exists(folder + "/" + name))
-            picture.load(folder + "/" + name);
+            picture = folder + "/" + name;
     } else if (!name.isEmpty()) {
         if (!name.contains(".jpg"))
             name += ".jpg";
         if (isValidProjectName(name))
-            picture.load(":/myImages/jpg/room/" + name);
+            picture = ":/myImages/jpg/room/" + name;
     }
-    if (!picture.isNull())
-        painter.drawPixmap(QRect(0, 0, width(), height()), picture, picture.rect());
+    PictureCache::draw(painter, QRect(0, 0, width(), height()), picture);
+
+    // A dark backing under the caption keeps it legible on a pale picture.
+    const QString caption = labelTitle->text();
+    if (!caption.isEmpty()) {
+        const QFontMetrics metrics(labelTitle->font());
+        const int textWidth = qMin(metrics.horizontalAdvance(caption), labelTitle->width());
+        const QRect text(labelTitle->x(), labelTitle->y() + (labelTitle->height() - metrics.height()) / 2, textWidth,
+                         metrics.height());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 150));
+        painter.drawRoundedRect(text.adjusted(-6, -2, 6, 2), 4, 4);
+    }
     painter.end();
     QWidget::paintEvent(event);
 }

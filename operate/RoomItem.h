@@ -21,6 +21,8 @@ public:
     void getStatus(int ms);
     // True when every item of the strip is done.
     bool status() const;
+    // True when every item of the strip ended its refresh with an answer.
+    bool answered() const;
     void loadDevice();
 
     int roomId() const { return room_id; }

@@ -99,6 +99,7 @@ void PageScheduleAC::slotsPageEnter(QString name, QString id)
         m_channel = value;
     // Another device may hold fewer schedules than the last one.
     m_maxCount = 64;
+    m_readComplete = false;
     m_list.clear();
     updatelist();
     startRefresh();
@@ -167,6 +168,12 @@ void PageScheduleAC::finishRefresh()
 
 void PageScheduleAC::pushButtonAddSchedule_clicked()
 {
+    // A new entry's number comes from the device's list: without a complete read it could
+    // replace an entry the device holds.
+    if (!m_readComplete) {
+        emit gl_socket.signalsInformation(tr("The schedules have not been read yet"));
+        return;
+    }
     ACScheduleDlg dlg(nullptr);
     dlg.m_unit = m_unit;
     dlg.m_maxCount = m_maxCount;
@@ -174,7 +181,21 @@ void PageScheduleAC::pushButtonAddSchedule_clicked()
     dlg.initDlgCtrl();
     if (dlg.exec() != QDialog::Accepted)
         return;
-    writeSchedule(dlg.m_schedule);
+    if (!m_readComplete) {
+        emit gl_socket.signalsInformation(tr("The schedules have not been read yet"));
+        return;
+    }
+    // Reads go on while the dialog is open: the number is taken from the list as it is now.
+    dlg.m_maxCount = m_maxCount;
+    dlg.m_list = m_list;
+    const int number = dlg.getScheduleNO();
+    if (number < 0) {
+        emit gl_socket.signalsInformation(QString::asprintf("Can not be more than %d schedules", m_maxCount));
+        return;
+    }
+    schedule record = dlg.m_schedule;
+    record.schedule_no = static_cast<unsigned char>(number);
+    writeSchedule(record);
 }
 
 void PageScheduleAC::slotsACScheduleEdit(schedule _schedule)
@@ -184,6 +205,11 @@ void PageScheduleAC::slotsACScheduleEdit(schedule _schedule)
 
 void PageScheduleAC::writeSchedule(const schedule& record)
 {
+    // A read under way ends here: finished when its last page came, else unfinished.
+    if (m_finishTimer.isActive()) {
+        m_finishTimer.stop();
+        refreshingCtrl->stopRefresh(m_finished);
+    }
     std::memset(m_writeBlock, 0, sizeof(m_writeBlock));
     ScheduleCodec::toAcBlock(record, m_kind.writeCommand, static_cast<unsigned char>(m_channel - 1), m_writeBlock);
     m_writeLength = ScheduleCodec::kAcBlockSize;
@@ -285,6 +311,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
             return;
         }
         m_finished = true;
+        m_readComplete = true;
         m_list = m_reading;
         updatelist();
         return;

@@ -30,6 +30,7 @@ public:
     int maxCount() const { return m_maxCount; }
     int temperatureUnit() const { return m_unit; }
     bool isFinished() const { return m_finished; }
+    bool isReadComplete() const { return m_readComplete; }
     int tries() const { return m_tries; }
     RefreshingCtrl* refreshStrip() const { return refreshingCtrl; }
     QtMaterialFlatButton* addButton() const { return pushButtonAddSchedule; }
@@ -79,6 +80,7 @@ private:
     QList<schedule> m_reading; // the entries of the read under way, shown once it is complete
     bool m_unitKnown = false;
     bool m_finished = false;
+    bool m_readComplete = false; // a read of this device came to its last page since the page entry
     bool m_writeSent = false; // the pending write block has gone out at least once
     quint8 m_tries = 0;
     int m_pollMs = 1000;

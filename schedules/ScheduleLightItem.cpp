@@ -88,7 +88,10 @@ ScheduleLightItem::ScheduleLightItem(light _light, bool all, QWidget* parent)
     checkBoxTitle = new QtMaterialCheckBox(this);
     const QString title = m_all ? tr("All") : QString::fromUtf8(m_light.light_remark);
     checkBoxTitle->setText(checkBoxTitle->fontMetrics().elidedText(title, Qt::ElideRight, 200));
-    checkBoxTitle->setEnabled(false);
+    // Shows the entry's enabled flag; the tile takes the presses. A disabled box would draw
+    // no mark at all.
+    checkBoxTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    checkBoxTitle->setFocusPolicy(Qt::NoFocus);
     labelTime = new QtMaterialLabel(tr("00:00"), Material::FontH5, this);
     labelRepeat = new QtMaterialLabel("Repeat:", this);
 

@@ -124,15 +124,34 @@ void PageSecurityLogs::slotsPageEnter(QString roomId)
     dateTimeEditEnd->setDateTime(QDateTime::currentDateTime());
     records.clear();
     updatelist(records);
-    const QString sql = "select subnet_id,device_id from tbl_security where room_id=?";
-    const QVariantList values{roomId.toInt()};
-    if (!isRecordExist(sql, values)) {
+    this->roomId = roomId.toInt();
+    if (!readModule()) {
+        // Nothing of another room's module is read or shown here.
+        resetExchange();
+        if (finishTimer.isActive()) {
+            finishTimer.stop();
+            refreshingCtrl->stopRefresh(false);
+        }
         emit gl_socket.signalsInformation(tr("Please add the security information."));
         return;
     }
+    labelRefresh_pressed();
+}
+
+bool PageSecurityLogs::readModule()
+{
+    // A row without a whole address only keeps the area's passwords.
+    const QString sql =
+        "select subnet_id,device_id from tbl_security where room_id=? and subnet_id>0 and device_id>0 and area_no>0";
+    const QVariantList values{roomId};
+    if (!isRecordExist(sql, values)) {
+        subnetId = 0;
+        deviceId = 0;
+        return false;
+    }
     subnetId = getValueFromDb(sql, values, "subnet_id");
     deviceId = getValueFromDb(sql, values, "device_id");
-    labelRefresh_pressed();
+    return true;
 }
 
 void PageSecurityLogs::resetExchange()
@@ -147,7 +166,7 @@ void PageSecurityLogs::resetExchange()
 
 void PageSecurityLogs::labelRefresh_pressed()
 {
-    if (!isRecordExist("select id from tbl_security where subnet_id=? and device_id=?", {subnetId, deviceId})) {
+    if (!readModule()) {
         emit gl_socket.signalsInformation(tr("Please add the security information."));
         return;
     }
@@ -202,26 +221,41 @@ void PageSecurityLogs::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         return;
     const int replyPage = (buffer[28] << 8) | buffer[29];
     // A repeated reply after the end adds nothing.
-    if (replyPage != page || finished)
+    if (replyPage != page || finished || subnetId <= 0 || deviceId <= 0)
         return;
     pageCount = (buffer[30] << 8) | buffer[31];
     if (length < 21) {
-        finished = true;
-        updatelist(records);
+        finishExchange();
         return;
     }
-    parseSecurityLogEntries(buffer + 34, length - 20, records);
-    // Pages are numbered from 1 to the page count.
-    if (page < pageCount) {
-        retries = 0;
-        if (!finished) {
-            ++page;
-            requestPage();
-        }
-    } else {
-        finished = true;
-        updatelist(records);
+    QList<securityLogRecord> arrived;
+    parseSecurityLogEntries(buffer + 34, length - 20, arrived);
+    const int space = kMaxRecords - records.size();
+    const bool cut = arrived.size() > space;
+    records.append(arrived.mid(0, space));
+    // Pages 1 to pageCount - 1 carry the log: a count of 1 or 2 means this page alone.
+    const bool more = pageCount > 1 && page + 1 < pageCount;
+    if (pageCount > kMaxPages + 1 || cut || (more && records.size() >= kMaxRecords)) {
+        // More than a module holds: keep what fits and stop asking.
+        finishExchange();
+        emit gl_socket.signalsInformation(
+            tr("%1-%2 log too long, %3 records shown").arg(subnetId).arg(deviceId).arg(records.size()));
+        return;
     }
+    if (more) {
+        retries = 0;
+        ++page;
+        requestPage();
+    } else {
+        finishExchange();
+    }
+}
+
+void PageSecurityLogs::finishExchange()
+{
+    finished = true;
+    pollTimer.stop();
+    updatelist(records);
 }
 
 void PageSecurityLogs::finishRefresh()

@@ -25,6 +25,10 @@ class PageSecurityLogs : public MyDialog
     Q_OBJECT
 
 public:
+    // What a module's log can hold: pages asked for and records kept in one exchange.
+    static constexpr int kMaxPages = 300;
+    static constexpr int kMaxRecords = 4096;
+
     PageSecurityLogs(QString id, QString name, QWidget* parent);
     ~PageSecurityLogs() override;
 
@@ -60,7 +64,12 @@ public slots:
 private:
     void resetExchange();
     void requestPage();
+    // Reads the room's module address; false (address 0-0) when the room has none.
+    bool readModule();
+    // Ends the exchange with what arrived.
+    void finishExchange();
 
+    int roomId = 0;
     qint32 subnetId = 0;
     qint32 deviceId = 0;
     qint32 page = 1;

@@ -1,6 +1,7 @@
 #include "security/SecurityLogItem.h"
 
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 
 #include "items/ReadingText.h"
@@ -12,13 +13,16 @@ SecurityLogItem::SecurityLogItem(QList<securityLogRecord> records, QWidget* pare
     setFixedHeight(list.isEmpty() ? 40 : 40 * list.size());
 }
 
-void SecurityLogItem::paintEvent(QPaintEvent*)
+void SecurityLogItem::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int w = width();
     const QColor box(61, 83, 102);
-    for (int i = 0; i < list.size(); ++i) {
+    // Only the rows in the exposed band.
+    const int first = qMax(0, (event->rect().top() - 2) / 40);
+    const int last = qMin(list.size() - 1, event->rect().bottom() / 40);
+    for (int i = first; i <= last; ++i) {
         const int top = 2 + 40 * i;
         painter.save();
         QPainterPath clip;

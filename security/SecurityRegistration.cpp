@@ -7,6 +7,7 @@
 #include "security/SecurityItem.h"
 #include "security/SecurityPasswordDlg.h"
 #include "security/SecuritySensor3DViewItem.h"
+#include "security/SecuritySensorItem.h"
 #include "security/SecurityUnlockDlg.h"
 #include "setup/SecurityAreaDialogs.h"
 #include "shell/PageFactory.h"
@@ -66,6 +67,7 @@ void registerSecurityPages()
     views.updatelist = &securitySensorViewUpdatelist;
     views.startRefresh = &securitySensorViewStartRefresh;
     views.status = &securitySensorViewStatus;
+    views.answered = &securitySensorViewAnswered;
     RoomDevices::setSecuritySensorViewHooks(views);
 }
 
@@ -90,4 +92,16 @@ bool securitySensorViewStatus(QWidget* view)
 {
     auto* v = qobject_cast<SecuritySensor3DViewItem*>(view);
     return !v || v->status();
+}
+
+bool securitySensorViewAnswered(QWidget* view)
+{
+    auto* v = qobject_cast<SecuritySensor3DViewItem*>(view);
+    if (!v)
+        return true;
+    for (const sensorMarker& m : v->markerList()) {
+        if (!m.tile->answered())
+            return false;
+    }
+    return true;
 }

@@ -14,3 +14,4 @@ QWidget* createSecuritySensorView(QWidget* parent);
 void securitySensorViewUpdatelist(QWidget* view, int roomId);
 void securitySensorViewStartRefresh(QWidget* view);
 bool securitySensorViewStatus(QWidget* view);
+bool securitySensorViewAnswered(QWidget* view);

@@ -7,9 +7,9 @@
 #include <QPixmap>
 
 #include "items/ReadingText.h"
-#include "items/RoomPictureView.h"
 #include "security/SecuritySensorItem.h"
 #include "security/SecuritySensorRecords.h"
+#include "shell/PictureCache.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
@@ -110,10 +110,21 @@ bool SecuritySensor3DViewItem::eventFilter(QObject* watched, QEvent* event)
 
 QString SecuritySensor3DViewItem::picturePath() const
 {
-    // The same reading as the other room pictures: a stored name must be a plain file name.
     if (pictureName.isEmpty())
         return QString();
-    return RoomPictureView::picturePath(pictureName);
+    QString name = pictureName;
+    if (!name.contains(".png"))
+        name += ".png";
+    // A stored picture name is a plain file name, as for the other room pictures.
+    if (!isValidProjectName(name))
+        return QString();
+    if (!pictureName.contains("photo"))
+        return ":/myImages/png/3d_view/" + name;
+    const QString folder = PictureCache::instance().projectFolder();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return QString();
+    const QString file = folder + "/" + name;
+    return QFile::exists(file) ? file : QString();
 }
 
 void SecuritySensor3DViewItem::paintEvent(QPaintEvent* event)
@@ -124,15 +135,15 @@ void SecuritySensor3DViewItem::paintEvent(QPaintEvent* event)
     const int h = height();
     const QString path = picturePath();
     if (!path.isEmpty())
-        painter.drawPixmap(QRect(10, 10, w - 20, h - 20), QPixmap(path));
+        PictureCache::draw(painter, QRect(10, 10, w - 20, h - 20), path);
     const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom;
     for (const sensorMarker& m : qAsConst(markers)) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(31, 41, 51));
         painter.drawEllipse(QRect(m.xp1, m.yp1, 80, 80));
         const int state = m.tile->getSecuritySensorStatus().second;
-        painter.drawPixmap(QRect(m.xp1 + 32, m.yp1 + 10, 16, 16),
-                           QPixmap(SecuritySensorItem::iconPathOf(m.sensor, state)));
+        PictureCache::draw(painter, QRect(m.xp1 + 32, m.yp1 + 10, 16, 16),
+                           SecuritySensorItem::iconPathOf(m.sensor, state));
         drawReadingText(painter, QRect(m.xp1, m.yp1 + 49, 80, 20), flags, fieldText(m.sensor.sensor_remark),
                         Material::FontOverline, Qt::white, 80);
         const QColor color = state == 1 ? QColor(171, 210, 101) : state == 2 ? QColor(227, 81, 81) : QColor(Qt::white);

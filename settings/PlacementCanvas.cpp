@@ -3,6 +3,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialStyle.h"
 #include "setup/SetupPageForm.h"
+#include "shell/PictureCache.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSqlQuery>
@@ -62,7 +62,7 @@ QString PlacementCanvas::roomPicturePath(const QString& iconName)
     // A stored name is a plain file name; anything else is not looked up.
     if (!isValidProjectName(name))
         return QString();
-    const QString folder = projectFolderPath(currentProjectName());
+    const QString folder = PictureCache::instance().projectFolder();
     if (folder.isEmpty() || !QDir(folder).exists())
         return QString();
     const QString file = folder + "/" + name;
@@ -178,20 +178,25 @@ void PlacementCanvas::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    // Read again on every repaint: a picture replaced on disk shows at once.
-    const QString picture = roomPicturePath(m_iconName);
-    if (!picture.isEmpty()) {
-        const QImage image(picture);
-        if (!image.isNull())
-            painter.drawImage(QRect(10, 10, w - 20, h - 20), image);
-    }
+    // A picture replaced on disk shows at the next repaint (the cache compares file times).
+    PictureCache::draw(painter, QRect(10, 10, w - 20, h - 20), roomPicturePath(m_iconName));
 
     const QtMaterialStyle& style = QtMaterialStyle::instance();
     painter.setFont(style.themeFont(Material::FontBody1));
     painter.setPen(Qt::white);
     painter.setBrush(Qt::NoBrush);
-    painter.drawText(QRect(20, 20, w - 20, h - 20), Qt::AlignLeft | Qt::AlignTop,
-                     painter.fontMetrics().elidedText(m_roomName, Qt::ElideRight, w - 20));
+    const QString roomName = painter.fontMetrics().elidedText(m_roomName, Qt::ElideRight, w - 40);
+    if (!roomName.isEmpty()) {
+        // A dark backing keeps the name legible on a pale picture.
+        const QRect bounds =
+            painter.fontMetrics().boundingRect(QRect(20, 20, w - 20, h - 20), Qt::AlignLeft | Qt::AlignTop, roomName);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 150));
+        painter.drawRoundedRect(bounds.adjusted(-6, -2, 6, 2), 4, 4);
+        painter.setPen(Qt::white);
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.drawText(QRect(20, 20, w - 20, h - 20), Qt::AlignLeft | Qt::AlignTop, roomName);
 
     const QFont labelFont = style.themeFont(Material::FontOverline);
     for (int i = 0; i < count(); ++i) {
@@ -202,9 +207,7 @@ void PlacementCanvas::paintEvent(QPaintEvent* event)
         painter.setBrush(QColor(0x1F, 0x29, 0x33));
         painter.drawEllipse(QRect(x, y, kBox, kBox));
 
-        const QImage icon(markerPicture(i));
-        if (!icon.isNull())
-            painter.drawImage(QRect(x + (kBox - 1 - 35) / 2, y + 10, 36, 36), icon);
+        PictureCache::draw(painter, QRect(x + (kBox - 1 - 35) / 2, y + 10, 36, 36), markerPicture(i));
 
         painter.setFont(labelFont);
         painter.setPen(Qt::white);

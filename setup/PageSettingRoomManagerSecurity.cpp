@@ -99,7 +99,9 @@ PageSettingRoomManagerSecurity::PageSettingRoomManagerSecurity(QWidget* parent)
     upper->addWidget(separator, 4, 0, 1, 3);
     upper->setRowStretch(5, 1);
 
-    m_sensors = new SecuritySensorList(this);
+    // Made without a parent: a dialog made with one is a window of its own, and the layout
+    // takes it in as a plain child.
+    m_sensors = new SecuritySensorList(nullptr);
 
     auto* layout = new QGridLayout(this);
     layout->setSpacing(20);

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "store/ProjectList.h"
+#include "store/StoreGlobals.h"
 
 namespace {
 
@@ -54,14 +55,29 @@ QString userPicturePath(const QString& pictureName)
     return projectFolderPath(name) + "/" + pictureName + ".png";
 }
 
+QSize userPictureLargestSize(const QString& pictureName)
+{
+    if (pictureName.startsWith("photo_Mood_"))
+        return QSize(500, 320);
+    if (pictureName.startsWith("photo_Message_"))
+        return QSize(96, 96);
+    return QSize(qMax(screen_cx, 1920), qMax(screen_cy, 1080));
+}
+
 UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName)
 {
     const QString name = projectName();
     if (name.isEmpty() || !QDir(projectFolderPath(name)).exists())
         return UserPictureResult::NoProjectFolder;
-    const QImage image(imageFile);
+    QImage image(imageFile);
     if (image.isNull())
         return UserPictureResult::Unreadable;
+    // Pages stretch the picture into their frames: it keeps enough pixels to cover the largest.
+    const QSize largest = userPictureLargestSize(pictureName);
+    const double factor = qMax(double(largest.width()) / image.width(), double(largest.height()) / image.height());
+    if (factor < 1.0)
+        image = image.scaled(qMax(1, qRound(image.width() * factor)), qMax(1, qRound(image.height() * factor)),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QString target = userPicturePath(pictureName);
     if (target.isEmpty())
         return UserPictureResult::NotWritten;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -24,8 +25,13 @@ enum class UserPictureResult {
     NotWritten        // the PNG file could not be written; an earlier one is kept
 };
 
+// The largest size any page shows the picture of this name at: a mood's 500 x 320 tile, a
+// message's 96 x 96 icon, else (rooms and room pictures) the screen.
+QSize userPictureLargestSize(const QString& pictureName);
 // Reads the image file and writes it as "<pictureName>.png" into the current project's
-// folder. An earlier file of that name is replaced only once the new one is complete.
+// folder, scaled down (keeping its aspect ratio) to the smallest size that still covers
+// userPictureLargestSize; the chosen file is only read. An earlier file of that name is
+// replaced only once the new one is complete.
 UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName);
 // Path of a user picture in the current project's folder ("<folder>/<pictureName>.png").
 QString userPicturePath(const QString& pictureName);

@@ -11,6 +11,13 @@ LogItem::LogItem(logRecord record, QWidget* parent) : DynamicWidget(QColor(61, 8
     connect(this, &DynamicWidget::signalsPressed, this, &LogItem::slotsPressed);
 }
 
+void LogItem::setLogRecord(const logRecord& record)
+{
+    m_record = record;
+    setToolTip(QString("%1 %2").arg(QString::fromUtf8(m_record.log_device), QString::fromUtf8(m_record.log_event)));
+    update();
+}
+
 void LogItem::slotsPressed()
 {
     if (!boxVisible)

@@ -14,6 +14,8 @@ public:
     bool isChecked() const { return tick; }
     bool isBoxVisible() const { return boxVisible; }
     logRecord getLogRecord() const { return m_record; }
+    // Shows another event (a list reuses its rows while it scrolls).
+    void setLogRecord(const logRecord& record);
 
 public slots:
     void slotsPressed();

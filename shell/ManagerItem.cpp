@@ -11,6 +11,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialIconButton.h"
 #include "shell/MessageRecordReader.h"
+#include "shell/PictureCache.h"
 #include "material/QtMaterialStyle.h"
 #include "material/QtMaterialTheme.h"
 #include "store/ProjectList.h"
@@ -199,7 +200,8 @@ QString ManagerItem::userPicturePath(const QString& fileName) const
     // else is not looked up.
     if (!isValidProjectName(fileName))
         return QString();
-    return gl_curPath + "/database/" + currentProjectName() + "/" + fileName;
+    const QString folder = PictureCache::instance().projectFolder();
+    return folder.isEmpty() ? QString() : folder + "/" + fileName;
 }
 
 namespace {
@@ -241,13 +243,9 @@ void ManagerItem::paintEvent(QPaintEvent* event)
     const QRect iconRect(x, y, 96, 96);
     const QRect whole(0, 0, w, h);
     const bool user = m_iconName.contains("photo");
-    const QString projectFolder = gl_curPath + "/database/" + currentProjectName();
+    const QString projectFolder = PictureCache::instance().projectFolder();
 
-    auto drawPicture = [&painter](const QRect& rect, const QString& path) {
-        QImage image(path);
-        if (!image.isNull())
-            painter.drawImage(rect, image);
-    };
+    auto drawPicture = [&painter](const QRect& rect, const QString& path) { PictureCache::draw(painter, rect, path); };
     auto clipRounded = [&painter, w, h]() {
         QPainterPath path;
         path.addRoundedRect(0, 0, w, h, 10, 10);
@@ -359,9 +357,7 @@ void ManagerItem::paintMessageLine(QPainter& painter)
     // One backing under the picture and the text of the line.
     const QRect textBounds = metrics.boundingRect(textArea, Qt::AlignLeft | Qt::AlignBottom, text);
     paintTextBacking(painter, QRect(10, h - 31, 30, 30).united(textBounds));
-    QImage icon(tr(":/myImages/png/message/") + withExtension(iconName, ".png"));
-    if (!icon.isNull())
-        painter.drawImage(QRect(10, h - 31, 30, 30), icon);
+    PictureCache::draw(painter, QRect(10, h - 31, 30, 30), tr(":/myImages/png/message/") + withExtension(iconName, ".png"));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(m.message_type == 1 ? QColor(227, 81, 81) : QColor(171, 210, 101));
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignBottom, text);

@@ -2,9 +2,7 @@
 #include "shell/Startup.h"
 #include "shell/app/AppWiring.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 #include <QApplication>
 
@@ -13,9 +11,7 @@ int main(int argc, char** argv)
     setHighDpiAttributes();
     QApplication app(argc, argv);
     readCommandLine(QApplication::arguments());
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
     if (!prepareApplication())
         return 0;
     wireApplication();

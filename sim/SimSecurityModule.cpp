@@ -98,7 +98,9 @@ void SimSecurityModule::addDemoLog(int n)
 
 int SimSecurityModule::pageCount() const
 {
-    return qMax(1, (m_log.size() + m_perPage - 1) / m_perPage);
+    if (m_claimedCount > 0)
+        return m_claimedCount;
+    return (m_log.size() + m_perPage - 1) / m_perPage + 1;
 }
 
 QByteArray SimSecurityModule::pageEntries(int page) const
@@ -106,6 +108,18 @@ QByteArray SimSecurityModule::pageEntries(int page) const
     QByteArray out;
     if (page < 1)
         return out;
+    if (m_fillEveryPage) {
+        const quint32 base = 1700000000;
+        for (int i = 0; i < m_perPage; ++i) {
+            QByteArray e;
+            e.append(char(0x10));
+            e.append(char(0));
+            e.append(QByteArray("Zone").leftJustified(10, '\0'));
+            put32(e, base + quint32(page * m_perPage + i));
+            out.append(e);
+        }
+        return out;
+    }
     // Newest first: page 1 holds the last m_perPage entries.
     const int first = (page - 1) * m_perPage;
     for (int i = first; i < first + m_perPage && i < m_log.size(); ++i)

@@ -10,8 +10,9 @@
 //   012C []                  -> 012D [F8, n, n zone numbers, n state bytes]
 //                               (a Zigbee module answers 0040 [0, 0, n, n pairs input/state])
 //   A156 long [04 01 page count FF] -> A157 long [04 01, page, count, 00 00, entries]
-// Log pages are numbered from 1 to the page count, newest entries on page 1; a page past
-// the count comes back without entries.
+// The reported page count is one above the last page that holds entries: pages 1 to
+// count - 1 carry the log, newest entries on page 1. An empty log reports 1 and answers
+// page 1 without entries, as it answers any page past the log.
 
 #include <QByteArray>
 #include <QList>
@@ -56,6 +57,10 @@ public:
     void addDemoLog(int n);
     void setEntriesPerPage(int n) { m_perPage = qBound(1, n, kEntriesPerPage); }
     int pageCount() const;
+    // Reports this page count instead of the log's own (0: the log's own).
+    void setClaimedPageCount(int count) { m_claimedCount = count; }
+    // Answers every page asked for with a full page of entries, whatever the log holds.
+    void setFillEveryPage(bool fill) { m_fillEveryPage = fill; }
     // Entries of page p (1-based) in the order they are sent.
     QByteArray pageEntries(int page) const;
 
@@ -90,6 +95,8 @@ private:
     QList<quint8> m_states;
     QList<QByteArray> m_log;
     int m_perPage = kEntriesPerPage;
+    int m_claimedCount = 0;
+    bool m_fillEveryPage = false;
     QMap<quint16, int> m_drops;
     QList<int> m_lostPages;
     QMap<quint16, int> m_requests;

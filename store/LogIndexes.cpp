@@ -16,6 +16,10 @@ const LogIndex kIndexes[] = {
     // The writer's repeat test: the row written last (highest id) of one type, address and device.
     {"idx_log_device", "tbl_log", "log_type,log_address,log_device"},
     {"idx_message_log_recv_time", "tbl_message_log", "recv_time"},
+    // The message page's filters, each newest first within its value.
+    {"idx_message_log_room", "tbl_message_log", "room_id,recv_time"},
+    {"idx_message_log_status", "tbl_message_log", "message_status,recv_time"},
+    {"idx_message_log_type", "tbl_message_log", "message_type,recv_time"},
     {"idx_room_room_id", "tbl_room", "room_id"},
     {"idx_floor_floor_id", "tbl_floor", "floor_id,region_id"},
     {"idx_region_region_id", "tbl_region", "region_id"},

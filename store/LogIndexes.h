@@ -1,7 +1,8 @@
 #pragma once
 
 // Indexes that keep the event log and the message log fast as they grow: the time columns
-// (page ranges, retention purge) and the columns the event log writer looks up.
+// (page ranges, retention purge), the message page's filters and the columns the event log
+// writer looks up.
 
 #include <QStringList>
 

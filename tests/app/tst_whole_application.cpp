@@ -26,16 +26,12 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
-#ifdef RUR_HAVE_OPERATE
 #include "material/QtMaterialFlatButton.h"
 #include "operate/PageEnergyDetail.h"
 #include "operate/PageHome.h"
 #include "shell/DetailItem.h"
 #include "operate/PageRooms.h"
-#endif
 
 namespace
 {
@@ -101,9 +97,7 @@ void WholeApplication::initTestCase()
     QDir(m_dir.path()).mkpath("app");
     QCoreApplication::setOrganizationName("OVU");
     QCoreApplication::setApplicationName("RUR");
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
     setSettingsHome(m_dir.path() + "/settings");
     setApplicationFolder(m_dir.path() + "/app");
 
@@ -150,7 +144,6 @@ void WholeApplication::startsOnTheDemoHouse()
 
 void WholeApplication::categoryPagesFromHome()
 {
-#ifdef RUR_HAVE_OPERATE
     m_window->getMenuBar()->labelHome_pressed();
     QTRY_COMPARE(currentId(), QString("Home"));
     auto* home = qobject_cast<PageHome*>(currentPage());
@@ -177,14 +170,10 @@ void WholeApplication::categoryPagesFromHome()
         m_window->getMenuBar()->labelBack_pressed();
         QTRY_COMPARE(currentId(), QString("Home"));
     }
-#else
-    QSKIP("no operation pages in this build");
-#endif
 }
 
 void WholeApplication::roomsAndRoomTabs()
 {
-#ifdef RUR_HAVE_OPERATE
     m_window->getMenuBar()->labelRooms_pressed();
     QTRY_COMPARE(currentId(), QString("Rooms"));
     auto* rooms = qobject_cast<PageRooms*>(currentPage());
@@ -197,9 +186,6 @@ void WholeApplication::roomsAndRoomTabs()
     QTRY_VERIFY_WITH_TIMEOUT(framesTo(10, since), 5000);
     m_window->getMenuBar()->labelBack_pressed();
     QTRY_COMPARE(currentId(), QString("Rooms"));
-#else
-    QSKIP("no operation pages in this build");
-#endif
 }
 
 void WholeApplication::menuBarPagesAndBack()
@@ -233,7 +219,6 @@ void WholeApplication::menuBarPagesAndBack()
 
 void WholeApplication::energyOfTheLivingRoomLights()
 {
-#ifdef RUR_HAVE_OPERATE
     // The lighting tab's energy icon opens the room's energy channels (light type "0").
     open("Energy Detail", QString::number(DemoProject::kLivingRoom), "0");
     QTRY_COMPARE(currentId(), QString("Energy Detail"));
@@ -248,9 +233,6 @@ void WholeApplication::energyOfTheLivingRoomLights()
     QTRY_VERIFY_WITH_TIMEOUT(framesTo(10, since), 5000);
     m_window->getMenuBar()->labelBack_pressed();
     QTRY_COMPARE(currentId(), QString("Energy Detail"));
-#else
-    QSKIP("no operation pages in this build");
-#endif
 }
 
 void WholeApplication::everyPageOpens_data()

@@ -65,6 +65,9 @@ void TestHealthSensorItem::healthIndex_data()
     QTest::addColumn<QString>("coWord");
     QTest::newRow("good air") << 25 << 45 << 15 << 1 << 2 << 1 << 95 << "Good" << "Excellent";
     QTest::newRow("co low risk") << 25 << 45 << 15 << 1 << 2 << 3 << 0 << "Bad" << "Low Risk";
+    QTest::newRow("co med risk") << 25 << 45 << 15 << 1 << 2 << 4 << 0 << "Bad" << "Med Risk";
+    QTest::newRow("co high risk") << 25 << 45 << 15 << 1 << 2 << 5 << 0 << "Bad" << "High Risk";
+    QTest::newRow("co level past the scale") << 25 << 45 << 15 << 1 << 2 << 6 << 0 << "Bad" << "Not Ready";
     QTest::newRow("co normal, all worst") << 40 << 81 << 501 << 5 << 9 << 2 << 0 << "Good" << "Normal";
     QTest::newRow("mixed") << 19 << 29 << 300 << 3 << 4 << 2 << 50 << "Good" << "Normal";
     QTest::newRow("co not ready") << 25 << 45 << 15 << 1 << 1 << 0 << 0 << "Bad" << "Not Ready";

@@ -17,9 +17,7 @@
 #include "shell/ColorConversions.h"
 #include "shell/SliderCtrl.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 namespace
 {
@@ -91,9 +89,7 @@ private slots:
 
 void TestLightControls::initTestCase()
 {
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
 }
 
 // ---- light slider ----

@@ -281,11 +281,12 @@ void TestLightItem::silentModuleGivesTenTriesAndOneNotice()
     QVERIFY(item.offlineShown());
     QVERIFY(!item.isFinished());
 
-    // A new refresh hides the marks; once the module answers the cycle ends normally.
+    // The marks stay through a new refresh until the module answers; then the cycle ends normally.
     project->bus().device(quint8(TestLights::kSubnet), quint8(TestLights::kRelayModule))->setSilent(false);
     item.getStatus(0);
-    QVERIFY(!item.offlineShown());
+    QVERIFY(item.offlineShown());
     QTRY_VERIFY(item.isFinished());
+    QVERIFY(!item.offlineShown());
     QCOMPARE(notices.count(), 1);
 }
 

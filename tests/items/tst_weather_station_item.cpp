@@ -55,6 +55,8 @@ private slots:
     void silentStationGivesUp();
     void paintsSixTiles();
     void throughRelay();
+    void relayInEveryNetworkStyle_data();
+    void relayInEveryNetworkStyle();
     void relayErrors_data();
     void relayErrors();
     void relayReplyOnlyFromRelay();
@@ -290,6 +292,59 @@ void TestWeatherStationItem::throughRelay()
     QCOMPARE(linkState.count(), 0);
 }
 
+void TestWeatherStationItem::relayInEveryNetworkStyle_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::newRow("local") << 0;
+    QTest::newRow("cloud") << 1;
+    QTest::newRow("domain") << 2;
+}
+
+void TestWeatherStationItem::relayInEveryNetworkStyle()
+{
+    needRelay();
+    QFETCH(int, style);
+    BusSimulator& bus = project->bus();
+    // The link's own peer: for the cloud style a relay stand-in on 127.0.0.1 in front of the
+    // bus, for the domain style the gateway itself as the router. The station's relay server
+    // (127.0.0.2) is neither.
+    RelaySimulator cloud;
+    QVERIFY(cloud.start(0, 0));
+    QVERIFY(cloud.setGateway(bus.address(), bus.port()));
+    auto restore = qScopeGuard([] {
+        DeviceItem::setTickInterval(20);
+        emit gl_socket.signalsStopRefresh(false);
+        gl_net_style = 0;
+        gl_socket.setFixedPeer(QString());
+        gl_socket.setRouterPort(0);
+        gl_socket.createSocket();
+    });
+    gl_net_style = style;
+    gl_socket.setFixedPeer(style == 0 ? QString() : QStringLiteral("127.0.0.1"));
+    gl_socket.setRelayPort(cloud.tcpPort());
+    gl_socket.setRouterPort(bus.port());
+    QVERIFY(gl_socket.createSocket());
+    QCOMPARE(gl_socket.openStyle(), style);
+
+    DeviceItem::setTickInterval(1000);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    WeatherStationItem item(stations->remote, kTabColour);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY_WITH_TIMEOUT(item.isFinished(), 15000);
+    // Each query once, through the station's relay server, answered the same way.
+    QCOMPARE(stations->relay->received().size(), 2);
+    for (const SimFrame& f : stations->relay->received()) {
+        QCOMPARE(f.kind, SimFrame::Relay);
+        QCOMPARE(f.opcode, quint16(Frame::kRelayCommand));
+    }
+    QCOMPARE(item.windSpeedText(), QString("5.0mph"));
+    QCOMPARE(logEvents("weather station(1-66)").last(),
+             QString("temp 25.0°C,wind direction north east,uv index 5,wind speed 5.0mph,humidity 60%,"
+                     "rain level 300mm"));
+    QCOMPARE(notices.count(), 0);
+}
+
 void TestWeatherStationItem::relayErrors_data()
 {
     QTest::addColumn<int>("code");
@@ -344,10 +399,15 @@ void TestWeatherStationItem::relayReplyOnlyFromRelay()
 {
     needRelay();
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWeatherBase + 1))->setSilent(true);
+    DeviceItem::setTickInterval(1000);
+    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
     WeatherStationItem item(stations->remote, kTabColour);
     item.show();
-    item.getStatus(500); // resolves the relay address, sends nothing yet
+    item.getStatus(0); // the first query goes to the relay, whose station stays quiet
     QCOMPARE(item.serverAddress(), QHostAddress("127.0.0.2"));
+    QVERIFY(stations->relay->waitForFrames(1));
+    const quint16 port = gl_socket.peerLocalPort();
+    QVERIFY(port != 0);
     const QHostAddress here(QHostAddress::LocalHost);
     const QByteArray host = SimFrame::hostBytes(here);
     auto wrapped = [&host](int device, const QByteArray& content) {
@@ -361,18 +421,18 @@ void TestWeatherStationItem::relayReplyOnlyFromRelay()
     const QByteArray values = SimWeatherStation::readingsContent(SimWeatherStation::Readings());
 
     // From the gateway's address (127.0.0.1), not the relay's: ignored.
-    QVERIFY(project->bus().sendRaw(wrapped(TestProject::kWeatherBase + 1, unit), here, gl_socket.udpLocalPort()));
+    QVERIFY(project->bus().sendRaw(wrapped(TestProject::kWeatherBase + 1, unit), here, port));
     // From the relay, but relaying the frame of the station's local address pair: ignored.
     QUdpSocket relaySide;
     QVERIFY(relaySide.bind(QHostAddress("127.0.0.2"), 0));
-    relaySide.writeDatagram(wrapped(stations->remote.device_id, values), here, gl_socket.udpLocalPort());
+    relaySide.writeDatagram(wrapped(stations->remote.device_id, values), here, port);
     QTest::qWait(100);
     QVERIFY(!item.isUnitKnown());
     QVERIFY(!item.isFinished());
     // From the relay, for the station's address behind it: taken.
-    relaySide.writeDatagram(wrapped(TestProject::kWeatherBase + 1, unit), here, gl_socket.udpLocalPort());
+    relaySide.writeDatagram(wrapped(TestProject::kWeatherBase + 1, unit), here, port);
     QTRY_VERIFY(item.isUnitKnown());
-    relaySide.writeDatagram(wrapped(TestProject::kWeatherBase + 1, values), here, gl_socket.udpLocalPort());
+    relaySide.writeDatagram(wrapped(TestProject::kWeatherBase + 1, values), here, port);
     QTRY_VERIFY(item.isFinished());
 }
 

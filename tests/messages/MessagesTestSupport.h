@@ -10,9 +10,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 #include <cstring>
 
@@ -29,9 +27,7 @@ constexpr int kServiceSwitch = 11;
 
 inline void initResources()
 {
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
 }
 
 // Seeds the tables the messages read, on the open gl_sqlite3db.

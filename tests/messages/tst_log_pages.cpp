@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,7 +14,9 @@
 #include "material/QtMaterialDateTimeEdit.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
+#include "messages/LogListView.h"
 #include "messages/MessageItem.h"
+#include "messages/MessageListView.h"
 #include "messages/MessagePages.h"
 #include "messages/PageLog.h"
 #include "messages/PageMessage.h"
@@ -110,6 +115,10 @@ private slots:
     void exportReplacesFileWithoutOpeningIt();
 
     void pagesOpenFromTheMenuBar();
+
+    void typedDigitsChangeTheRange();
+    void bigLogKeepsItsWidgets();
+    void longRoomNameKeepsThePageOnScreen();
 
 private:
     template <class Page>
@@ -628,8 +637,122 @@ void TestLogPages::pagesOpenFromTheMenuBar()
     auto* messagePage = qobject_cast<PageMessage*>(window.findPage("Message"));
     QVERIFY(logPage);
     QVERIFY(messagePage);
-    QCOMPARE(logPage->rows().size(), 5);
-    QCOMPARE(messagePage->rows().size(), 5);
+    QCOMPARE(logPage->list()->loadedCount(), 5);
+    QCOMPARE(messagePage->list()->loadedCount(), 5);
+}
+
+void TestLogPages::typedDigitsChangeTheRange()
+{
+    // Typed field by field from the first, as a user types a date: every field is full, so
+    // each digit must replace what the field holds.
+    auto page = enter<PageLog>("Log");
+    QCOMPARE(page->list()->loadedCount(), 5);
+    QtMaterialDateTimeEdit* start = page->startEdit();
+    start->setFocus();
+    const QDateTime before = start->dateTime();
+    const QDate target = now.date().addDays(-9);
+    start->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(start, target.toString("yyyyMMdd"));
+    QCOMPARE(start->date(), target);
+    QCOMPARE(start->time().hour(), before.time().hour());
+    // The list followed: the row 8 days back is listed now.
+    QCOMPARE(page->list()->loadedCount(), 6);
+}
+
+void TestLogPages::bigLogKeepsItsWidgets()
+{
+    // 100,000 more rows, all in the page's default range.
+    const int big = 100000;
+    {
+        QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
+        QVERIFY(db.transaction());
+        QSqlQuery insert(db);
+        QVERIFY(insert.prepare(
+            "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(0,?,?,?,?)"));
+        const QDateTime newest = now.addSecs(-30);
+        for (int i = big - 1; i >= 0; --i) {
+            insert.addBindValue(logs[0].address);
+            insert.addBindValue(QString("light_%1").arg(i % 100));
+            insert.addBindValue(QString("status is on"));
+            insert.addBindValue(newest.addSecs(-i * 5).toString("yyyy-MM-dd HH:mm:ss"));
+            QVERIFY(insert.exec());
+        }
+        QVERIFY(db.commit());
+    }
+    const int newestId = getValueFromDb("select max(id) as n from tbl_log", "n");
+
+    auto page = enter<PageLog>("Log");
+    QApplication::processEvents();
+    const int widgets = page->findChildren<QWidget*>().size();
+    QVERIFY2(widgets < 200, qPrintable(QString::number(widgets)));
+    QVERIFY(!page->rows().isEmpty());
+    QCOMPARE(page->rows().first()->getLogRecord().id, newestId);
+    QVERIFY(page->list()->loadedCount() < 1000);
+
+    // A step of the start date lists the range anew with the same widgets.
+    page->startEdit()->setCurrentSection(QDateTimeEdit::DaySection);
+    page->startEdit()->stepBy(-1);
+    QApplication::processEvents();
+    QCOMPARE(page->findChildren<QWidget*>().size(), widgets);
+    QCOMPARE(page->rows().first()->getLogRecord().id, newestId);
+
+    // Scrolling on reads further rows into the same widgets, in order.
+    QScrollBar* bar = page->list()->verticalScrollBar();
+    const int loaded = page->list()->loadedCount();
+    for (int i = 0; i < 5; ++i)
+        bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    QVERIFY(page->list()->loadedCount() > loaded);
+    QCOMPARE(page->findChildren<QWidget*>().size(), widgets);
+    const QList<LogItem*> shown = page->rows();
+    for (int i = 1; i < shown.size(); ++i)
+        QVERIFY(shown.at(i - 1)->getLogRecord().id > shown.at(i)->getLogRecord().id);
+
+    // "Select All" ticks the rows not read yet too.
+    QTest::mouseClick(page->deleteLabel(), Qt::LeftButton);
+    QTest::mouseClick(page->selectAllButton(), Qt::LeftButton);
+    for (LogItem* item : page->rows())
+        QVERIFY(item->isChecked());
+    QuestionReader question;
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    QTest::mouseClick(page->deleteLabel(), Qt::LeftButton);
+    QCOMPARE(question.text, QString("%1 logs will be deleted.").arg(big + 5));
+    QCOMPARE(rowCount("tbl_log"), big + 6);
+}
+
+void TestLogPages::longRoomNameKeepsThePageOnScreen()
+{
+    const QString longName = QString("Room ") + QString(200, QChar('W'));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                 "values(?,'room_1',9,1,1)",
+                                 {longName}));
+    QVERIFY(gl_sqlite3db.execDML("update tbl_message_log set room_id=9 where id=?", {messages[0].id}));
+    auto page = std::make_unique<PageMessage>("Message", "Message", nullptr);
+    page->resize(1024, 600);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    emit gl_socket.signalsPageEnter("", "");
+
+    QVERIFY2(page->minimumSizeHint().width() <= 1024, qPrintable(QString::number(page->minimumSizeHint().width())));
+    QTRY_COMPARE(page->width(), 1024);
+    QVERIFY(page->exportLabel()->geometry().right() < page->width());
+    QVERIFY(page->endEdit()->geometry().right() < page->width());
+    const int index = page->roomList()->findData(9);
+    QVERIFY(index > 0);
+    const QString shown = page->roomList()->itemText(index);
+    QVERIFY(shown.startsWith("House-"));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(shown.endsWith("WWW"));
+    QVERIFY(shown.size() < longName.size());
+    QCOMPARE(page->roomList()->itemData(index, Qt::ToolTipRole).toString(), "House-Ground Floor-" + longName);
+    page->roomList()->setCurrentIndex(index);
+    QCOMPARE(messageIds(*page), QList<int>{messages[0].id});
+
+    // With the room gone, the list fits its short names again.
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_room where room_id=9"));
+    const int wide = page->roomList()->sizeHint().width();
+    emit gl_socket.signalsPageEnter("", "");
+    QVERIFY(page->roomList()->sizeHint().width() < wide);
 }
 
 QTEST_MAIN(TestLogPages)

@@ -88,7 +88,7 @@ private slots:
     void editorMissingDefinition();
     void editorUserPicture();
 
-    void popUpBuiltAsSpecified();
+    void popUpShowsTheFirstAlarmAndKeepsItOnClear();
     void popUpEndsAtBothEnds();
     void popUpPagingStampsLeftRecord();
     void popUpOkStoresAll();
@@ -443,7 +443,7 @@ void TestMessageDialogs::editorUserPicture()
     gl_curPath = savedPath;
 }
 
-void TestMessageDialogs::popUpBuiltAsSpecified()
+void TestMessageDialogs::popUpShowsTheFirstAlarmAndKeepsItOnClear()
 {
     AlarmDlg popUp(nullptr);
     QCOMPARE(popUp.windowTitle(), QString("Alarm Message"));

@@ -100,7 +100,8 @@ private slots:
     void monthlyView();
     void axisPeak_data();
     void axisPeak();
-    void noRecords();
+    void nothingToDraw_data();
+    void nothingToDraw();
     void annualView();
     void priceToggle();
     void otherPeriodIgnored();
@@ -318,15 +319,34 @@ void TstEnergyPages::axisPeak()
         QVERIFY(v <= page->valueAxis()->max());
 }
 
-void TstEnergyPages::noRecords()
+void TstEnergyPages::nothingToDraw_data()
 {
+    // The device answers both requests, but there is nothing to draw.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("deviceChannels");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no records") << "1-10-1" << 2 << "Ceiling has no consumption records";
+    QTest::newRow("channel beyond the count") << "1-10-3" << 2 << "Ceiling: the device has no channel 3";
+    QTest::newRow("no channels") << "1-10-1" << 0 << "Ceiling: the device has no channel 1";
+}
+
+void TstEnergyPages::nothingToDraw()
+{
+    QFETCH(QString, address);
+    QFETCH(int, deviceChannels);
+    QFETCH(QString, notice);
+    channels->resize(deviceChannels);
     channels->channel(1).days.clear();
-    auto* page = enterChart();
-    QTRY_VERIFY(page->isConsumptionReceived());
-    // Nothing to draw: the strip folds away without claiming success.
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    auto* page = enterChart(address);
+    // The strip folds away without claiming success, and the page says why the chart is empty.
+    QTRY_COMPARE(notices.count(), 1);
     QTRY_VERIFY(page->refreshStrip()->isHidden());
     QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
     QCOMPARE(page->barSet()->count(), 0);
+    QCOMPARE(notices.first().first().toString(), notice);
+    QVERIFY(waitForQuietBus(project->bus()));
+    QCOMPARE(notices.count(), 1);
 }
 
 void TstEnergyPages::annualView()

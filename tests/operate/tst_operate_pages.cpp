@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 #include "items/DeviceItem.h"
 #include "items/DeviceRecords.h"
@@ -14,6 +15,8 @@
 #include "operate/OperatePages.h"
 #include "operate/PageDeviceOperate.h"
 #include "operate/PageRoomOperate.h"
+#include "operate/PageRoomOperate3DView.h"
+#include "operate/PageRoomOperate3DViewTabs.h"
 #include "operate/PageRoomOperateTabs.h"
 #include "operate/PageRooms.h"
 #include "operate/RoomDevices.h"
@@ -25,7 +28,9 @@
 #include "store/CppSQLite3DB.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
+#include "sim/SimDevice.h"
 #include "support/QuietBus.h"
+#include "support/TestProjectLights.h"
 #include "support/TestProjectRooms.h"
 
 namespace {
@@ -96,6 +101,8 @@ private slots:
     void staggerAndStop();
     void pendingStartIsNotDone();
     void leavingEndsWithoutSuccess();
+    void unansweredRefreshEndsWithoutSuccess_data();
+    void unansweredRefreshEndsWithoutSuccess();
     void switchSendsAllOnThenOff();
     void roomTilesOpenRoom();
     void roomTabs_data();
@@ -398,6 +405,54 @@ void TstOperatePages::leavingEndsWithoutSuccess()
     QTRY_VERIFY(!page->isRefreshRunning());
     QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
     delete page;
+}
+
+void TstOperatePages::unansweredRefreshEndsWithoutSuccess_data()
+{
+    // Every view of the living room's lights, with the colour lamp's module silent.
+    QTest::addColumn<QString>("view");
+    QTest::newRow("category page") << "Lighting";
+    QTest::newRow("room tab") << "Operate Room";
+    QTest::newRow("room picture tab") << "Operate Room 3D View";
+}
+
+void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
+{
+    QFETCH(QString, view);
+    QVERIFY(waitForQuietBus(project->bus()));
+    SimDevice* lamp = project->bus().device(TestProject::kSubnet, TestLights::kHsbModule);
+    lamp->setSilent(true);
+    DeviceItem::setTickInterval(20);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    MyDialog* page = enter(view, QString::number(kLiving), "1");
+    std::function<bool()> running;
+    RefreshingCtrl* strip = nullptr;
+    if (auto* category = qobject_cast<PageDeviceOperate*>(page)) {
+        running = [category] { return category->isRefreshRunning(); };
+        strip = category->refreshStrip();
+    } else if (auto* room = qobject_cast<PageRoomOperate*>(page)) {
+        PageRoomOperateTab* tab = room->tabPage(0);
+        running = [tab] { return tab->isRefreshRunning(); };
+        strip = tab->refreshStrip();
+    } else if (auto* picture = qobject_cast<PageRoomOperate3DView*>(page)) {
+        PageRoomOperate3DViewTab* tab = picture->tabPage(0);
+        running = [tab] { return tab->isRefreshRunning(); };
+        strip = tab->refreshStrip();
+    }
+    QVERIFY(strip);
+    QVERIFY(running());
+    QVERIFY(strip->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Mood Lamp lost connection")}));
+    const bool hidden = strip->isHidden();
+    const QString said = strip->statusText();
+    DeviceItem::setTickInterval(1000);
+    lamp->setSilent(false);
+    leave(page);
+    // The strip folds away at once; the item's own notice tells which device did not answer.
+    QVERIFY(said != QString("Refresh Successfully"));
+    QVERIFY(hidden);
 }
 
 void TstOperatePages::switchSendsAllOnThenOff()

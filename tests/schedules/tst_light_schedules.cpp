@@ -67,6 +67,7 @@ private slots:
     void cleanupTestCase();
     void pageListsCapableLights();
     void dimmerReadsPagesAndShowsEntry();
+    void enabledEntryDrawsItsMark();
     void scheduleNumberSwitchesTiles();
     void dimmerWritesEdit();
     void readReplyDuringWrite();
@@ -195,6 +196,29 @@ void TestLightSchedules::dimmerReadsPagesAndShowsEntry()
     ScheduleLightItem* s = tile("Strip");
     QCOMPARE(s->dotColor(), QColor(255, 127, 0));
     QVERIFY(tile("Colour Spot")->enabledShown()); // enabled is fixed on for colour spots
+}
+
+void TestLightSchedules::enabledEntryDrawsItsMark()
+{
+    enter();
+    ScheduleLightItem* t = tile("Hall Dimmer");
+    QVERIFY(t && t->enabledShown());
+    QtMaterialCheckBox* box = t->findChild<QtMaterialCheckBox*>();
+    QVERIFY(box);
+    // Pixels of the check mark's colour in the box's 24-pixel glyph at its left.
+    const QColor mark = box->checkedColor();
+    auto markPixels = [box, mark]() {
+        const QImage image = box->grab().toImage();
+        int n = 0;
+        for (int x = 0; x < qMin(48, image.width()); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                n += qAbs(c.red() - mark.red()) < 40 && qAbs(c.green() - mark.green()) < 40
+                     && qAbs(c.blue() - mark.blue()) < 40;
+            }
+        return n;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(markPixels() > 40, qPrintable(QString::number(markPixels())), 10000);
 }
 
 void TestLightSchedules::scheduleNumberSwitchesTiles()

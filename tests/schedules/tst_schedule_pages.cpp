@@ -2,6 +2,7 @@
 // against simulated devices on loopback.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -24,6 +25,7 @@
 #include "sim/BusSimulator.h"
 #include "sim/SimDefaultDevices.h"
 #include "sim/SimFrame.h"
+#include "support/QuietBus.h"
 #include "support/TestProjectSchedules.h"
 
 namespace {
@@ -63,6 +65,10 @@ private slots:
     void cutRepliesReadNoFurther_data();
     void cutRepliesReadNoFurther();
     void silentDeviceEndsWithoutSuccess();
+    void writeEndsReadUnfinished_data();
+    void writeEndsReadUnfinished();
+    void addWaitsForACompleteRead_data();
+    void addWaitsForACompleteRead();
     void failedRefreshKeepsRowsAndNumbers();
     void maximumResetPerDevice();
     void floorHeatUsesItsCommands();
@@ -333,6 +339,104 @@ void TestSchedulePages::silentDeviceEndsWithoutSuccess()
     QTRY_VERIFY(!acPage->refreshStrip()->isVisible());
     QVERIFY(acPage->refreshStrip()->statusText() != QString("Refresh Successfully"));
     QVERIFY(!acPage->isFinished());
+}
+
+void TestSchedulePages::writeEndsReadUnfinished_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::newRow("air conditioner") << false;
+    QTest::newRow("floor heating") << true;
+}
+
+void TestSchedulePages::writeEndsReadUnfinished()
+{
+    QFETCH(bool, floorHeat);
+    const SimSchedules::Family family = floorHeat ? SimSchedules::FloorHeat : SimSchedules::AirConditioner;
+    SimSchedules* sim = floorHeat ? fh : ac;
+    const int channel = floorHeat ? 0 : 1;
+    sim->setPerPage(1);
+    sim->setEntries(family, {entry(channel, 0, 540, 0x3E, 1, 24), entry(channel, 1, 600, 0x41, 0, 20),
+                             entry(channel, 2, 700, 0x7F, 1, 22)});
+    PageScheduleAC* page = floorHeat ? fhPage : acPage;
+    page->show();
+    emit gl_socket.signalsPageEnter("Living", QString("1-%1-%2").arg(floorHeat ? kFhDevice : kAcDevice).arg(channel + 1));
+    QTRY_VERIFY(page->isReadComplete());
+    QCOMPARE(page->rows().size(), 3);
+    QTRY_VERIFY(page->refreshStrip()->isHidden());
+
+    // A new read, and at once a change of a row: the write ends the read unfinished.
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    page->labelRefresh_pressed();
+    QVERIFY(page->refreshStrip()->isVisible());
+    schedule changed = page->rows()[0]->record();
+    changed.week_days = 0x1E;
+    emit page->rows()[0]->signalsACScheduleEdit(changed);
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    sim->setPerPage(3);
+    QVERIFY(sim->entries(family).contains(entry(channel, 0, 540, 0x1E, 1, 24)));
+    QCOMPARE(sim->entries(family).size(), 3);
+    QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
+    QVERIFY(page->refreshStrip()->isHidden());
+    // The rows are those of the last complete read, with the write applied.
+    QCOMPARE(page->rows().size(), 3);
+    QCOMPARE(page->scheduleList()[0].week_days, 0x1E);
+}
+
+void TestSchedulePages::addWaitsForACompleteRead_data()
+{
+    // The device holds 09:00 Mon-Fri 24 degrees as entry 0.
+    QTest::addColumn<bool>("readFirst");
+    QTest::addColumn<QList<int>>("storedMeanwhile"); // by another controller, before Add
+    QTest::addColumn<QList<int>>("stored");          // the numbers the device holds at the end
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("before the first read") << false << QList<int>{} << QList<int>{0}
+                                           << "The schedules have not been read yet";
+    QTest::newRow("list grows while the dialog is open") << true << QList<int>{1} << QList<int>{0, 1, 2}
+                                                          << "Save successfully";
+}
+
+void TestSchedulePages::addWaitsForACompleteRead()
+{
+    QFETCH(bool, readFirst);
+    QFETCH(QList<int>, storedMeanwhile);
+    QFETCH(QList<int>, stored);
+    QFETCH(QString, notice);
+    const SimSchedules::Entry kept = entry(1, 0, 540, 0x3E, 1, 24);
+    ac->setEntries(SimSchedules::AirConditioner, {kept});
+    enterAc(kAcDevice, 2);
+    if (readFirst) {
+        QTRY_VERIFY(acPage->isReadComplete());
+        QList<SimSchedules::Entry> entries{kept};
+        for (int number : storedMeanwhile)
+            entries << entry(1, number, 1200, 0x01, 1, 21);
+        ac->setEntries(SimSchedules::AirConditioner, entries);
+        // A new read runs while the dialog is open.
+        acPage->labelRefresh_pressed();
+    }
+    const int expectedRows = 1 + storedMeanwhile.size();
+    PageScheduleAC* page = acPage;
+    ACScheduleDlg::setExecHook([&](ACScheduleDlg& dlg) {
+        QDeadlineTimer deadline(10000);
+        while (!(page->isFinished() && page->scheduleList().size() == expectedRows) && !deadline.hasExpired())
+            QTest::qWait(5);
+        dlg.hourEdit()->setText("7");
+        dlg.minuteEdit()->setText("30");
+        dlg.temperatureEdit()->setText("23");
+        dlg.dayBox(1)->setChecked(true);
+        QTest::mouseClick(dlg.onOffLabel(), Qt::LeftButton);
+        dlg.addButton()->click();
+        return dlg.result();
+    });
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    acPage->addButton()->click();
+    QTRY_VERIFY(notices.contains(QVariantList{notice}));
+    QVERIFY(waitForQuietBus(project->bus()));
+    QList<int> numbers;
+    for (const SimSchedules::Entry& e : ac->entries(SimSchedules::AirConditioner))
+        numbers << e.number;
+    std::sort(numbers.begin(), numbers.end());
+    QCOMPARE(numbers, stored);
+    QVERIFY(ac->entries(SimSchedules::AirConditioner).contains(kept));
 }
 
 void TestSchedulePages::failedRefreshKeepsRowsAndNumbers()

@@ -6,10 +6,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "items/DeviceItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialDateTimeEdit.h"
+#include "material/QtMaterialLabel.h"
 #include "security/PageSecurityLogs.h"
 #include "shell/RefreshingCtrl.h"
 #include "security/PageSecurityPanic.h"
@@ -84,6 +87,8 @@ private slots:
         m_module.sim->clearLostPages();
         m_module.sim->clearCounters();
         m_module.sim->setEntriesPerPage(SimSecurityModule::kEntriesPerPage);
+        m_module.sim->setClaimedPageCount(0);
+        m_module.sim->setFillEveryPage(false);
     }
 
     void parse_data()
@@ -137,19 +142,28 @@ private slots:
     void readsEveryPage_data()
     {
         QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("claimedCount"); // 0: the module's own count
         QTest::addColumn<QList<int>>("pages");
-        QTest::newRow("one page") << 5 << QList<int>{1};
-        QTest::newRow("two pages") << 20 << QList<int>{1, 2};
-        QTest::newRow("three pages") << 30 << QList<int>{1, 2, 3};
-        QTest::newRow("empty log") << 0 << QList<int>{1};
+        QTest::addColumn<int>("received");
+        QTest::newRow("one page") << 5 << 0 << QList<int>{1} << 5;
+        QTest::newRow("two pages") << 20 << 0 << QList<int>{1, 2} << 20;
+        QTest::newRow("three pages") << 30 << 0 << QList<int>{1, 2, 3} << 30;
+        QTest::newRow("empty log") << 0 << 0 << QList<int>{1} << 0;
+        // The count a reply carries decides alone: 1 or 2 is that page, 3 is pages 1 and 2.
+        QTest::newRow("count 1") << 30 << 1 << QList<int>{1} << 14;
+        QTest::newRow("count 2") << 30 << 2 << QList<int>{1} << 14;
+        QTest::newRow("count 3") << 50 << 3 << QList<int>{1, 2} << 28;
     }
 
     void readsEveryPage()
     {
         QFETCH(int, entries);
+        QFETCH(int, claimedCount);
         QFETCH(QList<int>, pages);
+        QFETCH(int, received);
         for (int i = 0; i < entries; ++i)
             m_module.sim->addZoneEvent("Zone", quint8(i % 3), kBase + quint32(60 * i));
+        m_module.sim->setClaimedPageCount(claimedCount);
         PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
         page.show();
         page.startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(kBase - 86400));
@@ -163,14 +177,50 @@ private slots:
             if (asked.isEmpty() || asked.last() != p)
                 asked << p;
         QCOMPARE(asked, pages);
-        QCOMPARE(page.received().size(), entries);
+        QCOMPARE(page.received().size(), received);
         const QList<securityLogRecord> shown = page.shown();
-        QCOMPARE(shown.size(), entries);
+        QCOMPARE(shown.size(), received);
         for (int i = 1; i < shown.size(); ++i)
             QVERIFY(shown[i - 1].time >= shown[i].time);
-        QCOMPARE(page.totalText(), QString("Total Log Records:%1").arg(entries));
+        QCOMPARE(page.totalText(), QString("Total Log Records:%1").arg(received));
         QTRY_VERIFY(!page.isRefreshRunning());
         QVERIFY(!page.isPolling());
+        settle();
+    }
+
+    // A module that claims more than a module can hold is read only as far as the bounds.
+    void boundedLog_data()
+    {
+        QTest::addColumn<int>("claimedCount");
+        QTest::addColumn<int>("received");
+        QTest::newRow("endless page count") << 65535 << 14;
+        QTest::newRow("more records than a log holds") << PageSecurityLogs::kMaxPages + 1
+                                                       << PageSecurityLogs::kMaxRecords;
+    }
+
+    void boundedLog()
+    {
+        QFETCH(int, claimedCount);
+        QFETCH(int, received);
+        m_module.sim->setClaimedPageCount(claimedCount);
+        m_module.sim->setFillEveryPage(true);
+        PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
+        page.show();
+        page.startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(kBase - 86400));
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
+        QTRY_VERIFY_WITH_TIMEOUT(page.isFinished(), 60000);
+        QCOMPARE(notices(info), QStringList{QString("1-70 log too long, %1 records shown").arg(received)});
+        QCOMPARE(page.received().size(), received);
+        QCOMPARE(page.shown().size(), received);
+        QVERIFY(!page.isPolling());
+        const QList<int> asked = m_module.sim->pagesAsked();
+        QVERIFY(*std::max_element(asked.begin(), asked.end()) <= PageSecurityLogs::kMaxPages);
+        // Nothing more is asked for.
+        settle();
+        const int requests = m_module.sim->requests(Opcode::readSecurityLogs);
+        QTest::qWait(100);
+        QCOMPARE(m_module.sim->requests(Opcode::readSecurityLogs), requests);
     }
 
     void lostPageShowsWhatArrived()
@@ -256,16 +306,47 @@ private slots:
         m_project->bus().device(1, 70)->setSilent(false);
     }
 
+    // A room without a module (no row, or a row that only keeps the passwords) reads nothing,
+    // on entry or refresh, even right after a room with a module was shown.
+    void roomWithoutModule_data()
+    {
+        QTest::addColumn<bool>("passwordsOnly");
+        QTest::newRow("no row") << false;
+        QTest::newRow("passwords only") << true;
+    }
+
     void roomWithoutModule()
     {
+        QFETCH(bool, passwordsOnly);
+        const int room = TestProject::kKitchen;
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_security where room_id=?", {room}));
+        if (passwordsOnly)
+            QVERIFY(gl_sqlite3db.execDML("insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,"
+                                         "security_pwd,room_id) values(0,0,0,'1212','3434',?)",
+                                         {room}));
+        m_module.sim->addZoneEvent("Zone", 1, kBase);
         PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
         page.show();
+        page.startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(kBase - 86400));
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
+        QTRY_VERIFY(page.isFinished());
+        QCOMPARE(page.shown().size(), 1);
+        settle();
+
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
         m_project->bus().clearReceived();
-        emit gl_socket.signalsPageEnter(QString::number(TestProject::kKitchen), "0");
+        emit gl_socket.signalsStopRefresh(false);
+        emit gl_socket.signalsPageEnter(QString::number(room), "0");
         QCOMPARE(notices(info), QStringList{"Please add the security information."});
-        QTest::qWait(50);
+        QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
+        QCOMPARE(notices(info), QStringList({"Please add the security information.", "Please add the security information."}));
+        QTest::qWait(100);
         QCOMPARE(m_project->bus().receivedCount(), 0);
+        QVERIFY(page.received().isEmpty());
+        QVERIFY(page.shown().isEmpty());
+        QCOMPARE(page.totalText(), QString("Total Log Records:0"));
+        QVERIFY(!page.isPolling());
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_security where room_id=?", {room}));
     }
 
     void logItemRows()
@@ -362,6 +443,14 @@ private slots:
     }
 
 private:
+    // Lets late replies of a case arrive before the next one starts.
+    void settle()
+    {
+        m_project->bus().device(1, 70)->setSilent(true);
+        QTest::qWait(50);
+        m_project->bus().device(1, 70)->setSilent(false);
+    }
+
     TestProject* m_project = nullptr;
     TestSecurityModule m_module{};
 };

@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "shell/ManagerItem.h"
 #include "shell/MenuBar.h"
+#include "shell/PictureCache.h"
 #include "shell/SettingItem.h"
 #include "shell/UnlockDlg.h"
 #include "store/QueryHelpers.h"
@@ -23,6 +24,7 @@
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectLights.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -151,6 +153,9 @@ private slots:
 
     void pictureBuiltIn();
     void pictureOwnTwiceOverwrites();
+    void pictureDecodedOnceAndReadAnewWhenChanged();
+    void storedPictureScaledDown_data();
+    void storedPictureScaledDown();
     void pictureCancelled_data();
     void pictureCancelled();
     void pictureUnreadableStoresNothing();
@@ -651,6 +656,78 @@ void Test3DViewManager::pictureOwnTwiceOverwrites()
     const QImage shot = page.acCanvas()->grab().toImage();
     QCOMPARE(QColor(shot.pixel(380, 280)), QColor(Qt::blue));
     QFile::remove(file);
+}
+
+void Test3DViewManager::pictureDecodedOnceAndReadAnewWhenChanged()
+{
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_3d_view_manager(icon_name,room_id) values('photo_3dView_2',2)"));
+    const QString file = QDir(project->projectFolder()).filePath("photo_3dView_2.png");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    auto writePicture = [&file](const QColor& colour, const QDateTime& modified) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        QVERIFY(image.save(file, "PNG"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    writePicture(Qt::red, stamp);
+    PageSetting3DViewManagerLighting canvas;
+    canvas.resize(400, 300);
+    canvas.updatelist(2);
+    QCOMPARE(QColor(canvas.grab().toImage().pixel(380, 280)), QColor(Qt::red));
+    // Later paints take the decoded picture.
+    const int decoded = PictureCache::instance().decodeCount();
+    QCOMPARE(QColor(canvas.grab().toImage().pixel(380, 280)), QColor(Qt::red));
+    QCOMPARE(QColor(canvas.grab().toImage().pixel(200, 100)), QColor(Qt::red));
+    QCOMPARE(PictureCache::instance().decodeCount(), decoded);
+
+    // The file changes on disk: the next paint shows the new picture.
+    writePicture(Qt::green, stamp.addSecs(5));
+    QCOMPARE(QColor(canvas.grab().toImage().pixel(380, 280)), QColor(Qt::green));
+    QCOMPARE(PictureCache::instance().decodeCount(), decoded + 1);
+    QFile::remove(file);
+}
+
+void Test3DViewManager::storedPictureScaledDown_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("chosen");
+    QTest::addColumn<QSize>("stored");
+
+    // Pages stretch the picture: the stored one still covers the largest frame it is shown in.
+    QTest::newRow("room picture, 4000x3000") << "photo_3dView_2" << QSize(4000, 3000) << QSize(1920, 1440);
+    QTest::newRow("room, tall 1000x4000") << "photo_Room_2" << QSize(1000, 4000) << QSize(1000, 4000);
+    QTest::newRow("room, 3000x2000") << "photo_Room_2" << QSize(3000, 2000) << QSize(1920, 1280);
+    QTest::newRow("mood, 4000x3000") << "photo_Mood_2" << QSize(4000, 3000) << QSize(500, 375);
+    QTest::newRow("message, 1000x1000") << "photo_Message_2" << QSize(1000, 1000) << QSize(96, 96);
+    QTest::newRow("small picture kept") << "photo_Mood_2" << QSize(16, 8) << QSize(16, 8);
+}
+
+void Test3DViewManager::storedPictureScaledDown()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, chosen);
+    QFETCH(QSize, stored);
+    const QString source = QDir(project->appFolder()).filePath("chosen.png");
+    QImage image(chosen, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(source, "PNG"));
+    const QByteArray sourceBytes = [&source] {
+        QFile f(source);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QCOMPARE(int(storeUserPicture(source, name)), int(UserPictureResult::Stored));
+    const QString file = userPicturePath(name);
+    QCOMPARE(QImage(file).size(), stored);
+    QCOMPARE(QColor(QImage(file).pixel(0, 0)), QColor(Qt::darkCyan));
+    // The file the user chose is left as it was.
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), sourceBytes);
+    QFile::remove(file);
+    QFile::remove(source);
 }
 
 void Test3DViewManager::pictureCancelled_data()

@@ -10,9 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 class ShellTestHome
 {
@@ -22,9 +20,7 @@ public:
         QStandardPaths::setTestModeEnabled(true);
         QApplication::setOrganizationName("OVU");
         QApplication::setApplicationName("RUR");
-#ifdef RUR_HAVE_RESOURCES
         initRurResources();
-#endif
         QDir(dir.path()).mkpath("settings");
         QDir(dir.path()).mkpath("app");
         setSettingsHome(dir.path() + "/settings");

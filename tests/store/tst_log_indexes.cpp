@@ -115,15 +115,28 @@ private slots:
             << "select log_event from tbl_log where log_type=? and log_address=? and log_device=? "
                "order by id desc limit 1"
             << QVariantList{0, "a", "b"} << "idx_log_device";
-        QTest::newRow("log page range")
-            << "select * from tbl_log where log_time>=? and log_time<=? order by log_time desc"
+        QTest::newRow("log export range")
+            << "select * from tbl_log where log_time>=? and log_time<=? order by log_time desc,id desc"
             << QVariantList{"2024-01-01 00:00:00", "2024-01-08 00:00:00"} << "idx_log_time";
+        QTest::newRow("log page chunk")
+            << "select * from tbl_log where log_time>=? and log_time<=? and +id<=? and (log_time<? or id<?) "
+               "order by log_time desc,id desc limit ?"
+            << QVariantList{"2024-01-01 00:00:00", "2024-01-08 00:00:00", 100, "2024-01-08 00:00:00", 101, 100}
+            << "idx_log_time";
         QTest::newRow("log purge") << "delete from tbl_log where log_time <=?"
                                    << QVariantList{"2024-01-01 00:00:00"} << "idx_log_time";
-        QTest::newRow("message page range")
-            << "select * from tbl_message_log where message_type=? and recv_time>=? and recv_time<=? "
-               "order by recv_time desc"
-            << QVariantList{1, "2024-01-01 00:00:00", "2024-01-08 00:00:00"} << "idx_message_log_recv_time";
+        const QString chunk = "recv_time>=? and recv_time<=? and +id<=? and (recv_time<? or id<?) "
+                              "order by recv_time desc,id desc limit ?";
+        const QVariantList range{"2024-01-01 00:00:00", "2024-01-08 00:00:00", 100, "2024-01-08 00:00:00", 101, 100};
+        QTest::newRow("message page chunk") << "select * from tbl_message_log where " + chunk << range
+                                            << "idx_message_log_recv_time";
+        QTest::newRow("message page, one type") << "select * from tbl_message_log where message_type=? and " + chunk
+                                                << QVariantList{1} + range << "idx_message_log_type";
+        QTest::newRow("message page, one status")
+            << "select * from tbl_message_log where message_status=? and " + chunk << QVariantList{0} + range
+            << "idx_message_log_status";
+        QTest::newRow("message page, one room") << "select * from tbl_message_log where room_id=? and " + chunk
+                                                << QVariantList{3} + range << "idx_message_log_room";
         QTest::newRow("message purge") << "delete from tbl_message_log where recv_time <=?"
                                        << QVariantList{"2024-01-01 00:00:00"} << "idx_message_log_recv_time";
         QTest::newRow("room of an event") << "select room_name,floor_id,region_id from tbl_room where room_id=?"

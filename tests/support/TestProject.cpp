@@ -10,18 +10,14 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-#ifdef RUR_HAVE_RESOURCES
 #include "resources/RurResources.h"
-#endif
 
 TestProject::TestProject()
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName("OVU");
     QCoreApplication::setApplicationName("RUR");
-#ifdef RUR_HAVE_RESOURCES
     initRurResources();
-#endif
     QDir(m_dir.path()).mkpath("settings");
     QDir(m_dir.path()).mkpath("app");
     setSettingsHome(settingsFolder());

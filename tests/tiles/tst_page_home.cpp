@@ -83,9 +83,19 @@ private slots:
         QCOMPARE(opened, QStringList({"Lighting", "AC", "Floor Heat", "Security", "Energy Meter", "Moods",
                                       "Weather Station", "Health Sensor", "Water Manager", "RUR"}));
 
-        // 1920 px: nine tiles in row 0, "RUR" alone at row 1, column 0.
+        // A 1920 px screen but an 800 px page: three whole tiles a row (none cut off), "RUR"
+        // alone at row 3, column 0.
         QGridLayout* grid = page.categoryGrid();
         int row, column, rs, cs;
+        grid->getItemPosition(grid->indexOf(tiles.last()), &row, &column, &rs, &cs);
+        QCOMPARE(row, 3);
+        QCOMPARE(column, 0);
+        for (SettingItem* t : tiles)
+            QVERIFY(t->geometry().right() < grid->parentWidget()->width());
+
+        // As wide as the screen: nine tiles in row 0, "RUR" alone at row 1, column 0.
+        page.resize(1920, 1080);
+        QTRY_COMPARE(page.width(), 1920);
         grid->getItemPosition(grid->indexOf(tiles.last()), &row, &column, &rs, &cs);
         QCOMPARE(row, 1);
         QCOMPARE(column, 0);

@@ -1,0 +1,13 @@
+#pragma once
+
+// Cutting a long name so that its distinguishing end stays readable: "House-Groun…-Bedroom"
+// rather than "House-Ground Floor-Bed…".
+
+#include <QString>
+
+class QFontMetrics;
+
+// text when it fits in width pixels; else its start cut with "…" followed by end (the last
+// part of text, e.g. the room of "region-floor-room"); when even that does not fit, end alone
+// cut at its right.
+QString elideKeepingEnd(const QFontMetrics& metrics, const QString& text, const QString& end, int width);

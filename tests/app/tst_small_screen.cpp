@@ -1,0 +1,148 @@
+// The whole application on a 1024 x 600 wall panel (the demonstration house against the
+// simulator's default devices): every category tile of the home page can be scrolled into
+// view and pressed, and opens its page.
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "link/BroadcastSocket.h"
+#include "link/SimulatorPorts.h"
+#include "material/QtMaterialCanvas.h"
+#include "operate/PageHome.h"
+#include "shell/DynamicWidget.h"
+#include "shell/HomeManagerItem.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuBar.h"
+#include "shell/MyDialog.h"
+#include "shell/PageFactory.h"
+#include "shell/Startup.h"
+#include "shell/app/AppWiring.h"
+#include "sim/BusSimulator.h"
+#include "sim/SimDefaultDevices.h"
+#include "sim/demo/DemoProject.h"
+#include "store/SettingsStore.h"
+#include "store/StoreGlobals.h"
+
+#include "resources/RurResources.h"
+
+class SmallScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyCategoryTilePressedOpensItsPage();
+
+private:
+    QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
+    MyDialog* currentPage() const { return m_window->findPage(currentId()); }
+
+    QTemporaryDir m_dir;
+    BusSimulator m_bus;
+    MainWindow* m_window = nullptr;
+};
+
+void SmallScreen::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).mkpath("settings");
+    QDir(m_dir.path()).mkpath("app");
+    QCoreApplication::setOrganizationName("OVU");
+    QCoreApplication::setApplicationName("RUR");
+    initRurResources();
+    setSettingsHome(m_dir.path() + "/settings");
+    setApplicationFolder(m_dir.path() + "/app");
+    initConfig();
+    QString error;
+    QVERIFY2(DemoProject::write(&error), qPrintable(error));
+    gl_sqlite3db.close();
+    addDefaultDevices(m_bus);
+    QVERIFY(m_bus.start(0));
+    SimulatorPorts ports;
+    ports.gateway = m_bus.port();
+    useSimulator(gl_socket, ports);
+
+    QVERIFY(prepareApplication());
+    // A 1024 x 600 panel.
+    screen_cx = 1024;
+    screen_cy = 600;
+    wireApplication();
+    m_window = new MainWindow(nullptr);
+    wireWindow(*m_window);
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->setGeometry(0, 0, screen_cx, screen_cy);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTRY_COMPARE(m_window->size(), QSize(1024, 600));
+}
+
+void SmallScreen::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+    gl_socket.closeSocket();
+    gl_sqlite3db.close();
+}
+
+void SmallScreen::everyCategoryTilePressedOpensItsPage()
+{
+    m_window->getMenuBar()->labelHome_pressed();
+    QTRY_COMPARE(currentId(), QString("Home"));
+    auto* home = qobject_cast<PageHome*>(currentPage());
+    QVERIFY(home);
+    QtMaterialCanvas* area = home->categoryArea();
+    const QStringList captions = PageHome::categoryCaptions();
+    QCOMPARE(home->categoryGrid()->count(), captions.size());
+    // The strip gave up height: a full row of tiles shows.
+    QTRY_VERIFY(area->viewport()->height() >= 192);
+    QVERIFY(home->stripArea()->height() < home->homeStrip()->height());
+
+    for (int i = 0; i < captions.size(); ++i) {
+        QWidget* tile = home->categoryGrid()->itemAt(i)->widget();
+        QVERIFY(tile);
+        // Scrolled into view (a flick left over from the last press may still move the area).
+        auto inView = [area, tile] {
+            QScroller::scroller(area->viewport())->stop();
+            area->ensureWidgetVisible(tile, 0, 0);
+            QCoreApplication::processEvents();
+            const QRect inViewport(tile->mapTo(area->viewport(), QPoint(0, 0)), tile->size());
+            return area->viewport()->rect().contains(inViewport);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(inView(), qPrintable(captions[i]), 5000);
+        const QRect inWindow(tile->mapTo(m_window, QPoint(0, 0)), tile->size());
+        QVERIFY2(m_window->rect().contains(inWindow), qPrintable(captions[i]));
+        const QPoint centre = inWindow.center();
+        QCOMPARE(m_window->childAt(centre) == tile || tile->isAncestorOf(m_window->childAt(centre)), true);
+
+        // Pressed and released on the tile. The canvas's kinetic scrolling replays a press at
+        // its screen position, and the test platform's screen is 800 pixels wide: a tile beyond
+        // it is pressed through its press signal instead.
+        const QPoint local = tile->rect().center();
+        if (QGuiApplication::primaryScreen()->geometry().contains(tile->mapToGlobal(local))) {
+            QMouseEvent press(QEvent::MouseButtonPress, local, tile->mapToGlobal(local), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tile, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, tile->mapToGlobal(local), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(tile, &release);
+        } else {
+            auto* dynamic = qobject_cast<DynamicWidget*>(tile);
+            QVERIFY(dynamic);
+            emit dynamic->signalsPressed();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(currentId(), captions[i], 10000);
+        QCOMPARE(currentPage()->metaObject()->className(), qPrintable(PageFactory::className(captions[i])));
+        m_window->getMenuBar()->labelBack_pressed();
+        QTRY_COMPARE(currentId(), QString("Home"));
+    }
+}
+
+QTEST_MAIN(SmallScreen)
+#include "tst_small_screen.moc"

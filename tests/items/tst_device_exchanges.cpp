@@ -1,0 +1,509 @@
+// Light and climate items against the simulated devices, where an exchange could end
+// differently from what the user did or from what the device said: late state replies during
+// a pending command, climate polls that step on replies meant for other items, failed writes of
+// climate state, and lights that never answered.
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include "ClimateTestSupport.h"
+#include "items/ACItem.h"
+#include "items/FloorHeatItem.h"
+#include "items/IrCodeQueue.h"
+#include "items/LightItem.h"
+#include "items/LightRecords.h"
+#include "items/LightSliderCtrl.h"
+#include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialSlider.h"
+#include "shell/SliderCtrl.h"
+#include "sim/SimAirConditioner.h"
+#include "sim/SimFloorHeat.h"
+#include "store/StoreGlobals.h"
+#include "support/TestProjectClimate.h"
+#include "support/TestProjectLights.h"
+
+using namespace ClimateTest;
+
+namespace
+{
+// Long enough that no timer tick comes during a case: the tests tick by hand.
+constexpr int kNoTick = 600000;
+
+light lightRecord(int lightId)
+{
+    QSqlQuery q = gl_sqlite3db.execQuery("select * from tbl_light where light_id=? and (rgb=0 or rgb=1)", {lightId});
+    if (!q.next())
+        qFatal("no light %d", lightId);
+    return readLightRecord(q);
+}
+
+// "device opcode content" of a frame, e.g. "10 0031 02 37 00 00".
+QString describe(const SimFrame& f)
+{
+    QString text = QString::asprintf("%d %04X", f.targetDevice, f.opcode);
+    if (!f.content.isEmpty())
+        text += " " + QString::fromLatin1(f.content.toHex(' ').toUpper());
+    return text;
+}
+
+QString frameText(int device, quint16 opcode, const QByteArray& content)
+{
+    QString text = QString::asprintf("%d %04X", device, opcode);
+    if (!content.isEmpty())
+        text += " " + QString::fromLatin1(content.toHex(' ').toUpper());
+    return text;
+}
+
+// "opcode*count" of every opcode sent to a device, in the order first sent.
+QString opcodeCounts(BusSimulator& bus, int device)
+{
+    QList<quint16> order;
+    QMap<quint16, int> counts;
+    for (const SimFrame& f : framesTo(bus, device)) {
+        if (!counts.contains(f.opcode))
+            order.append(f.opcode);
+        ++counts[f.opcode];
+    }
+    QStringList parts;
+    for (quint16 op : order)
+        parts << QString::asprintf("%04X*%d", op, counts[op]);
+    return parts.join(' ');
+}
+
+QString counted(std::initializer_list<QPair<quint16, int>> list)
+{
+    QStringList parts;
+    for (const auto& p : list)
+        parts << QString::asprintf("%04X*%d", p.first, p.second);
+    return parts.join(' ');
+}
+
+// Holds back the reply to the first request of one opcode to one device, and later lets it
+// go to the link as the device would have sent it: a late reply.
+class HeldReply : public QObject
+{
+public:
+    HeldReply(BusSimulator& bus, int device, quint16 opcode) : m_bus(bus), m_device(device), m_opcode(opcode)
+    {
+        m_dev = bus.device(TestProject::kSubnet, quint8(device));
+        connect(&bus, &BusSimulator::frameReceived, this, [this](const SimFrame& f) {
+            const bool hold = m_raw.isEmpty() && f.targetDevice == m_device && f.opcode == m_opcode;
+            if (hold)
+                m_raw = f.raw;
+            m_dev->setSilent(hold);
+        });
+    }
+    ~HeldReply() override { m_dev->setSilent(false); }
+    bool isHeld() const { return !m_raw.isEmpty(); }
+    // Sends the device's reply to the held request now; returns its opcode.
+    quint16 release()
+    {
+        disconnect(&m_bus, nullptr, this, nullptr);
+        m_dev->setSilent(false);
+        const QList<QByteArray> replies = m_bus.answer(m_raw);
+        for (const QByteArray& r : replies)
+            m_bus.sendRaw(r, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort());
+        return replies.isEmpty() ? 0 : SimFrame::parse(replies.first()).opcode;
+    }
+
+private:
+    BusSimulator& m_bus;
+    SimDevice* m_dev;
+    int m_device;
+    quint16 m_opcode;
+    QByteArray m_raw;
+};
+} // namespace
+
+class TestDeviceExchanges : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void lateStateReplyKeepsPendingCommand_data();
+    void lateStateReplyKeepsPendingCommand();
+    void climatePollStepsOnlyForItsOwnStep_data();
+    void climatePollStepsOnlyForItsOwnStep();
+    void failedClimateWriteGivesNotice_data();
+    void failedClimateWriteGivesNotice();
+    void unansweredLightShowsConfirmedState_data();
+    void unansweredLightShowsConfirmedState();
+
+private:
+    // The device the named item talks to, and the item (shown).
+    int deviceOf(const QString& name) const;
+    std::unique_ptr<DeviceItem> makeItem(const QString& name);
+    // "what the device holds/what the item shows".
+    QString stateOf(const QString& name, DeviceItem* item);
+
+    TestProject* project = nullptr;
+};
+
+void TestDeviceExchanges::initTestCase()
+{
+    project = new TestProject;
+    addTestLights(*project);
+    addTestClimate(*project);
+}
+
+void TestDeviceExchanges::init()
+{
+    DeviceItem::setTickInterval(kNoTick);
+    waitForQuietBus(project->bus());
+    resetTestLights(*project);
+    addTestClimate(*project);
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
+    project->bus().clearReceived();
+}
+
+void TestDeviceExchanges::cleanup()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(IrCodeQueue::instance().isIdle(), 15000);
+    emit gl_socket.signalsStopRefresh(false);
+    gl_sqlite3db.execDML("drop trigger if exists no_climate_update");
+    for (int d : {int(TestClimate::kPanel), int(TestClimate::kFloorHeat)}) {
+        SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(d));
+        device->clearReply(Opcode::readFloorHeatTemperatureRange);
+        device->setSilent(false);
+    }
+    for (int d = TestLights::kRelayModule; d <= TestLights::kKitchenBlue; ++d)
+        project->bus().device(TestProject::kSubnet, quint8(d))->setSilent(false);
+    // Replies to the case's last requests reach no item of the next case.
+    waitForQuietBus(project->bus());
+}
+
+int TestDeviceExchanges::deviceOf(const QString& name) const
+{
+    if (name == "dimmer")
+        return TestLights::kRelayModule;
+    if (name == "rgbw")
+        return TestLights::kRgbwModule;
+    if (name == "dt8")
+        return TestLights::kDt8Module;
+    if (name == "ac")
+        return TestClimate::kPanel;
+    return TestClimate::kFloorHeat;
+}
+
+std::unique_ptr<DeviceItem> TestDeviceExchanges::makeItem(const QString& name)
+{
+    std::unique_ptr<DeviceItem> item;
+    if (name == "dimmer")
+        item.reset(new LightItem(lightRecord(TestLights::Dimmer), false));
+    else if (name == "rgbw")
+        item.reset(new LightItem(lightRecord(TestLights::Rgbw), false));
+    else if (name == "dt8")
+        item.reset(new LightItem(lightRecord(TestLights::Dt8), false));
+    else if (name == "ac")
+        item.reset(new ACItem(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr));
+    else
+        item.reset(new FloorHeatItem(testClimateRecord(TestProject::kLivingRoom, 2), false, nullptr));
+    item->show();
+    return item;
+}
+
+QString TestDeviceExchanges::stateOf(const QString& name, DeviceItem* item)
+{
+    SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(deviceOf(name)));
+    if (name == "dimmer")
+        return QString("%1/%2").arg(device->lightLevel(2)).arg(static_cast<LightItem*>(item)->getLight().brightness[0]);
+    if (name == "rgbw") {
+        QStringList held, shown;
+        for (int i = 0; i < 4; ++i) {
+            held << QString::number(device->lightLevel(i + 1));
+            shown << QString::number(static_cast<LightItem*>(item)->getLight().brightness[i]);
+        }
+        return held.join(',') + "/" + shown.join(',');
+    }
+    if (name == "dt8")
+        return QString("%1/%2").arg(device->lightLevel(1)).arg(static_cast<LightItem*>(item)->getLight().brightness[0]);
+    if (name == "ac")
+        return QString("%1/%2")
+            .arg(testAcPanel(*project).unit(1).cool)
+            .arg(static_cast<ACItem*>(item)->getAirConditioner().current_cool_temperature);
+    return QString("%1/%2")
+        .arg(testFloorHeat(*project).setPoint(1))
+        .arg(static_cast<FloorHeatItem*>(item)->getAirConditioner().current_temperature);
+}
+
+// ---- a late state reply during the wait of a pending command ----
+
+void TestDeviceExchanges::lateStateReplyKeepsPendingCommand_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<quint16>("held");    // the poll's query whose reply comes late
+    QTest::addColumn<QString>("action");  // "slider" or "all on"
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QStringList>("sent"); // what goes to the device after the action
+    QTest::addColumn<QString>("state");    // device/shown at the end
+
+    QTest::newRow("dimmer slider") << "dimmer" << Opcode::readChannelStatus << "slider" << 55
+                                   << QStringList{frameText(10, Opcode::setChannelLevel, bytes({2, 55, 0, 0}))}
+                                   << "55/55";
+    QTest::newRow("rgbw all on") << "rgbw" << Opcode::readChannelStatus << "all on" << 100
+                                 << QStringList{frameText(11, Opcode::setChannelLevel, bytes({1, 100, 0, 0})),
+                                                frameText(11, Opcode::setChannelLevel, bytes({2, 100, 0, 0})),
+                                                frameText(11, Opcode::setChannelLevel, bytes({3, 100, 0, 0})),
+                                                frameText(11, Opcode::setChannelLevel, bytes({4, 100, 0, 0}))}
+                                 << "100,100,100,100/100,100,100,100";
+    QTest::newRow("dt8 level slider") << "dt8" << Opcode::readFirmwareVersion << "slider" << 70
+                                      << QStringList{frameText(14, Opcode::setChannelLevel, bytes({1, 70, 0, 0}))}
+                                      << "70/70";
+    QTest::newRow("ac set point") << "ac" << Opcode::readAcStatus << "slider" << 27
+                                  << QStringList{frameText(20, Opcode::setAcStatus,
+                                                           bytes({1, 27, 0x01, 0x01, 21, 23, 24, 0x00}))}
+                                  << "27/27";
+    QTest::newRow("floor heating set point") << "fh" << Opcode::readFloorHeatStatus << "slider" << 28
+                                             << QStringList{frameText(30, Opcode::setPanelFunction,
+                                                                      bytes({0x18, 28, 0, 0, 1}))}
+                                             << "28/28";
+}
+
+void TestDeviceExchanges::lateStateReplyKeepsPendingCommand()
+{
+    QFETCH(QString, name);
+    QFETCH(quint16, held);
+    QFETCH(QString, action);
+    QFETCH(int, value);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, state);
+
+    // A first refresh reads the device; the next one's reply comes late.
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = makeItem(name);
+    item->getStatus(0);
+    QTRY_VERIFY(item->isFinished());
+    QVERIFY(waitForQuietBus(bus));
+    HeldReply late(bus, deviceOf(name), held);
+    item->getStatus(0);
+    QTRY_VERIFY(late.isHeld());
+    QVERIFY(waitForQuietBus(bus));
+    QVERIFY(!item->isFinished());
+
+    QList<quint16> heard;
+    QMetaObject::Connection listening =
+        connect(&gl_socket, &BroadcastSocket::dataIsComming, this, [&heard](quint8* buffer, qlonglong n) {
+            if (n > 22)
+                heard << quint16((buffer[21] << 8) | buffer[22]);
+        });
+    auto stopListening = qScopeGuard([&listening] { disconnect(listening); });
+
+    // The user acts; the reply to the earlier query arrives before the first tick.
+    bus.clearReceived();
+    if (auto* lamp = qobject_cast<LightItem*>(item.get())) {
+        lamp->updateStatus();
+        if (action == "slider")
+            lamp->levelSliderCtrl()->setValue(value);
+        else
+            lamp->slotsLightStatus(value);
+    } else {
+        auto* climate = qobject_cast<ClimateItem*>(item.get());
+        climate->updateStatus();
+        climate->slider()->slider()->setValue(value);
+    }
+    const quint16 reply = late.release();
+    QVERIFY(reply != 0);
+    QTRY_VERIFY(heard.contains(reply));
+
+    // The pending command goes out on its tick and is confirmed.
+    if (action == "slider")
+        item->slotsSetStatus();
+    QTRY_VERIFY(item->isFinished());
+    QVERIFY(waitForQuietBus(bus));
+    QStringList frames;
+    for (const SimFrame& f : bus.received())
+        frames << describe(f);
+    QCOMPARE(frames, sent);
+    QCOMPARE(stateOf(name, item.get()), state);
+}
+
+// ---- a climate poll steps only on replies to its own current step ----
+
+void TestDeviceExchanges::climatePollStepsOnlyForItsOwnStep_data()
+{
+    QTest::addColumn<QList<int>>("polled"); // room * 10 + number
+    QTest::addColumn<int>("twins");         // hidden always-active items of each row, idle
+    QTest::addColumn<quint16>("unanswered"); // a query the device does not answer (0: none)
+    QTest::addColumn<int>("ticks");         // poll ticks after the immediate sends
+    QTest::addColumn<int>("device");
+    QTest::addColumn<QString>("sent");
+
+    using namespace Opcode;
+    const int livingAc = TestProject::kLivingRoom * 10 + 0;
+    const int bedroomAc = TestProject::kBedroom * 10 + 0;
+    const int livingFloor = TestProject::kLivingRoom * 10 + 2;
+    const int panel = TestClimate::kPanel;
+    const int fh = TestClimate::kFloorHeat;
+    QTest::newRow("ac refresh beside a room picture's items")
+        << QList<int>{livingAc} << 2 << quint16(0) << 0 << panel
+        << counted({{readFirmwareVersion, 1}, {readTemperatureUnit, 1}, {readAcModeSpeedFlags, 1},
+                    {readAcTemperatureRange, 1}, {readAcStatus, 1}});
+    QTest::newRow("floor heating refresh beside a room picture's items")
+        << QList<int>{livingFloor} << 2 << quint16(0) << 0 << fh
+        << counted({{readFirmwareVersion, 1}, {readFloorHeatTemperatureRange, 1}, {readFloorHeatStatus, 1}});
+    QTest::newRow("two units of one panel")
+        << QList<int>{livingAc, bedroomAc} << 0 << quint16(0) << 0 << panel
+        << counted({{readFirmwareVersion, 2}, {readTemperatureUnit, 2}, {readAcModeSpeedFlags, 2},
+                    {readAcTemperatureRange, 2}, {readAcStatus, 2}});
+    QTest::newRow("unanswered step: its immediate send and ten tries")
+        << QList<int>{livingFloor} << 0 << quint16(readFloorHeatTemperatureRange) << 11 << fh
+        << counted({{readFirmwareVersion, 1}, {readFloorHeatTemperatureRange, 11}});
+}
+
+void TestDeviceExchanges::climatePollStepsOnlyForItsOwnStep()
+{
+    QFETCH(QList<int>, polled);
+    QFETCH(int, twins);
+    QFETCH(quint16, unanswered);
+    QFETCH(int, ticks);
+    QFETCH(int, device);
+    QFETCH(QString, sent);
+
+    BusSimulator& bus = project->bus();
+    if (unanswered)
+        bus.device(TestProject::kSubnet, quint8(device))->setReply(unanswered, 0x0000, QByteArray());
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    std::vector<std::unique_ptr<ClimateItem>> items;
+    std::vector<std::unique_ptr<ClimateItem>> hidden;
+    auto make = [](const airConditioner& rec, bool alwaysActive) -> ClimateItem* {
+        if (rec.air_conditioner_no >= 2)
+            return new FloorHeatItem(rec, alwaysActive, nullptr);
+        return new ACItem(rec, alwaysActive, nullptr);
+    };
+    for (int code : polled) {
+        const airConditioner rec = testClimateRecord(code / 10, code % 10);
+        for (int i = 0; i < twins; ++i)
+            hidden.emplace_back(make(rec, true));
+        items.emplace_back(make(rec, false));
+        items.back()->show();
+    }
+    for (auto& item : items)
+        item->getStatus(0);
+    QVERIFY(waitForQuietBus(bus));
+    for (int i = 0; i < ticks; ++i) {
+        for (auto& item : items)
+            item->slotsGetStatus();
+        QVERIFY(waitForQuietBus(bus));
+    }
+    QCOMPARE(opcodeCounts(bus, device), sent);
+    for (auto& item : items) {
+        QVERIFY(item->status());
+        QCOMPARE(item->isFinished(), unanswered == 0);
+    }
+    QCOMPARE(notices.count(), unanswered ? int(items.size()) : 0);
+}
+
+// ---- a failed write of climate state is not silent ----
+
+void TestDeviceExchanges::failedClimateWriteGivesNotice_data()
+{
+    QTest::addColumn<int>("roomId");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("action"); // "read" or "power"
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("panel ac read") << int(TestProject::kLivingRoom) << 0 << "read"
+                                   << "Failed to save the state of Living AC";
+    QTest::newRow("infrared ac switched on") << int(TestProject::kLivingRoom) << 1 << "power"
+                                             << "Failed to save the state of Living IR";
+    QTest::newRow("floor heating read") << int(TestProject::kLivingRoom) << 2 << "read"
+                                        << "Failed to save the state of Living Floor";
+}
+
+void TestDeviceExchanges::failedClimateWriteGivesNotice()
+{
+    QFETCH(int, roomId);
+    QFETCH(int, number);
+    QFETCH(QString, action);
+    QFETCH(QString, notice);
+
+    DeviceItem::setTickInterval(200);
+    QVERIFY(gl_sqlite3db.execDML("create trigger no_climate_update before update on tbl_air_conditioner "
+                                 "begin select raise(abort,'read only'); end"));
+    const airConditioner rec = testClimateRecord(roomId, number);
+    std::unique_ptr<ClimateItem> item;
+    if (number >= 2)
+        item.reset(new FloorHeatItem(rec, false, nullptr));
+    else
+        item.reset(new ACItem(rec, false, nullptr));
+    item->show();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    if (action == "read") {
+        item->getStatus(0);
+        QTRY_VERIFY(item->isFinished());
+    } else {
+        QTest::mouseClick(item->powerIcon(), Qt::LeftButton);
+        QCOMPARE(item->getAirConditioner().status, 1);
+    }
+    QVERIFY(notices.count() >= 1);
+    for (const QList<QVariant>& n : qAsConst(notices))
+        QCOMPARE(n.first().toString(), notice);
+}
+
+// ---- a light that never answered is drawn as the device confirmed it ----
+
+void TestDeviceExchanges::unansweredLightShowsConfirmedState_data()
+{
+    QTest::addColumn<int>("lightId");
+    QTest::addColumn<int>("module");
+    QTest::addColumn<QList<int>>("commands"); // All On (100) / All Off (0); all but the last unanswered
+    QTest::addColumn<bool>("answers");        // the module answers the last command
+    QTest::addColumn<bool>("offlineWhileSending");
+    QTest::addColumn<bool>("drawnOn");
+    QTest::addColumn<bool>("offline");
+
+    QTest::newRow("scene never answered") << int(TestLights::Scene) << int(TestLights::kSceneModule)
+                                          << QList<int>{100} << false << false << false << true;
+    QTest::newRow("all off after not online") << int(TestLights::Scene) << int(TestLights::kSceneModule)
+                                              << QList<int>{100, 0} << false << true << false << true;
+    QTest::newRow("on/off light never answered") << int(TestLights::OnOff) << int(TestLights::kRelayModule)
+                                                 << QList<int>{100} << false << false << false << true;
+    QTest::newRow("answers again") << int(TestLights::Scene) << int(TestLights::kSceneModule)
+                                   << QList<int>{100, 100} << true << true << true << false;
+}
+
+void TestDeviceExchanges::unansweredLightShowsConfirmedState()
+{
+    QFETCH(int, lightId);
+    QFETCH(int, module);
+    QFETCH(QList<int>, commands);
+    QFETCH(bool, answers);
+    QFETCH(bool, offlineWhileSending);
+    QFETCH(bool, drawnOn);
+    QFETCH(bool, offline);
+
+    DeviceItem::setTickInterval(20);
+    SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(module));
+    device->setSilent(true);
+    LightItem item(lightRecord(lightId), false);
+    item.show();
+    item.updateStatus();
+    QVERIFY(!item.isOn());
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    for (int i = 0; i < commands.size(); ++i) {
+        const bool last = i == commands.size() - 1;
+        if (last)
+            device->setSilent(!answers);
+        const int before = notices.count();
+        item.slotsLightStatus(commands[i]);
+        if (last)
+            QCOMPARE(item.offlineShown(), offlineWhileSending);
+        // Confirmed, or given up with its notice.
+        QTRY_VERIFY(item.isFinished() || notices.count() > before);
+    }
+    QCOMPARE(item.isOn(), drawnOn);
+    QCOMPARE(item.currentPicture().endsWith("_on.png"), drawnOn);
+    QCOMPARE(item.offlineShown(), offline);
+}
+
+QTEST_MAIN(TestDeviceExchanges)
+#include "tst_device_exchanges.moc"

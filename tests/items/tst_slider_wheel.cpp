@@ -1,0 +1,140 @@
+// The mouse wheel over a light's slider inside a scrolling page scrolls the page: the level
+// stays and nothing goes to the bus, unless the user pressed the slider first.
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include "items/DeviceItem.h"
+#include "items/LightItem.h"
+#include "items/LightRecords.h"
+#include "items/LightSliderCtrl.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialSlider.h"
+#include "store/CppSQLite3DB.h"
+#include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
+#include "support/TestProjectLights.h"
+
+namespace
+{
+light recordOf(int lightId)
+{
+    QSqlQuery q = gl_sqlite3db.execQuery("select * from tbl_light where light_id=? and (rgb=0 or rgb=1)", {lightId});
+    if (!q.next())
+        qFatal("no light %d", lightId);
+    return readLightRecord(q);
+}
+
+// One notch of the wheel turned down over the middle of widget, passed on to its parents
+// while ignored, as the application does with the wheel events of the window system.
+void wheelDown(QWidget* widget)
+{
+    QPoint local(widget->width() / 2, widget->height() / 2);
+    const QPoint global = widget->mapToGlobal(local);
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        QWheelEvent event(local, global, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        event.ignore();
+        QApplication::sendEvent(w, &event);
+        if (event.isAccepted() || w->isWindow())
+            return;
+        local += w->pos();
+    }
+}
+} // namespace
+
+class TestSliderWheel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void wheelScrollsThePageAndSendsNothing();
+    void wheelMovesASliderPressedFirst();
+
+private:
+    TestProject* project = nullptr;
+};
+
+void TestSliderWheel::initTestCase()
+{
+    project = new TestProject;
+    addTestLights(*project);
+}
+
+void TestSliderWheel::cleanup()
+{
+    emit gl_socket.signalsStopRefresh(false);
+    waitForQuietBus(project->bus());
+    DeviceItem::setTickInterval(1000);
+}
+
+void TestSliderWheel::wheelScrollsThePageAndSendsNothing()
+{
+    DeviceItem::setTickInterval(50);
+    QtMaterialCanvas page(Qt::Vertical);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    auto* item = new LightItem(recordOf(TestLights::Dimmer), false);
+    layout->addWidget(item);
+    auto* filler = new QWidget;
+    filler->setFixedHeight(3000);
+    layout->addWidget(filler);
+    page.setWidget(body);
+    page.setWidgetResizable(true);
+    page.resize(700, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    waitForQuietBus(project->bus());
+    project->bus().clearReceived();
+
+    QtMaterialSlider* slider = item->levelSliderCtrl()->slider();
+    QVERIFY(slider->isVisible());
+    const int level = slider->value();
+    const int scrolled = page.verticalScrollBar()->value();
+    wheelDown(slider);
+
+    QVERIFY(page.verticalScrollBar()->value() > scrolled);
+    QCOMPARE(slider->value(), level);
+    // Several ticks later still nothing went out.
+    QTest::qWait(DeviceItem::tickInterval() * 6);
+    QCOMPARE(project->bus().receivedCount(), 0);
+}
+
+void TestSliderWheel::wheelMovesASliderPressedFirst()
+{
+    QtMaterialCanvas page(Qt::Vertical);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    auto* slider = new QtMaterialSlider;
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    slider->setFixedWidth(300);
+    layout->addWidget(slider);
+    auto* filler = new QWidget;
+    filler->setFixedHeight(3000);
+    layout->addWidget(filler);
+    page.setWidget(body);
+    page.setWidgetResizable(true);
+    page.resize(500, 400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    // Pressed on the thumb (value 50 lies at the middle of the track).
+    const QPoint thumb(30 + (slider->width() - 60) / 2, slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, thumb);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, thumb);
+    const int value = slider->value();
+    const int scrolled = page.verticalScrollBar()->value();
+    wheelDown(slider);
+    QVERIFY(slider->value() != value);
+    QCOMPARE(page.verticalScrollBar()->value(), scrolled);
+}
+
+QTEST_MAIN(TestSliderWheel)
+#include "tst_slider_wheel.moc"
