@@ -1,7 +1,10 @@
 #include "moods/PageSettingRoomManagerMoodsInformation.h"
 
 #include <QEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -16,6 +19,7 @@
 #include "moods/DiyCommandStore.h"
 #include "setup/IconStyleDlg.h"
 #include "setup/SetupPageForm.h"
+#include "setup/UserPicture.h"
 #include "shell/ManagerItem.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -128,6 +132,8 @@ void PageSettingRoomManagerMoodsInformation::slotsPageEnter(QString mood_room_Id
 
     if (resetPage.trimmed().toInt() > 0) {
         existing = false;
+        pendingPicture = QImage();
+        itemMoodIcon->setPreview(QImage());
         lineEditMoodName->setText(QString());
         itemMoodIcon->setIconName(QString::fromLatin1(kDefaultPicture));
         for (QtMaterialCheckBox* box : checkBoxes)
@@ -194,12 +200,17 @@ bool PageSettingRoomManagerMoodsInformation::eventFilter(QObject* watched, QEven
 void PageSettingRoomManagerMoodsInformation::slotsIconEdit(QString iconName)
 {
     QString chosen;
+    QImage picked;
+    // A gallery picture replaces the stored one only on Save.
     const IconStyleDlg::Source source =
-        IconStyleDlg::choosePicture(this, QString::asprintf("photo_Mood_%d", mood_id), 5, chosen);
+        IconStyleDlg::choosePicture(this, QString::asprintf("photo_Mood_%d", mood_id), 5, chosen, picked);
     // A built-in picture counts only when it is another one.
     if (source == IconStyleDlg::Source::Gallery ||
-        (source == IconStyleDlg::Source::BuiltIn && !chosen.isEmpty() && chosen != iconName))
+        (source == IconStyleDlg::Source::BuiltIn && !chosen.isEmpty() && chosen != iconName)) {
+        pendingPicture = picked;
+        itemMoodIcon->setPreview(picked);
         itemMoodIcon->setIconName(chosen);
+    }
 }
 
 void PageSettingRoomManagerMoodsInformation::pushButtonExtraDiyCommand_clicked()
@@ -219,6 +230,22 @@ void PageSettingRoomManagerMoodsInformation::pushButtonSave_clicked()
         return;
     }
 
+    // The chosen picture is written beside the project, and takes the old one's place only
+    // once the mood row is stored.
+    QSaveFile picture;
+    if (!pendingPicture.isNull()) {
+        const QString target = userPicturePath(itemMoodIcon->getIconName());
+        if (target.isEmpty() || !QDir(QFileInfo(target).path()).exists()) {
+            emit gl_socket.signalsInformation(userPictureNotice(UserPictureResult::NoProjectFolder));
+            return;
+        }
+        picture.setFileName(target);
+        if (!picture.open(QIODevice::WriteOnly) || !pendingPicture.save(&picture, "PNG")) {
+            emit gl_socket.signalsInformation(userPictureNotice(UserPictureResult::NotWritten));
+            return;
+        }
+    }
+
     bool stored = false;
     {
         StoreTransaction transaction;
@@ -234,6 +261,14 @@ void PageSettingRoomManagerMoodsInformation::pushButtonSave_clicked()
         return;
     }
     existing = true;
+    if (!pendingPicture.isNull()) {
+        if (!picture.commit()) {
+            emit gl_socket.signalsInformation(userPictureNotice(UserPictureResult::NotWritten));
+            return;
+        }
+        pendingPicture = QImage();
+        itemMoodIcon->setPreview(QImage());
+    }
     emit gl_socket.signalsPageIdChanged(tr("Edit Room"), tr("Edit Room"), QString::asprintf("%d", room_id), "0");
 }
 
@@ -316,4 +351,7 @@ void PageSettingRoomManagerMoodsInformation::slotsPageRemoveMoodsInformation()
     if (!isRecordExist("select * from tbl_mood where room_id=? and mood_id=?", {room_id, mood_id}))
         gl_sqlite3db.execDML("delete from tbl_mood_command where room_id=? and mood_id=?", {room_id, mood_id});
     mood_id = 0;
+    // A picture chosen but not saved is dropped with the page.
+    pendingPicture = QImage();
+    itemMoodIcon->setPreview(QImage());
 }

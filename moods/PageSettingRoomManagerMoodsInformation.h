@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 
 #include "shell/MyDialog.h"
@@ -57,6 +58,7 @@ private:
     int mood_id = 0;
     bool existing = false;
     QList<diyCommand> diyCommands;
+    QImage pendingPicture; // a gallery picture chosen, written on Save
 
     QtMaterialFlatButton* pushButtonSave;
     QtMaterialLineEdit* lineEditMoodName;

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace QXlsx {
 
@@ -149,11 +151,37 @@ bool validSheetName(const QString& name)
     return true;
 }
 
+// The process's file-creation mask, read without changing it (a change would reach every thread).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
+
 mode_t userFileMode()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~currentUmask();
+}
+
+bool syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace
@@ -589,7 +617,8 @@ bool Document::saveAs(const QString& fileName) const
     QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + ".XXXXXX"));
     if (!temp.open())
         return false;
-    if (!saveAs(&temp) || !temp.flush())
+    // On disk before the rename, so a power loss leaves the old workbook or the new one, never an empty file.
+    if (!saveAs(&temp) || !temp.flush() || ::fsync(temp.handle()) != 0)
         return false;
     temp.close();
     // A replaced file keeps its permissions; a new one gets the user's usual ones.
@@ -602,6 +631,7 @@ bool Document::saveAs(const QString& fileName) const
     if (std::rename(tempName.constData(), finalName.constData()) != 0)
         return false;
     temp.setAutoRemove(false);
+    syncFolder(QFile::encodeName(target.absolutePath()));
     return true;
 }
 

@@ -115,6 +115,9 @@ QString SecuritySensor3DViewItem::picturePath() const
     QString name = pictureName;
     if (!name.contains(".png"))
         name += ".png";
+    // A stored picture name is a plain file name, as for the other room pictures.
+    if (!isValidProjectName(name))
+        return QString();
     if (!pictureName.contains("photo"))
         return ":/myImages/png/3d_view/" + name;
     const QString folder = PictureCache::instance().projectFolder();

@@ -102,7 +102,11 @@ void PageSettingChangeDeviceAddress::slotsPageEnter()
     lineEditDeviceId->setText(gl_devId);
     // The password is never shown: an empty input keeps it.
     lineEditLockPassword->clear();
+    // The stored retention as it is; it is written back only when the user changes it.
+    lineEditRetainDays->blockSignals(true);
     lineEditRetainDays->setText(gl_retainDays);
+    lineEditRetainDays->blockSignals(false);
+    shownRetainDays = lineEditRetainDays->text();
     unlocked = false;
     setInputsEnabled(false);
 }
@@ -143,8 +147,9 @@ void PageSettingChangeDeviceAddress::pushButtonSave_clicked()
         emit gl_socket.signalsInformation(tr("Please input the complete content"));
         return;
     }
+    const bool retentionChanged = lineEditRetainDays->text() != shownRetainDays;
     int days = 0;
-    if (readNumber(lineEditRetainDays->text(), 0, 0, days))
+    if (retentionChanged && readNumber(lineEditRetainDays->text(), 0, 0, days))
         lineEditRetainDays->setText(kZeroRetainReplacement);
 
     const QString subnetText = lineEditSubnetId->text();
@@ -153,7 +158,7 @@ void PageSettingChangeDeviceAddress::pushButtonSave_clicked()
     int subnet = 0;
     int device = 0;
     if (!readNumber(subnetText, 0, kMaxBusNumber, subnet) || !readNumber(deviceText, 0, kMaxBusNumber, device)
-        || !readNumber(retainText, 1, kMaxRetainDays, days)) {
+        || (retentionChanged && !readNumber(retainText, kMinRetainDays, kMaxRetainDays, days))) {
         emit gl_socket.signalsInformation(tr("Invalid input!"));
         return;
     }
@@ -169,22 +174,26 @@ void PageSettingChangeDeviceAddress::pushButtonSave_clicked()
                     static_cast<unsigned char>(gl_devId.toInt(nullptr, 10) & 0xFF));
 
     saved = saved && setLockPassword(lineEditLockPassword->text());
-    saved = saved && setConfig("address", "retain_days", retainText);
+    saved = saved && (!retentionChanged || setConfig("address", "retain_days", retainText));
     if (!saved) {
         emit gl_socket.signalsInformation(tr("Failed to save the settings!"));
         return;
     }
-    gl_retainDays = retainText;
     lineEditLockPassword->clear();
 
-    // Received messages that the purge takes leave every view that shows them: their ids may
-    // be given to new messages.
-    const QList<int> before = messageLogIds();
-    const bool purged = deleteLogsBeyondRetention();
-    const QList<int> after = messageLogIds();
-    for (int id : before) {
-        if (!std::binary_search(after.cbegin(), after.cend(), id))
-            emit gl_socket.signalsRemoveMessage(id, 0);
+    bool purged = true;
+    if (retentionChanged) {
+        gl_retainDays = retainText;
+        shownRetainDays = retainText;
+        // Received messages that the purge takes leave every view that shows them: their ids may
+        // be given to new messages.
+        const QList<int> before = messageLogIds();
+        purged = deleteLogsBeyondRetention();
+        const QList<int> after = messageLogIds();
+        for (int id : before) {
+            if (!std::binary_search(after.cbegin(), after.cend(), id))
+                emit gl_socket.signalsRemoveMessage(id, 0);
+        }
     }
     if (purged)
         emit gl_socket.signalsInformation(tr("Change successfully"));

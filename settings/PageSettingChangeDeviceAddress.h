@@ -7,8 +7,8 @@ class QtMaterialFlatButton;
 class QtMaterialLineEdit;
 
 // The "Change Device Address" page: the program's own bus address, the lock password and
-// the log retention, behind the lock. Saving gives the link the new address, purges old
-// log and message rows, restarts the link and returns to "Setting".
+// the log retention, behind the lock. Saving gives the link the new address, stores a changed
+// retention and purges old log and message rows by it, restarts the link and returns to "Setting".
 class PageSettingChangeDeviceAddress : public MyDialog
 {
     Q_OBJECT
@@ -16,8 +16,6 @@ class PageSettingChangeDeviceAddress : public MyDialog
 public:
     PageSettingChangeDeviceAddress(QString id, QString name, QWidget* parent);
     ~PageSettingChangeDeviceAddress() override;
-
-    static constexpr int kMaxRetainDays = 365;
 
     bool isUnlocked() const { return unlocked; }
     QtMaterialLineEdit* subnetIdEdit() const { return lineEditSubnetId; }
@@ -38,6 +36,7 @@ private:
     void setInputsEnabled(bool enabled);
 
     bool unlocked = false;
+    QString shownRetainDays; // the retention as shown on entry
     QtMaterialLineEdit* lineEditSubnetId;
     QtMaterialLineEdit* lineEditDeviceId;
     QtMaterialLineEdit* lineEditLockPassword;

@@ -120,7 +120,13 @@ bool PageSettingMessageManagerMessageInformation::save()
     const int type = comboBoxType->currentIndex() == 1 ? 1 : 0;
     const QString iconName = iconItem->getIconName();
 
+    const int oldNumber = messageExists ? getValueFromDb("select universal_switch_no from tbl_message where message_id=?",
+                                                         {messageId}, "universal_switch_no")
+                                        : -1;
+    const bool numberChanged = number != oldNumber;
+    // A number shared already (an older or received database) does not stop a rename.
     const bool numberUsed =
+        numberChanged &&
         isRecordExist("select id from tbl_message where universal_switch_no=? and message_id<>?", {number, messageId});
     if (numberUsed) {
         emit gl_socket.signalsInformation(tr("The universal switch no has been used,please input new value!"));
@@ -137,10 +143,6 @@ bool PageSettingMessageManagerMessageInformation::save()
         return true;
     }
 
-    const int oldNumber =
-        getValueFromDb("select universal_switch_no from tbl_message where message_id=?", {messageId},
-                       "universal_switch_no");
-    const bool numberChanged = number != oldNumber;
     if (numberChanged) {
         OVUMessageBox box(
             tr("The universal switch no will be changed,the associated message records will be deleted,are you sure?"),

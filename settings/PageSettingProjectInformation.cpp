@@ -5,6 +5,7 @@
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialTheme.h"
+#include "setup/DecimalText.h"
 #include "store/ProjectList.h"
 
 #include <QGridLayout>
@@ -32,6 +33,7 @@ PageSettingProjectInformation::PageSettingProjectInformation(QString id, QString
     lineEditProjectName = new QtMaterialLineEdit(this);
     lineEditProjectName->setEnabled(false);
     lineEditElectricityPrice = new QtMaterialLineEdit(this);
+    makeDecimalField(lineEditElectricityPrice, 4);
     lineEditTemperatureLow = new QtMaterialLineEdit("20", this);
     lineEditTemperatureLow->setValidator(new QIntValidator(lineEditTemperatureLow));
     lineEditTemperatureHigh = new QtMaterialLineEdit("35", this);
@@ -79,6 +81,12 @@ void PageSettingProjectInformation::pushButtonSave_clicked()
     const QString high = lineEditTemperatureHigh->text();
     if (price.isEmpty() || low.isEmpty() || high.isEmpty()) {
         emit gl_socket.signalsInformation(tr("Please input the complete content!"));
+        return;
+    }
+    // The price is a number; a text in its place is refused, not stored.
+    double priceValue = 0;
+    if (!readDecimal(price, priceValue)) {
+        emit gl_socket.signalsInformation(tr("Invalid electricity price!"));
         return;
     }
     bool lowOk = false;

@@ -80,16 +80,25 @@ void IconStyleDlg::paintEvent(QPaintEvent* event)
     paintRoundedBackground(this, QColor(0x1F, 0x29, 0x33));
 }
 
+namespace {
+
+// The chosen source (0 or 1), -1 when the question is closed.
+int askStyle()
+{
+    IconStyleDlg styleDlg(nullptr);
+    if (styleDlg.exec() != QDialog::Accepted)
+        return -1;
+    return styleDlg.iconStyle;
+}
+
+} // namespace
+
 IconStyleDlg::Source IconStyleDlg::choosePicture(QWidget* parent, const QString& pictureName, int iconType,
                                                  QString& chosen)
 {
-    int style = 0;
-    {
-        IconStyleDlg styleDlg(nullptr);
-        if (styleDlg.exec() != QDialog::Accepted)
-            return Source::None;
-        style = styleDlg.iconStyle;
-    }
+    const int style = askStyle();
+    if (style < 0)
+        return Source::None;
     if (style == 1) {
         const QString file = chooseImageFile(parent);
         if (file.isEmpty())
@@ -100,6 +109,28 @@ IconStyleDlg::Source IconStyleDlg::choosePicture(QWidget* parent, const QString&
             emit gl_socket.signalsInformation(userPictureNotice(result));
             return Source::None;
         }
+        chosen = pictureName;
+        return Source::Gallery;
+    }
+    return IconSelectDlg::pick(iconType, chosen) ? Source::BuiltIn : Source::None;
+}
+
+IconStyleDlg::Source IconStyleDlg::choosePicture(QWidget* parent, const QString& pictureName, int iconType,
+                                                 QString& chosen, QImage& picked)
+{
+    const int style = askStyle();
+    if (style < 0)
+        return Source::None;
+    if (style == 1) {
+        const QString file = chooseImageFile(parent);
+        if (file.isEmpty())
+            return Source::None;
+        const QImage image(file);
+        if (image.isNull()) {
+            emit gl_socket.signalsInformation(userPictureNotice(UserPictureResult::Unreadable));
+            return Source::None;
+        }
+        picked = image;
         chosen = pictureName;
         return Source::Gallery;
     }

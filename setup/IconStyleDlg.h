@@ -2,6 +2,7 @@
 
 #include "shell/MyDialog.h"
 
+#include <QImage>
 #include <QList>
 
 class IconStyleItem;
@@ -23,6 +24,10 @@ public:
     // it as the user picture pictureName (a failure is told as a notice). Otherwise: a picker of
     // the built-in family iconType. chosen is the new picture's name unless None is given.
     static Source choosePicture(QWidget* parent, const QString& pictureName, int iconType, QString& chosen);
+    // The same question, but a gallery picture is only read into picked, to be stored later
+    // under pictureName (an unreadable file is told as a notice).
+    static Source choosePicture(QWidget* parent, const QString& pictureName, int iconType, QString& chosen,
+                                QImage& picked);
 
     // Test seam: the next dialog run with exec() presses the choice of this style (0 or 1) as
     // soon as it is shown; any other value presses the close icon. Answers queue up.

@@ -229,9 +229,16 @@ void PageSettingRoomManagerEdit::slotsPageLeave(QString id)
 {
     if (id != tr("Edit Room"))
         return;
-    if (!gl_sqlite3db.execDML("update tbl_room set room_name=?,icon_name=? where room_id=?",
-                              {lineEditRoomName->text(), itemRoomIcon->getIconName(), m_roomId}))
+    // A room keeps a name: an emptied name leaves the stored one as it is.
+    const bool named = !lineEditRoomName->text().trimmed().isEmpty();
+    const bool stored = named ? gl_sqlite3db.execDML("update tbl_room set room_name=?,icon_name=? where room_id=?",
+                                                     {lineEditRoomName->text(), itemRoomIcon->getIconName(), m_roomId})
+                              : gl_sqlite3db.execDML("update tbl_room set icon_name=? where room_id=?",
+                                                     {itemRoomIcon->getIconName(), m_roomId});
+    if (!stored)
         emit gl_socket.signalsInformation(tr("Failed to save the room!"));
+    else if (!named)
+        emit gl_socket.signalsInformation(tr("A room needs a name: the room name was not changed!"));
 }
 
 void PageSettingRoomManagerEdit::labelModifyRoomIcon_pressed()

@@ -2,8 +2,6 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QIntValidator>
-#include <QLocale>
 #include <QSqlQuery>
 
 #include "link/BroadcastSocket.h"
@@ -11,6 +9,7 @@
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialRadioButton.h"
 #include "setup/BusNumberField.h"
+#include "setup/DecimalText.h"
 #include "setup/EnergyMeterFields.h"
 #include "setup/SetupPageForm.h"
 #include "store/StoreGlobals.h"
@@ -24,9 +23,8 @@ int valueOf(const QLineEdit* edit)
 
 double priceOf(const QLineEdit* edit)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(edit->text(), &ok);
-    return ok ? value : 0;
+    double value = 0;
+    return readDecimal(edit->text(), value) ? value : 0;
 }
 
 const char* const kDefaultPrice = "1.0";
@@ -90,6 +88,7 @@ PageSettingRoomManagerEnergyMeter::PageSettingRoomManagerEnergyMeter(QWidget* pa
     auto* priceGrid = SetupPageForm::newGrid();
     for (int i = 0; i < 4; ++i) {
         auto* price = new QtMaterialLineEdit(QString::fromLatin1(kDefaultPrice), this);
+        makeDecimalField(price, 4);
         lineEditPrice.append(price);
         priceGrid->addWidget(price, 0, i);
         devicesOnly << price;
@@ -104,7 +103,7 @@ PageSettingRoomManagerEnergyMeter::PageSettingRoomManagerEnergyMeter(QWidget* pa
     auto* tierGrid = SetupPageForm::newGrid();
     for (int i = 0; i < 3; ++i) {
         auto* tier = new QtMaterialLineEdit(QString::fromLatin1(kDefaultTiers[i]), this);
-        tier->setValidator(new QIntValidator(tier));
+        makeDecimalField(tier, 0);
         lineEditTier.append(tier);
         tierGrid->addWidget(tier, 0, i);
         devicesOnly << tier;
@@ -178,8 +177,11 @@ void PageSettingRoomManagerEnergyMeter::initDlgCtrl(int roomId)
     for (int i = 0; i < 3; ++i)
         lineEditTier.at(i)->setText(QString::fromLatin1(kDefaultTiers[i]));
 
+    loadedRow.clear();
     QSqlQuery query = gl_sqlite3db.execQuery("select * from tbl_power_meter where room_id=?", {m_roomId});
     if (query.next()) {
+        for (const char* column : {"type", "subnet_id", "device_id", "channel", "degree", "ladder", "price_unit"})
+            loadedRow << query.value(column).toString();
         const int type = query.value("type").toInt();
         const QString subnet = query.value("subnet_id").toString();
         const QString device = query.value("device_id").toString();
@@ -212,6 +214,26 @@ void PageSettingRoomManagerEnergyMeter::initDlgCtrl(int roomId)
     }
     query.finish();
     radioButtonDataSource_clicked();
+
+    loadedTexts.clear();
+    for (QtMaterialLineEdit* edit : lineEditSubnet + lineEditDevice + lineEditPrice + lineEditTier
+                                        + QList<QtMaterialLineEdit*>{lineEditChannel, lineEditUnit})
+        loadedTexts.insert(edit, edit->text());
+    loadedSource = dataSource();
+}
+
+bool PageSettingRoomManagerEnergyMeter::changed(const QLineEdit* edit) const
+{
+    return edit->text() != loadedTexts.value(edit);
+}
+
+bool PageSettingRoomManagerEnergyMeter::anyChanged(const QList<QtMaterialLineEdit*>& edits) const
+{
+    for (const QtMaterialLineEdit* edit : edits) {
+        if (changed(edit))
+            return true;
+    }
+    return false;
 }
 
 void PageSettingRoomManagerEnergyMeter::textChanged(QString text)
@@ -222,25 +244,34 @@ void PageSettingRoomManagerEnergyMeter::textChanged(QString text)
 
 void PageSettingRoomManagerEnergyMeter::correctPrice(QtMaterialLineEdit* edit)
 {
-    if (priceOf(edit) <= 0)
-        edit->setText(QString::fromLatin1(kDefaultPrice));
+    if (priceOf(edit) > 0)
+        return;
+    edit->setText(QString::fromLatin1(kDefaultPrice));
+    emit gl_socket.signalsInformation(
+        tr("The price must be above 0: it was set to %1!").arg(QString::fromLatin1(kDefaultPrice)));
 }
 
 void PageSettingRoomManagerEnergyMeter::correctUnit()
 {
-    if (lineEditUnit->text().isEmpty())
-        lineEditUnit->setText(QString::fromLatin1(kDefaultUnit));
+    if (!lineEditUnit->text().isEmpty())
+        return;
+    lineEditUnit->setText(QString::fromLatin1(kDefaultUnit));
+    emit gl_socket.signalsInformation(
+        tr("The price unit cannot be empty: it was set to %1!").arg(QString::fromLatin1(kDefaultUnit)));
 }
 
 void PageSettingRoomManagerEnergyMeter::correctTier(QtMaterialLineEdit* edit)
 {
-    if (edit->text().toInt(nullptr, 10) < 1)
-        edit->setText("1");
+    if (edit->text().toInt(nullptr, 10) >= 1)
+        return;
+    edit->setText("1");
+    emit gl_socket.signalsInformation(tr("A tier must be at least 1: it was set to 1!"));
 }
 
 void PageSettingRoomManagerEnergyMeter::keepTiersAscending()
 {
     // Each step lowers a tier to the one after it; repeated until no tier is above the next.
+    bool lowered = false;
     for (int pass = 0; pass < lineEditTier.size(); ++pass) {
         bool changed = false;
         for (int i = 0; i + 1 < lineEditTier.size(); ++i) {
@@ -251,15 +282,24 @@ void PageSettingRoomManagerEnergyMeter::keepTiersAscending()
                 changed = true;
             }
         }
+        lowered = lowered || changed;
         if (!changed)
             break;
+    }
+    if (lowered) {
+        QStringList tiers;
+        for (const QtMaterialLineEdit* tier : qAsConst(lineEditTier))
+            tiers << tier->text();
+        emit gl_socket.signalsInformation(
+            tr("Each tier must not be above the next: the tiers were set to %1!").arg(tiers.join('-')));
     }
 }
 
 void PageSettingRoomManagerEnergyMeter::editingFinished()
 {
     auto* edit = qobject_cast<QtMaterialLineEdit*>(sender());
-    if (!edit)
+    // Only what the user changed is corrected.
+    if (!edit || !changed(edit))
         return;
     if (lineEditPrice.contains(edit)) {
         correctPrice(edit);
@@ -282,6 +322,13 @@ void PageSettingRoomManagerEnergyMeter::slotsPageLeave(QString id)
 
 bool PageSettingRoomManagerEnergyMeter::save()
 {
+    // A form the user did not change leaves the stored row as it is.
+    const bool sourceChanged = dataSource() != loadedSource;
+    if (!sourceChanged
+        && !anyChanged(lineEditSubnet + lineEditDevice + lineEditPrice + lineEditTier
+                       + QList<QtMaterialLineEdit*>{lineEditChannel, lineEditUnit}))
+        return true;
+
     const int subnet = valueOf(lineEditSubnet.at(0));
     const int device = valueOf(lineEditDevice.at(0));
     const bool address = subnet > 0 && device > 0;
@@ -289,26 +336,52 @@ bool PageSettingRoomManagerEnergyMeter::save()
     switch (dataSource()) {
     case 1:
         if (address) {
-            for (QtMaterialLineEdit* price : qAsConst(lineEditPrice))
-                correctPrice(price);
-            correctUnit();
-            for (QtMaterialLineEdit* tier : qAsConst(lineEditTier))
-                correctTier(tier);
-            keepTiersAscending();
+            // Corrections apply to what the user changed; a column none of whose fields were
+            // changed keeps its stored text.
+            const bool keep = !sourceChanged && loadedRow.size() == 7 && loadedRow.at(0) == QLatin1String("1");
+            for (QtMaterialLineEdit* price : qAsConst(lineEditPrice)) {
+                if (changed(price))
+                    correctPrice(price);
+            }
+            if (changed(lineEditUnit))
+                correctUnit();
+            const bool tiersChanged = anyChanged(lineEditTier);
+            for (QtMaterialLineEdit* tier : qAsConst(lineEditTier)) {
+                if (changed(tier))
+                    correctTier(tier);
+            }
+            if (tiersChanged)
+                keepTiersAscending();
 
-            int s2 = valueOf(lineEditSubnet.at(1)), d2 = valueOf(lineEditDevice.at(1));
-            int s3 = valueOf(lineEditSubnet.at(2)), d3 = valueOf(lineEditDevice.at(2));
-            if (!(s2 > 0 && d2 > 0 && s3 > 0 && d3 > 0))
-                s2 = d2 = s3 = d3 = 0;
-            QStringList prices;
-            for (QtMaterialLineEdit* price : qAsConst(lineEditPrice))
-                prices << formatPrice(priceOf(price));
+            QString subnets, devices;
+            if (keep && !anyChanged(lineEditSubnet + lineEditDevice)) {
+                subnets = loadedRow.at(1);
+                devices = loadedRow.at(2);
+            } else {
+                int s2 = valueOf(lineEditSubnet.at(1)), d2 = valueOf(lineEditDevice.at(1));
+                int s3 = valueOf(lineEditSubnet.at(2)), d3 = valueOf(lineEditDevice.at(2));
+                if (!(s2 > 0 && d2 > 0 && s3 > 0 && d3 > 0))
+                    s2 = d2 = s3 = d3 = 0;
+                subnets = QString::asprintf("%d-%d-%d", subnet, s2, s3);
+                devices = QString::asprintf("%d-%d-%d", device, d2, d3);
+            }
+            QString ladder;
+            if (keep && !anyChanged(lineEditPrice)) {
+                ladder = loadedRow.at(5);
+            } else {
+                QStringList prices;
+                for (QtMaterialLineEdit* price : qAsConst(lineEditPrice))
+                    prices << formatPrice(priceOf(price));
+                ladder = prices.join('-');
+            }
             const QString degree =
-                QString::asprintf("%d-%d-%d", lineEditTier.at(0)->text().toInt(nullptr, 10),
-                                  lineEditTier.at(1)->text().toInt(nullptr, 10),
-                                  lineEditTier.at(2)->text().toInt(nullptr, 10));
-            return store(1, QString::asprintf("%d-%d-%d", subnet, s2, s3), QString::asprintf("%d-%d-%d", device, d2, d3),
-                         QString(""), degree, prices.join('-'), lineEditUnit->text());
+                keep && !tiersChanged
+                    ? loadedRow.at(4)
+                    : QString::asprintf("%d-%d-%d", lineEditTier.at(0)->text().toInt(nullptr, 10),
+                                        lineEditTier.at(1)->text().toInt(nullptr, 10),
+                                        lineEditTier.at(2)->text().toInt(nullptr, 10));
+            const QString unit = keep && !changed(lineEditUnit) ? loadedRow.at(6) : lineEditUnit->text();
+            return store(1, subnets, devices, QString(""), degree, ladder, unit);
         }
         break;
     case 2:

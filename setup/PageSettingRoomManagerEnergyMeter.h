@@ -2,9 +2,12 @@
 
 #include "shell/MyDialog.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 
 class QButtonGroup;
+class QLineEdit;
 class QtMaterialLabel;
 class QtMaterialLineEdit;
 class QtMaterialRadioButton;
@@ -12,7 +15,8 @@ class SetupPageForm;
 
 // The "Energy Meter" tab of the room editor: where the room's energy data comes from
 // (0 "Vesk", 1 "Devices", 2 "3 Phase Meter"), its addresses, tiers and prices. The room's
-// one tbl_power_meter row is written, or removed, when "Edit Room" is left.
+// one tbl_power_meter row is written, or removed, when "Edit Room" is left after the user
+// changed the form; a column whose fields were not changed keeps its stored text.
 class PageSettingRoomManagerEnergyMeter : public MyDialog
 {
     Q_OBJECT
@@ -47,13 +51,22 @@ private:
     bool save();
     bool store(int type, const QString& subnet, const QString& device, const QString& channel,
                const QString& degree, const QString& ladder, const QString& unit);
+    // Each correction that changes a field says so.
     void correctPrice(QtMaterialLineEdit* edit);
     void correctUnit();
     void correctTier(QtMaterialLineEdit* edit);
     // Each tier at least the one before it.
     void keepTiersAscending();
+    // True when the edit's text differs from the text loaded.
+    bool changed(const QLineEdit* edit) const;
+    bool anyChanged(const QList<QtMaterialLineEdit*>& edits) const;
 
     int m_roomId = 0;
+    // The form as loaded: each edit's text, the source, and the stored row's columns
+    // (type, subnet_id, device_id, channel, degree, ladder, price_unit; empty without a row).
+    QHash<const QLineEdit*, QString> loadedTexts;
+    int loadedSource = 0;
+    QStringList loadedRow;
 
     QtMaterialRadioButton* radioButtonVesk;
     QtMaterialRadioButton* radioButtonDevices;

@@ -24,7 +24,19 @@ const char* const kPrefix[4] = {"water_meter", "water_temp", "water_tank", "wate
 
 double numberOf(const QLineEdit* edit)
 {
-    return edit->text().toDouble();
+    double value = 0;
+    return readDecimal(edit->text(), value) ? value : 0;
+}
+
+// Sets a corrected value and says so.
+void correctTo(QLineEdit* edit, const QString& value)
+{
+    if (edit->text() == value)
+        return;
+    edit->setText(value);
+    emit gl_socket.signalsInformation(
+        PageSettingRoomManagerWaterManagerInformation::tr("The value must lie in its range: it was set to %1!")
+            .arg(value));
 }
 
 } // namespace
@@ -91,6 +103,10 @@ PageSettingRoomManagerWaterManagerInformation::PageSettingRoomManagerWaterManage
     grid->addWidget(lineEditMaxValue, 15, 2);
     grid->setRowStretch(19, 1);
     setLayout(grid);
+
+    // Numbers only: no sign, no letters.
+    for (QtMaterialLineEdit* edit : {lineEditMinCapacity, lineEditMaxCapacity, lineEditMinValue, lineEditMaxValue})
+        makeDecimalField(edit, 6);
 
     for (int i = 0; i < 4; ++i) {
         for (QtMaterialLineEdit* edit : {lineEditSubnet[i], lineEditDevice[i], lineEditChannel[i]})
@@ -199,7 +215,7 @@ void PageSettingRoomManagerWaterManagerInformation::textChanged(QString text)
         return;
     const double top = comboBoxType->currentIndex() == Current ? 20 : 10;
     if (text.toDouble() > top)
-        edit->setText(QString::number(top));
+        correctTo(edit, QString::number(top));
 }
 
 void PageSettingRoomManagerWaterManagerInformation::editingFinished()
@@ -209,14 +225,14 @@ void PageSettingRoomManagerWaterManagerInformation::editingFinished()
         const bool current = comboBoxType->currentIndex() == Current;
         const QString bottom = current ? "4" : "0";
         if (current ? numberOf(edit) < 4 : (edit->text().isEmpty() || numberOf(edit) < 0))
-            edit->setText(bottom);
+            correctTo(edit, bottom);
         if (numberOf(lineEditMinValue) >= numberOf(lineEditMaxValue))
-            lineEditMinValue->setText(bottom);
+            correctTo(lineEditMinValue, bottom);
     } else if (edit == lineEditMinCapacity || edit == lineEditMaxCapacity) {
         if (edit->text().isEmpty() || numberOf(edit) < 0)
-            edit->setText("0");
+            correctTo(edit, "0");
         if (numberOf(lineEditMinCapacity) >= numberOf(lineEditMaxCapacity))
-            lineEditMinCapacity->setText("0");
+            correctTo(lineEditMinCapacity, "0");
     }
 }
 
@@ -268,6 +284,14 @@ void PageSettingRoomManagerWaterManagerInformation::pushButtonSave_clicked()
     if (!partComplete(Pump)) {
         emit gl_socket.signalsInformation(incomplete);
         return;
+    }
+    // A number field holds a number or is refused; it is never stored as 0 in its place.
+    for (const QLineEdit* edit : {lineEditMinCapacity, lineEditMaxCapacity, lineEditMinValue, lineEditMaxValue}) {
+        double value = 0;
+        if (!readDecimal(edit->text(), value)) {
+            emit gl_socket.signalsInformation(tr("Please input a valid range value!"));
+            return;
+        }
     }
     if (!store()) {
         emit gl_socket.signalsInformation(tr("Failed to save the water manager!"));

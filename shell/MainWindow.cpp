@@ -9,6 +9,7 @@
 #include "material/QtMaterialSnackbar.h"
 #include "shell/MenuBar.h"
 #include "shell/MyDialog.h"
+#include "shell/OVUMessageBox.h"
 #include "shell/PageFactory.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
@@ -18,6 +19,7 @@
 #include <QDebug>
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QStringList>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -209,6 +211,20 @@ void MainWindow::slotsInformation(QString info)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // The open page keeps what it holds, as when it is left; a failure is told before the window goes.
+    QStringList failures;
+    const QMetaObject::Connection told =
+        connect(&gl_socket, &BroadcastSocket::signalsInformation, this, [&failures](QString info) { failures << info; });
+    for (MyDialog* page : qAsConst(pages)) {
+        if (page->isVisible())
+            emit gl_socket.signalsPageLeave(page->getId());
+    }
+    disconnect(told);
+    if (!failures.isEmpty()) {
+        OVUMessageBox box(failures.join('\n'), 500, 160, ovuMessageBoxOk, nullptr);
+        box.exec();
+    }
+
     connectTimer.stop();
     switchTimer.stop();
     // Leave the relay connection and the bus port cleanly.

@@ -61,6 +61,12 @@ void ManagerItem::setIconName(QString iconName)
     update();
 }
 
+void ManagerItem::setPreview(const QImage& picture)
+{
+    m_preview = picture;
+    update();
+}
+
 void ManagerItem::setPollInterval(int ms)
 {
     if (m_pollTimer.isActive())
@@ -246,7 +252,9 @@ void ManagerItem::paintEvent(QPaintEvent* event)
         painter.setClipPath(path);
     };
     auto drawWholePicture = [&](const QString& builtIn, const QString& extension) {
-        if (user) {
+        if (!m_preview.isNull()) {
+            painter.drawImage(whole, m_preview);
+        } else if (user) {
             const QString file = userPicturePath(withExtension(m_iconName, ".png"));
             if (!file.isEmpty() && QDir(projectFolder).exists() && QFile::exists(file))
                 drawPicture(whole, file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -22,6 +23,8 @@ public:
     QString getCaption() const { return m_caption; }
     QString getIconName() const { return m_iconName; }
     void setIconName(QString iconName);
+    // A picture shown in place of the named one until it is stored; a null image ends it.
+    void setPreview(const QImage& picture);
 
     // Test seams: the message cycling interval and the messages held.
     void setPollInterval(int ms);
@@ -55,6 +58,7 @@ private:
     int m_id;
     QString m_caption;
     QString m_iconName;
+    QImage m_preview;
     bool m_deletable;
     int m_currentMessage = -1;
     QList<messageRecord> m_messages;

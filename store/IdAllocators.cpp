@@ -57,7 +57,20 @@ int getPanelId() { return firstFree("tbl_panel", "panel_id", "", {}, 1); }
 int getSensorId() { return firstFree("tbl_sensor", "sensor_id", "", {}, 1); }
 int getWaterManagerId() { return firstFree("tbl_water_manager", "water_manager_id", "", {}, 1); }
 int getMessageId() { return firstFree("tbl_message", "message_id", "", {}, 1); }
-int getMoodId() { return firstFree("tbl_mood", "mood_id", "", {}, 1); }
+int getMoodId()
+{
+    deleteOrphanMoodCommands();
+    return firstFree("tbl_mood", "mood_id", "", {}, 1);
+}
+
+bool deleteOrphanMoodCommands()
+{
+    if (!gl_sqlite3db.tableExists("tbl_mood_command") || !gl_sqlite3db.tableExists("tbl_mood"))
+        return true;
+    return gl_sqlite3db.execDML("delete from tbl_mood_command where not exists (select 1 from tbl_mood where "
+                                "tbl_mood.mood_id=tbl_mood_command.mood_id and "
+                                "tbl_mood.room_id=tbl_mood_command.room_id)");
+}
 
 int getACNO(int room_id)
 {

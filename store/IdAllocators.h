@@ -12,6 +12,11 @@ int getPanelId();
 int getSensorId();
 int getWaterManagerId();
 int getMessageId();
+// Removes the free commands of moods that were never stored first, so a new mood starts empty.
 int getMoodId();
 int getACNO(int room_id);
 int getFHNO(int room_id);
+
+// Deletes the rows of tbl_mood_command whose mood (mood id and room) has no row in tbl_mood.
+// False when the statement failed.
+bool deleteOrphanMoodCommands();

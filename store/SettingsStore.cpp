@@ -288,7 +288,7 @@ int retentionDays(const QString& setting)
 {
     bool ok = false;
     const int days = setting.trimmed().toInt(&ok, 10);
-    if (!ok || days < 1 || days > 3650)
+    if (!ok || days < kMinRetainDays || days > kMaxRetainDays)
         return kDefaultRetainDays;
     return days;
 }

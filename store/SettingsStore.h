@@ -28,8 +28,10 @@ void initConfig();
 // Tells whether another instance runs; it makes no test.
 bool checkOnly();
 
-// The log retention in whole days: the setting when it is a whole number from 1 to 3650,
-// else the default 30.
+// The log retention in whole days: the setting when it is a whole number from
+// kMinRetainDays to kMaxRetainDays, else the default 30.
+constexpr int kMinRetainDays = 1;
+constexpr int kMaxRetainDays = 3650;
 int retentionDays(const QString& setting);
 
 // The application lock password, kept only as a salted PBKDF2-SHA256 hash under

@@ -24,6 +24,8 @@
 #include "sim/SimDevice.h"
 #include "sim/SimLight.h"
 #include "store/CppSQLite3DB.h"
+#include "store/DatabaseOpening.h"
+#include "store/IdAllocators.h"
 #include "store/QueryHelpers.h"
 #include "support/TestProject.h"
 #include "support/TestProjectClimate.h"
@@ -114,6 +116,10 @@ private slots:
     void failedSaveKeepsRows();
     void incomplete();
     void pictures();
+    void newMoodStartsEmpty_data();
+    void newMoodStartsEmpty();
+    void pictureWrittenOnSave_data();
+    void pictureWrittenOnSave();
 
 private:
     void enter(int moodId, int roomId, const char* reset)
@@ -433,7 +439,8 @@ void TestMoodInformation::pictures()
     emit m_page->pictureTile()->signalsPressed();
     setImageFileChooser({});
     QCOMPARE(m_page->pictureTile()->getIconName(), QString("photo_Mood_11"));
-    QVERIFY(QFile::exists(m_project->projectFolder() + "/photo_Mood_11.png"));
+    // a picture of the user's, written on Save
+    QVERIFY(!QFile::exists(m_project->projectFolder() + "/photo_Mood_11.png"));
 
     // closing the style question changes nothing
     IconStyleDlg::answerNext(-1);
@@ -444,6 +451,90 @@ void TestMoodInformation::pictures()
     m_page->checkBox(Page::Light)->setChecked(true);
     m_page->saveButton()->click();
     QCOMPARE(moodRow(11, kLiving).section(',', 0, 1), QString("Mine,photo_Mood_11"));
+    QCOMPARE(QImage(m_project->projectFolder() + "/photo_Mood_11.png").size(), QSize(20, 10));
+    QFile::remove(m_project->projectFolder() + "/photo_Mood_11.png");
+}
+
+void TestMoodInformation::newMoodStartsEmpty_data()
+{
+    QTest::addColumn<int>("orphanRoom");
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("left in this room") << kLiving << false;
+    QTest::newRow("left in another room") << kKitchen << false;
+}
+
+void TestMoodInformation::newMoodStartsEmpty()
+{
+    QFETCH(int, orphanRoom);
+    QFETCH(bool, restart);
+    // Mood 1 is stored with its command; mood 2 was never saved, its commands were left behind.
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood(mood_id,mood_name,mood_icon_name,light_bool,ac1_bool,ac2_bool,"
+                                 "floor_heat1_bool,floor_heat2_bool,curtain_bool,audio_bool,diy_bool,room_id) "
+                                 "values(1,'Day','moods_1',0,0,0,0,0,0,0,1,?)",
+                                 {kLiving}));
+    addCommand(1, kLiving, 1, 40);
+    addCommand(2, orphanRoom, 1, 41);
+    addCommand(2, orphanRoom, 2, 42);
+    if (restart) {
+        QVERIFY(initDatabase(m_project->databasePath()));
+        QCOMPARE(count("tbl_mood_command", 2, orphanRoom), 0);
+    }
+
+    const int id = getMoodId();
+    QCOMPARE(id, 2);
+    enter(id, kLiving, "1");
+    QVERIFY(m_page->commands().isEmpty());
+    m_page->nameEdit()->setText("New");
+    m_page->checkBox(Page::Light)->setChecked(true);
+    m_page->saveButton()->click();
+    QCOMPARE(moodRow(2, kLiving), QString("New,moods_1,1,0,0,0,0,0,0,0"));
+    QCOMPARE(count("tbl_mood_command", 2, kLiving), 0);
+    QCOMPARE(count("tbl_mood_command", 2, orphanRoom), 0);
+    QCOMPARE(count("tbl_mood_command", 1, kLiving), 1);
+}
+
+void TestMoodInformation::pictureWrittenOnSave_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("saved") << true;
+    QTest::newRow("left without Save") << false;
+}
+
+void TestMoodInformation::pictureWrittenOnSave()
+{
+    QFETCH(bool, saving);
+    const QString photo = m_project->projectFolder() + "/photo_Mood_12.png";
+    QImage old(8, 8, QImage::Format_RGB32);
+    old.fill(Qt::blue);
+    QVERIFY(old.save(photo, "PNG"));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood(mood_id,mood_name,mood_icon_name,light_bool,ac1_bool,ac2_bool,"
+                                 "floor_heat1_bool,floor_heat2_bool,curtain_bool,audio_bool,diy_bool,room_id) "
+                                 "values(12,'Night','photo_Mood_12',1,0,0,0,0,0,0,0,?)",
+                                 {kLiving}));
+    enter(12, kLiving, "1");
+
+    const QString source = m_project->appFolder() + "/replacement.png";
+    QImage replacement(20, 10, QImage::Format_RGB32);
+    replacement.fill(Qt::red);
+    QVERIFY(replacement.save(source));
+    setImageFileChooser([source](QWidget*, const QString&, const QString&, const QString&) { return source; });
+    IconStyleDlg::answerNext(1);
+    emit m_page->pictureTile()->signalsPressed();
+    setImageFileChooser({});
+    QCOMPARE(m_page->pictureTile()->getIconName(), QString("photo_Mood_12"));
+    // Chosen, not yet saved: the stored picture is untouched, the tile shows the new one.
+    QCOMPARE(QImage(photo).size(), QSize(8, 8));
+    QImage shown(m_page->pictureTile()->size(), QImage::Format_RGB32);
+    m_page->pictureTile()->render(&shown);
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    QVERIFY2(middle.red() > 200 && middle.blue() < 60, qPrintable(middle.name()));
+
+    if (saving)
+        m_page->saveButton()->click();
+    emit gl_socket.signalsPageRemoveMoodsInformation();
+    QCOMPARE(QImage(photo).size(), saving ? QSize(20, 10) : QSize(8, 8));
+    QCOMPARE(QImage(photo).pixelColor(0, 0), saving ? QColor(Qt::red) : QColor(Qt::blue));
+    QFile::remove(photo);
 }
 
 QTEST_MAIN(TestMoodInformation)

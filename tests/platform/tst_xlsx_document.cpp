@@ -6,7 +6,72 @@
 #include "platform/XlsxDocument.h"
 #include "support/XlsxReader.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+// The calls a save makes to the file system, seen through this program's own definitions.
+namespace {
+struct FileSystemCalls
+{
+    bool recording = false;
+    int umaskCalls = 0;
+    QStringList events;
+};
+FileSystemCalls& calls()
+{
+    static FileSystemCalls c;
+    return c;
+}
+// Files are told apart by their inode: a temporary file may have no name until it is renamed.
+QString inodeOfDescriptor(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 ? QString::number(qulonglong(st.st_ino)) : QString("?");
+}
+QString inodeOfPath(const char* path)
+{
+    struct stat st;
+    return ::stat(path, &st) == 0 ? QString::number(qulonglong(st.st_ino)) : QString("?");
+}
+template <typename Fn>
+Fn realCall(const char* name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" mode_t umask(mode_t mask) __THROW
+{
+    static const auto real = realCall<mode_t (*)(mode_t)>("umask");
+    if (calls().recording)
+        ++calls().umaskCalls;
+    return real(mask);
+}
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = realCall<int (*)(int)>("fsync");
+    if (calls().recording)
+        calls().events << "sync " + inodeOfDescriptor(fd);
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = realCall<int (*)(int)>("fdatasync");
+    if (calls().recording)
+        calls().events << "sync " + inodeOfDescriptor(fd);
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) __THROW
+{
+    static const auto real = realCall<int (*)(const char*, const char*)>("rename");
+    if (calls().recording)
+        calls().events << "rename " + inodeOfPath(from);
+    return real(from, to);
+}
 
 class TestXlsxDocument : public QObject
 {
@@ -23,6 +88,8 @@ private slots:
     void replacesAnExistingFileKeepingItsPermissions();
     void newFileGetsTheUsualPermissions();
     void failedSaveLeavesNothing();
+    void savingSyncsBeforeRenameAndLeavesTheMaskAlone_data();
+    void savingSyncsBeforeRenameAndLeavesTheMaskAlone();
 
 private:
     QTemporaryDir dir;
@@ -228,6 +295,41 @@ void TestXlsxDocument::failedSaveLeavesNothing()
     QVERIFY(!xlsx.saveAs(dir.path()));
     QVERIFY(!xlsx.saveAs(QString()));
     QVERIFY(!QFileInfo::exists(dir.filePath("no")));
+}
+
+void TestXlsxDocument::savingSyncsBeforeRenameAndLeavesTheMaskAlone_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("new file") << false;
+    QTest::newRow("replacing a file") << true;
+}
+
+void TestXlsxDocument::savingSyncsBeforeRenameAndLeavesTheMaskAlone()
+{
+    QFETCH(bool, replacing);
+    const QString path = dir.filePath(replacing ? "synced-old.xlsx" : "synced-new.xlsx");
+    if (replacing) {
+        QXlsx::Document old;
+        QVERIFY(old.write(1, 1, "old"));
+        QVERIFY(old.saveAs(path));
+    }
+    QXlsx::Document xlsx;
+    QVERIFY(xlsx.write(1, 1, "new"));
+    calls() = FileSystemCalls();
+    calls().recording = true;
+    const bool saved = xlsx.saveAs(path);
+    calls().recording = false;
+    QVERIFY(saved);
+    QCOMPARE(calls().umaskCalls, 0);
+    const QStringList events = calls().events;
+    const int renamed = events.indexOf(QRegularExpression("^rename .*"));
+    QVERIFY2(renamed >= 0, qPrintable(events.join(", ")));
+    const QString temp = events[renamed].mid(QStringLiteral("rename ").size());
+    const int synced = events.indexOf("sync " + temp);
+    QVERIFY2(synced >= 0 && synced < renamed, qPrintable(events.join(", ")));
+    const XlsxWorkbook book = readXlsx(path);
+    QVERIFY2(book.ok, qPrintable(book.error));
+    QCOMPARE(book.value("Sheet1", 1, 1), QVariant("new"));
 }
 
 QTEST_GUILESS_MAIN(TestXlsxDocument)

@@ -286,6 +286,40 @@ private slots:
             QVERIFY2(PageFactory::isRegistered(id), id);
     }
 
+    void roomPicturePath_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected"); // "<project>" stands for the project folder
+        QTest::newRow("built-in") << "3d_view_02.png" << ":/myImages/png/3d_view/3d_view_02.png";
+        QTest::newRow("user picture") << "photo_3dView_3" << "<project>/photo_3dView_3.png";
+        QTest::newRow("another folder") << "../elsewhere/photo_3dView_3" << "";
+        QTest::newRow("hidden name") << ".photo_3dView_3" << "";
+    }
+    void roomPicturePath()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        // A picture of the same name in the project folder and in a folder beside it.
+        const QString folder = m_project->projectFolder();
+        const QString outside = QDir(folder).absoluteFilePath("../elsewhere");
+        QVERIFY(QDir().mkpath(outside));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(folder + "/photo_3dView_3.png", "PNG"));
+        QVERIFY(image.save(folder + "/.photo_3dView_3.png", "PNG"));
+        QVERIFY(image.save(outside + "/photo_3dView_3.png", "PNG"));
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_3d_view_manager"));
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_3d_view_manager(icon_name,room_id) values(?,?)",
+                                     {stored, TestProject::kLivingRoom}));
+        QScopedPointer<QWidget> widget(createSecuritySensorView(nullptr));
+        auto* view = qobject_cast<SecuritySensor3DViewItem*>(widget.data());
+        QVERIFY(view);
+        securitySensorViewUpdatelist(widget.data(), TestProject::kLivingRoom);
+        expected.replace("<project>", folder);
+        QCOMPARE(view->picturePath(), expected);
+        QDir(outside).removeRecursively();
+    }
+
     void roomPicture()
     {
         QVERIFY(gl_sqlite3db.execDML("delete from tbl_3d_view_manager"));

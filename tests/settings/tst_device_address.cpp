@@ -80,6 +80,8 @@ private slots:
     void retentionPurge_data();
     void retentionPurge();
     void failedSaveSaysSo();
+    void retentionKeptUnlessChanged_data();
+    void retentionKeptUnlessChanged();
     void nextFrameCarriesNewAddress();
 
 private:
@@ -181,8 +183,9 @@ void TestDeviceAddress::clampWhileTyping_data()
     QTest::newRow("subnet minus") << 0 << "-5" << "5";
     QTest::newRow("device 256") << 1 << "256" << "255";
     QTest::newRow("device 4000") << 1 << "4000" << "255";
-    QTest::newRow("retention 400") << 2 << "400" << "365";
-    QTest::newRow("retention 365") << 2 << "365" << "365";
+    QTest::newRow("retention 4000") << 2 << "4000" << "3650";
+    QTest::newRow("retention 400") << 2 << "400" << "400";
+    QTest::newRow("retention 3650") << 2 << "3650" << "3650";
     QTest::newRow("retention minus") << 2 << "-7" << "7";
 }
 
@@ -394,6 +397,56 @@ void TestDeviceAddress::failedSaveSaysSo()
     QVERIFY(opened.isEmpty());
     QCOMPARE(column("select log_event from tbl_log"), QStringList({"old"}));
     QCOMPARE(gl_retainDays, QString("365"));
+}
+
+void TestDeviceAddress::retentionKeptUnlessChanged_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("unlocking");
+    QTest::addColumn<QString>("typed"); // empty: the input is left as shown
+    QTest::addColumn<QString>("storedAfter");
+    QTest::addColumn<QStringList>("logsLeft");
+
+    const QStringList all{"d31", "d400", "d1200"};
+    QTest::newRow("1000 shown, saved locked") << "1000" << false << "" << "1000" << all;
+    QTest::newRow("1000 shown, saved unlocked") << "1000" << true << "" << "1000" << all;
+    QTest::newRow("30 kept: no purge") << "30" << true << "" << "30" << all;
+    QTest::newRow("retyped the same") << "1000" << true << "1000" << "1000" << all;
+    QTest::newRow("changed to 3650") << "1000" << true << "3650" << "3650" << all;
+    QTest::newRow("changed to 1000") << "30" << true << "1000" << "1000" << QStringList({"d31", "d400"});
+    QTest::newRow("changed to 30") << "1000" << true << "30" << "30" << QStringList();
+}
+
+void TestDeviceAddress::retentionKeptUnlessChanged()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, unlocking);
+    QFETCH(QString, typed);
+    QFETCH(QString, storedAfter);
+    QFETCH(QStringList, logsLeft);
+
+    QVERIFY(setConfig("address", "retain_days", stored));
+    gl_retainDays = stored;
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
+    for (int age : {31, 400, 1200})
+        QVERIFY(addLogRow(QString("d%1").arg(age), age));
+
+    enter();
+    QCOMPARE(page->retainDaysEdit()->text(), stored);
+    if (unlocking)
+        unlock();
+    if (!typed.isEmpty()) {
+        page->retainDaysEdit()->clear();
+        QTest::keyClicks(page->retainDaysEdit(), typed);
+    }
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    page->saveButton()->click();
+    QCOMPARE(noticeTexts(notices), QStringList({"Change successfully"}));
+    QCOMPARE(SettingsTestProject::iniValue("address/retain_days").toString(), storedAfter);
+    QCOMPARE(gl_retainDays, storedAfter);
+    QCOMPARE(column("select log_event from tbl_log order by id"), logsLeft);
+    enter();
+    QCOMPARE(page->retainDaysEdit()->text(), storedAfter);
 }
 
 void TestDeviceAddress::nextFrameCarriesNewAddress()

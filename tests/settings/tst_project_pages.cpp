@@ -406,6 +406,10 @@ void TestProjectPages::informationRefused_data()
     QTest::newRow("empty low") << "0.3" << "" << "30" << "Please input the complete content!";
     QTest::newRow("empty high") << "0.3" << "20" << "" << "Please input the complete content!";
     QTest::newRow("lone minus") << "0.3" << "-" << "30" << "Invalid indoor temperature range!";
+    // Set past the field's check, as a paste would be.
+    QTest::newRow("price abc") << "abc" << "20" << "30" << "Invalid electricity price!";
+    QTest::newRow("negative price") << "-1" << "20" << "30" << "Invalid electricity price!";
+    QTest::newRow("price with exponent") << "1e3" << "20" << "30" << "Invalid electricity price!";
 }
 
 void TestProjectPages::informationRefused()

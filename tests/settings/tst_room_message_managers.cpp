@@ -99,6 +99,8 @@ private slots:
     void messageNew();
     void messageDuplicateRefused();
     void messageRenameKeepsLogs();
+    void messageSharingItsNumber_data();
+    void messageSharingItsNumber();
     void messageNumberChange_data();
     void messageNumberChange();
     void messageNumberChangeFailureKeepsLogs();
@@ -540,6 +542,48 @@ void TestRoomMessageManagers::messageRenameKeepsLogs()
     QVERIFY(getTextFromDb("select message_remark from tbl_message where message_id=1", "message_remark", name));
     QCOMPARE(name, QString("Fire alarm"));
     QCOMPARE(getValueFromDb("select message_type from tbl_message where message_id=1", "message_type"), 0);
+}
+
+void TestRoomMessageManagers::messageSharingItsNumber_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("notice"); // empty: saved
+    QTest::newRow("renamed") << "Fire alarm" << "7" << "";
+    QTest::newRow("saved unchanged") << "Fire" << "7" << "";
+    QTest::newRow("moved to another used number")
+        << "Fire" << "8" << "The universal switch no has been used,please input new value!";
+}
+
+void TestRoomMessageManagers::messageSharingItsNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(QString, notice);
+    // Two messages on one number, as an older or received database may hold.
+    addMessage(1, 7, "Fire");
+    addMessage(2, 7, "Smoke");
+    addMessage(3, 8, "Water");
+    addMessageLog(1, 1);
+    PageSettingMessageManagerMessageInformation page("Message Information", "Message Information", nullptr);
+    page.show();
+    emit gl_socket.signalsPageEnter("1", "");
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    QSignalSpy requests(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+    QSignalSpy removed(&gl_socket, &BroadcastSocket::signalsRemoveMessage);
+    page.nameEdit()->setText(name);
+    page.numberEdit()->setText(number);
+    page.saveButton()->click();
+    const bool saved = notice.isEmpty();
+    QCOMPARE(noticeTexts(notices), saved ? QStringList() : QStringList({notice}));
+    QCOMPARE(pageRequests(requests), saved ? QStringList({"Message Manager|"}) : QStringList());
+    QString stored;
+    QVERIFY(getTextFromDb("select message_remark from tbl_message where message_id=1", "message_remark", stored));
+    QCOMPARE(stored, saved ? name : QString("Fire"));
+    QCOMPARE(getValueFromDb("select universal_switch_no from tbl_message where message_id=1", "universal_switch_no"),
+             7);
+    QCOMPARE(count("select * from tbl_message_log where message_id=1"), 1);
+    QCOMPARE(removed.size(), 0);
 }
 
 void TestRoomMessageManagers::messageNumberChange_data()

@@ -187,7 +187,8 @@ private slots:
 
         const QStringList defaults = {"520", "1200", "2000"};
         QTest::newRow("price 0") << "price" << "0" << defaults << QStringList{"1.0", "520", "1200", "2000"};
-        QTest::newRow("price -2") << "price" << "-2" << defaults << QStringList{"1.0", "520", "1200", "2000"};
+        // No sign and no letters can be typed.
+        QTest::newRow("price -2") << "price" << "-2" << defaults << QStringList{"2", "520", "1200", "2000"};
         QTest::newRow("price abc") << "price" << "abc" << defaults << QStringList{"1.0", "520", "1200", "2000"};
         QTest::newRow("price 0.5") << "price" << "0.5" << defaults << QStringList{"0.5", "520", "1200", "2000"};
         QTest::newRow("empty unit") << "unit" << "" << defaults << QStringList{"USD", "520", "1200", "2000"};
@@ -238,45 +239,46 @@ private slots:
         QTest::addColumn<QStringList>("prices");
         QTest::addColumn<QStringList>("tiers");
         QTest::addColumn<QStringList>("row");  // type, subnet, device, channel, degree, ladder, unit; empty: none
+        QTest::addColumn<int>("corrections");   // notices of fields corrected
 
         const QStringList ones = {"1.0", "1.0", "1.0", "1.0"};
         const QStringList tiers = {"520", "1200", "2000"};
         QTest::newRow("Vesk") << false << 0 << QStringList{"1", "35", "", "", "", "", ""} << ones << tiers
-                              << QStringList{"0", "1", "35", "", "", "", ""};
+                              << QStringList{"0", "1", "35", "", "", "", ""} << 0;
         QTest::newRow("Vesk, update") << true << 0 << QStringList{"2", "35", "", "", "", "", ""} << ones << tiers
-                                      << QStringList{"0", "2", "35", "", "", "", ""};
+                                      << QStringList{"0", "2", "35", "", "", "", ""} << 0;
         QTest::newRow("Vesk without subnet") << true << 0 << QStringList{"", "35", "", "", "", "", ""} << ones
-                                             << tiers << QStringList{};
+                                             << tiers << QStringList{} << 0;
         QTest::newRow("3 phase, channel 3") << false << 2 << QStringList{"1", "36", "", "", "", "", "3"} << ones
-                                            << tiers << QStringList{"2", "1", "36", "3", "", "", ""};
+                                            << tiers << QStringList{"2", "1", "36", "3", "", "", ""} << 0;
         QTest::newRow("3 phase without channel") << true << 2 << QStringList{"1", "36", "", "", "", "", "0"} << ones
-                                                 << tiers << QStringList{};
+                                                 << tiers << QStringList{} << 0;
         QTest::newRow("devices, first pair") << false << 1 << QStringList{"1", "12", "", "", "", "", ""} << ones
                                              << tiers
                                              << QStringList{"1", "1-0-0", "12-0-0", "", "520-1200-2000",
-                                                            "1.0-1.0-1.0-1.0", "USD"};
+                                                            "1.0-1.0-1.0-1.0", "USD"} << 0;
         QTest::newRow("devices, three pairs") << false << 1 << QStringList{"1", "12", "1", "13", "2", "14", ""}
                                               << ones << tiers
                                               << QStringList{"1", "1-1-2", "12-13-14", "", "520-1200-2000",
-                                                             "1.0-1.0-1.0-1.0", "USD"};
+                                                             "1.0-1.0-1.0-1.0", "USD"} << 0;
         QTest::newRow("devices, third pair incomplete") << false << 1 << QStringList{"1", "12", "1", "13", "2", "", ""}
                                                         << ones << tiers
                                                         << QStringList{"1", "1-0-0", "12-0-0", "", "520-1200-2000",
-                                                                       "1.0-1.0-1.0-1.0", "USD"};
+                                                                       "1.0-1.0-1.0-1.0", "USD"} << 0;
         QTest::newRow("devices, fine prices") << false << 1 << QStringList{"1", "12", "", "", "", "", ""}
                                               << QStringList{"0.1234", "0.25", "2", "0.123456"} << tiers
                                               << QStringList{"1", "1-0-0", "12-0-0", "", "520-1200-2000",
-                                                             "0.1234-0.25-2.0-0.1235", "USD"};
+                                                             "0.1234-0.25-2.0-0.1235", "USD"} << 0;
         QTest::newRow("devices, bad price") << false << 1 << QStringList{"1", "12", "", "", "", "", ""}
                                             << QStringList{"0", "x", "1.5", "3"} << tiers
                                             << QStringList{"1", "1-0-0", "12-0-0", "", "520-1200-2000",
-                                                           "1.0-1.0-1.5-3.0", "USD"};
+                                                           "1.0-1.0-1.5-3.0", "USD"} << 2;
         QTest::newRow("devices, tiers not ascending") << false << 1 << QStringList{"1", "12", "", "", "", "", ""}
                                                       << ones << QStringList{"800", "500", "2000"}
                                                       << QStringList{"1", "1-0-0", "12-0-0", "", "500-500-2000",
-                                                                     "1.0-1.0-1.0-1.0", "USD"};
+                                                                     "1.0-1.0-1.0-1.0", "USD"} << 1;
         QTest::newRow("devices without device") << true << 1 << QStringList{"1", "", "", "", "", "", ""} << ones
-                                                << tiers << QStringList{};
+                                                << tiers << QStringList{} << 0;
     }
 
     void leaveSaves()
@@ -287,6 +289,7 @@ private slots:
         QFETCH(QStringList, prices);
         QFETCH(QStringList, tiers);
         QFETCH(QStringList, row);
+        QFETCH(int, corrections);
         if (stored)
             insertMeter(0, "9", "9", "", "", "", "");
         const QList<QVariantMap> before = meters();
@@ -304,7 +307,7 @@ private slots:
 
         QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
         emit gl_socket.signalsPageLeave("Edit Room");
-        QCOMPARE(notices.count(), 0);
+        QCOMPARE(notices.count(), corrections);
         QCOMPARE(tab->roomId(), 0);
 
         const QList<QVariantMap> after = meters();
@@ -320,6 +323,108 @@ private slots:
         for (const QString& column : columns)
             values << after.first().value(column).toString();
         QCOMPARE(values, row);
+    }
+
+    // Leaving after only looking (or after changing one field) keeps every other stored text.
+    void untouchedFieldsKeepTheirText_data()
+    {
+        QTest::addColumn<QStringList>("stored");  // type, subnet, device, channel, degree, ladder, unit
+        QTest::addColumn<QString>("field");       // "" (nothing typed), "unit", "price1", "tier3"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("after");
+
+        const QStringList sparse = {"1", "1", "12", "", "", "", "EUR"};
+        QTest::newRow("devices, empty lists") << sparse << "" << "" << sparse;
+        QTest::newRow("devices, odd lists")
+            << QStringList{"1", "1-2-3", "4-5-0", "", "100-50-300", "1.5-2-x", "EUR"} << "" << ""
+            << QStringList{"1", "1-2-3", "4-5-0", "", "100-50-300", "1.5-2-x", "EUR"};
+        QTest::newRow("Vesk without device") << QStringList{"0", "1", "0", "", "", "", ""} << "" << ""
+                                             << QStringList{"0", "1", "0", "", "", "", ""};
+        QTest::newRow("3 phase, odd address") << QStringList{"2", "1-0-0", "36", "3", "", "", ""} << "" << ""
+                                              << QStringList{"2", "1-0-0", "36", "3", "", "", ""};
+        QTest::newRow("unit changed") << sparse << "unit" << "AUD"
+                                      << QStringList{"1", "1", "12", "", "", "", "AUD"};
+        QTest::newRow("a price changed") << sparse << "price1" << "0.5"
+                                         << QStringList{"1", "1", "12", "", "", "0.0-0.5-0.0-0.0", "EUR"};
+        QTest::newRow("a tier changed") << QStringList{"1", "1", "12", "", "100-200-300", "", "EUR"} << "tier3"
+                                        << "400" << QStringList{"1", "1", "12", "", "100-200-400", "", "EUR"};
+    }
+
+    void untouchedFieldsKeepTheirText()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, after);
+        insertMeter(stored.at(0).toInt(), stored.at(1), stored.at(2), stored.at(3), stored.at(4), stored.at(5),
+                    stored.at(6));
+        tab->initDlgCtrl(kRoom);
+        if (!field.isEmpty()) {
+            QLineEdit* edit = field == "unit"     ? tab->unitEdit()
+                              : field == "price1" ? tab->priceEdit(1)
+                                                  : tab->tierEdit(2);
+            typeAndLeave(edit, typed);
+        }
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        emit gl_socket.signalsPageLeave("Edit Room");
+        QCOMPARE(notices.count(), 0);
+        const QList<QVariantMap> rowsAfter = meters();
+        QCOMPARE(rowsAfter.size(), 1);
+        QStringList values;
+        for (const char* column : {"type", "subnet_id", "device_id", "channel", "degree", "ladder", "price_unit"})
+            values << rowsAfter.first().value(column).toString();
+        QCOMPARE(values, after);
+    }
+
+    // What the user types is taken as typed, or corrected with a word.
+    void typedValuesCorrectedAloud_data()
+    {
+        QTest::addColumn<QString>("field");  // "price" or "tier1"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");  // the price, then the three tiers
+        QTest::addColumn<QStringList>("notices");
+
+        QTest::newRow("price abc") << "price" << "abc" << QStringList{"1.0", "520", "1200", "2000"}
+                                   << QStringList{"The price must be above 0: it was set to 1.0!"};
+        QTest::newRow("price -1") << "price" << "-1" << QStringList{"1", "520", "1200", "2000"} << QStringList{};
+        QTest::newRow("price 1.5e3") << "price" << "1.5e3" << QStringList{"1.53", "520", "1200", "2000"}
+                                     << QStringList{};
+        QTest::newRow("price 0") << "price" << "0" << QStringList{"1.0", "520", "1200", "2000"}
+                                 << QStringList{"The price must be above 0: it was set to 1.0!"};
+        QTest::newRow("first tier 3000") << "tier1" << "3000" << QStringList{"1.0", "1200", "1200", "2000"}
+                                         << QStringList{"Each tier must not be above the next: the tiers were set "
+                                                        "to 1200-1200-2000!"};
+        QTest::newRow("first tier -5") << "tier1" << "-5" << QStringList{"1.0", "5", "1200", "2000"} << QStringList{};
+        QTest::newRow("first tier 0") << "tier1" << "0" << QStringList{"1.0", "1", "1200", "2000"}
+                                      << QStringList{"A tier must be at least 1: it was set to 1!"};
+    }
+
+    void typedValuesCorrectedAloud()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notices);
+        tab->initDlgCtrl(kRoom);
+        tab->sourceButton(1)->click();
+        tab->subnetEdit(0)->setText("1");
+        tab->deviceEdit(0)->setText("12");
+        QSignalSpy told(&gl_socket, &BroadcastSocket::signalsInformation);
+        typeAndLeave(field == "price" ? tab->priceEdit(0) : tab->tierEdit(0), typed);
+        QStringList texts{tab->priceEdit(0)->text()};
+        for (int i = 0; i < 3; ++i)
+            texts << tab->tierEdit(i)->text();
+        QCOMPARE(texts, shown);
+        emit gl_socket.signalsPageLeave("Edit Room");
+        QStringList said;
+        for (const QList<QVariant>& args : qAsConst(told))
+            said << args.at(0).toString();
+        QCOMPARE(said, notices);
+        const QList<QVariantMap> rowsAfter = meters();
+        QCOMPARE(rowsAfter.size(), 1);
+        QCOMPARE(rowsAfter.first().value("degree").toString(), shown.mid(1).join('-'));
+        QCOMPARE(rowsAfter.first().value("ladder").toString().section('-', 0, 0),
+                 formatPrice(shown.at(0).toDouble()));
     }
 
     void onlyTheEditorsLeaveSaves()

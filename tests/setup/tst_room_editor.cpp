@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialRadioButton.h"
 #include "material/QtMaterialTabs.h"
 #include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
@@ -21,9 +23,12 @@
 #include "setup/PageSettingRoomManagerBMSInformation.h"
 #include "setup/PageSettingRoomManagerEdit.h"
 #include "setup/PageSettingRoomManagerEnergyMeter.h"
+#include "setup/PageSettingRoomManagerSecurity.h"
+#include "setup/PageSettingRoomManagerWeatherStation.h"
 #include "setup/SetupPages.h"
 #include "setup/UserPicture.h"
 #include "shell/MainWindow.h"
+#include "shell/OVUMessageBox.h"
 #include "shell/ManagerItem.h"
 #include "support/PlainPages.h"
 #include "support/TestProject.h"
@@ -169,10 +174,41 @@ private slots:
 
         go("Edit Room", "1", "0");
         QCOMPARE(page->roomNameEdit()->text(), QString("Changed elsewhere"));
-        page->roomNameEdit()->clear();
+        page->roomNameEdit()->setText("Lounge");
         go("Home", "", "");
-        QCOMPARE(room(1).value("room_name").toString(), QString(""));
+        QCOMPARE(room(1).value("room_name").toString(), QString("Lounge"));
         QCOMPARE(room(1).value("icon_name").toString(), QString("room_1"));
+    }
+
+    // A room keeps a name: an emptied name is not stored, and the user is told.
+    void roomKeepsAName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("notices");
+        const QStringList kept{"A room needs a name: the room name was not changed!"};
+        QTest::newRow("emptied") << "" << "Kitchen" << kept;
+        QTest::newRow("spaces only") << "   " << "Kitchen" << kept;
+        QTest::newRow("renamed") << "Scullery" << "Scullery" << QStringList{};
+    }
+
+    void roomKeepsAName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, notices);
+        QVERIFY(gl_sqlite3db.execDML("update tbl_room set room_name='Kitchen',icon_name='room_1' where room_id=2"));
+        go("Edit Room", "2", "1");
+        type(editor()->roomNameEdit(), typed);
+        QSignalSpy told(&gl_socket, &BroadcastSocket::signalsInformation);
+        go("Home", "", "");
+        QStringList said;
+        for (const QList<QVariant>& args : qAsConst(told))
+            said << args.at(0).toString();
+        QCOMPARE(said, notices);
+        QCOMPARE(room(2).value("room_name").toString(), stored);
+        QCOMPARE(room(2).value("icon_name").toString(), QString("room_1"));
+        QVERIFY(gl_sqlite3db.execDML("update tbl_room set room_name='Kitchen' where room_id=2"));
     }
 
     void builtInPictures()
@@ -288,6 +324,81 @@ private slots:
         QVERIFY(notices.count() >= 1);
         QVERIFY(notices.contains(QList<QVariant>{"Failed to save the room!"}));
         QCOMPARE(room(3).value("room_name").toString(), QString("Bedroom"));
+    }
+
+    // Closing the window from "Edit Room" keeps what the open tab holds, as leaving it does.
+    void closingKeepsWhatTheOpenTabHolds_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("failing");
+        QTest::addColumn<QStringList>("told");  // what the box before closing says
+        QTest::newRow("security module") << 3 << false << QStringList{};
+        QTest::newRow("weather station") << 6 << false << QStringList{};
+        QTest::newRow("weather station, store fails")
+            << 6 << true << QStringList{"Failed to save the weather station!"};
+    }
+
+    void closingKeepsWhatTheOpenTabHolds()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, failing);
+        QFETCH(QStringList, told);
+        const int roomId = 2;
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_security where room_id=?", {roomId}));
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_weather where room_id=?", {roomId}));
+        window->show();
+        go("Edit Room", QString::number(roomId), "1");
+        editor()->tabBar()->setCurrentIndex(tab);
+        if (tab == 3) {
+            auto* security = qobject_cast<PageSettingRoomManagerSecurity*>(editor()->tabPage(3));
+            QVERIFY(security);
+            security->subnetEdit()->setText("1");
+            security->deviceEdit()->setText("40");
+            security->zoneEdit()->setText("2");
+        } else {
+            auto* weather = qobject_cast<PageSettingRoomManagerWeatherStation*>(editor()->tabPage(6));
+            QVERIFY(weather);
+            weather->localButton()->click();
+            weather->subnetEdit()->setText("1");
+            weather->deviceEdit()->setText("41");
+        }
+        if (failing)
+            failWrites("tbl_weather");
+
+        // Answers the box shown before the window goes, noting what it says.
+        QStringList said;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&said] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<OVUMessageBox*>(widget);
+                if (box && box->isVisible()) {
+                    said << box->textLabel()->text();
+                    box->okButton()->click();
+                }
+            }
+        });
+        answer.start();
+        QVERIFY(window->close());
+        answer.stop();
+        dropFailures("tbl_weather");
+        QCOMPARE(said, told);
+
+        if (tab == 3) {
+            const QList<QVariantMap> stored = rows("select * from tbl_security where room_id=?", {roomId});
+            QCOMPARE(stored.size(), 1);
+            QCOMPARE(stored.first().value("subnet_id").toInt(), 1);
+            QCOMPARE(stored.first().value("device_id").toInt(), 40);
+            QCOMPARE(stored.first().value("area_no").toInt(), 2);
+        } else {
+            const QList<QVariantMap> stored = rows("select * from tbl_weather where room_id=?", {roomId});
+            QCOMPARE(stored.size(), failing ? 0 : 1);
+            if (!failing) {
+                QCOMPARE(stored.first().value("type").toInt(), 0);
+                QCOMPARE(stored.first().value("subnet_id").toInt(), 1);
+                QCOMPARE(stored.first().value("device_id").toInt(), 41);
+            }
+        }
     }
 
 private:

@@ -263,6 +263,65 @@ private slots:
         }
     }
 
+    // Min Capacity takes only a number; a value put in its place is told.
+    void minCapacityTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<double>("stored");
+        const QStringList toZero{"The value must lie in its range: it was set to 0!"};
+        QTest::newRow("abc") << "abc" << "0" << toZero << 0.0;
+        QTest::newRow("-5") << "-5" << "5" << QStringList{} << 5.0;
+        QTest::newRow("12.5") << "12.5" << "12.5" << QStringList{} << 12.5;
+        QTest::newRow("1e3") << "1e3" << "13" << QStringList{} << 13.0;
+        QTest::newRow("above the maximum") << "2000" << "0" << toZero << 0.0;
+    }
+
+    void minCapacityTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, notices);
+        QFETCH(double, stored);
+        enter(9);
+        QSignalSpy told(&gl_socket, &BroadcastSocket::signalsInformation);
+        // Typed, then left (Return would also press Save).
+        type(m_page->minCapacityEdit(), typed);
+        emit m_page->minCapacityEdit()->editingFinished();
+        QCOMPARE(m_page->minCapacityEdit()->text(), shown);
+        QStringList said;
+        for (const QList<QVariant>& args : qAsConst(told))
+            said << args.at(0).toString();
+        QCOMPARE(said.join('|'), notices.join('|'));
+
+        type(m_page->nameEdit(), "Tank");
+        type(m_page->subnetEdit(Page::Tank), "1");
+        type(m_page->deviceEdit(Page::Tank), "60");
+        type(m_page->channelEdit(Page::Tank), "1");
+        m_page->saveButton()->click();
+        const QList<QVariantMap> saved =
+            rows("select water_tank_min_capacity from tbl_water_manager where water_manager_id=9");
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().value("water_tank_min_capacity").toDouble(), stored);
+    }
+
+    // A text that is no number is refused at Save, not stored as 0.
+    void notANumberRefused()
+    {
+        enter(9);
+        type(m_page->nameEdit(), "Tank");
+        type(m_page->subnetEdit(Page::Tank), "1");
+        type(m_page->deviceEdit(Page::Tank), "60");
+        type(m_page->channelEdit(Page::Tank), "1");
+        m_page->minCapacityEdit()->setText("abc");  // as a paste past the field's check would
+        QSignalSpy told(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_page->saveButton()->click();
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().toString(), QString("Please input a valid range value!"));
+        QCOMPARE(waterRows(9).size(), 0);
+    }
+
     void typeSwitchSetsTheValues()
     {
         enter(9);
