@@ -458,15 +458,13 @@ void TestMoodInformation::pictures()
 void TestMoodInformation::newMoodStartsEmpty_data()
 {
     QTest::addColumn<int>("orphanRoom");
-    QTest::addColumn<bool>("restart");
-    QTest::newRow("left in this room") << kLiving << false;
-    QTest::newRow("left in another room") << kKitchen << false;
+    QTest::newRow("left in this room") << kLiving;
+    QTest::newRow("left in another room") << kKitchen;
 }
 
 void TestMoodInformation::newMoodStartsEmpty()
 {
     QFETCH(int, orphanRoom);
-    QFETCH(bool, restart);
     // Mood 1 is stored with its command; mood 2 was never saved, its commands were left behind.
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood(mood_id,mood_name,mood_icon_name,light_bool,ac1_bool,ac2_bool,"
                                  "floor_heat1_bool,floor_heat2_bool,curtain_bool,audio_bool,diy_bool,room_id) "
@@ -475,11 +473,6 @@ void TestMoodInformation::newMoodStartsEmpty()
     addCommand(1, kLiving, 1, 40);
     addCommand(2, orphanRoom, 1, 41);
     addCommand(2, orphanRoom, 2, 42);
-    if (restart) {
-        QVERIFY(initDatabase(m_project->databasePath()));
-        QCOMPARE(count("tbl_mood_command", 2, orphanRoom), 0);
-    }
-
     const int id = getMoodId();
     QCOMPARE(id, 2);
     enter(id, kLiving, "1");
