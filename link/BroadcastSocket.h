@@ -95,8 +95,10 @@ public:
     // (empty: none),
     void setFixedPeer(const QString& address) { m_fixedPeer = address; }
     QString fixedPeer() const { return m_fixedPeer; }
-    // wait for the relay connection (3000 ms).
+    // wait for the relay connection (3000 ms),
     void setConnectTimeout(int ms) { m_connectTimeout = ms; }
+    // how long a relay-stream frame that is not whole holds back the bytes behind it (500 ms).
+    void setStreamWait(int ms) { m_stream.setPartialWait(ms); }
 
 signals:
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
@@ -131,6 +133,7 @@ private:
     bool bindUdp();
     void readDatagrams();
     void readStream();
+    void armStreamWait();
     void emitFrame(const char* data, int n);
     void writeUdp(const unsigned char* data, long long n, const QHostAddress& address, quint16 port);
     void writeTcp(const unsigned char* data, long long n);
@@ -143,6 +146,7 @@ private:
     QUdpSocket* m_udp = nullptr;
     QTcpSocket* m_tcp = nullptr;
     QTimer* m_safetyTimer = nullptr;
+    QTimer* m_streamWaitTimer = nullptr; // ends the wait of a partial relay-stream frame
     QString m_serverIp;
     QString m_routerIp;
     bool m_connected = false;
