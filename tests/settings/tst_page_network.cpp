@@ -12,6 +12,7 @@
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialRadioButton.h"
 #include "security/SecurityUnlockDlg.h"
@@ -511,7 +512,7 @@ void TestPageNetwork::unaskedOrMalformedRepliesChangeNothing_data()
     QTest::newRow("domain nobody asked for") << 0 << kGateway << domainReply("relay.evil");
     QTest::newRow("domain write confirmed unasked") << 0 << kGateway << saved;
     QTest::newRow("password with control bytes")
-        << 1 << kGateway << serverInfoReply(QByteArray::fromHex("0a000009"), 8090, "a\x01b\x1b", 1);
+        << 1 << kGateway << serverInfoReply(QByteArray::fromHex("0a000009"), 8090, QByteArray::fromHex("6101621b"), 1);
     QTest::newRow("server information from another device") << 1 << kGateway + 1 << info;
     QTest::newRow("domain write confirmed during a read") << 1 << kGateway << saved;
     QTest::newRow("domain with LF, ESC and DEL") << 2 << kGateway << domainReply("a\nb\x1b\x7f");
@@ -621,9 +622,10 @@ void TestPageNetwork::oneUnlockDialogTakesTheKeyboard()
             shown = dialogs.size();
             openedField = dialogs.isEmpty() ? nullptr : dialogs.first()->passwordEdit();
             focus = QApplication::focusWidget();
-            if (focus) {
+            // The password is typed wherever the keyboard is; the dialog then confirms.
+            if (auto* dialog = focus ? qobject_cast<UnlockDlg*>(focus->parentWidget()) : nullptr) {
                 QTest::keyClicks(focus, "kub304");
-                QTest::keyClick(focus, Qt::Key_Return);
+                dialog->confirmButton()->click();
             }
             closer.start(100);
         });
