@@ -153,6 +153,14 @@ bool BusSimulator::sendRaw(const QByteArray& bytes, const QHostAddress& to, quin
     return m_socket->writeDatagram(bytes, to, port) == bytes.size();
 }
 
+int BusSimulator::announce(const QByteArray& frame)
+{
+    int reached = 0;
+    for (const auto& peer : qAsConst(m_peers))
+        reached += sendRaw(frame, peer.first, peer.second) ? 1 : 0;
+    return reached;
+}
+
 void BusSimulator::readPending()
 {
     while (m_socket && m_socket->hasPendingDatagrams()) {
@@ -168,7 +176,14 @@ void BusSimulator::readPending()
         frame.arrivedMs = m_clock.elapsed() - (age > 0 ? (age + 500) / 1000 : 0);
         m_received.append(frame);
         emit frameReceived(frame);
-        if ((m_faults & Silence) || !isLoopback(from))
+        if (!isLoopback(from))
+            continue;
+        const QPair<QHostAddress, quint16> peer(from, fromPort);
+        m_peers.removeAll(peer);
+        m_peers.append(peer);
+        while (m_peers.size() > 8)
+            m_peers.removeFirst();
+        if (m_faults & Silence)
             continue;
         const QList<QByteArray> replies = answer(data);
         for (const QByteArray& reply : replies) {

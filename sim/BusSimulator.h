@@ -65,6 +65,9 @@ public:
     QList<QByteArray> answer(const QByteArray& datagram);
     // Sends raw bytes from the gateway's socket (loopback destinations only).
     bool sendRaw(const QByteArray& bytes, const QHostAddress& to, quint16 port);
+    // Sends a frame that a bus device raises on its own to every program the gateway has heard
+    // from (the newest few, a relay's gateway side among them); returns how many it reached.
+    int announce(const QByteArray& frame);
 
 signals:
     void frameReceived(const SimFrame& frame);
@@ -84,6 +87,7 @@ private:
     Faults m_faults = NoFault;
     int m_delayMs = 0;
     int m_repliesSent = 0;
+    QList<QPair<QHostAddress, quint16>> m_peers; // newest last
     QElapsedTimer m_clock;
 };
 

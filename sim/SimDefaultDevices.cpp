@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "sim/BusSimulator.h"
+#include "sim/SimClock.h"
 #include "sim/SimBmsModule.h"
 #include "sim/SimEnergyChannels.h"
 #include "sim/SimEnergyMeter.h"
@@ -19,10 +20,10 @@ void addDefaultLights(BusSimulator& bus)
 {
     SimDevice& energy = bus.addDevice(1, 10);
     energy.setLightChannels(4);
-    SimEnergyChannels::attach(energy, 4).fillSample(QDate::currentDate());
+    SimEnergyChannels::attach(energy, 4).fillSample(SimClock::now().date());
     SimDevice& second = bus.addDevice(1, 11);
     second.setLightChannels(8);
-    SimEnergyChannels::attach(second, 8).fillSample(QDate::currentDate());
+    SimEnergyChannels::attach(second, 8).fillSample(SimClock::now().date());
 }
 
 void addDefaultAirConditioners(BusSimulator& bus)

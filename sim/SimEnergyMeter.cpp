@@ -1,6 +1,7 @@
 #include "sim/SimEnergyMeter.h"
 
 #include "link/Opcodes.h"
+#include "sim/SimClock.h"
 
 #include <cstring>
 
@@ -72,7 +73,7 @@ void appendWord(QByteArray& out, int value)
 
 QByteArray clockContent(const QDateTime& clock)
 {
-    const QDateTime t = clock.isValid() ? clock : QDateTime::currentDateTime();
+    const QDateTime t = clock.isValid() ? clock : SimClock::now();
     QByteArray c;
     c.append(char(0xF8));
     c.append(char(t.date().year() - 2000));

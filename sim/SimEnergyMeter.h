@@ -40,7 +40,7 @@ namespace SimEnergy
 {
 void appendFloat(QByteArray& out, float value);  // big-endian IEEE single
 void appendWord(QByteArray& out, int value);     // big-endian 16 bits
-// [0xF8, year - 2000, month, day, hour, minute, second]; an invalid time means now.
+// [0xF8, year - 2000, month, day, hour, minute, second]; an invalid time means SimClock::now().
 QByteArray clockContent(const QDateTime& clock);
 } // namespace SimEnergy
 
@@ -55,7 +55,7 @@ public:
 
     explicit SimEnergyMeter(SimDevice& device);
 
-    // The meter's clock: a fixed moment (tests), or the current local time when invalid.
+    // The meter's clock: a fixed moment (tests), or SimClock::now() when invalid.
     void setClock(const QDateTime& clock);
     void setReadings(float volts, float amperes, float watts);
     // Up to ten time-of-use slots.

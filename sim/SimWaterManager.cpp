@@ -1,8 +1,9 @@
 #include "sim/SimWaterManager.h"
 
 #include "sim/BusSimulator.h"
+#include "sim/SimClock.h"
 
-SimWaterManager::SimWaterManager(BusSimulator& bus, quint8 subnet, quint8 device)
+SimWaterManager::SimWaterManager(BusSimulator& bus, quint8 subnet, quint8 device, const QDate& today)
     : tank(bus.addDevice(subnet, device), 0),
       temperature(bus.addDevice(subnet, quint8(device + 1)), 0),
       pump(bus.addDevice(subnet, quint8(device + 2)), 2),
@@ -11,6 +12,17 @@ SimWaterManager::SimWaterManager(BusSimulator& bus, quint8 subnet, quint8 device
     tank.setAnalogInputs({57, 0});
     temperature.setTemperatures({23});
     SimWaterMeter::State& m = meter.state();
-    m.current = {2024, 6, 125040};
-    m.readings = {{2024, 4, 100000}, {2024, 5, 110050}, {2024, 6, 120000}};
+    if (today.isValid()) {
+        m.year = today.year();
+        m.month = today.month();
+        m.day = today.day();
+    }
+    const QDate day = today.isValid() ? today : SimClock::now().date();
+    const QDate month(day.year(), day.month(), 1);
+    auto reading = [](const QDate& at, qint32 hundredths) {
+        return SimWaterMeter::Reading{at.year(), at.month(), hundredths};
+    };
+    m.current = reading(month, 125040);
+    m.readings = {reading(month.addMonths(-2), 100000), reading(month.addMonths(-1), 110050),
+                  reading(month, 120000)};
 }

@@ -4,6 +4,8 @@
 // `device`: the tank's analogue input module, the temperature sensor, the pump's output
 // module and the water meter.
 
+#include <QDate>
+
 #include "sim/SimBmsModule.h"
 #include "sim/SimWaterMeter.h"
 
@@ -12,7 +14,9 @@ class BusSimulator;
 class SimWaterManager
 {
 public:
-    SimWaterManager(BusSimulator& bus, quint8 subnet, quint8 device);
+    // The meter's readings end in the month of `today`; an invalid date takes SimClock's, and
+    // the meter's own clock then follows SimClock too. A valid date also fixes the meter's clock.
+    SimWaterManager(BusSimulator& bus, quint8 subnet, quint8 device, const QDate& today = QDate());
 
     SimBmsModule tank;        // device: analogue inputs, tank on channel 1
     SimBmsModule temperature; // device + 1: temperature sensor, channel 1

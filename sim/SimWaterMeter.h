@@ -18,7 +18,8 @@ public:
         qint32 hundredths = 0;
     };
     struct State {
-        int year = 2024, month = 6, day = 15;
+        // The meter's date; a year of 0 follows SimClock.
+        int year = 0, month = 0, day = 0;
         int channel = 1;
         quint8 status = 0xF8;
         Reading current;           // record 0

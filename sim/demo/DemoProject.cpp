@@ -12,7 +12,11 @@
 #include "store/StoreTransaction.h"
 
 const char* const DemoProject::kName = "Demo House";
-const char* const DemoProject::kSecurityPassword = "1234";
+const char* const DemoProject::kUnlockPassword = "1234";
+const char* const DemoProject::kSecurityPassword = "2580";
+const char* const DemoProject::kMeterPrices = "0.25-0.30-0.35-0.40";
+const char* const DemoProject::kMeterTiers = "520-1200-2000";
+const char* const DemoProject::kElectricityPrice = "0.25";
 
 namespace
 {
@@ -25,7 +29,7 @@ const char* const kFirmware = "SIM-1.00";
 
 struct Statement
 {
-    const char* sql;
+    QString sql;
     QVariantList values;
 };
 
@@ -98,8 +102,8 @@ QList<Statement> houseRows()
 
     // Energy meter 1/35 in the living room.
     rows.append({"insert into tbl_power_meter(type,subnet_id,device_id,channel,degree,ladder,price_unit,room_id) "
-                 "values(1,'1','35','','','','USD',?)",
-                 {kLivingRoom}});
+                 "values(1,'1','35','',?,?,'USD',?)",
+                 {QString(kMeterTiers), QString(kMeterPrices), kLivingRoom}});
     // Health sensor 1/45 in the bedroom.
     rows.append({"insert into tbl_health_sensor(health_sensor_id,health_sensor_remark,subnet_id,device_id,room_id) "
                  "values(0,'Bedroom Air',?,45,?)",
@@ -145,7 +149,7 @@ QList<Statement> houseRows()
     // Security module 1/70, area 1, and four of its wired inputs.
     rows.append({"insert into tbl_security(subnet_id,device_id,area_no,unlock_pwd,security_pwd,room_id) "
                  "values(1,70,1,?,?,?)",
-                 {QString(kSecurityPassword), QString(kSecurityPassword), kLivingRoom}});
+                 {QString(kUnlockPassword), QString(kSecurityPassword), kLivingRoom}});
     const struct
     {
         int id, channel, room;
@@ -159,6 +163,38 @@ QList<Statement> houseRows()
         rows.append({"insert into tbl_sensor(sensor_id,sensor_type,sensor_remark,icon_name,subnet_id,device_id,"
                      "channel,condition,room_id) values(?,1,?,?,1,70,?,0,?)",
                      {z.id, QString(z.name), QString(z.icon), z.channel, z.room}});
+    }
+
+    // Where each marker sits on its room's picture (top-left corner of its 80 x 80 box), spread
+    // over the part of the picture that every screen size shows.
+    const struct
+    {
+        const char* table;
+        const char* key;
+        int id, room, x, y;
+    } markers[] = {
+        {"tbl_3d_view_light", "light_id", 0, kLivingRoom, 460, 40},
+        {"tbl_3d_view_light", "light_id", 1, kLivingRoom, 150, 190},
+        {"tbl_3d_view_light", "light_id", 2, kLivingRoom, 640, 110},
+        {"tbl_3d_air_conditioner", "air_conditioner_no", 0, kLivingRoom, 820, 170},
+        {"tbl_3d_air_conditioner", "air_conditioner_no", 2, kLivingRoom, 520, 330},
+        {"tbl_3d_view_sensor", "sensor_id", 0, kLivingRoom, 230, 60},
+        {"tbl_3d_view_sensor", "sensor_id", 1, kLivingRoom, 330, 260},
+        {"tbl_3d_view_light", "light_id", 4, kKitchen, 400, 90},
+        {"tbl_3d_view_light", "light_id", 5, kKitchen, 650, 220},
+        {"tbl_3d_view_sensor", "sensor_id", 2, kKitchen, 820, 120},
+        {"tbl_3d_view_light", "light_id", 6, kBedroom, 250, 220},
+        {"tbl_3d_view_light", "light_id", 7, kBedroom, 520, 250},
+        {"tbl_3d_view_light", "light_id", 8, kBedroom, 120, 90},
+        {"tbl_3d_air_conditioner", "air_conditioner_no", 0, kBedroom, 700, 90},
+        {"tbl_3d_air_conditioner", "air_conditioner_no", 2, kBedroom, 420, 370},
+        {"tbl_3d_view_sensor", "sensor_id", 3, kBedroom, 860, 200},
+        {"tbl_3d_view_light", "light_id", 3, kGarden, 450, 300},
+    };
+    for (const auto& m : markers) {
+        // Table and column names are fixed texts of the list above.
+        rows.append({QString("insert into %1(%2,xp1,yp1,room_id) values(?,?,?,?)").arg(m.table, m.key),
+                     {m.id, m.x, m.y, m.room}});
     }
 
     // Moods of the living room: the lights and the air conditioner as stored states.
@@ -276,7 +312,7 @@ bool DemoProject::write(QString* error)
         if (!transaction.commit())
             return fail("The demonstration house could not be written.");
     }
-    if (!setProjectNode(kName, "electricity_price", "0.25") || !setCurrentProject(kName))
+    if (!setProjectNode(kName, "electricity_price", kElectricityPrice) || !setCurrentProject(kName))
         return fail("The demonstration house could not be made the current project.");
     return true;
 }

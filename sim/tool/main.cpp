@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QTextStream>
+
+#include <unistd.h>
 
 #include <functional>
 
@@ -19,7 +22,9 @@
 #include "sim/SimGateway.h"
 #include "sim/ProjectServerStandIn.h"
 #include "sim/RelaySimulator.h"
+#include "sim/SimClock.h"
 #include "sim/SimDefaultDevices.h"
+#include "sim/SimPanelMessages.h"
 #include "sim/demo/DemoProject.h"
 #include "store/StoreGlobals.h"
 #include "sim/SimBmsModule.h"
@@ -215,7 +220,7 @@ int main(int argc, char* argv[])
                  device = &b.addDevice(quint8(s), quint8(d));
                  device->setLight(SimLight::Channels, n);
              }
-             SimEnergyChannels::attach(*device, n).fillSample(QDate::currentDate());
+             SimEnergyChannels::attach(*device, n).fillSample(SimClock::now().date());
              return true;
          }},
         {{"gateway", "The gateway's own bus address SUB:DEV, answering its server settings.", "device"}, 1,
@@ -244,11 +249,39 @@ int main(int argc, char* argv[])
                                  "The folder of the rur program for --demo (default: ../shell beside rur-sim, "
                                  "as in the build folder).",
                                  "folder");
+    QCommandLineOption clock("clock",
+                             "Fix the simulated devices' clocks at this local time, \"yyyy-MM-dd hh:mm:ss\" "
+                             "(default: the computer's clock).",
+                             "time");
+    QCommandLineOption panelMessages(
+        "panel-messages",
+        "Let the demonstration house's hall panel 1/80 raise its messages in turn every SECONDS seconds: the "
+        "\"Fire\" alarm, then \"Room service\" on, then off (RUR records a service message once its switch "
+        "has stayed put for 20 s, so give 20 or more). Pressing Enter sends the next one at once.",
+        "seconds");
     parser.addOptions({gatewayPort, relayPort, routerPort, weatherRelay, password, mac, verbose, projectServer,
-                       noProjectServer, bare, demo, rurFolder});
+                       noProjectServer, bare, demo, rurFolder, clock, panelMessages});
     for (const DeviceOption& device : devices)
         parser.addOption(device.option);
     parser.process(app);
+
+    if (parser.isSet(clock)) {
+        const QDateTime fixed = QDateTime::fromString(parser.value(clock), "yyyy-MM-dd hh:mm:ss");
+        if (!fixed.isValid()) {
+            out() << "bad --clock " << parser.value(clock) << " (yyyy-MM-dd hh:mm:ss)\n";
+            return 2;
+        }
+        SimClock::setFixed(fixed);
+    }
+    int messageSeconds = 0;
+    if (parser.isSet(panelMessages)) {
+        bool ok = false;
+        messageSeconds = parser.value(panelMessages).toInt(&ok);
+        if (!ok || messageSeconds < 1 || messageSeconds > 86400) {
+            out() << "bad --panel-messages " << parser.value(panelMessages) << " (seconds, 1 to 86400)\n";
+            return 2;
+        }
+    }
 
     if (parser.isSet(demo)) {
         const QString folder = parser.isSet(rurFolder) ? parser.value(rurFolder)
@@ -321,6 +354,32 @@ int main(int argc, char* argv[])
             return 1;
         }
         out() << "projects http 127.0.0.1:" << projects.port() << "\n";
+    }
+    SimPanelMessages messages(bus, 1, 80, SimPanelMessages::demoSteps());
+    QSocketNotifier keys(STDIN_FILENO, QSocketNotifier::Read);
+    keys.setEnabled(false);
+    if (messageSeconds > 0) {
+        QObject::connect(&messages, &SimPanelMessages::sent, [](quint8 switchNo, quint8 state, int reached) {
+            out() << "panel    1/80 switch " << switchNo << (state ? " on" : " off") << " sent to " << reached
+                  << (reached == 1 ? " program\n" : " programs\n");
+            out().flush();
+        });
+        messages.setInterval(messageSeconds);
+        QObject::connect(&keys, &QSocketNotifier::activated, [&messages, &keys] {
+            char buffer[256];
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) {
+                keys.setEnabled(false); // end of input: the timer goes on alone
+                return;
+            }
+            for (ssize_t i = 0; i < n; ++i) {
+                if (buffer[i] == '\n')
+                    messages.sendNext();
+            }
+        });
+        keys.setEnabled(true);
+        out() << "panel    1/80 raises a message every " << messageSeconds
+              << " s (once RUR has spoken to the gateway); Enter sends the next one now\n";
     }
     out() << "Start RUR beside it with: rur --simulator\n";
     out().flush();

@@ -10,7 +10,10 @@
 #include "shell/MainWindow.h"
 #include "sim/BusSimulator.h"
 #include "sim/RelaySimulator.h"
+#include "sim/SimClock.h"
 #include "sim/SimDefaultDevices.h"
+#include "sim/SimPanelMessages.h"
+#include "sim/SimWaterManager.h"
 #include "sim/SimFrame.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
@@ -19,6 +22,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -56,6 +60,8 @@ private slots:
     void everyStyleReachesTheSimulator_data();
     void everyStyleReachesTheSimulator();
     void defaultDevicesAnswer();
+    void simulatedClocksFollowTheComputer();
+    void panelRaisesItsMessages();
     void simulatorProgram();
 
 private:
@@ -134,6 +140,75 @@ void TestNetworkSimulator::defaultDevicesAnswer()
     const QList<QByteArray> ac =
         bus.answer(SimFrame::command(host, 1, 254, Frame::kSystemType, Opcode::readAcStatus, 1, 20, QByteArray()));
     QCOMPARE(ac.size(), 1);
+}
+
+void TestNetworkSimulator::simulatedClocksFollowTheComputer()
+{
+    BusSimulator bus;
+    addDefaultDevices(bus);
+    SimWaterManager extra(bus, 2, 60);
+    const QByteArray host = SimFrame::hostBytes(bus.address());
+    // The date in a clock reply of device subnet/device.
+    auto dateOf = [&](int subnet, int device) {
+        const QList<QByteArray> replies = bus.answer(
+            SimFrame::command(host, 1, 254, Frame::kSystemType, Opcode::readDeviceTime, quint8(subnet), quint8(device), {}));
+        if (replies.size() != 1)
+            return QDate();
+        const QByteArray c = SimFrame::parse(replies.first()).content;
+        return c.size() >= 4 ? QDate(2000 + quint8(c[1]), quint8(c[2]), quint8(c[3])) : QDate();
+    };
+    const struct {
+        int subnet, device;
+        const char* what;
+    } clocks[] = {{1, 63, "water meter"}, {2, 63, "second water meter"}, {1, 35, "energy meter"}};
+    for (const auto& c : clocks) {
+        const QDate before = QDate::currentDate();
+        const QDate date = dateOf(c.subnet, c.device);
+        QVERIFY2(date == before || date == QDate::currentDate(), c.what);
+    }
+    // The water meter's months end in the clock's month.
+    const QDate today = QDate::currentDate();
+    const SimWaterMeter::State& state = extra.meter.state();
+    QCOMPARE(state.current.year, today.year());
+    QCOMPARE(state.current.month, today.month());
+    QCOMPARE(state.readings.last().month, state.current.month);
+
+    // A fixed moment, as rur-sim --clock gives it, holds for every clock.
+    SimClock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(12, 0)));
+    for (const auto& c : clocks)
+        QCOMPARE(dateOf(c.subnet, c.device), QDate(2024, 6, 15));
+    SimClock::setFixed(QDateTime());
+}
+
+void TestNetworkSimulator::panelRaisesItsMessages()
+{
+    BusSimulator bus;
+    QVERIFY(bus.start(0));
+    SimPanelMessages panel(bus, 1, 80, SimPanelMessages::demoSteps());
+    // Nobody has spoken to the gateway yet: nobody to tell.
+    QCOMPARE(panel.sendNext(), 0);
+
+    QUdpSocket rur;
+    QVERIFY(rur.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const unsigned char channel = 1;
+    rur.writeDatagram(SimFrame::command(SimFrame::hostBytes(bus.address()), 1, 254, Frame::kSystemType,
+                                        Opcode::readChannelStatus, 1, 10, QByteArray(1, char(channel))),
+                      bus.address(), bus.port());
+    // No device answers it here: the frame only makes the gateway know this program.
+    QVERIFY(bus.waitForFrames(1));
+
+    // The demo panel's steps in turn, then from the start again (the first step was used above).
+    const QList<QPair<int, int>> expected = {{11, 1}, {11, 0}, {10, 1}, {11, 1}};
+    for (const auto& step : expected) {
+        QCOMPARE(panel.sendNext(), 1);
+        QTRY_VERIFY(rur.hasPendingDatagrams());
+        const SimFrame f = SimFrame::parse(rur.receiveDatagram().data());
+        QVERIFY(f.crcOk);
+        QCOMPARE(int(f.opcode), int(Opcode::setUniversalSwitch));
+        QCOMPARE(int(f.subnet), 1);
+        QCOMPARE(int(f.device), 80);
+        QCOMPARE(f.content, QByteArray().append(char(step.first)).append(char(step.second)));
+    }
 }
 
 void TestNetworkSimulator::simulatorProgram()

@@ -61,5 +61,5 @@ TestWaterManagers addTestWaterManagers(TestProject& project)
     insertRow(garden);
     waterManager rain = tankOnly("Rain Tank");
     insertRow(rain);
-    return TestWaterManagers{garden, rain, SimWaterManager(project.bus(), quint8(s), quint8(d))};
+    return TestWaterManagers{garden, rain, SimWaterManager(project.bus(), quint8(s), quint8(d), QDate(2024, 6, 15))};
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+// A wall panel that raises its messages on the bus: each step sets one universal switch
+// (number and state), sent from the panel's address to every program the gateway has heard
+// from. Steps run in turn, starting again after the last, on a timer or one at a time.
+
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+
+class BusSimulator;
+
+class SimPanelMessages : public QObject
+{
+    Q_OBJECT
+public:
+    struct Step {
+        quint8 switchNo = 0;
+        quint8 state = 0;
+    };
+
+    SimPanelMessages(BusSimulator& bus, quint8 subnet, quint8 device, const QVector<Step>& steps,
+                     QObject* parent = nullptr);
+
+    // The demonstration house's hall panel 1/80: the "Fire" alarm (switch 10), then
+    // "Room service" (switch 11) switched on and, a step later, off.
+    static QVector<Step> demoSteps();
+
+    // Sends the next step every `seconds` seconds (0 stops).
+    void setInterval(int seconds);
+    // The frame of a step, as the panel sends it.
+    QByteArray frame(const Step& step) const;
+
+public slots:
+    // Sends the next step now; returns how many programs it reached.
+    int sendNext();
+
+signals:
+    void sent(quint8 switchNo, quint8 state, int reached);
+
+private:
+    BusSimulator& m_bus;
+    quint8 m_subnet;
+    quint8 m_device;
+    QVector<Step> m_steps;
+    int m_next = 0;
+    QTimer m_timer;
+};

@@ -1,0 +1,164 @@
+// The demonstration house as a newcomer meets it: area passwords that do not raise a silent
+// panic on every mode change, markers spread over each room picture, and an energy meter
+// whose bill, cost chart and consumption price agree.
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QRect>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "items/DeviceRecords.h"
+#include "items/EnergyMeterBasicItem.h"
+#include "items/EnergyMeterItem.h"
+#include "link/BroadcastSocket.h"
+#include "link/SimulatorPorts.h"
+#include "sim/BusSimulator.h"
+#include "sim/SimClock.h"
+#include "sim/SimDefaultDevices.h"
+#include "sim/demo/DemoProject.h"
+#include "store/CppSQLite3DB.h"
+#include "store/ProjectList.h"
+#include "store/SettingsStore.h"
+#include "store/StoreGlobals.h"
+
+class TestDemoHouse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void areaPasswordsDiffer();
+    void markersSpreadOverEachPicture();
+    void meterBillChartAndPriceAgree();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestDemoHouse::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QDir(m_dir.path()).mkpath("settings");
+    QDir(m_dir.path()).mkpath("app");
+    setSettingsHome(m_dir.path() + "/settings");
+    setApplicationFolder(m_dir.path() + "/app");
+    initConfig();
+    QString error;
+    QVERIFY2(DemoProject::write(&error), qPrintable(error));
+}
+
+void TestDemoHouse::cleanupTestCase()
+{
+    gl_socket.closeSocket();
+    gl_sqlite3db.close();
+    SimClock::setFixed(QDateTime());
+}
+
+void TestDemoHouse::areaPasswordsDiffer()
+{
+    QSqlQuery q = gl_sqlite3db.execQuery("select unlock_pwd,security_pwd from tbl_security", {});
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        QCOMPARE(q.value(0).toString(), QString(DemoProject::kUnlockPassword));
+        QCOMPARE(q.value(1).toString(), QString(DemoProject::kSecurityPassword));
+    }
+    QVERIFY(rows > 0);
+    // The security password doubles as the silent panic: typing the unlock one must not send it.
+    QVERIFY(QString(DemoProject::kUnlockPassword) != QString(DemoProject::kSecurityPassword));
+}
+
+void TestDemoHouse::markersSpreadOverEachPicture()
+{
+    // Every device that the room picture shows, with its stored marker box.
+    const struct
+    {
+        const char* devices;
+        const char* positions;
+        const char* key;
+    } kinds[] = {
+        {"select distinct light_id,room_id from tbl_light", "tbl_3d_view_light", "light_id"},
+        {"select air_conditioner_no,room_id from tbl_air_conditioner", "tbl_3d_air_conditioner", "air_conditioner_no"},
+        {"select sensor_id,room_id from tbl_sensor", "tbl_3d_view_sensor", "sensor_id"},
+    };
+    QMap<int, QList<QRect>> boxes;
+    for (const auto& kind : kinds) {
+        QSqlQuery devices = gl_sqlite3db.execQuery(kind.devices, {});
+        QList<QPair<int, int>> ids;
+        while (devices.next())
+            ids << qMakePair(devices.value(0).toInt(), devices.value(1).toInt());
+        devices.finish();
+        for (const auto& id : ids) {
+            QSqlQuery at = gl_sqlite3db.execQuery(
+                QString("select xp1,yp1 from %1 where %2=? and room_id=?").arg(kind.positions, kind.key),
+                {id.first, id.second});
+            QVERIFY2(at.next(), qPrintable(QString("%1 %2 in room %3").arg(kind.key).arg(id.first).arg(id.second)));
+            boxes[id.second] << QRect(at.value(0).toInt(), at.value(1).toInt(), 80, 80);
+        }
+    }
+    QCOMPARE(boxes.size(), 4);
+    // The picture area of the smallest supported screen (1024 x 600) still holds every box.
+    const QRect smallest(0, 0, 960, 460);
+    for (auto room = boxes.cbegin(); room != boxes.cend(); ++room) {
+        const QList<QRect>& list = room.value();
+        for (int i = 0; i < list.size(); ++i) {
+            QVERIFY2(smallest.contains(list[i]), qPrintable(QString("room %1").arg(room.key())));
+            for (int j = i + 1; j < list.size(); ++j)
+                QVERIFY2(!list[i].intersects(list[j]), qPrintable(QString("room %1").arg(room.key())));
+        }
+    }
+}
+
+void TestDemoHouse::meterBillChartAndPriceAgree()
+{
+    SimClock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
+    BusSimulator bus;
+    addDefaultDevices(bus);
+    QVERIFY(bus.start(0));
+    SimulatorPorts ports;
+    ports.gateway = bus.port();
+    useSimulator(gl_socket, ports);
+    gl_net_style = 0;
+    QVERIFY(gl_socket.createSocket());
+
+    energyMeter record;
+    QVERIFY(readRoomEnergyMeter(DemoProject::kLivingRoom, record));
+    EnergyMeterItem item(record, QColor(38, 52, 64));
+    item.resize(1200, 320);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY_WITH_TIMEOUT(item.readingPanel()->hasBill(), 20000);
+
+    // The price per kWh of the consumption pages.
+    QString price;
+    QVERIFY(getProjectNode(DemoProject::kName, "electricity_price", price));
+    const double perKwh = price.toDouble();
+    QVERIFY(perKwh > 0);
+    // A household's month (300-410 kWh) lies in the first tier, which has that same price.
+    QCOMPARE(double(item.getEnergyMeter().ladder[0]), perKwh);
+    QVERIFY(item.getEnergyMeter().degree[0] > 410);
+
+    // The bill: the simulated meter's 575 W at that price.
+    QCOMPARE(item.readingPanel()->billText(), QString::asprintf("%.3f", 0.575 * perKwh) + "USD/H");
+
+    // The chart: this month's 300 kWh up to eleven months back at 410 kWh, each at that price
+    // plus the same amount as the month's fixed charge (bars are rounded to a tenth).
+    auto* series = qobject_cast<QtCharts::QBarSeries*>(item.costChart()->chart()->series().first());
+    QVERIFY(series);
+    QtCharts::QBarSet* set = series->barSets().first();
+    QCOMPARE(set->count(), 12);
+    for (int bar = 0; bar < 12; ++bar) {
+        const int back = 11 - bar;
+        const double expected = (300.0 + 10.0 * back) * perKwh + perKwh;
+        QVERIFY2(qAbs(set->at(bar) - expected) <= 0.051,
+                 qPrintable(QString("bar %1: %2, expected %3").arg(bar).arg(set->at(bar)).arg(expected)));
+    }
+}
+
+QTEST_MAIN(TestDemoHouse)
+#include "tst_demo_house.moc"
