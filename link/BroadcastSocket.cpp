@@ -49,6 +49,10 @@ BroadcastSocket::BroadcastSocket(QObject* parent) : QObject(parent)
     std::memset(m_sendBuff, 0, sizeof(m_sendBuff));
     m_safetyTimer = new QTimer(this);
     connect(m_safetyTimer, &QTimer::timeout, this, &BroadcastSocket::slotsSafetyCheck);
+    m_streamWaitTimer = new QTimer(this);
+    m_streamWaitTimer->setSingleShot(true);
+    m_streamWaitTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_streamWaitTimer, &QTimer::timeout, this, &BroadcastSocket::readStream);
     setBusIdentity(this);
 }
 
@@ -230,6 +234,7 @@ bool BroadcastSocket::createSocket()
     m_connected = false;
     closeSocket();
     m_stream.clear();
+    m_streamWaitTimer->stop();
     m_style = gl_net_style;
 
     // With a fixed peer nothing is resolved: no earlier server or router stands for it.
@@ -389,9 +394,12 @@ void BroadcastSocket::readStream()
     if (!socket)
         return;
     const QByteArray bytes = socket->readAll();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() && m_stream.remainingWait() != 0) {
+        armStreamWait();
         return;
+    }
     const QList<QByteArray> frames = m_stream.feed(bytes);
+    armStreamWait();
     for (const QByteArray& frame : frames) {
         if (socket != m_tcp)
             return; // the link was reopened by a listener
@@ -399,6 +407,17 @@ void BroadcastSocket::readStream()
         emitFrame(frame.constData(), frame.size());
         m_lastSender.clear();
     }
+}
+
+// A partial frame at the head of the stream is given up when its wait runs out, even
+// when no more bytes come.
+void BroadcastSocket::armStreamWait()
+{
+    const qint64 left = m_stream.remainingWait();
+    if (left < 0)
+        m_streamWaitTimer->stop();
+    else
+        m_streamWaitTimer->start(int(qMin<qint64>(left, 60000)));
 }
 
 void BroadcastSocket::readDatagrams()

@@ -100,8 +100,10 @@ public:
     // (empty: none),
     void setFixedPeer(const QString& address) { m_fixedPeer = address; }
     QString fixedPeer() const { return m_fixedPeer; }
-    // wait for the relay connection (3000 ms).
+    // wait for the relay connection (3000 ms),
     void setConnectTimeout(int ms) { m_connectTimeout = ms; }
+    // how long a relay-stream frame that is not whole holds back the bytes behind it (500 ms).
+    void setStreamWait(int ms) { m_stream.setPartialWait(ms); }
 
 signals:
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
@@ -137,6 +139,7 @@ private:
     bool bindUdp();
     void readDatagrams();
     void readStream();
+    void armStreamWait();
     void emitFrame(const char* data, int n);
     void writeUdp(const unsigned char* data, long long n, const QHostAddress& address, quint16 port);
     void writeTcp(const unsigned char* data, long long n);
@@ -151,6 +154,7 @@ private:
     QUdpSocket* m_peerUdp = nullptr;
     QList<QHostAddress> m_peers; // addresses sent to through m_peerUdp
     QTimer* m_safetyTimer = nullptr;
+    QTimer* m_streamWaitTimer = nullptr; // ends the wait of a partial relay-stream frame
     QString m_serverIp;
     QString m_routerIp;
     bool m_connected = false;

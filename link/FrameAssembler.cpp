@@ -2,6 +2,8 @@
 
 #include "link/Frames.h"
 
+#include <QElapsedTimer>
+
 namespace
 {
 
@@ -72,6 +74,31 @@ static int nextWholeFrame(const unsigned char* data, int pos, int total)
     return -1;
 }
 
+FrameAssembler::FrameAssembler()
+{
+    m_clock = [] {
+        static const QElapsedTimer monotonic = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return monotonic.elapsed();
+    };
+}
+
+void FrameAssembler::clear()
+{
+    m_pending.clear();
+    m_waitingSince = -1;
+}
+
+qint64 FrameAssembler::remainingWait() const
+{
+    if (m_waitingSince < 0 || m_pending.isEmpty())
+        return -1;
+    return qMax<qint64>(0, m_waitingSince + m_partialWait - m_clock());
+}
+
 QList<QByteArray> FrameAssembler::feed(const QByteArray& bytes)
 {
     QList<QByteArray> frames;
@@ -79,24 +106,38 @@ QList<QByteArray> FrameAssembler::feed(const QByteArray& bytes)
     int pos = 0;
     const int total = m_pending.size();
     const auto* data = reinterpret_cast<const unsigned char*>(m_pending.constData());
+    const qint64 now = m_clock();
     while (pos < total) {
         const int size = frameSize(data + pos, total - pos);
         if (size > 0) {
             frames.append(m_pending.mid(pos, size));
             pos += size;
+            m_waitingSince = -1;
         } else if (size == 0) {
             // A frame that is not whole yet holds back nothing that is: a whole frame
             // behind its start means the start was not a frame. A relay frame is left to
-            // finish, as it carries a whole command frame inside.
+            // finish, as it carries a whole command frame inside, but only for the fixed
+            // wait: a header that asks for bytes that never come must not stall the stream.
             const bool relay = total - pos >= 2 && data[pos] == 0xCC && data[pos + 1] == 0xCC;
             const int next = relay ? -1 : nextWholeFrame(data, pos, total);
-            if (next < 0)
+            if (next >= 0) {
+                pos = next;
+                m_waitingSince = -1;
+                continue;
+            }
+            if (m_waitingSince < 0)
+                m_waitingSince = now;
+            if (now - m_waitingSince < m_partialWait)
                 break;
-            pos = next;
+            ++pos; // waited long enough: no frame starts here
+            m_waitingSince = -1;
         } else {
             ++pos; // resynchronise on the next byte
+            m_waitingSince = -1;
         }
     }
     m_pending.remove(0, pos);
+    if (m_pending.isEmpty())
+        m_waitingSince = -1;
     return frames;
 }

@@ -37,9 +37,20 @@ int g_exchangeInterval = 2000;
 
 constexpr quint8 kOk = 0xF8;
 
+// Item data of a listed relay server that has no address: its alias.
+constexpr int kNoAddressRole = Qt::UserRole + 1;
+
 const char* const kJoinText =
     "Enable device join,you need to press the PRG button on the module for 7 seconds to allow the new "
     "network setting to be saved by the software!";
+
+// True when the input's validator takes the whole text as it stands.
+bool acceptsInput(QLineEdit* edit, QString text)
+{
+    const QValidator* validator = edit->validator();
+    int position = 0;
+    return !validator || validator->validate(text, position) == QValidator::Acceptable;
+}
 
 QtMaterialLabel* titleLabel(const QString& text)
 {
@@ -103,6 +114,8 @@ PageSettingNetwork::PageSettingNetwork(QString id, QString name, QWidget* parent
     comboBoxDomain = new QtMaterialComboBox;
     comboBoxDomain->setEditable(true);
     comboBoxDomain->lineEdit()->setMaxLength(48);
+    comboBoxDomain->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[\\x20-\\x7E]{0,48}"), this));
     comboBoxDomain->setEnabled(false);
     comboBoxDomain->setVisible(false);
 
@@ -167,6 +180,8 @@ PageSettingNetwork::PageSettingNetwork(QString id, QString name, QWidget* parent
             &PageSettingNetwork::comboBoxChange);
     connect(comboBoxMac, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &PageSettingNetwork::comboBoxChange);
+    connect(comboBoxServerIp, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &PageSettingNetwork::serverChosen);
     connect(lineEditSubnetId, &QLineEdit::textChanged, this, &PageSettingNetwork::textChanged);
     connect(lineEditDeviceId, &QLineEdit::textChanged, this, &PageSettingNetwork::textChanged);
     for (QtMaterialRadioButton* radio : {radioButtonDisable, radioButtonServerIp, radioButtonDomain})
@@ -203,6 +218,7 @@ void PageSettingNetwork::stopRefresh()
     tries = 0;
     serverInfoAnswered = false;
     exchangeDone = false;
+    step = Step::None;
     getTimer->stop();
     setTimer->stop();
 }
@@ -214,6 +230,7 @@ void PageSettingNetwork::slotsPageEnter()
     initializing = true;
     joinArmed = false;
     gatewayPort = 0;
+    portKnown = false;
     stopRefresh();
 
     comboBoxProject->clear();
@@ -258,12 +275,23 @@ void PageSettingNetwork::getNetworkSetting()
     comboBoxMac->setCurrentIndex(-1);
     list.clear();
     comboBoxServerIp->clear();
-    getTextsFromDb("select alias from tbl_server_ip", "alias", list);
-    comboBoxServerIp->addItems(list);
+    // A server whose address the installer has not set is listed, marked as such.
+    QSqlQuery servers = gl_sqlite3db.execQuery("select alias,ip from tbl_server_ip");
+    while (servers.next()) {
+        const QString alias = servers.value(0).toString();
+        if (!servers.value(1).toString().trimmed().isEmpty()) {
+            comboBoxServerIp->addItem(alias);
+            continue;
+        }
+        comboBoxServerIp->addItem(tr("%1 (no address)").arg(alias));
+        comboBoxServerIp->setItemData(comboBoxServerIp->count() - 1, alias, kNoAddressRole);
+    }
+    servers.finish();
     comboBoxServerIp->setCurrentIndex(-1);
     list.clear();
     comboBoxDomain->clear();
-    getTextsFromDb("select domain from tbl_domain", "domain", list);
+    // Domains the installer has not set are blank: not listed.
+    getTextsFromDb("select domain from tbl_domain where trim(domain)<>''", "domain", list);
     comboBoxDomain->addItems(list);
     comboBoxDomain->setCurrentIndex(-1);
 
@@ -381,8 +409,19 @@ bool PageSettingNetwork::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && !unlocked
         && lockableInputs().contains(qobject_cast<QWidget*>(watched))) {
-        UnlockDlg dialog(this);
-        if (dialog.exec() == QDialog::Accepted)
+        // One unlock dialog at a time: another press gives the open one the keyboard again.
+        if (unlockDialog) {
+            unlockDialog->raise();
+            unlockDialog->activateWindow();
+            unlockDialog->passwordEdit()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        // A window of its own: modal, and Return confirms.
+        UnlockDlg dialog(nullptr);
+        unlockDialog = &dialog;
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        unlockDialog = nullptr;
+        if (accepted)
             setLocked(false);
     }
     return MyDialog::eventFilter(watched, event);
@@ -401,8 +440,25 @@ bool PageSettingNetwork::isValidIpMacAddress(QString text)
 
 int PageSettingNetwork::inputValue(QtMaterialLineEdit* edit) const { return edit->text().toInt(nullptr, 10); }
 
+QString PageSettingNetwork::serverWithoutAddress(const QString& text) const
+{
+    const int index = comboBoxServerIp->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return index < 0 ? QString() : comboBoxServerIp->itemData(index, kNoAddressRole).toString();
+}
+
+void PageSettingNetwork::serverChosen(int index)
+{
+    if (index < 0 || initializing)
+        return;
+    const QString alias = comboBoxServerIp->itemData(index, kNoAddressRole).toString();
+    if (!alias.isEmpty())
+        emit gl_socket.signalsInformation(tr("The server %1 has no address!").arg(alias));
+}
+
 QString PageSettingNetwork::serverAddressOf(QString text) const
 {
+    if (!serverWithoutAddress(text).isEmpty())
+        return QString();
     QString ip;
     if (getTextFromDb("select ip from tbl_server_ip where alias=?", {text}, "ip", ip))
         return ip;
@@ -446,7 +502,15 @@ void PageSettingNetwork::pushButtonSave_clicked()
 {
     OVUMessageBox box(tr("This save will also synchronize the modification of information in the device"), 500,
                       160, ovuMessageBoxCancelOk);
+    // A chosen relay server without an address is neither sent nor stored.
+    const QString unaddressed =
+        radioButtonServerIp->isChecked() ? serverWithoutAddress(comboBoxServerIp->currentText()) : QString();
+    const QString noAddress = tr("The server %1 has no address!").arg(unaddressed);
     if (box.exec() != QDialog::Accepted) {
+        if (!unaddressed.isEmpty()) {
+            emit gl_socket.signalsInformation(noAddress);
+            return;
+        }
         if (!save_config()) {
             emit gl_socket.signalsInformation(tr("Failed to save the network settings!"));
             return;
@@ -463,6 +527,10 @@ void PageSettingNetwork::pushButtonSave_clicked()
         emit gl_socket.signalsInformation(tr("Please input server ip address!"));
         return;
     }
+    if (!unaddressed.isEmpty()) {
+        emit gl_socket.signalsInformation(noAddress);
+        return;
+    }
     if (radioButtonDomain->isChecked() && comboBoxDomain->currentText().isEmpty()) {
         emit gl_socket.signalsInformation(tr("Please input domain name!"));
         return;
@@ -474,8 +542,41 @@ void PageSettingNetwork::pushButtonSave_clicked()
     }
     stopRefresh();
     progressIndicator->startAnimation();
+    beginExchange();
+    // The gateway's relay port is sent back as it is: read it first when it is not known.
+    step = portKnown ? Step::WriteInfo : Step::ReadPort;
     slotsSetNetwork();
     setTimer->start(g_exchangeInterval);
+}
+
+void PageSettingNetwork::beginExchange()
+{
+    exchangeSubnet = quint8(inputValue(lineEditSubnetId));
+    exchangeDevice = quint8(inputValue(lineEditDeviceId));
+}
+
+void PageSettingNetwork::sendStep()
+{
+    switch (step) {
+    case Step::ReadInfo:
+    case Step::ReadPort:
+        fn_network_getServerInfo(exchangeSubnet, exchangeDevice);
+        break;
+    case Step::ReadDomain:
+        fn_network_getServerDomain(exchangeSubnet, exchangeDevice);
+        break;
+    case Step::WriteInfo: {
+        const int mode = radioButtonServerIp->isChecked() ? 1 : (radioButtonDomain->isChecked() ? 2 : 0);
+        fn_network_setServerInfo(exchangeSubnet, exchangeDevice, serverAddressOf(comboBoxServerIp->currentText()),
+                                 lineEditPassword->text(), gatewayPort, quint8(mode));
+        break;
+    }
+    case Step::WriteDomain:
+        fn_network_setServerDomain(exchangeSubnet, exchangeDevice, comboBoxDomain->currentText());
+        break;
+    case Step::None:
+        break;
+    }
 }
 
 void PageSettingNetwork::labelSearch_pressed()
@@ -494,15 +595,11 @@ void PageSettingNetwork::slotsGetNetwork()
     if (tries > 2) {
         progressIndicator->stopAnimation();
         getTimer->stop();
+        step = Step::None;
         emit gl_socket.signalsInformation(tr("Get Server Information (Time Out)!"));
         return;
     }
-    const int subnet = inputValue(lineEditSubnetId);
-    const int device = inputValue(lineEditDeviceId);
-    if (!serverInfoAnswered)
-        fn_network_getServerInfo(subnet, device);
-    else
-        fn_network_getServerDomain(subnet, device);
+    sendStep();
     ++tries;
 }
 
@@ -516,18 +613,13 @@ void PageSettingNetwork::slotsSetNetwork()
     if (tries > 2) {
         progressIndicator->stopAnimation();
         setTimer->stop();
-        emit gl_socket.signalsInformation(tr("Save Server Information (Time Out)!"));
+        const bool reading = step == Step::ReadPort;
+        step = Step::None;
+        emit gl_socket.signalsInformation(reading ? tr("Get Server Information (Time Out)!")
+                                                  : tr("Save Server Information (Time Out)!"));
         return;
     }
-    const int subnet = inputValue(lineEditSubnetId);
-    const int device = inputValue(lineEditDeviceId);
-    if (!serverInfoAnswered) {
-        const int mode = radioButtonServerIp->isChecked() ? 1 : (radioButtonDomain->isChecked() ? 2 : 0);
-        fn_network_setServerInfo(subnet, device, serverAddressOf(comboBoxServerIp->currentText()),
-                                 lineEditPassword->text(), gatewayPort, quint8(mode));
-    } else {
-        fn_network_setServerDomain(subnet, device, comboBoxDomain->currentText());
-    }
+    sendStep();
     ++tries;
 }
 
@@ -545,7 +637,8 @@ void PageSettingNetwork::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     // Content bytes that arrived (the CRC's two bytes follow them).
     const int contentLength = int(qMax<qlonglong>(0, qMin<qlonglong>(buffer[16] - 11, n - 27)));
     if (opcode == Opcode::extendedCommandReply) {
-        if (buffer[17] != inputValue(lineEditSubnetId) || buffer[18] != inputValue(lineEditDeviceId))
+        // Only the awaited reply of a running exchange, from the gateway it talks to.
+        if (step == Step::None || buffer[17] != exchangeSubnet || buffer[18] != exchangeDevice)
             return;
         takeExtendedReply(buffer, contentLength);
     } else if (opcode == Opcode::deviceJoinAnnouncement) {
@@ -560,8 +653,28 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
     const quint8* content = buffer + 25;
     if (contentLength < 2)
         return;
+    quint8 expected = 0;
+    switch (step) {
+    case Step::ReadInfo:
+    case Step::ReadPort:
+        expected = 0x08;
+        break;
+    case Step::ReadDomain:
+        expected = 0xBC;
+        break;
+    case Step::WriteInfo:
+        expected = 0x09;
+        break;
+    case Step::WriteDomain:
+        expected = 0xBD;
+        break;
+    case Step::None:
+        return;
+    }
+    if (content[0] != expected)
+        return;
     switch (content[0]) {
-    case 0x08:
+    case 0x08: {
         if (content[1] != kOk) {
             stopRefresh();
             emit gl_socket.signalsInformation(tr("Failed To Get Server Information!"));
@@ -569,34 +682,47 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
         }
         if (contentLength < 13)
             return;
-        {
-            const QString address =
-                QString("%1.%2.%3.%4").arg(content[2]).arg(content[3]).arg(content[4]).arg(content[5]);
-            gatewayPort = quint16((content[6] << 8) | content[7]);
-            // The password ends at its first zero byte.
-            QString password;
-            for (int i = 8; i < 12 && content[i] != 0; ++i)
-                password.append(QChar(content[i]));
-            lineEditPassword->setText(password);
-            if (content[12] == 1)
-                radioButtonServerIp->setChecked(true);
-            else if (content[12] == 2)
-                radioButtonDomain->setChecked(true);
-            else
-                radioButtonDisable->setChecked(true);
-            QString alias;
-            if (getTextFromDb("select alias from tbl_server_ip where ip=?", {address}, "alias", alias))
-                comboBoxServerIp->setCurrentIndex(
-                    comboBoxServerIp->findText(alias, Qt::MatchExactly | Qt::MatchCaseSensitive));
-            else
-                selectOrAppend(comboBoxServerIp, address);
+        const quint16 port = quint16((content[6] << 8) | content[7]);
+        if (step == Step::ReadPort) {
+            // Before a write: only the port is taken, the inputs stay as typed.
+            gatewayPort = port;
+            portKnown = true;
+            tries = 0;
+            step = Step::WriteInfo;
+            sendStep();
+            return;
         }
+        const QString address =
+            QString("%1.%2.%3.%4").arg(content[2]).arg(content[3]).arg(content[4]).arg(content[5]);
+        // The password ends at its first zero byte.
+        QString password;
+        for (int i = 8; i < 12 && content[i] != 0; ++i)
+            password.append(QChar(content[i]));
+        // What the gateway reports passes the checks that typing it would.
+        if (!acceptsInput(comboBoxServerIp->lineEdit(), address) || !acceptsInput(lineEditPassword, password))
+            return;
+        gatewayPort = port;
+        portKnown = true;
+        lineEditPassword->setText(password);
+        if (content[12] == 1)
+            radioButtonServerIp->setChecked(true);
+        else if (content[12] == 2)
+            radioButtonDomain->setChecked(true);
+        else
+            radioButtonDisable->setChecked(true);
+        QString alias;
+        if (getTextFromDb("select alias from tbl_server_ip where ip=?", {address}, "alias", alias))
+            comboBoxServerIp->setCurrentIndex(
+                comboBoxServerIp->findText(alias, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        else
+            selectOrAppend(comboBoxServerIp, address);
         radioButtonServerStyle_clicked();
         serverInfoAnswered = true;
         tries = 0;
-        if (!exchangeDone)
-            fn_network_getServerDomain(inputValue(lineEditSubnetId), inputValue(lineEditDeviceId));
+        step = Step::ReadDomain;
+        sendStep();
         break;
+    }
     case 0x09:
         if (content[1] != kOk) {
             stopRefresh();
@@ -605,9 +731,8 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
         }
         serverInfoAnswered = true;
         tries = 0;
-        if (!exchangeDone)
-            fn_network_setServerDomain(inputValue(lineEditSubnetId), inputValue(lineEditDeviceId),
-                                       comboBoxDomain->currentText());
+        step = Step::WriteDomain;
+        sendStep();
         break;
     case 0xBC: {
         if (content[1] != 0x01 || contentLength < 50)
@@ -618,9 +743,18 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
             const int end = field.indexOf('\0');
             domain = QString::fromUtf8(end < 0 ? field : field.left(end));
         }
-        selectOrAppend(comboBoxDomain, domain);
+        if (!acceptsInput(comboBoxDomain->lineEdit(), domain))
+            return;
+        if (domain.isEmpty()) {
+            // No domain set in the gateway: nothing chosen, no blank entry.
+            comboBoxDomain->setCurrentIndex(-1);
+            comboBoxDomain->setEditText(QString());
+        } else {
+            selectOrAppend(comboBoxDomain, domain);
+        }
         exchangeDone = true;
         tries = 0;
+        step = Step::None;
         break;
     }
     case 0xBD:
@@ -629,6 +763,7 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
         if (content[2] == kOk) {
             exchangeDone = true;
             tries = 0;
+            step = Step::None;
             if (!save_config()) {
                 emit gl_socket.signalsInformation(tr("Failed to save the network settings!"));
                 return;
@@ -658,6 +793,8 @@ void PageSettingNetwork::takeJoin(const quint8* buffer)
     initializing = false;
     stopRefresh();
     progressIndicator->startAnimation();
+    beginExchange();
+    step = Step::ReadInfo;
     slotsGetNetwork();
     getTimer->start(g_exchangeInterval);
 }

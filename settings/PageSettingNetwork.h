@@ -6,6 +6,8 @@
 
 #include "shell/MyDialog.h"
 
+#include <QPointer>
+
 class QButtonGroup;
 class QEvent;
 class QTimer;
@@ -15,6 +17,7 @@ class QtMaterialFlatButton;
 class QtMaterialLabel;
 class QtMaterialLineEdit;
 class QtMaterialRadioButton;
+class UnlockDlg;
 
 class PageSettingNetwork : public MyDialog
 {
@@ -76,6 +79,14 @@ private:
     static void selectOrAppend(QtMaterialComboBox* combo, const QString& text);
     void takeJoin(const quint8* buffer);
     void takeExtendedReply(const quint8* buffer, int contentLength);
+    // The alias of the listed relay server named text when it has no address, else empty.
+    QString serverWithoutAddress(const QString& text) const;
+    void serverChosen(int index);
+    void beginExchange();
+    void sendStep();
+
+    // The reply the running exchange waits for; any other reply is not taken.
+    enum class Step { None, ReadInfo, ReadDomain, ReadPort, WriteInfo, WriteDomain };
 
     bool unlocked = false;
     bool joinArmed = false;
@@ -101,4 +112,9 @@ private:
     bool serverInfoAnswered = false;
     bool exchangeDone = false;
     quint8 tries = 0;
+    Step step = Step::None;
+    quint8 exchangeSubnet = 0; // the gateway the running exchange talks to
+    quint8 exchangeDevice = 0;
+    bool portKnown = false;    // gatewayPort was read from the gateway since page entry
+    QPointer<UnlockDlg> unlockDialog; // the unlock dialog that is open, if any
 };

@@ -24,8 +24,6 @@ UnlockDlg::UnlockDlg(QWidget* parent)
     pushButtonCancel->setAutoDefault(false);
     pushButtonOk->setDefault(true);
     pushButtonClose->setFocusPolicy(Qt::NoFocus);
-    setFocusProxy(lineEditPassword);
-    focusFieldOnShow = true;
     buttonRow->setSizeConstraint(QLayout::SetNoConstraint);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
 }
@@ -66,6 +64,9 @@ UnlockDlg::UnlockDlg(QWidget* parent, bool cancelFirst)
     layout->addWidget(lineEditPassword, 2, 0);
     layout->addLayout(buttonRow, 3, 0);
     layout->setRowStretch(4, 1);
+
+    // Typing goes to the password field as soon as the dialog opens.
+    setFocusProxy(lineEditPassword);
 }
 
 UnlockDlg::~UnlockDlg() = default;
@@ -122,8 +123,9 @@ void UnlockDlg::confirmPassword(const QString& text)
 void UnlockDlg::showEvent(QShowEvent* event)
 {
     MyDialog::showEvent(event);
-    if (focusFieldOnShow)
-        lineEditPassword->setFocus(Qt::OtherFocusReason);
+    if (isWindow())
+        activateWindow();
+    lineEditPassword->setFocus(Qt::OtherFocusReason);
 }
 
 void UnlockDlg::paintEvent(QPaintEvent* event)

@@ -55,7 +55,6 @@ private:
     QtMaterialFlatButton* pushButtonOk;
     QtMaterialFlatButton* pushButtonCancel;
     QHBoxLayout* buttonRow;
-    bool focusFieldOnShow = false;
 
     static QList<QString> answers;
 };

@@ -340,6 +340,49 @@ private slots:
         QCOMPARE(t.feed(a.mid(20)), QList<QByteArray>{a});
     }
 
+    // A frame that is not whole holds back the frames behind it for the fixed wait only,
+    // however many bytes its header still asks for.
+    void assemblerGivesUpAPartialFrameAfterItsWait_data()
+    {
+        QTest::addColumn<QByteArray>("stuck");
+        QTest::newRow("relay header asking for 256 bytes") << bytes({0xCC, 0xCC, 0x01, 0x00});
+        QTest::newRow("relay header cut after its marker") << bytes({0xCC, 0xCC, 0x00});
+        QTest::newRow("relay header asking for the most") << bytes({0xCC, 0xCC, 0x01, 0x24});
+    }
+    void assemblerGivesUpAPartialFrameAfterItsWait()
+    {
+        QFETCH(QByteArray, stuck);
+        qint64 now = 1000;
+        FrameAssembler s;
+        s.setClock([&now] { return now; });
+        s.setPartialWait(300);
+        // A relay login reply behind the header, and a trickle of 30-byte frames.
+        const QByteArray login = withCrc(bytes({0xCC, 0xCC, 0x00, 0x0D, 0x00, 0xA3, 0, 0, 0, 0, 0}), 0);
+        const QByteArray a = reply(1, 254, bytes({1, 2, 3}));
+        QCOMPARE(a.size(), 30);
+        QVERIFY(s.feed(stuck).isEmpty());
+        QCOMPARE(s.remainingWait(), qint64(300));
+        now += 100;
+        QVERIFY(s.feed(login).isEmpty());
+        QCOMPARE(s.remainingWait(), qint64(200)); // more bytes do not lengthen the wait
+        now += 100;
+        QVERIFY(s.feed(a).isEmpty());
+        now += 99;
+        QVERIFY(s.feed(QByteArray()).isEmpty());
+        QCOMPARE(s.remainingWait(), qint64(1));
+        now += 1;
+        QCOMPARE(s.remainingWait(), qint64(0));
+        QCOMPARE(s.feed(QByteArray()), (QList<QByteArray>{login, a}));
+        QCOMPARE(s.pendingSize(), 0);
+        QCOMPARE(s.remainingWait(), qint64(-1));
+        // The frames that follow come out as they arrive.
+        QCOMPARE(s.feed(a), QList<QByteArray>{a});
+        // A frame split across reads within the wait is still whole.
+        QVERIFY(s.feed(login.left(5)).isEmpty());
+        now += 299;
+        QCOMPARE(s.feed(login.mid(5)), QList<QByteArray>{login});
+    }
+
     void assemblerWaitsForAWholeRelayFrame()
     {
         // A relay frame carries a whole command frame: it is not cut at its inner frame.

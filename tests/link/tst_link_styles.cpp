@@ -490,6 +490,43 @@ private slots:
         QVERIFY(link.checkRecvBuff_0xAAAA(u(listener.frames[5]), listener.frames[5].size()));
     }
 
+    // A relay header whose frame never completes holds back the frames behind it only for
+    // the stream's fixed wait: a login reply, and a trickle of 30-byte replies.
+    void cloudStuckHeaderReleasesWhatFollows_data()
+    {
+        QTest::addColumn<int>("trickle");
+        QTest::newRow("login reply behind it") << 0;
+        QTest::newRow("trickle of replies behind it") << 4;
+    }
+    void cloudStuckHeaderReleasesWhatFollows()
+    {
+        QFETCH(int, trickle);
+        RelaySimulator relay;
+        startRelay(relay);
+        BroadcastSocket link;
+        link.setStreamWait(100);
+        openCloud(link, relay);
+        QVERIFY(relay.waitForClients(1));
+        Listener listener(link);
+        QList<QByteArray> sent;
+        if (trickle == 0)
+            sent << SimFrame::relay(Frame::kCloudLoginReply, bytes({0, 0, 0, 0, 0, 0, 0, 0}));
+        for (int i = 0; i < trickle; ++i)
+            sent << SimFrame::command(bytes({127, 0, 0, 1}), 1, 2, 0, Opcode::reply(Opcode::readChannelStatus), 1,
+                                      254, bytes({1, i, 50}));
+        relay.writeToClients(bytes({0xCC, 0xCC, 0x01, 0x00}));
+        for (const QByteArray& frame : sent) {
+            if (trickle)
+                QCOMPARE(frame.size(), 30);
+            relay.writeToClients(frame);
+        }
+        // Far fewer than the 256 bytes the header asks for ever arrive.
+        QTRY_COMPARE_WITH_TIMEOUT(listener.frames, sent, 5000);
+        // Later frames pass at once.
+        relay.writeToClients(sent.first());
+        QTRY_COMPARE(listener.frames.size(), sent.size() + 1);
+    }
+
     void cloudDropped()
     {
         RelaySimulator relay;

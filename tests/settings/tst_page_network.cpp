@@ -10,9 +10,12 @@
 #include <QtTest>
 
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialRadioButton.h"
+#include "security/SecurityUnlockDlg.h"
 #include "settings/PageSettingNetwork.h"
 #include "shell/OVUMessageBox.h"
 #include "shell/UnlockDlg.h"
@@ -33,6 +36,46 @@ QString networkText(const QString& column)
     getTextFromDb("select " + column + " from tbl_network", column, text);
     return text;
 }
+
+// The whole network row, as text.
+QString networkRow()
+{
+    QStringList values;
+    for (const char* column : {"subnet_id", "device_id", "ip_port_mac", "password", "server_ip", "domain_name",
+                               "server_type", "static_server_ip", "static_domain"})
+        values << networkText(column);
+    return values.join('|');
+}
+
+// A domain-read reply carrying text.
+QByteArray domainReply(const QByteArray& text)
+{
+    return QByteArray::fromHex("bc01") + text.leftJustified(48, '\0');
+}
+
+// A server-information read reply: address, port, password bytes, mode.
+QByteArray serverInfoReply(const QByteArray& address, quint16 port, const QByteArray& password, quint8 mode)
+{
+    QByteArray b = QByteArray::fromHex("08f8") + address;
+    b.append(char(port >> 8)).append(char(port & 0xFF));
+    return b + password + char(mode);
+}
+
+QList<UnlockDlg*> openUnlockDialogs()
+{
+    QList<UnlockDlg*> list;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* dialog = qobject_cast<UnlockDlg*>(widget); dialog && dialog->isVisible())
+            list << dialog;
+    return list;
+}
+
+// Sets the exchange period for one test and puts the short one back.
+struct ExchangeInterval
+{
+    explicit ExchangeInterval(int ms) { PageSettingNetwork::setExchangeInterval(ms); }
+    ~ExchangeInterval() { PageSettingNetwork::setExchangeInterval(250); }
+};
 } // namespace
 
 class TestPageNetwork : public QObject
@@ -55,6 +98,12 @@ private slots:
     void synchronisingSaveWritesTheGateway();
     void unansweredWriteTimesOutAndSavesNothing();
     void refusedDomainWriteSavesNothing();
+    void synchronisingSaveSendsBackTheGatewayPort_data();
+    void synchronisingSaveSendsBackTheGatewayPort();
+    void unaskedOrMalformedRepliesChangeNothing_data();
+    void unaskedOrMalformedRepliesChangeNothing();
+    void relayServerWithoutAddressSendsNothing();
+    void oneUnlockDialogTakesTheKeyboard();
     void switchToLegalProject();
     void switchToDamagedProjectMovesItAside();
     void isValidMac_data();
@@ -63,6 +112,7 @@ private slots:
 private:
     void enter();
     void sendJoin(const QByteArray& mac, quint8 kind = 0xFB);
+    void sendReply(const QByteArray& content, quint8 device);
     QStringList notices() const;
 
     TestProject* project = nullptr;
@@ -91,6 +141,7 @@ void TestPageNetwork::init()
 {
     OVUMessageBox::clearAnswers();
     UnlockDlg::clearAnswers();
+    project->bus().device(TestProject::kSubnet, kGateway)->setSilent(false);
     *gateway = SimGatewayState();
     gateway->address = QByteArray::fromHex("7f00000a");
     gateway->port = 6010;
@@ -129,6 +180,15 @@ void TestPageNetwork::sendJoin(const QByteArray& mac, quint8 kind)
     BusSimulator& bus = project->bus();
     QVERIFY(bus.sendRaw(deviceJoinAnnouncement(SimFrame::hostBytes(bus.address()), TestProject::kSubnet, kGateway,
                                                mac, kind),
+                        QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+}
+
+// An extended-command reply from the gateway's bus address (or another device's) to all.
+void TestPageNetwork::sendReply(const QByteArray& content, quint8 device)
+{
+    BusSimulator& bus = project->bus();
+    QVERIFY(bus.sendRaw(SimFrame::command(SimFrame::hostBytes(bus.address()), TestProject::kSubnet, device, 0x0000,
+                                          Opcode::extendedCommandReply, 0xFF, 0xFF, content),
                         QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
 }
 
@@ -345,7 +405,7 @@ void TestPageNetwork::synchronisingSaveWritesTheGateway()
     page->pushButtonSave_clicked();
     QTRY_VERIFY(notices().contains("Synchronize successfully"));
     QCOMPARE(gateway->address, QByteArray::fromHex("7f000009")); // the alias's address
-    QCOMPARE(gateway->port, quint16(0));                         // no read since page entry
+    QCOMPARE(gateway->port, quint16(6010));                      // read back before the write
     QCOMPARE(gateway->password, QByteArray("zz99"));
     QCOMPARE(int(gateway->mode), 2);
     QCOMPARE(gateway->domain, QByteArray("new.relay.test"));
@@ -360,9 +420,12 @@ void TestPageNetwork::unansweredWriteTimesOutAndSavesNothing()
 {
     QVERIFY(gl_sqlite3db.execDML("update tbl_network set domain_name='before'"));
     enter();
+    // The gateway's settings are read (join), then it stops answering.
+    page->labelSearch_pressed();
+    sendJoin(QByteArray::fromHex("0102030405060708"));
+    QTRY_COMPARE(page->domainCombo()->currentText(), QString("relay.test"));
+    QTRY_VERIFY(!page->isExchangeRunning());
     project->bus().device(TestProject::kSubnet, kGateway)->setSilent(true);
-    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
-    page->deviceEdit()->setText(QString::number(kGateway));
     page->routerDomainEdit()->setText("after");
     project->bus().clearReceived();
     OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
@@ -386,6 +449,207 @@ void TestPageNetwork::refusedDomainWriteSavesNothing()
     QTRY_VERIFY(notices().contains("Failed To Save Domain Name!"));
     QCOMPARE(gateway->serverInfoWrites, 1);
     QCOMPARE(networkText("domain_name"), QString("before"));
+}
+
+void TestPageNetwork::synchronisingSaveSendsBackTheGatewayPort_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("port read") << false << false << "Synchronize successfully";
+    QTest::newRow("read refused") << true << false << "Failed To Get Server Information!";
+    QTest::newRow("no answer") << false << true << "Get Server Information (Time Out)!";
+}
+
+// Right after page entry the gateway's relay port is unknown: it is read first and sent back
+// as it was. When it cannot be read, nothing is written.
+void TestPageNetwork::synchronisingSaveSendsBackTheGatewayPort()
+{
+    QFETCH(bool, refused);
+    QFETCH(bool, silent);
+    QFETCH(QString, notice);
+    QVERIFY(gl_sqlite3db.execDML("update tbl_network set domain_name='before'"));
+    enter();
+    gateway->port = 6123;
+    gateway->refuseServerInfo = refused;
+    project->bus().device(TestProject::kSubnet, kGateway)->setSilent(silent);
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(kGateway));
+    page->passwordEdit()->setText("zz99");
+    page->routerDomainEdit()->setText("after");
+    project->bus().clearReceived();
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+    page->pushButtonSave_clicked();
+    QTRY_VERIFY_WITH_TIMEOUT(notices().contains(notice), 10000);
+    QTRY_VERIFY(!page->isExchangeRunning());
+    int writes = 0;
+    for (const SimFrame& frame : project->bus().received())
+        if (frame.opcode == Opcode::extendedCommand && !frame.content.isEmpty()
+            && (quint8(frame.content[0]) == 0x09 || quint8(frame.content[0]) == 0xBD))
+            ++writes;
+    if (notice == "Synchronize successfully") {
+        QCOMPARE(gateway->port, quint16(6123));
+        QCOMPARE(gateway->password, QByteArray("zz99"));
+        QCOMPARE(networkText("domain_name"), QString("after"));
+    } else {
+        QCOMPARE(writes, 0);
+        QCOMPARE(gateway->serverInfoWrites, 0);
+        QCOMPARE(networkText("domain_name"), QString("before"));
+        QVERIFY(!notices().contains("Synchronize successfully"));
+    }
+}
+
+void TestPageNetwork::unaskedOrMalformedRepliesChangeNothing_data()
+{
+    // flow: 0 none running, 1 read waiting for the server information, 2 read waiting for
+    // the domain, 3 synchronising save waiting for its first answer.
+    QTest::addColumn<int>("flow");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray info = serverInfoReply(QByteArray::fromHex("0a000009"), 8090, "ab12", 1);
+    const QByteArray saved = QByteArray::fromHex("bd01f8");
+    QTest::newRow("server information nobody asked for") << 0 << kGateway << info;
+    QTest::newRow("domain nobody asked for") << 0 << kGateway << domainReply("relay.evil");
+    QTest::newRow("domain write confirmed unasked") << 0 << kGateway << saved;
+    QTest::newRow("password with control bytes")
+        << 1 << kGateway << serverInfoReply(QByteArray::fromHex("0a000009"), 8090, QByteArray::fromHex("6101621b"), 1);
+    QTest::newRow("server information from another device") << 1 << kGateway + 1 << info;
+    QTest::newRow("domain write confirmed during a read") << 1 << kGateway << saved;
+    QTest::newRow("domain with LF, ESC and DEL") << 2 << kGateway << domainReply("a\nb\x1b\x7f");
+    QTest::newRow("domain write confirmed before the server information") << 3 << kGateway << saved;
+}
+
+void TestPageNetwork::unaskedOrMalformedRepliesChangeNothing()
+{
+    QFETCH(int, flow);
+    QFETCH(int, from);
+    QFETCH(QByteArray, content);
+    // Slow ticks: the exchange is still waiting when the reply comes.
+    ExchangeInterval slow(3000);
+    SimDevice* device = project->bus().device(TestProject::kSubnet, kGateway);
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(kGateway));
+    if (flow == 1 || flow == 3)
+        device->setSilent(true);
+    gateway->silentDomain = flow == 2;
+    if (flow == 1 || flow == 2) {
+        page->labelSearch_pressed();
+        sendJoin(QByteArray::fromHex("0102030405060708"));
+        QTRY_VERIFY(!page->isJoinArmed());
+    }
+    if (flow == 2)
+        QTRY_COMPARE(page->passwordEdit()->text(), QString("ab12")); // the domain step waits
+    if (flow == 3) {
+        OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+        page->pushButtonSave_clicked();
+    }
+    QCOMPARE(page->isExchangeRunning(), flow != 0);
+    const QString before = networkRow();
+    const QStringList inputs{page->passwordEdit()->text(), page->serverIpCombo()->currentText(),
+                             page->domainCombo()->currentText(), QString::number(page->port()),
+                             QString::number(page->serverIpRadio()->isChecked())};
+
+    int arrived = 0;
+    QMetaObject::Connection counting =
+        connect(&gl_socket, &BroadcastSocket::dataIsComming, this, [&](quint8* buffer, qlonglong n) {
+            if (n > 25 && buffer[18] == from && ((buffer[21] << 8) | buffer[22]) == Opcode::extendedCommandReply)
+                ++arrived;
+        });
+    sendReply(content, quint8(from));
+    QTRY_COMPARE(arrived, 1);
+    disconnect(counting);
+
+    const QStringList after{page->passwordEdit()->text(), page->serverIpCombo()->currentText(),
+                            page->domainCombo()->currentText(), QString::number(page->port()),
+                            QString::number(page->serverIpRadio()->isChecked())};
+    QCOMPARE(after, inputs);
+    QCOMPARE(networkRow(), before);
+    QVERIFY(!notices().contains("Synchronize successfully"));
+    enter(); // ends the exchange
+}
+
+// The built-in relay servers have no address until the installer sets one: they are listed
+// as such, and choosing one sends nothing.
+void TestPageNetwork::relayServerWithoutAddressSendsNothing()
+{
+    const QString marked = "OVU Server AUS (no address)";
+    QtMaterialComboBox* servers = page->serverIpCombo();
+    QVERIFY(servers->findText(marked) >= 0);
+    QVERIFY(servers->findText("Relay Test") >= 0);
+    for (int i = 0; i < page->domainCombo()->count(); ++i)
+        QVERIFY(!page->domainCombo()->itemText(i).trimmed().isEmpty());
+
+    const QString row = networkRow();
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(kGateway));
+    page->serverIpRadio()->click();
+    servers->setCurrentIndex(servers->findText(marked));
+    const QString notice = "The server OVU Server AUS has no address!";
+    QCOMPARE(notices(), QStringList{notice});
+
+    for (auto answer : {OVUMessageBox::AnswerOk, OVUMessageBox::AnswerCancel}) {
+        spy->clear();
+        project->bus().clearReceived();
+        OVUMessageBox::answerNext(answer);
+        page->pushButtonSave_clicked();
+        QCOMPARE(notices(), QStringList{notice});
+        QVERIFY(!page->isExchangeRunning());
+        QTest::qWait(50);
+        QCOMPARE(project->bus().receivedCount(), 0);
+        QCOMPARE(networkRow(), row);
+    }
+}
+
+// Presses on other locked inputs while the unlock dialog is open open no second one; the
+// open one has the keyboard, so the password is typed into it. The area unlock dialog too.
+void TestPageNetwork::oneUnlockDialogTakesTheKeyboard()
+{
+    QApplication::setActiveWindow(page);
+    QVERIFY(QTest::qWaitForWindowActive(page));
+    int shown = -1;
+    QWidget* focus = nullptr;
+    QWidget* openedField = nullptr;
+    QTimer closer; // whatever is still open in the end is closed, so a failure cannot hang
+    connect(&closer, &QTimer::timeout, [] {
+        for (UnlockDlg* dialog : openUnlockDialogs())
+            dialog->close();
+    });
+    QTimer::singleShot(0, page, [&] {
+        QTimer::singleShot(0, page, [&] {
+            const bool focused = QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 3000);
+            Q_UNUSED(focused)
+            const QList<UnlockDlg*> dialogs = openUnlockDialogs();
+            shown = dialogs.size();
+            openedField = dialogs.isEmpty() ? nullptr : dialogs.first()->passwordEdit();
+            focus = QApplication::focusWidget();
+            // The password is typed wherever the keyboard is; the dialog then confirms.
+            if (auto* dialog = focus ? qobject_cast<UnlockDlg*>(focus->parentWidget()) : nullptr) {
+                QTest::keyClicks(focus, "kub304");
+                dialog->confirmButton()->click();
+            }
+            closer.start(100);
+        });
+        QTest::mousePress(page->deviceEdit(), Qt::LeftButton);
+        QTest::mousePress(page->passwordEdit(), Qt::LeftButton);
+    });
+    QTest::mousePress(page->subnetEdit(), Qt::LeftButton);
+    QTRY_VERIFY(openUnlockDialogs().isEmpty());
+    closer.stop();
+    QCOMPARE(shown, 1);
+    QVERIFY(openedField);
+    QCOMPARE(focus, openedField);
+    QVERIFY(page->isUnlocked());
+
+    SecurityUnlockDlg area(nullptr);
+    QWidget* areaFocus = nullptr;
+    QTimer::singleShot(0, &area, [&] {
+        const bool focused = QTest::qWaitFor([&] { return QApplication::focusWidget() == area.passwordEdit(); }, 3000);
+        Q_UNUSED(focused)
+        areaFocus = QApplication::focusWidget();
+        area.close();
+    });
+    area.exec();
+    QCOMPARE(areaFocus, static_cast<QWidget*>(area.passwordEdit()));
 }
 
 void TestPageNetwork::switchToLegalProject()
