@@ -141,10 +141,8 @@ QString PictureCache::projectName()
     const QString list = projectListPath();
     const Stamp stamp = stampOf(list);
     if (!folderKnown || list != listPath || stamp != listStamp) {
-        QString name;
-        if (!getCurrentProject(name) || !isValidProjectName(name))
-            name.clear();
-        folderName = name;
+        // As the project is opened: the default project while the list names none.
+        folderName = currentProjectName();
         listPath = list;
         listStamp = stamp;
         folderKnown = true;
