@@ -5,6 +5,7 @@
 #include "shell/OVUMessageBox.h"
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
+#include "store/IdAllocators.h"
 #include "store/RoomRemoval.h"
 #include "store/ProjectList.h"
 #include "store/SettingsStore.h"
@@ -71,7 +72,11 @@ bool openStartupProject()
         return true;
     }
     // Without a database nothing can be shown or stored; the user has been told why.
-    return report.opened;
+    if (!report.opened)
+        return false;
+    // Free commands left by a mood that was never saved would pass to the next new mood.
+    deleteOrphanMoodCommands();
+    return true;
 }
 
 bool prepareApplication()

@@ -154,6 +154,7 @@ private slots:
     void damagedListReported();
     void unusableProgramFolderReported();
     void networkStyleOutOfRange();
+    void strayMoodCommandsRemovedAtStart();
     void simulatorOption();
     void toolTipsFollowTheLook();
 
@@ -340,6 +341,24 @@ void TestShellStartup::networkStyleOutOfRange()
     gl_net_style = 5;
     MainWindow window;
     QCOMPARE(gl_net_style, 0);
+}
+
+void TestShellStartup::strayMoodCommandsRemovedAtStart()
+{
+    QVERIFY(openStartupProject());
+    // Mood 1 of room 1 is stored; mood 2 of room 1 and mood 1 of room 2 never were.
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood(mood_id,mood_name,room_id) values(1,'Day',1)"));
+    for (const auto& owner : {qMakePair(1, 1), qMakePair(2, 1), qMakePair(1, 2)})
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_mood_command(mood_id,room_id) values(?,?)",
+                                     {owner.first, owner.second}));
+    gl_sqlite3db.close();
+
+    QVERIFY(openStartupProject());
+    QSqlQuery q = gl_sqlite3db.execQuery("select mood_id,room_id from tbl_mood_command", {});
+    QStringList left;
+    while (q.next())
+        left << QString("%1-%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+    QCOMPARE(left, QStringList{"1-1"});
 }
 
 void TestShellStartup::simulatorOption()
