@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DemoHouseStart.h"
 #include "link/BroadcastSocket.h"
 #include "link/SimulatorPorts.h"
 #include "material/QtMaterialCanvas.h"
@@ -52,24 +53,8 @@ private:
 void SmallScreen::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QDir(m_dir.path()).mkpath("settings");
-    QDir(m_dir.path()).mkpath("app");
-    QCoreApplication::setOrganizationName("OVU");
-    QCoreApplication::setApplicationName("RUR");
-    initRurResources();
-    setSettingsHome(m_dir.path() + "/settings");
-    setApplicationFolder(m_dir.path() + "/app");
-    initConfig();
     QString error;
-    QVERIFY2(DemoProject::write(&error), qPrintable(error));
-    gl_sqlite3db.close();
-    addDefaultDevices(m_bus);
-    QVERIFY(m_bus.start(0));
-    SimulatorPorts ports;
-    ports.gateway = m_bus.port();
-    useSimulator(gl_socket, ports);
-
-    QVERIFY(prepareApplication());
+    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
     // A 1024 x 600 panel.
     screen_cx = 1024;
     screen_cy = 600;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DemoHouseStart.h"
 #include "link/BroadcastSocket.h"
 #include "link/SimulatorPorts.h"
 #include "shell/MainWindow.h"
@@ -93,27 +94,10 @@ void WholeApplication::open(const QString& id, const QString& prm1, const QStrin
 void WholeApplication::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QDir(m_dir.path()).mkpath("settings");
-    QDir(m_dir.path()).mkpath("app");
-    QCoreApplication::setOrganizationName("OVU");
-    QCoreApplication::setApplicationName("RUR");
-    initRurResources();
-    setSettingsHome(m_dir.path() + "/settings");
-    setApplicationFolder(m_dir.path() + "/app");
-
-    // What rur-sim --demo does, then the simulator with its default devices.
-    initConfig();
+    // What rur-sim --demo does, then the simulator with its default devices, then what
+    // rur --simulator does.
     QString error;
-    QVERIFY2(DemoProject::write(&error), qPrintable(error));
-    gl_sqlite3db.close();
-    addDefaultDevices(m_bus);
-    QVERIFY(m_bus.start(0));
-    SimulatorPorts ports;
-    ports.gateway = m_bus.port();
-    useSimulator(gl_socket, ports);
-
-    // What rur --simulator does.
-    QVERIFY(prepareApplication());
+    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
     wireApplication();
     m_window = new MainWindow(nullptr);
     wireWindow(*m_window);
