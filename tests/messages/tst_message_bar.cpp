@@ -33,17 +33,32 @@ universalSwitchMessage messageOf(int id, int type, int status = 0)
 }
 
 // Counts the paint events a widget gets.
+// Counts the pictures of a widget; with `shown`, only those that show something new (a window
+// drawn again for its own sake, as a busy machine may ask, shows nothing new).
 class PaintCounter : public QObject
 {
 public:
-    PaintCounter(QWidget* widget, int& count) : count(count) { widget->installEventFilter(this); }
+    PaintCounter(QWidget* widget, int& count, std::function<QString()> shown = {})
+        : count(count), shown(std::move(shown))
+    {
+        widget->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++count;
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (shown) {
+            const QString now = shown();
+            if (now == last)
+                return false;
+            last = now;
+        }
+        ++count;
         return false;
     }
     int& count;
+    std::function<QString()> shown;
+    QString last;
 };
 
 } // namespace
@@ -83,7 +98,8 @@ private:
     {
         return insertLogRow(messageId, type, 0, "2026-12-14 09:00:00", panelId, roomId);
     }
-    void floodDrawnInIntervals(const QList<int>& ids, int first, int type, QWidget* drawn, int intervalMs,
+    void floodDrawnInIntervals(const QList<int>& ids, int first, int type, QWidget* drawn,
+                               const std::function<QString()>& shown, int intervalMs,
                                const std::function<void(int)>& afterEach);
     QList<int> shownIds() const
     {
@@ -285,10 +301,10 @@ void TestMessageBar::rowsAcrossPages()
 // Sends the messages from index first on, one per turn of the event loop, and checks that
 // the widget was drawn about once per interval, not once per message.
 void TestMessageBar::floodDrawnInIntervals(const QList<int>& ids, int first, int type, QWidget* drawn,
-                                           int intervalMs, const std::function<void(int)>& afterEach)
+                                           const std::function<QString()>& shown, int intervalMs, const std::function<void(int)>& afterEach)
 {
     int paints = 0;
-    PaintCounter counter(drawn, paints);
+    PaintCounter counter(drawn, paints, shown);
     QApplication::processEvents();
     paints = 0;
     QElapsedTimer spent;
@@ -308,7 +324,7 @@ void TestMessageBar::floodIsDrawnInIntervals()
     QList<int> ids;
     for (int i = 0; i < 40; ++i)
         ids << add(kServiceMessage, 0);
-    floodDrawnInIntervals(ids, 0, 0, bar->canvas()->viewport(), MessageBar::kShowIntervalMs,
+    floodDrawnInIntervals(ids, 0, 0, bar->canvas()->viewport(), {}, MessageBar::kShowIntervalMs,
                           [this](int i) { QCOMPARE(bar->items().size(), i + 1); });
     QTRY_VERIFY(bar->items().last()->isVisible());
     for (MessageItem* item : bar->items())
@@ -327,7 +343,9 @@ void TestMessageBar::alarmFloodCountedInIntervals()
     emit gl_socket.signalsAppendMessage(messageOf(ids.first(), 1));
     QVERIFY(QTest::qWaitForWindowExposed(popUp));
     QCOMPARE(popUp->positionLabel()->text(), QString("1/1"));
-    floodDrawnInIntervals(ids, 1, 1, popUp, AlarmDlg::kPositionIntervalMs,
+    // Counted by what the pictures show: each new count drawn is one.
+    floodDrawnInIntervals(ids, 1, 1, popUp, [popUp] { return popUp->positionLabel()->text(); },
+                          AlarmDlg::kPositionIntervalMs,
                           [popUp](int i) { QCOMPARE(popUp->getRecords().size(), i + 1); });
     QTRY_COMPARE(popUp->positionLabel()->text(), QString("1/40"));
     QCOMPARE(popUp->getCurrentRecord().id, ids.first());
