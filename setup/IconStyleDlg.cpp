@@ -94,28 +94,6 @@ int askStyle()
 } // namespace
 
 IconStyleDlg::Source IconStyleDlg::choosePicture(QWidget* parent, const QString& pictureName, int iconType,
-                                                 QString& chosen)
-{
-    const int style = askStyle();
-    if (style < 0)
-        return Source::None;
-    if (style == 1) {
-        const QString file = chooseImageFile(parent);
-        if (file.isEmpty())
-            return Source::None;
-        // The name is taken only once the PNG file holds the picture.
-        const UserPictureResult result = storeUserPicture(file, pictureName);
-        if (result != UserPictureResult::Stored) {
-            emit gl_socket.signalsInformation(userPictureNotice(result));
-            return Source::None;
-        }
-        chosen = pictureName;
-        return Source::Gallery;
-    }
-    return IconSelectDlg::pick(iconType, chosen) ? Source::BuiltIn : Source::None;
-}
-
-IconStyleDlg::Source IconStyleDlg::choosePicture(QWidget* parent, const QString& pictureName, int iconType,
                                                  QString& chosen, QImage& picked)
 {
     const int style = askStyle();
@@ -130,9 +108,28 @@ IconStyleDlg::Source IconStyleDlg::choosePicture(QWidget* parent, const QString&
             emit gl_socket.signalsInformation(userPictureNotice(UserPictureResult::Unreadable));
             return Source::None;
         }
-        picked = image;
+        picked = userPictureToStore(image, pictureName);
         chosen = pictureName;
         return Source::Gallery;
     }
     return IconSelectDlg::pick(iconType, chosen) ? Source::BuiltIn : Source::None;
+}
+
+IconStyleDlg::Source IconStyleDlg::choosePicture(QWidget* parent, const QString& pictureName, int iconType,
+                                                 QString& chosen)
+{
+    QImage picked;
+    QString name = chosen;
+    const Source source = choosePicture(parent, pictureName, iconType, name, picked);
+    if (source == Source::Gallery) {
+        // The name is taken only once the PNG file holds the picture.
+        const UserPictureResult result = storeUserImage(picked, pictureName);
+        if (result != UserPictureResult::Stored) {
+            emit gl_socket.signalsInformation(userPictureNotice(result));
+            return Source::None;
+        }
+    }
+    if (source != Source::None)
+        chosen = name;
+    return source;
 }

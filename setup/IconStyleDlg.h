@@ -24,8 +24,8 @@ public:
     // it as the user picture pictureName (a failure is told as a notice). Otherwise: a picker of
     // the built-in family iconType. chosen is the new picture's name unless None is given.
     static Source choosePicture(QWidget* parent, const QString& pictureName, int iconType, QString& chosen);
-    // The same question, but a gallery picture is only read into picked, to be stored later
-    // under pictureName (an unreadable file is told as a notice).
+    // The same question, but a gallery picture is only read into picked, scaled as it will be
+    // stored, to be stored later under pictureName (an unreadable file is told as a notice).
     static Source choosePicture(QWidget* parent, const QString& pictureName, int iconType, QString& chosen,
                                 QImage& picked);
 

@@ -64,27 +64,37 @@ QSize userPictureLargestSize(const QString& pictureName)
     return QSize(qMax(screen_cx, 1920), qMax(screen_cy, 1080));
 }
 
-UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName)
+QImage userPictureToStore(const QImage& image, const QString& pictureName)
+{
+    // Pages stretch the picture into their frames: it keeps enough pixels to cover the largest.
+    const QSize largest = userPictureLargestSize(pictureName);
+    const double factor = qMax(double(largest.width()) / image.width(), double(largest.height()) / image.height());
+    if (image.isNull() || factor >= 1.0)
+        return image;
+    return image.scaled(qMax(1, qRound(image.width() * factor)), qMax(1, qRound(image.height() * factor)),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+UserPictureResult storeUserImage(const QImage& image, const QString& pictureName)
 {
     const QString name = projectName();
     if (name.isEmpty() || !QDir(projectFolderPath(name)).exists())
         return UserPictureResult::NoProjectFolder;
-    QImage image(imageFile);
     if (image.isNull())
         return UserPictureResult::Unreadable;
-    // Pages stretch the picture into their frames: it keeps enough pixels to cover the largest.
-    const QSize largest = userPictureLargestSize(pictureName);
-    const double factor = qMax(double(largest.width()) / image.width(), double(largest.height()) / image.height());
-    if (factor < 1.0)
-        image = image.scaled(qMax(1, qRound(image.width() * factor)), qMax(1, qRound(image.height() * factor)),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QString target = userPicturePath(pictureName);
     if (target.isEmpty())
         return UserPictureResult::NotWritten;
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !userPictureToStore(image, pictureName).save(&file, "PNG")
+        || !file.commit())
         return UserPictureResult::NotWritten;
     return UserPictureResult::Stored;
+}
+
+UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName)
+{
+    return storeUserImage(QImage(imageFile), pictureName);
 }
 
 QString userPictureNotice(UserPictureResult result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -33,6 +34,10 @@ QSize userPictureLargestSize(const QString& pictureName);
 // userPictureLargestSize; the chosen file is only read. An earlier file of that name is
 // replaced only once the new one is complete.
 UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName);
+// The same for an image already read.
+UserPictureResult storeUserImage(const QImage& image, const QString& pictureName);
+// The image as it is stored under pictureName: scaled down to cover userPictureLargestSize.
+QImage userPictureToStore(const QImage& image, const QString& pictureName);
 // Path of a user picture in the current project's folder ("<folder>/<pictureName>.png").
 QString userPicturePath(const QString& pictureName);
 // The notice for a result other than Stored.

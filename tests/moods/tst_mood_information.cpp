@@ -489,13 +489,19 @@ void TestMoodInformation::newMoodStartsEmpty()
 void TestMoodInformation::pictureWrittenOnSave_data()
 {
     QTest::addColumn<bool>("saving");
-    QTest::newRow("saved") << true;
-    QTest::newRow("left without Save") << false;
+    QTest::addColumn<QSize>("chosenSize");
+    QTest::addColumn<QSize>("storedSize");
+    QTest::newRow("saved") << true << QSize(20, 10) << QSize(20, 10);
+    QTest::newRow("left without Save") << false << QSize(20, 10) << QSize(20, 10);
+    // A photo larger than the 500 x 320 tile is kept at the size that still covers it.
+    QTest::newRow("saved, a large photo") << true << QSize(2000, 1000) << QSize(640, 320);
 }
 
 void TestMoodInformation::pictureWrittenOnSave()
 {
     QFETCH(bool, saving);
+    QFETCH(QSize, chosenSize);
+    QFETCH(QSize, storedSize);
     const QString photo = m_project->projectFolder() + "/photo_Mood_12.png";
     QImage old(8, 8, QImage::Format_RGB32);
     old.fill(Qt::blue);
@@ -507,7 +513,7 @@ void TestMoodInformation::pictureWrittenOnSave()
     enter(12, kLiving, "1");
 
     const QString source = m_project->appFolder() + "/replacement.png";
-    QImage replacement(20, 10, QImage::Format_RGB32);
+    QImage replacement(chosenSize, QImage::Format_RGB32);
     replacement.fill(Qt::red);
     QVERIFY(replacement.save(source));
     setImageFileChooser([source](QWidget*, const QString&, const QString&, const QString&) { return source; });
@@ -525,7 +531,7 @@ void TestMoodInformation::pictureWrittenOnSave()
     if (saving)
         m_page->saveButton()->click();
     emit gl_socket.signalsPageRemoveMoodsInformation();
-    QCOMPARE(QImage(photo).size(), saving ? QSize(20, 10) : QSize(8, 8));
+    QCOMPARE(QImage(photo).size(), saving ? storedSize : QSize(8, 8));
     QCOMPARE(QImage(photo).pixelColor(0, 0), saving ? QColor(Qt::red) : QColor(Qt::blue));
     QFile::remove(photo);
 }
