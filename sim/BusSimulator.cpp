@@ -156,8 +156,12 @@ bool BusSimulator::sendRaw(const QByteArray& bytes, const QHostAddress& to, quin
 int BusSimulator::announce(const QByteArray& frame)
 {
     int reached = 0;
-    for (const auto& peer : qAsConst(m_peers))
-        reached += sendRaw(frame, peer.first, peer.second) ? 1 : 0;
+    for (const auto& peer : qAsConst(m_peers)) {
+        if (sendRaw(frame, peer.first, peer.second)) {
+            ++reached;
+            emit replySent(frame, peer.first, peer.second);
+        }
+    }
     return reached;
 }
 

@@ -71,7 +71,7 @@ public:
 
 signals:
     void frameReceived(const SimFrame& frame);
-    // A reply as it leaves (after any fault was applied).
+    // A reply as it leaves (after any fault was applied), or a frame announced.
     void replySent(const QByteArray& bytes, const QHostAddress& to, quint16 port);
 
 private slots:

@@ -11,11 +11,6 @@ SimPanelMessages::SimPanelMessages(BusSimulator& bus, quint8 subnet, quint8 devi
     connect(&m_timer, &QTimer::timeout, this, &SimPanelMessages::sendNext);
 }
 
-QVector<SimPanelMessages::Step> SimPanelMessages::demoSteps()
-{
-    return {{10, 1}, {11, 1}, {11, 0}};
-}
-
 void SimPanelMessages::setInterval(int seconds)
 {
     m_timer.stop();
@@ -36,8 +31,9 @@ int SimPanelMessages::sendNext()
     if (m_steps.isEmpty())
         return 0;
     const Step step = m_steps.at(m_next);
-    m_next = (m_next + 1) % m_steps.size();
     const int reached = m_bus.announce(frame(step));
+    if (reached > 0)
+        m_next = (m_next + 1) % m_steps.size();
     emit sent(step.switchNo, step.state, reached);
     return reached;
 }

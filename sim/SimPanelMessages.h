@@ -22,23 +22,20 @@ public:
     SimPanelMessages(BusSimulator& bus, quint8 subnet, quint8 device, const QVector<Step>& steps,
                      QObject* parent = nullptr);
 
-    // The demonstration house's hall panel 1/80: the "Fire" alarm (switch 10), then
-    // "Room service" (switch 11) switched on and, a step later, off.
-    static QVector<Step> demoSteps();
-
     // Sends the next step every `seconds` seconds (0 stops).
     void setInterval(int seconds);
-    // The frame of a step, as the panel sends it.
-    QByteArray frame(const Step& step) const;
 
 public slots:
-    // Sends the next step now; returns how many programs it reached.
+    // Sends the next step now; returns how many programs it reached. A step that reached
+    // nobody is sent again next time.
     int sendNext();
 
 signals:
     void sent(quint8 switchNo, quint8 state, int reached);
 
 private:
+    QByteArray frame(const Step& step) const;
+
     BusSimulator& m_bus;
     quint8 m_subnet;
     quint8 m_device;

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include "sim/SimClock.h"
+
 #include <memory>
 
 #include "link/Opcodes.h"
@@ -85,7 +87,7 @@ void SimSecurityModule::addRawEntry(const QByteArray& sixteenBytes)
 
 void SimSecurityModule::addDemoLog(int n)
 {
-    const quint32 now = quint32(QDateTime::currentSecsSinceEpoch());
+    const quint32 now = quint32(SimClock::now().toSecsSinceEpoch());
     static const quint8 modes[] = {1, 2, 3, 6};
     for (int i = 0; i < n; ++i) {
         const quint32 time = now - quint32(600 * (n - i));

@@ -12,11 +12,8 @@ SimWaterManager::SimWaterManager(BusSimulator& bus, quint8 subnet, quint8 device
     tank.setAnalogInputs({57, 0});
     temperature.setTemperatures({23});
     SimWaterMeter::State& m = meter.state();
-    if (today.isValid()) {
-        m.year = today.year();
-        m.month = today.month();
-        m.day = today.day();
-    }
+    if (today.isValid())
+        m.clock = QDateTime(today, QTime(12, 0));
     const QDate day = today.isValid() ? today : SimClock::now().date();
     const QDate month(day.year(), day.month(), 1);
     auto reading = [](const QDate& at, qint32 hundredths) {

@@ -15,7 +15,8 @@ class SimWaterManager
 {
 public:
     // The meter's readings end in the month of `today`; an invalid date takes SimClock's, and
-    // the meter's own clock then follows SimClock too. A valid date also fixes the meter's clock.
+    // the meter's own clock then follows SimClock too. A valid date also fixes the meter's clock
+    // at noon of that day.
     SimWaterManager(BusSimulator& bus, quint8 subnet, quint8 device, const QDate& today = QDate());
 
     SimBmsModule tank;        // device: analogue inputs, tank on channel 1

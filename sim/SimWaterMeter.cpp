@@ -1,9 +1,7 @@
 #include "sim/SimWaterMeter.h"
 
-#include <QDate>
-
 #include "link/Opcodes.h"
-#include "sim/SimClock.h"
+#include "sim/SimEnergyMeter.h"
 
 #include "sim/SimDevice.h"
 
@@ -28,15 +26,7 @@ SimWaterMeter::SimWaterMeter(SimDevice& device) : m_state(std::make_shared<State
         content.clear();
         if (request.opcode == Opcode::readDeviceTime) {
             replyOpcode = Opcode::reply(Opcode::readDeviceTime);
-            const QDate today = SimClock::now().date();
-            const bool fixed = state->year != 0;
-            content.append(char(0xF8));
-            content.append(char((fixed ? state->year : today.year()) - 2000));
-            content.append(char(fixed ? state->month : today.month()));
-            content.append(char(fixed ? state->day : today.day()));
-            content.append(char(12));
-            content.append(char(0));
-            content.append(char(0));
+            content = SimEnergy::clockContent(state->clock);
             return true;
         }
         if (request.opcode == Opcode::extendedCommand && request.content.size() >= 2 && quint8(request.content[0]) == 0x60

@@ -4,6 +4,7 @@
 // (0x2024 [60 channel] -> 0x2025 [60 channel status, 14 records of 6 bytes]).
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QVector>
 #include <memory>
 
@@ -18,8 +19,8 @@ public:
         qint32 hundredths = 0;
     };
     struct State {
-        // The meter's date; a year of 0 follows SimClock.
-        int year = 0, month = 0, day = 0;
+        // The meter's clock: a fixed moment, or SimClock::now() when invalid.
+        QDateTime clock;
         int channel = 1;
         quint8 status = 0xF8;
         Reading current;           // record 0

@@ -14,15 +14,19 @@
 const char* const DemoProject::kName = "Demo House";
 const char* const DemoProject::kUnlockPassword = "1234";
 const char* const DemoProject::kSecurityPassword = "2580";
-const char* const DemoProject::kMeterPrices = "0.25-0.30-0.35-0.40";
-const char* const DemoProject::kMeterTiers = "520-1200-2000";
-const char* const DemoProject::kElectricityPrice = "0.25";
+
 
 namespace
 {
 using namespace DemoProject;
 
 constexpr int kSubnet = 1;
+// The energy meter's tariff: four tier prices per kWh and three tier bounds in kWh (a meter of
+// this kind is priced by tiers all year); a household month lies in the first tier, priced as
+// the project's electricity price that the consumption pages use.
+const char* const kMeterPrices = "0.25-0.30-0.35-0.40";
+const char* const kMeterTiers = "520-1200-2000";
+const char* const kElectricityPrice = "0.25";
 // The model code and firmware text the simulated light modules report.
 constexpr int kLightModuleType = 0x0101;
 const char* const kFirmware = "SIM-1.00";
@@ -227,12 +231,12 @@ QList<Statement> houseRows()
                  {kLivingRoom}});
 
     // A wall panel in the hall with two messages and a few received ones.
-    rows.append({"insert into tbl_panel(panel_id,panel_remark,subnet_id,device_id,room_id) values(0,'Hall Panel',1,80,?)",
-                 {kLivingRoom}});
+    rows.append({"insert into tbl_panel(panel_id,panel_remark,subnet_id,device_id,room_id) values(0,'Hall Panel',?,?,?)",
+                 {kPanelSubnet, kPanelDevice, kLivingRoom}});
     rows.append({"insert into tbl_message(message_id,message_type,message_remark,icon_name,universal_switch_no) "
-                 "values(0,1,'Fire','message_03',10)", QVariantList()});
+                 "values(0,1,'Fire','message_03',?)", {kFireSwitch}});
     rows.append({"insert into tbl_message(message_id,message_type,message_remark,icon_name,universal_switch_no) "
-                 "values(1,0,'Room service','message_05',11)", QVariantList()});
+                 "values(1,0,'Room service','message_05',?)", {kRoomServiceSwitch}});
     const struct
     {
         int message, type, status, room, minutesAgo;
@@ -315,4 +319,9 @@ bool DemoProject::write(QString* error)
     if (!setProjectNode(kName, "electricity_price", kElectricityPrice) || !setCurrentProject(kName))
         return fail("The demonstration house could not be made the current project.");
     return true;
+}
+
+QVector<SimPanelMessages::Step> DemoProject::panelSteps()
+{
+    return {{quint8(kFireSwitch), 1}, {quint8(kRoomServiceSwitch), 1}, {quint8(kRoomServiceSwitch), 0}};
 }

@@ -6,6 +6,9 @@
 // rur-sim without hardware.
 
 #include <QString>
+#include <QVector>
+
+#include "sim/SimPanelMessages.h"
 
 namespace DemoProject
 {
@@ -16,12 +19,11 @@ extern const char* const kName; // "Demo House"
 extern const char* const kUnlockPassword;   // "1234"
 extern const char* const kSecurityPassword; // "2580"
 
-// The tariff of the house's energy meter: four tier prices per kWh and three tier bounds in
-// kWh; a meter of this kind is priced by tiers all year (no seasons).
-extern const char* const kMeterPrices; // "0.25-0.30-0.35-0.40"
-extern const char* const kMeterTiers;  // "520-1200-2000"
-// The project's electricity price per kWh, which the consumption pages use.
-extern const char* const kElectricityPrice; // "0.25"
+// The hall panel of the living room and the switches of its two messages.
+constexpr int kPanelSubnet = 1;
+constexpr int kPanelDevice = 80;
+constexpr int kFireSwitch = 10;        // the "Fire" alarm
+constexpr int kRoomServiceSwitch = 11; // the "Room service" message
 
 // Rooms (room_id), all in region 1 / floor 1.
 constexpr int kLivingRoom = 1;
@@ -34,4 +36,8 @@ constexpr int kGarden = 4;
 // The house is left open on gl_sqlite3db. On failure error says why and nothing of an earlier
 // house is lost that was not already replaced.
 bool write(QString* error);
+
+// What the hall panel raises in turn: the "Fire" alarm, then "Room service" switched on and,
+// a step later, off.
+QVector<SimPanelMessages::Step> panelSteps();
 } // namespace DemoProject

@@ -8,6 +8,8 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <cerrno>
+#include <memory>
 #include <unistd.h>
 
 #include <functional>
@@ -355,31 +357,46 @@ int main(int argc, char* argv[])
         }
         out() << "projects http 127.0.0.1:" << projects.port() << "\n";
     }
-    SimPanelMessages messages(bus, 1, 80, SimPanelMessages::demoSteps());
-    QSocketNotifier keys(STDIN_FILENO, QSocketNotifier::Read);
-    keys.setEnabled(false);
+    std::unique_ptr<SimPanelMessages> messages;
+    std::unique_ptr<QSocketNotifier> keys;
     if (messageSeconds > 0) {
-        QObject::connect(&messages, &SimPanelMessages::sent, [](quint8 switchNo, quint8 state, int reached) {
-            out() << "panel    1/80 switch " << switchNo << (state ? " on" : " off") << " sent to " << reached
-                  << (reached == 1 ? " program\n" : " programs\n");
+        messages = std::make_unique<SimPanelMessages>(bus, quint8(DemoProject::kPanelSubnet),
+                                                      quint8(DemoProject::kPanelDevice), DemoProject::panelSteps());
+        const QString panel = QString("%1/%2").arg(DemoProject::kPanelSubnet).arg(DemoProject::kPanelDevice);
+        QObject::connect(messages.get(), &SimPanelMessages::sent, [panel](quint8 switchNo, quint8 state, int reached) {
+            if (reached == 0) {
+                out() << "panel    " << panel << " switch " << switchNo
+                      << ": no program has spoken to the gateway yet, sent again next time\n";
+            } else {
+                out() << "panel    " << panel << " switch " << switchNo << (state ? " on" : " off") << " sent to "
+                      << reached << (reached == 1 ? " program\n" : " programs\n");
+            }
             out().flush();
         });
-        messages.setInterval(messageSeconds);
-        QObject::connect(&keys, &QSocketNotifier::activated, [&messages, &keys] {
-            char buffer[256];
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n <= 0) {
-                keys.setEnabled(false); // end of input: the timer goes on alone
-                return;
-            }
-            for (ssize_t i = 0; i < n; ++i) {
-                if (buffer[i] == '\n')
-                    messages.sendNext();
-            }
-        });
-        keys.setEnabled(true);
-        out() << "panel    1/80 raises a message every " << messageSeconds
-              << " s (once RUR has spoken to the gateway); Enter sends the next one now\n";
+        messages->setInterval(messageSeconds);
+        // Enter sends the next one, while this program reads its own terminal in the foreground
+        // (a read from the background would stop the whole simulator).
+        if (isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+            keys = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
+            SimPanelMessages* panelMessages = messages.get();
+            QSocketNotifier* watcher = keys.get();
+            QObject::connect(watcher, &QSocketNotifier::activated, [panelMessages, watcher] {
+                char buffer[256];
+                const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+                if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                    return;
+                if (n <= 0) {
+                    watcher->setEnabled(false); // end of input: the timer goes on alone
+                    return;
+                }
+                for (ssize_t i = 0; i < n; ++i) {
+                    if (buffer[i] == '\n')
+                        panelMessages->sendNext();
+                }
+            });
+        }
+        out() << "panel    " << panel << " raises a message every " << messageSeconds
+              << " s (once RUR has spoken to the gateway)" << (keys ? "; Enter sends the next one now\n" : "\n");
     }
     out() << "Start RUR beside it with: rur --simulator\n";
     out().flush();

@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QRect>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +23,7 @@
 #include "sim/demo/DemoProject.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ProjectList.h"
+#include "store/QueryHelpers.h"
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
@@ -35,6 +37,7 @@ private slots:
     void areaPasswordsDiffer();
     void markersSpreadOverEachPicture();
     void meterBillChartAndPriceAgree();
+    void panelRaisesTheHouseMessages();
 
 private:
     QTemporaryDir m_dir;
@@ -158,6 +161,27 @@ void TestDemoHouse::meterBillChartAndPriceAgree()
         QVERIFY2(qAbs(set->at(bar) - expected) <= 0.051,
                  qPrintable(QString("bar %1: %2, expected %3").arg(bar).arg(set->at(bar)).arg(expected)));
     }
+}
+
+void TestDemoHouse::panelRaisesTheHouseMessages()
+{
+    // What rur-sim --panel-messages sends: a panel and switches the house knows.
+    QVERIFY(isRecordExist("select id from tbl_panel where subnet_id=? and device_id=?",
+                          {DemoProject::kPanelSubnet, DemoProject::kPanelDevice}));
+    const struct {
+        int type;
+        const char* remark;
+    } messages[] = {{1, "Fire"}, {0, "Room service"}};
+    QSet<int> bound;
+    for (const auto& m : messages) {
+        QVERIFY(isRecordExist("select id from tbl_message where message_type=? and message_remark=?",
+                              {m.type, QString(m.remark)}));
+        bound << getValueFromDb("select universal_switch_no from tbl_message where message_type=? and message_remark=?",
+                                {m.type, QString(m.remark)}, "universal_switch_no");
+    }
+    for (const SimPanelMessages::Step& step : DemoProject::panelSteps())
+        QVERIFY2(bound.contains(step.switchNo), qPrintable(QString::number(step.switchNo)));
+    QCOMPARE(bound, (QSet<int>{DemoProject::kFireSwitch, DemoProject::kRoomServiceSwitch}));
 }
 
 QTEST_MAIN(TestDemoHouse)

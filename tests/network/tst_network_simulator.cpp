@@ -13,6 +13,7 @@
 #include "sim/SimClock.h"
 #include "sim/SimDefaultDevices.h"
 #include "sim/SimPanelMessages.h"
+#include "sim/demo/DemoProject.h"
 #include "sim/SimWaterManager.h"
 #include "sim/SimFrame.h"
 #include "store/ProjectList.h"
@@ -184,8 +185,9 @@ void TestNetworkSimulator::panelRaisesItsMessages()
 {
     BusSimulator bus;
     QVERIFY(bus.start(0));
-    SimPanelMessages panel(bus, 1, 80, SimPanelMessages::demoSteps());
-    // Nobody has spoken to the gateway yet: nobody to tell.
+    SimPanelMessages panel(bus, quint8(DemoProject::kPanelSubnet), quint8(DemoProject::kPanelDevice),
+                           DemoProject::panelSteps());
+    // Nobody has spoken to the gateway yet: nobody to tell, and the step waits for the next time.
     QCOMPARE(panel.sendNext(), 0);
 
     QUdpSocket rur;
@@ -197,16 +199,16 @@ void TestNetworkSimulator::panelRaisesItsMessages()
     // No device answers it here: the frame only makes the gateway know this program.
     QVERIFY(bus.waitForFrames(1));
 
-    // The demo panel's steps in turn, then from the start again (the first step was used above).
-    const QList<QPair<int, int>> expected = {{11, 1}, {11, 0}, {10, 1}, {11, 1}};
+    // The demo panel's steps in turn, from the one that reached nobody, then from the start again.
+    const QList<QPair<int, int>> expected = {{10, 1}, {11, 1}, {11, 0}, {10, 1}};
     for (const auto& step : expected) {
         QCOMPARE(panel.sendNext(), 1);
         QTRY_VERIFY(rur.hasPendingDatagrams());
         const SimFrame f = SimFrame::parse(rur.receiveDatagram().data());
         QVERIFY(f.crcOk);
         QCOMPARE(int(f.opcode), int(Opcode::setUniversalSwitch));
-        QCOMPARE(int(f.subnet), 1);
-        QCOMPARE(int(f.device), 80);
+        QCOMPARE(int(f.subnet), DemoProject::kPanelSubnet);
+        QCOMPARE(int(f.device), DemoProject::kPanelDevice);
         QCOMPARE(f.content, QByteArray().append(char(step.first)).append(char(step.second)));
     }
 }
