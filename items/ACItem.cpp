@@ -119,27 +119,30 @@ int ACItem::pollStep() const
 void ACItem::sendQuery()
 {
     const int n = ac.channel - 1;
-    if (isPanel()) {
-        if (stepBits == 0)
-            fn_getFirmwareVersion(ac.subnet_id, ac.device_id);
-        else if (!(ackBits & 0x01))
-            fn_ac_getTemperatureUnit(ac.subnet_id, ac.device_id);
-        else if (!(ackBits & 0x02))
-            withChannel() ? fn_ac_panel_getModeSpeedFlag(ac.subnet_id, ac.device_id, n)
-                          : fn_ac_panel_getModeSpeedFlag(ac.subnet_id, ac.device_id);
-        else if (!(ackBits & 0x04))
-            withChannel() ? fn_ac_panel_getTemperatureRang(ac.subnet_id, ac.device_id, n)
-                          : fn_ac_panel_getTemperatureRang(ac.subnet_id, ac.device_id);
+    switch (pollStep()) {
+    case StepVersion:
+        fn_getFirmwareVersion(ac.subnet_id, ac.device_id);
+        break;
+    case StepUnit:
+        fn_ac_getTemperatureUnit(ac.subnet_id, ac.device_id);
+        break;
+    case StepOffer:
+        withChannel() ? fn_ac_panel_getModeSpeedFlag(ac.subnet_id, ac.device_id, n)
+                      : fn_ac_panel_getModeSpeedFlag(ac.subnet_id, ac.device_id);
+        break;
+    case StepLimits:
+        withChannel() ? fn_ac_panel_getTemperatureRang(ac.subnet_id, ac.device_id, n)
+                      : fn_ac_panel_getTemperatureRang(ac.subnet_id, ac.device_id);
+        break;
+    case StepState:
+        if (isIr())
+            fn_ac_ir_getRoomTemperature(ac.subnet_id, ac.device_id);
         else
             withChannel() ? fn_ac_panel_getPrms(ac.subnet_id, ac.device_id, n)
                           : fn_ac_panel_getPrms(ac.subnet_id, ac.device_id);
-    } else if (isIr()) {
-        if (stepBits == 0)
-            fn_getFirmwareVersion(ac.subnet_id, ac.device_id);
-        else if (!(ackBits & 0x01))
-            fn_ac_getTemperatureUnit(ac.subnet_id, ac.device_id);
-        else
-            fn_ac_ir_getRoomTemperature(ac.subnet_id, ac.device_id);
+        break;
+    default:
+        break;
     }
 }
 
@@ -169,7 +172,7 @@ void ACItem::handleReply(const ReplyFrame& reply)
             return;
         ac.temperature_unit = reply.at(0);
         ackBits |= 0x01;
-        updateRow("temperature_unit=?", {ac.temperature_unit});
+        storeReply("temperature_unit=?", {ac.temperature_unit});
         nextStep(StepUnit, waited);
         return;
     case Opcode::reply(Opcode::readAcModeSpeedFlags):
@@ -181,7 +184,7 @@ void ACItem::handleReply(const ReplyFrame& reply)
     case Opcode::reply(Opcode::readAcTemperatureRange):
         if (isPanel() && applyLimits(reply)) {
             ackBits |= 0x04;
-            updateRow("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
+            storeReply("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
             nextStep(StepLimits, waited);
         }
         return;
@@ -264,10 +267,10 @@ void ACItem::applyState(const ReplyFrame& reply, int o)
     ac.current_dry_temperature = reply.at(o + 8);
     finished = true;
     tries = 0;
-    updateRow("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"
-              "current_auto_temperature=?,current_dry_temperature=?",
-              {ac.status, ac.current_cool_temperature, ac.mode, ac.speed, ac.room_temperature,
-               ac.current_heat_temperature, ac.current_auto_temperature, ac.current_dry_temperature});
+    storeReply("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"
+               "current_auto_temperature=?,current_dry_temperature=?",
+               {ac.status, ac.current_cool_temperature, ac.mode, ac.speed, ac.room_temperature,
+                ac.current_heat_temperature, ac.current_auto_temperature, ac.current_dry_temperature});
     updateStatus();
     generateLog();
 }
@@ -278,7 +281,7 @@ void ACItem::applyIrTemperature(const ReplyFrame& reply)
     ac.room_temperature = ac.temperature_unit > 0 ? get_Fahrenheit_Temperature(celsius) : celsius;
     finished = true;
     tries = 0;
-    updateRow("room_temperature=?", {ac.room_temperature});
+    storeReply("room_temperature=?", {ac.room_temperature});
     updateStatus();
 }
 

@@ -148,14 +148,14 @@ bool ClimateItem::applyVersion(const ReplyFrame& reply)
     ac.original_type = reply.deviceType;
     qstrncpy(ac.version, reinterpret_cast<const char*>(text), sizeof ac.version);
     stepBits = 1;
-    updateRow("original_type=?,version=?", {ac.original_type, QString::fromLatin1(ac.version)});
+    storeReply("original_type=?,version=?", {ac.original_type, QString::fromLatin1(ac.version)});
     return true;
 }
 
 void ClimateItem::nextStep(int step, int waitedFor)
 {
     // Replies to other items' queries, or to an earlier step, ask nothing.
-    if (step < 0 || step != waitedFor || !pollTimer->isActive() || !beginNextStep())
+    if (step != waitedFor || !pollTimer->isActive() || !beginNextStep())
         return;
     sendQuery();
 }
@@ -181,13 +181,31 @@ QString ClimateItem::limitText(int setPoint) const
     return QString();
 }
 
-void ClimateItem::updateRow(const QString& assignments, QVariantList values) const
+bool ClimateItem::writeRow(const QString& assignments, QVariantList values) const
 {
     values << ac.air_conditioner_no << ac.room_id;
-    if (!gl_sqlite3db.execDML("update tbl_air_conditioner set " + assignments
-                                  + " where air_conditioner_no=? and room_id=?",
-                              values))
-        emit gl_socket.signalsInformation(tr("Failed to save the state of %1").arg(deviceName()));
+    return gl_sqlite3db.execDML("update tbl_air_conditioner set " + assignments
+                                    + " where air_conditioner_no=? and room_id=?",
+                                values);
+}
+
+void ClimateItem::updateRow(const QString& assignments, QVariantList values) const
+{
+    if (!writeRow(assignments, values))
+        emit gl_socket.signalsInformation(saveFailedText());
+}
+
+void ClimateItem::storeReply(const QString& assignments, const QVariantList& values)
+{
+    if (writeRow(assignments, values) || noticedCycle == cycleCount)
+        return;
+    noticedCycle = cycleCount;
+    emit gl_socket.signalsInformation(saveFailedText());
+}
+
+QString ClimateItem::saveFailedText() const
+{
+    return tr("Failed to save the state of %1").arg(deviceName());
 }
 
 QVector<int> ClimateItem::readNumbers(const char* text, int count)

@@ -84,14 +84,21 @@ protected:
     QString limitText(int setPoint) const;
 
     // Runs "update tbl_air_conditioner set <assignments> where <row>" with the values
-    // bound before the row key; a failing statement gives a notice.
+    // bound before the row key; a failing statement gives a notice. For state the user set.
     void updateRow(const QString& assignments, QVariantList values) const;
+    // Stores state a reply brought; a failing statement gives one notice a cycle, however
+    // many replies of the cycle failed to store.
+    void storeReply(const QString& assignments, const QVariantList& values);
+
+    bool writeRow(const QString& assignments, QVariantList values) const;
+    QString saveFailedText() const;
 
     // Reads "%d-%d-..." numbers from a limit text; missing numbers are 0.
     static QVector<int> readNumbers(const char* text, int count);
 
     airConditioner ac;
     bool displayReady = false;
+    quint32 noticedCycle = 0; // the cycle whose failed write gave its notice
     QTimer* displayTimer;
 
     QGridLayout* headerGrid;

@@ -61,6 +61,7 @@ void DeviceItem::resetCycle()
     finished = false;
     tries = 0;
     setSent = false;
+    ++cycleCount;
 }
 
 void DeviceItem::stopTimers()

@@ -116,6 +116,7 @@ protected:
     quint8 ackBits = 0;
     bool finished = false;
     quint8 tries = 0;
+    quint32 cycleCount = 0; // cycles started (resetCycle)
     bool setSent = false; // the set command of this cycle went out at least once
 
     QTimer* pollTimer = nullptr;

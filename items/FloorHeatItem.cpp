@@ -61,18 +61,28 @@ int FloorHeatItem::pollStep() const
 void FloorHeatItem::sendQuery()
 {
     const int c = ac.channel - 1;
-    if (stepBits == 0)
+    switch (pollStep()) {
+    case StepVersion:
         fn_getFirmwareVersion(ac.subnet_id, ac.device_id);
-    else if (!(ackBits & 0x01))
+        break;
+    case StepLimits:
         fn_fh_getTemperatureRange(ac.subnet_id, ac.device_id, c);
-    else
+        break;
+    default:
         fn_fh_getStatus(ac.subnet_id, ac.device_id, c);
+        break;
+    }
+}
+
+int FloorHeatItem::pendingItem() const
+{
+    return (ackBits & 0x01) ? kSetPointItem : kPowerItem;
 }
 
 void FloorHeatItem::sendSetCommand()
 {
     const int c = ac.channel - 1;
-    if (ackBits & 0x01)
+    if (pendingItem() == kSetPointItem)
         fn_fh_setTemperature(ac.subnet_id, ac.device_id, c, ac.current_temperature);
     else
         fn_fh_setStatus(ac.subnet_id, ac.device_id, c, ac.status);
@@ -102,7 +112,7 @@ void FloorHeatItem::handleReply(const ReplyFrame& reply)
         // While setting, bit 0 chooses the pending command; late limits leave it alone.
         if (!isSetting())
             ackBits |= 0x01;
-        updateRow("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
+        storeReply("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
         nextStep(StepLimits, waited);
         return;
     }
@@ -136,8 +146,8 @@ void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
         ac.current_temperature = reply.at(o + 3 + k);
     finished = true;
     tries = 0;
-    updateRow("temperature_unit=?,room_temperature=?,status=?,current_temperature=?",
-              {ac.temperature_unit, ac.room_temperature, ac.status, ac.current_temperature});
+    storeReply("temperature_unit=?,room_temperature=?,status=?,current_temperature=?",
+               {ac.temperature_unit, ac.room_temperature, ac.status, ac.current_temperature});
     updateStatus();
     generateLog();
 }
@@ -145,14 +155,14 @@ void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
 void FloorHeatItem::applyConfirmation(int item, int value)
 {
     // While a command is pending only its own confirmation, once it went out, counts.
-    if (isSetting() && (!setSent || item != ((ackBits & 0x01) ? kSetPointItem : kPowerItem)))
+    if (isSetting() && (!setSent || item != pendingItem()))
         return;
     if (item == kPowerItem) {
         ac.status = value;
-        updateRow("status=?", {ac.status});
+        storeReply("status=?", {ac.status});
     } else if (item == kSetPointItem) {
         ac.current_temperature = value;
-        updateRow("current_temperature=?", {ac.current_temperature});
+        storeReply("current_temperature=?", {ac.current_temperature});
     } else {
         return;
     }

@@ -30,6 +30,8 @@ private:
     // unit, room, status, k, four set points from content byte o.
     void applyStatus(const ReplyFrame& reply, int o);
     void applyConfirmation(int item, int value);
+    // The item the pending set command changes: the set point after a slider move (ackBits bit 0), else the power.
+    int pendingItem() const;
     // Power on or off from the icon or All On/Off, while the item is shown.
     void startPowerCommand();
 };

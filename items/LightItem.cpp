@@ -217,7 +217,7 @@ void LightItem::showConfirmed()
     updateStatus();
 }
 
-void LightItem::answered()
+void LightItem::markOnline()
 {
     showOffline(false);
 }
@@ -229,11 +229,6 @@ void LightItem::getStatus(int ms)
     // The offline marks stay until the device answers.
     dt8Pending = 0;
     DeviceItem::getStatus(ms);
-}
-
-void LightItem::setStatus()
-{
-    DeviceItem::setStatus();
 }
 
 void LightItem::stopRefresh()
@@ -428,7 +423,7 @@ void LightItem::onVersion(const ReplyFrame& reply)
         record.original_type[0] = reply.deviceType;
         copyLightText(record.version[0], QString::fromLatin1(version));
         storeVersion(0);
-        answered();
+        markOnline();
         if (kind == Dt8) {
             // The version ends a poll, never a pending command.
             if (!isSetting())
@@ -454,7 +449,7 @@ void LightItem::onVersion(const ReplyFrame& reply)
         copyLightText(record.version[i], QString::fromLatin1(version));
         stepBits |= quint8(1 << i);
         storeVersion(i);
-        answered();
+        markOnline();
     }
     // A reply that completes no new step leaves the cycle to its timer.
     if (stepBits == before || finished || !pollTimer->isActive())
@@ -506,7 +501,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         record.brightness[0] = level;
         confirmed[0] = level;
         finished = true;
-        answered();
+        markOnline();
         storeBrightness(0, level);
         updateStatus();
         generateLog();
@@ -526,7 +521,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         ackBits |= quint8(1 << i);
         storeBrightness(i, level);
         matched = true;
-        answered();
+        markOnline();
     }
     if (matched)
         rowsAnswered(setPath, ackBits != before);
@@ -572,7 +567,7 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
     } else {
         return;
     }
-    answered();
+    markOnline();
     // The table holds what the device confirmed, also while the other command is on its way.
     storeBrightness(0, confirmed[0] * 256 + confirmed[1]);
     updateStatus();
@@ -596,7 +591,7 @@ void LightItem::onSceneConfirmed(const ReplyFrame& reply)
         return;
     finished = true;
     confirmed[0] = record.brightness[0];
-    answered();
+    markOnline();
     storeBrightness(0, record.brightness[0]);
     generateLog();
 }
@@ -611,7 +606,7 @@ void LightItem::onColour(const ReplyFrame& reply)
     record.brightness[1] = reply.at(6);
     record.brightness[2] = reply.at(7);
     std::memcpy(confirmed, record.brightness, sizeof confirmed);
-    answered();
+    markOnline();
     finished = true;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     updateStatus();

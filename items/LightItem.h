@@ -30,7 +30,6 @@ public:
     light getLight() const;
 
     void getStatus(int ms) override;
-    void setStatus() override;
     void generateLog() override;
 
     // True when the light counts as on (any row of a type 2 light above 0).
@@ -76,7 +75,7 @@ private:
     // Shows the confirmed levels again in place of unconfirmed ones.
     void showConfirmed();
     // The device answered: the offline marks go.
-    void answered();
+    void markOnline();
     void openColorDialog();
 
     // Rows of the record taking part in the cycle (the white row of a type 2 light only

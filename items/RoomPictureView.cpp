@@ -179,3 +179,12 @@ void RoomPictureView::paintPicture(QPainter& painter, const QRect& rect, const Q
 {
     PictureCache::draw(painter, rect, path);
 }
+
+bool RoomPictureView::answered() const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (!item(i)->answered())
+            return false;
+    }
+    return true;
+}

@@ -32,6 +32,8 @@ public:
     virtual void startRefresh();
     // True once the last refresh saw every item finished.
     bool status() const { return finished; }
+    // True when every item's cycle ended with its device's answer, none by giving up.
+    bool answered() const;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

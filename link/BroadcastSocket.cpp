@@ -422,19 +422,44 @@ void BroadcastSocket::armStreamWait()
 
 void BroadcastSocket::readDatagrams()
 {
-    QUdpSocket* socket = m_udp;
+    readSocket(&BroadcastSocket::m_udp, &BroadcastSocket::m_readScheduled, &BroadcastSocket::fromBus);
+}
+
+void BroadcastSocket::readPeers()
+{
+    readSocket(&BroadcastSocket::m_peerUdp, &BroadcastSocket::m_peerReadScheduled, &BroadcastSocket::fromPeer);
+}
+
+bool BroadcastSocket::fromBus(const QHostAddress& from, const char* data, qint64 n) const
+{
+    return isValid(from, reinterpret_cast<const unsigned char*>(data), n);
+}
+
+bool BroadcastSocket::fromPeer(const QHostAddress& from, const char* data, qint64 n) const
+{
+    // Relay frames only, and only from an address this socket has sent to.
+    const bool known = std::any_of(m_peers.cbegin(), m_peers.cend(), [&from](const QHostAddress& peer) {
+        return peer.isEqual(from, QHostAddress::TolerantConversion);
+    });
+    return known && checkRecvBuff_0xCCCC(reinterpret_cast<const quint8*>(data), n);
+}
+
+void BroadcastSocket::readSocket(QUdpSocket* BroadcastSocket::*which, bool BroadcastSocket::*scheduled,
+                                 DatagramFilter accepts)
+{
+    QUdpSocket* socket = this->*which;
     QElapsedTimer spent;
     spent.start();
     bool readAny = false;
-    while (socket && socket == m_udp) {
+    while (socket && socket == this->*which) {
         if (spent.elapsed() >= kReadSliceMs && socket->hasPendingDatagrams()) {
             // A flood is handed on in slices: the window stays responsive, and the rest
             // follows as soon as it has had its turn.
-            if (!m_readScheduled) {
-                m_readScheduled = true;
-                QTimer::singleShot(0, this, [this] {
-                    m_readScheduled = false;
-                    readDatagrams();
+            if (!(this->*scheduled)) {
+                this->*scheduled = true;
+                QTimer::singleShot(0, this, [this, which, scheduled, accepts] {
+                    this->*scheduled = false;
+                    readSocket(which, scheduled, accepts);
                 });
             }
             return;
@@ -456,33 +481,7 @@ void BroadcastSocket::readDatagrams()
             break;
         if (n < 1)
             continue;
-        if (!isValid(from, reinterpret_cast<const unsigned char*>(data), n))
-            continue;
-        m_lastSender = from;
-        emitFrame(data, static_cast<int>(n));
-        m_lastSender.clear();
-    }
-}
-
-void BroadcastSocket::readPeers()
-{
-    QUdpSocket* socket = m_peerUdp;
-    while (socket && socket == m_peerUdp && socket->hasPendingDatagrams()) {
-        const qint64 size = socket->pendingDatagramSize();
-        if (size <= 0 || size > Frame::kBufferSize) {
-            socket->readDatagram(nullptr, 0);
-            continue;
-        }
-        char data[Frame::kBufferSize];
-        QHostAddress from;
-        const qint64 n = socket->readDatagram(data, Frame::kBufferSize, &from);
-        if (n < 1)
-            continue;
-        // Relay frames only, and only from an address this socket has sent to.
-        const bool known = std::any_of(m_peers.cbegin(), m_peers.cend(), [&from](const QHostAddress& peer) {
-            return peer.isEqual(from, QHostAddress::TolerantConversion);
-        });
-        if (!known || !checkRecvBuff_0xCCCC(reinterpret_cast<const quint8*>(data), n))
+        if (!(this->*accepts)(from, data, n))
             continue;
         m_lastSender = from;
         emitFrame(data, static_cast<int>(n));

@@ -138,6 +138,12 @@ private:
     void reportFailure(const QString& text);
     bool bindUdp();
     void readDatagrams();
+    // Reads the datagrams waiting on the socket `which` names, while it stays that socket, and
+    // hands on those `accepts` lets through; a flood goes in slices of a few milliseconds.
+    using DatagramFilter = bool (BroadcastSocket::*)(const QHostAddress& from, const char* data, qint64 n) const;
+    void readSocket(QUdpSocket* BroadcastSocket::*which, bool BroadcastSocket::*scheduled, DatagramFilter accepts);
+    bool fromBus(const QHostAddress& from, const char* data, qint64 n) const;
+    bool fromPeer(const QHostAddress& from, const char* data, qint64 n) const;
     void readStream();
     void armStreamWait();
     void emitFrame(const char* data, int n);
@@ -171,6 +177,7 @@ private:
     QHostAddress m_lastSender;
     int m_connectTimeout = 3000;
     bool m_readScheduled = false;   // a continuation of readDatagrams is queued
+    bool m_peerReadScheduled = false; // a continuation of readPeers is queued
 };
 
 // The one link of the process.

@@ -61,13 +61,7 @@ bool PageRoomOperate3DViewTab::viewStatus() const
 bool PageRoomOperate3DViewTab::viewAnswered() const
 {
     RoomPictureView* v = view();
-    if (!v)
-        return true;
-    for (int i = 0; i < v->markerCount(); ++i) {
-        if (!v->markerItem(i)->answered())
-            return false;
-    }
-    return true;
+    return !v || v->answered();
 }
 
 void PageRoomOperate3DViewTab::updatelist(int roomId)

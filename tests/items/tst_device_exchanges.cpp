@@ -35,29 +35,18 @@ namespace
 // Long enough that no timer tick comes during a case: the tests tick by hand.
 constexpr int kNoTick = 600000;
 
-light lightRecord(int lightId)
-{
-    QSqlQuery q = gl_sqlite3db.execQuery("select * from tbl_light where light_id=? and (rgb=0 or rgb=1)", {lightId});
-    if (!q.next())
-        qFatal("no light %d", lightId);
-    return readLightRecord(q);
-}
-
 // "device opcode content" of a frame, e.g. "10 0031 02 37 00 00".
-QString describe(const SimFrame& f)
-{
-    QString text = QString::asprintf("%d %04X", f.targetDevice, f.opcode);
-    if (!f.content.isEmpty())
-        text += " " + QString::fromLatin1(f.content.toHex(' ').toUpper());
-    return text;
-}
-
 QString frameText(int device, quint16 opcode, const QByteArray& content)
 {
     QString text = QString::asprintf("%d %04X", device, opcode);
     if (!content.isEmpty())
         text += " " + QString::fromLatin1(content.toHex(' ').toUpper());
     return text;
+}
+
+QString describe(const SimFrame& f)
+{
+    return frameText(f.targetDevice, f.opcode, f.content);
 }
 
 // "opcode*count" of every opcode sent to a device, in the order first sent.
@@ -198,11 +187,11 @@ std::unique_ptr<DeviceItem> TestDeviceExchanges::makeItem(const QString& name)
 {
     std::unique_ptr<DeviceItem> item;
     if (name == "dimmer")
-        item.reset(new LightItem(lightRecord(TestLights::Dimmer), false));
+        item.reset(new LightItem(testLightRecord(TestLights::Dimmer), false));
     else if (name == "rgbw")
-        item.reset(new LightItem(lightRecord(TestLights::Rgbw), false));
+        item.reset(new LightItem(testLightRecord(TestLights::Rgbw), false));
     else if (name == "dt8")
-        item.reset(new LightItem(lightRecord(TestLights::Dt8), false));
+        item.reset(new LightItem(testLightRecord(TestLights::Dt8), false));
     else if (name == "ac")
         item.reset(new ACItem(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr));
     else
@@ -426,7 +415,6 @@ void TestDeviceExchanges::failedClimateWriteGivesNotice()
     QFETCH(QString, action);
     QFETCH(QString, notice);
 
-    DeviceItem::setTickInterval(200);
     QVERIFY(gl_sqlite3db.execDML("create trigger no_climate_update before update on tbl_air_conditioner "
                                  "begin select raise(abort,'read only'); end"));
     const airConditioner rec = testClimateRecord(roomId, number);
@@ -440,11 +428,13 @@ void TestDeviceExchanges::failedClimateWriteGivesNotice()
     if (action == "read") {
         item->getStatus(0);
         QTRY_VERIFY(item->isFinished());
+        QVERIFY(waitForQuietBus(project->bus()));
     } else {
         QTest::mouseClick(item->powerIcon(), Qt::LeftButton);
         QCOMPARE(item->getAirConditioner().status, 1);
     }
-    QVERIFY(notices.count() >= 1);
+    // One notice for the cycle, however many of its writes failed.
+    QCOMPARE(notices.count(), 1);
     for (const QList<QVariant>& n : qAsConst(notices))
         QCOMPARE(n.first().toString(), notice);
 }
@@ -481,10 +471,9 @@ void TestDeviceExchanges::unansweredLightShowsConfirmedState()
     QFETCH(bool, drawnOn);
     QFETCH(bool, offline);
 
-    DeviceItem::setTickInterval(20);
     SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(module));
     device->setSilent(true);
-    LightItem item(lightRecord(lightId), false);
+    LightItem item(testLightRecord(lightId), false);
     item.show();
     item.updateStatus();
     QVERIFY(!item.isOn());
@@ -497,6 +486,11 @@ void TestDeviceExchanges::unansweredLightShowsConfirmedState()
         item.slotsLightStatus(commands[i]);
         if (last)
             QCOMPARE(item.offlineShown(), offlineWhileSending);
+        // The set ticks by hand: a silent device is given its ten tries, then the item gives up.
+        if (!last || !answers) {
+            for (int tick = 0; tick < 10 && !item.isFinished() && notices.count() == before; ++tick)
+                item.slotsSetStatus();
+        }
         // Confirmed, or given up with its notice.
         QTRY_VERIFY(item.isFinished() || notices.count() > before);
     }

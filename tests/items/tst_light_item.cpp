@@ -37,14 +37,6 @@ QString describe(const SimFrame& f)
     return text;
 }
 
-light recordOf(int lightId)
-{
-    QSqlQuery q = gl_sqlite3db.execQuery("select * from tbl_light where light_id=? and (rgb=0 or rgb=1)", {lightId});
-    if (!q.next())
-        qFatal("no light %d", lightId);
-    return readLightRecord(q);
-}
-
 // The brightness column of a light's rows, main row first.
 QList<int> storedBrightness(int lightId)
 {
@@ -192,7 +184,7 @@ void TestLightItem::readsEachKind()
     QFETCH(QList<int>, stored);
     QFETCH(int, deviceType);
 
-    LightItem item(recordOf(lightId), false);
+    LightItem item(testLightRecord(lightId), false);
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.status());
@@ -242,7 +234,7 @@ void TestLightItem::pressSendsAndConfirmationStores()
     QFETCH(QStringList, frames);
     QFETCH(QList<int>, stored);
 
-    LightItem item(recordOf(lightId), false);
+    LightItem item(testLightRecord(lightId), false);
     item.show();
     QVERIFY(!item.isOn());
     QTest::mouseClick(item.nameLabelWidget(), Qt::LeftButton);
@@ -269,7 +261,7 @@ void TestLightItem::silentModuleGivesTenTriesAndOneNotice()
     DeviceItem::setTickInterval(20);
     project->bus().device(quint8(TestLights::kSubnet), quint8(TestLights::kRelayModule))->setSilent(true);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightItem item(recordOf(TestLights::Dimmer), false);
+    LightItem item(testLightRecord(TestLights::Dimmer), false);
     item.show();
     item.getStatus(0);
     QVERIFY(!item.offlineShown());
@@ -294,7 +286,7 @@ void TestLightItem::dimmerSliderSendsAfterTheLastMove()
 {
     const int tick = 400;
     DeviceItem::setTickInterval(tick);
-    LightItem item(recordOf(TestLights::Dimmer), false);
+    LightItem item(testLightRecord(TestLights::Dimmer), false);
     item.show();
     item.updateStatus();
     item.levelSliderCtrl()->setValue(30);
@@ -323,7 +315,7 @@ void TestLightItem::dimmerSliderSendsAfterTheLastMove()
 void TestLightItem::dt8SendsLevelThenTemperature()
 {
     DeviceItem::setTickInterval(200);
-    LightItem item(recordOf(TestLights::Dt8), false);
+    LightItem item(testLightRecord(TestLights::Dt8), false);
     item.show();
     item.updateStatus();
     item.levelSliderCtrl()->setValue(70);
@@ -348,7 +340,7 @@ void TestLightItem::dt8StoresEachConfirmedCommand()
         .device(quint8(TestLights::kSubnet), quint8(TestLights::kDt8Module))
         ->setReply(Opcode::setChannelLevel, bytes({1, 0xF8, 70}));
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightItem item(recordOf(TestLights::Dt8), false);
+    LightItem item(testLightRecord(TestLights::Dt8), false);
     item.show();
     item.updateStatus();
     item.levelSliderCtrl()->setValue(70);
@@ -366,8 +358,8 @@ void TestLightItem::dt8StoresEachConfirmedCommand()
 
 void TestLightItem::allOffThenAllOnRestoresLevels()
 {
-    LightItem dimmer(recordOf(TestLights::Dimmer), false);
-    LightItem rgbw(recordOf(TestLights::Rgbw), false);
+    LightItem dimmer(testLightRecord(TestLights::Dimmer), false);
+    LightItem rgbw(testLightRecord(TestLights::Rgbw), false);
     dimmer.show();
     rgbw.show();
     dimmer.getStatus(0);
@@ -389,7 +381,7 @@ void TestLightItem::allOffThenAllOnRestoresLevels()
     QCOMPARE(storedBrightness(TestLights::Rgbw), (QList<int>{100, 50, 0, 20}));
 
     // Nothing remembered: All On is full level.
-    LightItem fresh(recordOf(TestLights::KitchenRgb), false);
+    LightItem fresh(testLightRecord(TestLights::KitchenRgb), false);
     fresh.show();
     emit gl_socket.signalsLightStatus(100);
     QTRY_VERIFY(fresh.isFinished());
@@ -398,14 +390,14 @@ void TestLightItem::allOffThenAllOnRestoresLevels()
 
 void TestLightItem::hiddenItemsIgnoreAllOnButAlwaysActiveTakeReplies()
 {
-    LightItem hidden(recordOf(TestLights::OnOff), false);
-    LightItem picture(recordOf(TestLights::OnOff), true);
+    LightItem hidden(testLightRecord(TestLights::OnOff), false);
+    LightItem picture(testLightRecord(TestLights::OnOff), true);
     emit gl_socket.signalsLightStatus(100);
     QTest::qWait(50);
     QCOMPARE(project->bus().receivedCount(), 0);
 
     // A shown item polls; only the always-active hidden one takes the replies.
-    LightItem shown(recordOf(TestLights::OnOff), false);
+    LightItem shown(testLightRecord(TestLights::OnOff), false);
     shown.show();
     shown.getStatus(0);
     QTRY_VERIFY(shown.isFinished());
@@ -415,7 +407,7 @@ void TestLightItem::hiddenItemsIgnoreAllOnButAlwaysActiveTakeReplies()
 
 void TestLightItem::pressOnSliderDoesNotSwitch()
 {
-    LightItem item(recordOf(TestLights::Dimmer), false);
+    LightItem item(testLightRecord(TestLights::Dimmer), false);
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
@@ -429,7 +421,7 @@ void TestLightItem::pressOnSliderDoesNotSwitch()
 
 void TestLightItem::colourDialogSetsTheRows()
 {
-    LightItem item(recordOf(TestLights::Rgbw), false);
+    LightItem item(testLightRecord(TestLights::Rgbw), false);
     item.show();
     bool seen = false;
     QTimer::singleShot(200, [&seen] {
@@ -454,7 +446,7 @@ void TestLightItem::colourDialogSetsTheRows()
 
 void TestLightItem::colourDialogClosedChangesNothing()
 {
-    LightItem item(recordOf(TestLights::Hsb), false);
+    LightItem item(testLightRecord(TestLights::Hsb), false);
     item.show();
     QTimer::singleShot(200, [] {
         if (ColorSelectDlg* dialog = openColourDialog())
@@ -470,7 +462,7 @@ void TestLightItem::colourDialogClosedChangesNothing()
 void TestLightItem::sceneButtonsSendOneStepEach()
 {
     DeviceItem::setTickInterval(20);
-    LightItem item(recordOf(TestLights::Scene), false);
+    LightItem item(testLightRecord(TestLights::Scene), false);
     item.show();
     QTest::mouseClick(item.sceneAddButton(), Qt::LeftButton);
     QTest::mouseClick(item.sceneAddButton(), Qt::LeftButton);
@@ -532,7 +524,7 @@ void TestLightItem::shortRepliesAreIgnored()
     QFETCH(int, opcode);
     QFETCH(QByteArray, content);
 
-    LightItem item(recordOf(lightId), false);
+    LightItem item(testLightRecord(lightId), false);
     item.show();
     const light before = item.getLight();
     deliver(item, replyFrame(device, quint16(opcode), content));
@@ -553,7 +545,7 @@ void TestLightItem::firmwareTextIsStoredAsData()
 {
     const QByteArray text = "V1.0'; drop table tbl_light; --";
     project->bus().device(quint8(TestLights::kSubnet), quint8(TestLights::kRelayModule))->setFirmware(text + "\x01junk");
-    LightItem item(recordOf(TestLights::OnOff), false);
+    LightItem item(testLightRecord(TestLights::OnOff), false);
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
@@ -575,7 +567,7 @@ void TestLightItem::firmwareTextIsStoredAsData()
 
 void TestLightItem::repeatedReplyLogsOnce()
 {
-    LightItem item(recordOf(TestLights::Dimmer), false);
+    LightItem item(testLightRecord(TestLights::Dimmer), false);
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
@@ -593,7 +585,7 @@ void TestLightItem::failedWriteGivesNotice()
     QVERIFY(gl_sqlite3db.execDML("create trigger no_light_update before update on tbl_light "
                                  "begin select raise(abort,'read only'); end"));
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightItem item(recordOf(TestLights::OnOff), false);
+    LightItem item(testLightRecord(TestLights::OnOff), false);
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
@@ -622,7 +614,7 @@ void TestLightItem::shownColours()
     QFETCH(QList<int>, levels);
     QFETCH(QColor, colour);
 
-    light record = recordOf(lightId);
+    light record = testLightRecord(lightId);
     for (int i = 0; i < 4; ++i)
         record.brightness[i] = levels[i];
     LightItem item(record, false);

@@ -3,33 +3,21 @@
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
 
 #include "items/DeviceItem.h"
 #include "items/LightItem.h"
-#include "items/LightRecords.h"
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialSlider.h"
-#include "store/CppSQLite3DB.h"
-#include "store/StoreGlobals.h"
 #include "support/QuietBus.h"
 #include "support/TestProjectLights.h"
 
 namespace
 {
-light recordOf(int lightId)
-{
-    QSqlQuery q = gl_sqlite3db.execQuery("select * from tbl_light where light_id=? and (rgb=0 or rgb=1)", {lightId});
-    if (!q.next())
-        qFatal("no light %d", lightId);
-    return readLightRecord(q);
-}
-
 // One notch of the wheel turned down over the middle of widget, passed on to its parents
 // while ignored, as the application does with the wheel events of the window system.
 void wheelDown(QWidget* widget)
@@ -76,11 +64,12 @@ void TestSliderWheel::cleanup()
 
 void TestSliderWheel::wheelScrollsThePageAndSendsNothing()
 {
-    DeviceItem::setTickInterval(50);
+    // No tick comes during the case: a set cycle, once started, waits on its timer.
+    DeviceItem::setTickInterval(600000);
     QtMaterialCanvas page(Qt::Vertical);
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
-    auto* item = new LightItem(recordOf(TestLights::Dimmer), false);
+    auto* item = new LightItem(testLightRecord(TestLights::Dimmer), false);
     layout->addWidget(item);
     auto* filler = new QWidget;
     filler->setFixedHeight(3000);
@@ -101,8 +90,10 @@ void TestSliderWheel::wheelScrollsThePageAndSendsNothing()
 
     QVERIFY(page.verticalScrollBar()->value() > scrolled);
     QCOMPARE(slider->value(), level);
-    // Several ticks later still nothing went out.
-    QTest::qWait(DeviceItem::tickInterval() * 6);
+    // No set cycle started (no timer of the item waits to send) and nothing went out.
+    for (QTimer* timer : item->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY(!timer->isActive() || timer->interval() != DeviceItem::tickInterval());
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
 }
 

@@ -326,7 +326,8 @@ void TestWeatherStationItem::relayInEveryNetworkStyle()
     QVERIFY(gl_socket.createSocket());
     QCOMPARE(gl_socket.openStyle(), style);
 
-    DeviceItem::setTickInterval(1000);
+    // No tick comes during the case: each query goes out once, asked on the previous reply.
+    DeviceItem::setTickInterval(600000);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     WeatherStationItem item(stations->remote, kTabColour);
     item.show();

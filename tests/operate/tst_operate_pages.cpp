@@ -423,9 +423,17 @@ void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
     SimDevice* lamp = project->bus().device(TestProject::kSubnet, TestLights::kHsbModule);
     lamp->setSilent(true);
     DeviceItem::setTickInterval(20);
+    auto restore = qScopeGuard([lamp] {
+        DeviceItem::setTickInterval(1000);
+        lamp->setSilent(false);
+    });
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
 
     MyDialog* page = enter(view, QString::number(kLiving), "1");
+    auto leavePage = qScopeGuard([page] {
+        if (page)
+            leave(page);
+    });
     std::function<bool()> running;
     RefreshingCtrl* strip = nullptr;
     if (auto* category = qobject_cast<PageDeviceOperate*>(page)) {
@@ -447,8 +455,7 @@ void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
     QTRY_VERIFY(notices.contains(QVariantList{QString("Mood Lamp lost connection")}));
     const bool hidden = strip->isHidden();
     const QString said = strip->statusText();
-    DeviceItem::setTickInterval(1000);
-    lamp->setSilent(false);
+    leavePage.dismiss();
     leave(page);
     // The strip folds away at once; the item's own notice tells which device did not answer.
     QVERIFY(said != QString("Refresh Successfully"));

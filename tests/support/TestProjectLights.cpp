@@ -1,7 +1,9 @@
 #include "support/TestProjectLights.h"
 
+#include <QSqlQuery>
 #include <QVariantList>
 
+#include "items/LightRecords.h"
 #include "link/Opcodes.h"
 #include "sim/SimLight.h"
 #include "store/CppSQLite3DB.h"
@@ -100,4 +102,12 @@ void resetTestLights(TestProject& project)
     kitchen.setLevel(1, 10);
     kitchen.setLevel(2, 20);
     module(TestLights::kKitchenBlue, SimLight::Channels, 1).setLevel(1, 30);
+}
+
+light testLightRecord(int lightId)
+{
+    QSqlQuery q = gl_sqlite3db.execQuery("select * from tbl_light where light_id=? and (rgb=0 or rgb=1)", {lightId});
+    if (!q.next())
+        qFatal("no light %d", lightId);
+    return readLightRecord(q);
 }

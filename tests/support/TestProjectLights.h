@@ -12,6 +12,7 @@
 //   6         8 DT8               Living Room  14 DT8            1
 //   7         2 RGB, no white     Kitchen      15 (red, green), 16 (blue)
 
+#include "store/Records.h"
 #include "support/TestProject.h"
 
 struct TestLights
@@ -37,3 +38,6 @@ void addTestLights(TestProject& project);
 // Puts the rows and the modules back as addTestLights left them (also answering again, with
 // no fixed replies or handlers).
 void resetTestLights(TestProject& project);
+
+// The light of light_id as the item gets it, read from its main row (qFatal when missing).
+light testLightRecord(int lightId);
