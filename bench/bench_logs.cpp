@@ -6,6 +6,7 @@
 //
 // Usage: bench_logs [export] [open] [page] [scale] [commit] [--dir=<folder>] [--python=<python3>]
 //                   [--max-rows=<n>]
+#include "bench/BenchLoad.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialDateTimeEdit.h"
 #include "messages/PageLog.h"
@@ -42,20 +43,6 @@ QString python = "/usr/bin/python3";
 QString scratch;
 int maxRows = 1000000;
 
-// The load averages of the machine over 1, 5 and 15 minutes.
-QString machineLoad()
-{
-    QFile file("/proc/loadavg");
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("load unknown");
-    const QList<QByteArray> parts = file.readAll().split(' ');
-    if (parts.size() < 3)
-        return QStringLiteral("load unknown");
-    return QString("load %1 %2 %3 on %4 cores")
-        .arg(QString::fromLatin1(parts.at(0)), QString::fromLatin1(parts.at(1)), QString::fromLatin1(parts.at(2)))
-        .arg(QThread::idealThreadCount());
-}
-
 double median(QVector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -88,9 +75,9 @@ void addRooms()
                              {QString("Room %1").arg(room), QString("room_1"), room});
 }
 
-// rows log rows, the newest `newest` old and one every `step` seconds before it, written
-// oldest first in one transaction with one prepared statement.
-void fillLog(int rows, const QDateTime& newest, int step)
+// rows log rows spread evenly over the `span` seconds before newest, written oldest first in
+// one transaction with one prepared statement.
+void fillLog(int rows, const QDateTime& newest, qint64 span)
 {
     QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
     db.transaction();
@@ -102,7 +89,7 @@ void fillLog(int rows, const QDateTime& newest, int step)
         insert.addBindValue(QString("House-Ground-Room %1").arg(device % 10 + 1));
         insert.addBindValue(QString("light_%1").arg(device));
         insert.addBindValue((i / 100) % 2 ? QString("status is off") : QString("status is on"));
-        insert.addBindValue(timeText(newest.addSecs(-qint64(i) * step)));
+        insert.addBindValue(timeText(newest.addSecs(-qint64(i) * span / rows)));
         insert.exec();
     }
     db.commit();
@@ -157,7 +144,7 @@ void benchExport()
     std::printf("\n== export of 100,000 log rows ==\n");
     const QString path = freshProject("export");
     const QDateTime now = QDateTime::currentDateTime();
-    fillLog(100000, now, 5);
+    fillLog(100000, now, 100000LL * 5);
     const QString start = timeText(now.addDays(-7));
     const QString end = timeText(now);
     gl_sqlite3db.close();  // the python reader opens the same file
@@ -238,7 +225,7 @@ void benchOpen(int pastRetention)
         db.commit();
     }
     const int inside = rows - pastRetention;
-    fillLog(inside, now.addSecs(-60), qMax(1, int(qint64(days - 1) * 86400 / qMax(1, inside))));
+    fillLog(inside, now.addSecs(-60), qint64(inside) * qMax(1, int(qint64(days - 1) * 86400 / qMax(1, inside))));
     gl_sqlite3db.close();
 
     const QString copy = scratch + "/open-run.db3";
@@ -273,7 +260,7 @@ void benchPage()
 {
     std::printf("\n== log page filled from 100,000 rows ==\n");
     freshProject("page");
-    fillLog(100000, QDateTime::currentDateTime().addSecs(-60), 5);
+    fillLog(100000, QDateTime::currentDateTime().addSecs(-60), 100000LL * 5);
     PageLog page("Log", "Log", nullptr);
     page.resize(1920, 900);
     page.show();
@@ -289,27 +276,6 @@ void benchPage()
                     run == 0 ? "first entry" : "second entry", int(page.rows().size()), fill, settle,
                     run == 0 ? "" : " (old rows deleted)", qPrintable(machineLoad()));
     }
-}
-
-// rows log rows spread evenly over the six days before newest, so that the page's default
-// range (the last seven days) lists them all.
-void fillLogOverSixDays(int rows, const QDateTime& newest)
-{
-    QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
-    db.transaction();
-    QSqlQuery insert(db);
-    insert.prepare("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(?,?,?,?,?)");
-    const qint64 span = 6LL * 86400;
-    for (int i = rows - 1; i >= 0; --i) {
-        const int device = i % 100;
-        insert.addBindValue(device % 7 == 0 ? 1 : 0);
-        insert.addBindValue(QString("House-Ground-Room %1").arg(device % 10 + 1));
-        insert.addBindValue(QString("light_%1").arg(device));
-        insert.addBindValue((i / 100) % 2 ? QString("status is off") : QString("status is on"));
-        insert.addBindValue(timeText(newest.addSecs(-qint64(i) * span / rows)));
-        insert.exec();
-    }
-    db.commit();
 }
 
 // Until every posted event (layout, deferred deletes, paint) has been handled.
@@ -332,7 +298,9 @@ struct PageCost {
 PageCost pageCost(int rows)
 {
     freshProject(QString("scale%1").arg(rows));
-    fillLogOverSixDays(rows, QDateTime::currentDateTime().addSecs(-60));
+    // Over the six days before now, so that the page's default range (the last seven days)
+    // lists them all.
+    fillLog(rows, QDateTime::currentDateTime().addSecs(-60), 6LL * 86400);
     PageLog page("Log", "Log", nullptr);
     page.resize(1920, 900);
     page.show();
@@ -382,7 +350,7 @@ void benchScale()
 double commitCost(int logSize, int events)
 {
     freshProject(QString("commit%1").arg(logSize));
-    fillLog(logSize, QDateTime::currentDateTime().addSecs(-3600), 1);
+    fillLog(logSize, QDateTime::currentDateTime().addSecs(-3600), logSize);
     const double ms = msOf([&] {
         QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
         db.transaction();

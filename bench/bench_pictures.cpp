@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/BenchLoad.h"
 #include "items/Light3DViewItem.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
@@ -37,14 +38,6 @@
 
 namespace
 {
-QString load()
-{
-    QFile f("/proc/loadavg");
-    if (!f.open(QIODevice::ReadOnly))
-        return "load unknown";
-    return "load " + QString::fromLatin1(f.readAll()).section(' ', 0, 2);
-}
-
 double median(QVector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -175,10 +168,10 @@ int main(int argc, char** argv)
     std::printf("mood tile 500x320: first paint (decoding) %.1f ms, repaint median %.2f ms, worst %.2f ms (goal under 5 ms)"
                 "  [%s]\n",
                 tileFirst, median(tileTimes), *std::max_element(tileTimes.begin(), tileTimes.end()),
-                qPrintable(load()));
+                qPrintable(machineLoad()));
     const QVector<double> tileBefore = decodingPaints(photo, tile.size(), 3);
     std::printf("mood tile, decoding at every paint (the earlier way): median %.1f ms  [%s]\n",
-                median(tileBefore), qPrintable(load()));
+                median(tileBefore), qPrintable(machineLoad()));
 
     // Room-picture view of the living room's lights, as large as a 1920 x 1080 page shows it.
     Light3DViewItem room;
@@ -195,10 +188,10 @@ int main(int argc, char** argv)
     std::printf("room-picture view 1880x900: first paint (decoding) %.1f ms, repaint median %.2f ms, worst %.2f ms "
                 "(goal under 5 ms)  [%s]\n",
                 roomFirst, median(roomTimes), *std::max_element(roomTimes.begin(), roomTimes.end()),
-                qPrintable(load()));
+                qPrintable(machineLoad()));
     const QVector<double> roomBefore = decodingPaints(view, QSize(1860, 880), 3);
     std::printf("room-picture view, decoding at every paint (the earlier way): median %.1f ms  [%s]\n",
-                median(roomBefore), qPrintable(load()));
+                median(roomBefore), qPrintable(machineLoad()));
 
     // A slider step of the dimmer ("Reading Lamp") opened over the room picture.
     int dimmer = -1;
@@ -231,7 +224,7 @@ int main(int argc, char** argv)
                 "the view painted %d times, %.0f pixels each (the item's own area; the view has %d)  [%s]\n",
                 median(steps), *std::max_element(steps.begin(), steps.end()), counter.paints,
                 counter.paints ? double(counter.area) / counter.paints : 0.0, room.width() * room.height(),
-                qPrintable(load()));
+                qPrintable(machineLoad()));
     std::printf("pictures decoded: %d\n", PictureCache::instance().decodeCount());
     emit gl_socket.signalsStopRefresh(false);
     gl_socket.closeSocket();

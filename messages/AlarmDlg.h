@@ -37,6 +37,8 @@ public:
     QList<messageRecord> getRecords() const { return records; }
 
     QtMaterialLabel* positionLabel() const { return labelPosition; }
+    // Shows the count of a flood at most once per interval.
+    PacedCall& positionPacing() { return positionPace; }
     QtMaterialFlatButton* prevButton() const { return pushButtonPrev; }
     QtMaterialFlatButton* okButton() const { return pushButtonOk; }
     QtMaterialFlatButton* nextButton() const { return pushButtonNext; }

@@ -4,7 +4,6 @@
 #include "material/QtMaterialDateTimeEdit.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
-#include "messages/DateTypingFilter.h"
 #include "messages/ListPageParts.h"
 #include "messages/RowListView.h"
 #include "shell/OVUMessageBox.h"
@@ -23,8 +22,6 @@ void ListPage::createParts(RowListView* list)
     dateTimeEditStart->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
     dateTimeEditEnd = new QtMaterialDateTimeEdit(this);
     dateTimeEditEnd->setDisplayFormat("yyyy-MM-dd HH:mm:ss");
-    new DateTypingFilter(dateTimeEditStart);
-    new DateTypingFilter(dateTimeEditEnd);
 
     labelExport = createIconLabel(":/myImages/png/icon-system-save.png", tr("Export To Excel"), this);
     connect(labelExport, &QtMaterialLabel::signalsPressed, this, &ListPage::labelExport_pressed);

@@ -26,22 +26,18 @@ void LogListView::clearRows()
     m_newestId = newestRowId("tbl_log");
 }
 
-ListCursor LogListView::cursorAfterLoaded() const
+ListCursor LogListView::firstCursor() const
 {
-    ListCursor cursor;
-    if (m_rows.isEmpty()) {
-        cursor.time = m_end;
-        cursor.id = m_newestId + 1;
-    } else {
-        cursor.time = m_rows.last().time;
-        cursor.id = m_rows.last().id;
-    }
-    return cursor;
+    return ListCursor{m_end, m_newestId + 1};
 }
 
-int LogListView::fetchRows(int count)
+QSqlQuery LogListView::queryAfter(const ListCursor& after, int limit) const
 {
-    QSqlQuery query = queryLogChunk(m_start, m_newestId, cursorAfterLoaded(), count);
+    return queryLogChunk(m_start, m_newestId, after, limit);
+}
+
+int LogListView::appendRows(QSqlQuery& query)
+{
     const LogColumns columns(query.record());
     int got = 0;
     while (query.next()) {
@@ -50,8 +46,12 @@ int LogListView::fetchRows(int count)
                           query.value(columns.event).toString(), query.value(columns.time).toString()});
         ++got;
     }
-    query.finish();
     return got;
+}
+
+ListCursor LogListView::rowCursor(int row) const
+{
+    return ListCursor{m_rows.at(row).time, m_rows.at(row).id};
 }
 
 logRecord LogListView::recordAt(int row) const
@@ -70,23 +70,7 @@ logRecord LogListView::recordAt(int row) const
 
 QList<LogItem*> LogListView::shownRows() const
 {
-    QList<LogItem*> rows;
-    for (QWidget* widget : shownWidgets())
-        rows.append(static_cast<LogItem*>(widget));
-    return rows;
-}
-
-QList<int> LogListView::tickedIds() const
-{
-    QList<int> ids = tickedLoadedIds();
-    if (!allTicked() || !hasMore())
-        return ids;
-    // The rows not read yet are all ticked: none of them can have been unticked.
-    QSqlQuery query = queryLogChunk(m_start, m_newestId, cursorAfterLoaded(), -1);
-    const int id = query.record().indexOf("id");
-    while (query.next())
-        ids.append(query.value(id).toInt());
-    return ids;
+    return shownItems<LogItem>();
 }
 
 QWidget* LogListView::createRowWidget()

@@ -19,14 +19,14 @@ public:
     void list(const QString& start, const QString& end);
 
     int newestId() const { return m_newestId; }
-    logRecord recordAt(int row) const;
     QList<LogItem*> shownRows() const;
-    // Ids of the ticked rows of the whole list, loaded or not, in list order.
-    QList<int> tickedIds() const;
 
 protected:
     void clearRows() override;
-    int fetchRows(int count) override;
+    ListCursor firstCursor() const override;
+    QSqlQuery queryAfter(const ListCursor& after, int limit) const override;
+    int appendRows(QSqlQuery& query) override;
+    ListCursor rowCursor(int row) const override;
     int rowId(int row) const override { return m_rows.at(row).id; }
     QWidget* createRowWidget() override;
     void bindRow(QWidget* widget, int row) override;
@@ -43,7 +43,7 @@ private:
         QString event;
         QString time;
     };
-    ListCursor cursorAfterLoaded() const;
+    logRecord recordAt(int row) const;
 
     QVector<Row> m_rows;
     QString m_start;

@@ -35,6 +35,8 @@ public:
     QList<MessageItem*> items() const { return m_rows; }
     AlarmDlg* alarmDialog() { return &alarmDlg; }
     QtMaterialCanvas* canvas() const { return m_canvas; }
+    // Shows the waiting rows at most once per interval.
+    PacedCall& showPace() { return m_showRows; }
 
     // Plays one sound resource; the default checks for an audio output device first.
     using SoundPlayer = std::function<void(const QString& path)>;

@@ -28,42 +28,31 @@ void MessageListView::clearRows()
     m_newestId = newestRowId("tbl_message_log");
 }
 
-ListCursor MessageListView::cursorAfterLoaded() const
+ListCursor MessageListView::firstCursor() const
 {
-    ListCursor cursor;
-    if (m_rows.isEmpty()) {
-        cursor.time = m_filter.end;
-        cursor.id = m_newestId + 1;
-    } else {
-        // As read from the store: the records may have been replaced since.
-        cursor.time = m_lastTime;
-        cursor.id = m_lastId;
-    }
-    return cursor;
+    return ListCursor{m_filter.end, m_newestId + 1};
 }
 
-int MessageListView::fetchRows(int count)
+QSqlQuery MessageListView::queryAfter(const ListCursor& after, int limit) const
 {
-    QSqlQuery query = queryMessageChunk(m_filter, m_newestId, cursorAfterLoaded(), count);
+    return queryMessageChunk(m_filter, m_newestId, after, limit);
+}
+
+int MessageListView::appendRows(QSqlQuery& query)
+{
     int got = 0;
     while (query.next()) {
         const messageRecord record = readMessageRecord(query);
         m_rowOfId.insert(record.id, m_rows.size());
         m_rows.append(record);
-        m_lastTime = query.value("recv_time").toString();
-        m_lastId = record.id;
         ++got;
     }
-    query.finish();
     return got;
 }
 
-QList<MessageItem*> MessageListView::shownRows() const
+ListCursor MessageListView::rowCursor(int row) const
 {
-    QList<MessageItem*> rows;
-    for (QWidget* widget : shownWidgets())
-        rows.append(static_cast<MessageItem*>(widget));
-    return rows;
+    return ListCursor{QString::fromUtf8(m_rows.at(row).recv_time), m_rows.at(row).id};
 }
 
 QList<messageRecord> MessageListView::allRecords() const
@@ -74,23 +63,15 @@ QList<messageRecord> MessageListView::allRecords() const
         records.append(record);
     if (!hasMore())
         return records;
-    QSqlQuery query = queryMessageChunk(m_filter, m_newestId, cursorAfterLoaded(), -1);
+    QSqlQuery query = queryAfter(cursorAfterLoaded(), -1);
     while (query.next())
         records.append(readMessageRecord(query));
     return records;
 }
 
-QList<int> MessageListView::tickedIds() const
+QList<MessageItem*> MessageListView::shownRows() const
 {
-    QList<int> ids = tickedLoadedIds();
-    if (!allTicked() || !hasMore())
-        return ids;
-    // The rows not read yet are all ticked: none of them can have been unticked.
-    QSqlQuery query = queryMessageChunk(m_filter, m_newestId, cursorAfterLoaded(), -1);
-    const int id = query.record().indexOf("id");
-    while (query.next())
-        ids.append(query.value(id).toInt());
-    return ids;
+    return shownItems<MessageItem>();
 }
 
 QWidget* MessageListView::createRowWidget()
@@ -119,14 +100,6 @@ void MessageListView::showTick(QWidget* widget, bool ticked, bool boxVisible)
 bool MessageListView::widgetTicked(QWidget* widget) const
 {
     return static_cast<MessageItem*>(widget)->isChecked();
-}
-
-void MessageListView::rowPressed(QWidget* widget, int row)
-{
-    // The editor may have stored a handled record into the row.
-    const messageRecord record = static_cast<MessageItem*>(widget)->getMessageRecord();
-    if (row < m_rows.size() && record.id == m_rows.at(row).id)
-        m_rows[row] = record;
 }
 
 void MessageListView::updateRecord(messageRecord record)

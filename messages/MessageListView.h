@@ -21,32 +21,28 @@ public:
 
     void list(const MessageFilter& filter);
 
-    messageRecord recordAt(int row) const { return m_rows.at(row); }
     QList<MessageItem*> shownRows() const;
     // Every listed record in list order: those read so far as the list holds them, then
     // the rest as the store holds them.
     QList<messageRecord> allRecords() const;
-    // Ids of the ticked rows of the whole list, loaded or not, in list order.
-    QList<int> tickedIds() const;
 
 protected:
     void clearRows() override;
-    int fetchRows(int count) override;
+    ListCursor firstCursor() const override;
+    QSqlQuery queryAfter(const ListCursor& after, int limit) const override;
+    int appendRows(QSqlQuery& query) override;
+    ListCursor rowCursor(int row) const override;
     int rowId(int row) const override { return m_rows.at(row).id; }
     QWidget* createRowWidget() override;
     void bindRow(QWidget* widget, int row) override;
     void showTick(QWidget* widget, bool ticked, bool boxVisible) override;
     bool widgetTicked(QWidget* widget) const override;
-    void rowPressed(QWidget* widget, int row) override;
 
 private:
-    ListCursor cursorAfterLoaded() const;
     void updateRecord(messageRecord record);
 
     QVector<messageRecord> m_rows;
     QHash<int, int> m_rowOfId;
     MessageFilter m_filter;
     int m_newestId = 0;
-    QString m_lastTime;
-    int m_lastId = 0;
 };

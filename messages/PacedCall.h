@@ -14,6 +14,7 @@ public:
     PacedCall(int intervalMs, std::function<void()> run, QObject* parent = nullptr);
 
     void request();
+    void setInterval(int intervalMs) { m_interval = intervalMs; }
     // Runs at once, taking any waiting request with it.
     void runNow();
     bool isWaiting() const { return m_timer.isActive(); }

@@ -4,6 +4,7 @@
 
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSqlRecord>
 #include <QStyle>
 
 RowListView::RowListView(QWidget* parent)
@@ -16,12 +17,15 @@ void RowListView::reload()
 {
     clearRows();
     m_loaded = 0;
+    m_after = firstCursor();
     m_hasMore = true;
     m_allTicked = false;
     m_exceptions.clear();
     m_boxesVisible = false;
-    for (int& row : m_poolRow)
-        row = -1;
+    for (int i = 0; i < m_pool.size(); ++i) {
+        m_poolRow[i] = -1;
+        m_pool.at(i)->hide();
+    }
     verticalScrollBar()->setValue(0);
     fetchAhead();
     layOutRows();
@@ -30,17 +34,17 @@ void RowListView::reload()
 void RowListView::setBoxesVisible(bool visible)
 {
     m_boxesVisible = visible;
-    rebindShown();
+    showTicks();
 }
 
 void RowListView::setAllTicked(bool ticked)
 {
     m_allTicked = ticked;
     m_exceptions.clear();
-    rebindShown();
+    showTicks();
 }
 
-QList<int> RowListView::tickedLoadedIds() const
+QList<int> RowListView::tickedIds() const
 {
     QList<int> ids;
     for (int row = 0; row < m_loaded; ++row) {
@@ -48,6 +52,13 @@ QList<int> RowListView::tickedLoadedIds() const
         if (isTicked(id))
             ids.append(id);
     }
+    if (!m_allTicked || !m_hasMore)
+        return ids;
+    // The rows not read yet are all ticked: none of them can have been unticked.
+    QSqlQuery query = queryAfter(m_after, -1);
+    const int id = query.record().indexOf("id");
+    while (query.next())
+        ids.append(query.value(id).toInt());
     return ids;
 }
 
@@ -66,18 +77,12 @@ QList<QWidget*> RowListView::shownWidgets() const
     return widgets;
 }
 
-void RowListView::rowPressed(QWidget*, int)
-{
-}
-
-void RowListView::rebindShown()
+void RowListView::showTicks()
 {
     for (int i = 0; i < m_pool.size(); ++i) {
         const int row = m_poolRow.at(i);
-        if (row < 0)
-            continue;
-        bindRow(m_pool.at(i), row);
-        showTick(m_pool.at(i), isTicked(rowId(row)), m_boxesVisible);
+        if (row >= 0)
+            showTick(m_pool.at(i), isTicked(rowId(row)), m_boxesVisible);
     }
 }
 
@@ -100,6 +105,16 @@ int RowListView::contentHeight() const
     if (m_loaded == 0)
         return 0;
     return 2 * margin + m_loaded * (kRowHeight + kSpacing) - kSpacing;
+}
+
+int RowListView::fetchRows(int count)
+{
+    QSqlQuery query = queryAfter(m_after, count);
+    const int got = appendRows(query);
+    query.finish();
+    if (got > 0)
+        m_after = rowCursor(m_loaded + got - 1);
+    return got;
 }
 
 void RowListView::fetchAhead()
@@ -175,11 +190,9 @@ void RowListView::widgetPressed(QWidget* widget)
     const int slot = m_pool.indexOf(widget);
     if (slot < 0 || m_poolRow.at(slot) < 0)
         return;
-    const int row = m_poolRow.at(slot);
-    if (!m_boxesVisible) {
-        rowPressed(widget, row);
+    if (!m_boxesVisible)
         return;
-    }
+    const int row = m_poolRow.at(slot);
     // The row widget has toggled its own tick already.
     const int id = rowId(row);
     if (widgetTicked(widget) != m_allTicked)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "material/QtMaterialCanvas.h"
+#include "messages/LogQuery.h"
 
 #include <QList>
 #include <QSet>
+#include <QSqlQuery>
 #include <QVector>
 
 // A scrolling list of 40-pixel rows, 20 pixels apart, of which only the rows on screen are
@@ -40,8 +42,8 @@ public:
     // Ids ticked against the "all ticked" flag (unticked ones while it is set).
     const QSet<int>& tickExceptions() const { return m_exceptions; }
     bool isTicked(int id) const { return m_allTicked != m_exceptions.contains(id); }
-    // The ticked ones among the loaded rows, in list order.
-    QList<int> tickedLoadedIds() const;
+    // Ids of the ticked rows of the whole list, loaded or not, in list order.
+    QList<int> tickedIds() const;
 
     // The row widgets on screen, top to bottom.
     QList<QWidget*> shownWidgets() const;
@@ -49,8 +51,14 @@ public:
 protected:
     // Forgets the loaded rows.
     virtual void clearRows() = 0;
-    // Appends up to count rows after the last loaded one; returns how many came.
-    virtual int fetchRows(int count) = 0;
+    // Where the list starts, before its first row.
+    virtual ListCursor firstCursor() const = 0;
+    // The rows after `after` in list order, at most limit of them (-1: all).
+    virtual QSqlQuery queryAfter(const ListCursor& after, int limit) const = 0;
+    // Appends the rows of a query made by queryAfter(); returns how many came.
+    virtual int appendRows(QSqlQuery& query) = 0;
+    // Where loaded row `row` stands in the list, as it was read.
+    virtual ListCursor rowCursor(int row) const = 0;
     virtual int rowId(int row) const = 0;
     virtual QWidget* createRowWidget() = 0;
     // Shows loaded row `row` in a widget made by createRowWidget().
@@ -58,18 +66,27 @@ protected:
     // Gives the widget the tick and check box state of the list.
     virtual void showTick(QWidget* widget, bool ticked, bool boxVisible) = 0;
     virtual bool widgetTicked(QWidget* widget) const = 0;
-    // After a press outside selection mode (the widget may have taken a new record).
-    virtual void rowPressed(QWidget* widget, int row);
 
-    // Shows the loaded rows again (after a record changed).
-    void rebindShown();
+    // The cursor after the last loaded row.
+    const ListCursor& cursorAfterLoaded() const { return m_after; }
+    template <typename Item>
+    QList<Item*> shownItems() const
+    {
+        QList<Item*> items;
+        for (QWidget* widget : shownWidgets())
+            items.append(static_cast<Item*>(widget));
+        return items;
+    }
 
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     int contentHeight() const;
+    int fetchRows(int count);
     void fetchAhead();
+    // Gives the shown rows the tick and check box state of the list.
+    void showTicks();
     void layOutRows();
     void updateScrollRange();
     void widgetPressed(QWidget* widget);
@@ -77,6 +94,7 @@ private:
     QVector<QWidget*> m_pool;
     QVector<int> m_poolRow;   // the row each widget shows, -1 for none
     int m_loaded = 0;
+    ListCursor m_after;
     bool m_hasMore = false;
     bool m_boxesVisible = false;
     bool m_allTicked = false;

@@ -225,6 +225,11 @@ void TestLogPages::logRange()
     for (int row : listed)
         expected << logs[row].id;
     QCOMPARE(logIds(*page), expected);
+    // The rows of the range listed before are gone from the screen.
+    int visible = 0;
+    for (const LogItem* item : page->list()->viewport()->findChildren<LogItem*>())
+        visible += item->isVisible() ? 1 : 0;
+    QCOMPARE(visible, expected.size());
 }
 
 void TestLogPages::logDeleteTicked()

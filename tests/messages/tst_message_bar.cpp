@@ -32,7 +32,6 @@ universalSwitchMessage messageOf(int id, int type, int status = 0)
     return msg;
 }
 
-// Counts the paint events a widget gets.
 // Counts the pictures of a widget; with `shown`, only those that show something new (a window
 // drawn again for its own sake, as a busy machine may ask, shows nothing new).
 class PaintCounter : public QObject
@@ -99,7 +98,7 @@ private:
         return insertLogRow(messageId, type, 0, "2026-12-14 09:00:00", panelId, roomId);
     }
     void floodDrawnInIntervals(const QList<int>& ids, int first, int type, QWidget* drawn,
-                               const std::function<QString()>& shown, int intervalMs,
+                               const std::function<QString()>& shown, PacedCall& pace,
                                const std::function<void(int)>& afterEach);
     QList<int> shownIds() const
     {
@@ -297,26 +296,32 @@ void TestMessageBar::rowsAcrossPages()
 }
 
 // Messages that come one by one in quick succession: every one gets its row at once, but the
-// bar is drawn about once per interval, not once per message, and ends with all rows shown.
-// Sends the messages from index first on, one per turn of the event loop, and checks that
-// the widget was drawn about once per interval, not once per message.
+// bar is drawn once per interval, not once per message, and ends with all rows shown.
+// Sends the messages from index first on, one per turn of the event loop, with an interval
+// that cannot end inside the case; every tenth message the interval is ended by hand (a
+// tick). The widget may be drawn at once for the first message, then once per tick.
 void TestMessageBar::floodDrawnInIntervals(const QList<int>& ids, int first, int type, QWidget* drawn,
-                                           const std::function<QString()>& shown, int intervalMs, const std::function<void(int)>& afterEach)
+                                           const std::function<QString()>& shown, PacedCall& pace,
+                                           const std::function<void(int)>& afterEach)
 {
+    pace.setInterval(24 * 3600 * 1000);
     int paints = 0;
     PaintCounter counter(drawn, paints, shown);
     QApplication::processEvents();
     paints = 0;
-    QElapsedTimer spent;
-    spent.start();
+    int ticks = 0;
     for (int i = first; i < ids.size(); ++i) {
         emit gl_socket.signalsAppendMessage(messageOf(ids.at(i), type));
         afterEach(i);
         QApplication::processEvents();
+        if ((i + 1) % 10 == 0 || i + 1 == ids.size()) {
+            pace.runNow();
+            ++ticks;
+            QApplication::processEvents();
+        }
     }
-    const qint64 elapsed = spent.elapsed();
-    QVERIFY2(paints <= elapsed / intervalMs + 2,
-             qPrintable(QString("%1 pictures in %2 ms").arg(paints).arg(elapsed)));
+    QVERIFY(!pace.isWaiting());
+    QVERIFY2(paints <= ticks + 1, qPrintable(QString("%1 pictures in %2 ticks").arg(paints).arg(ticks)));
 }
 
 void TestMessageBar::floodIsDrawnInIntervals()
@@ -324,7 +329,7 @@ void TestMessageBar::floodIsDrawnInIntervals()
     QList<int> ids;
     for (int i = 0; i < 40; ++i)
         ids << add(kServiceMessage, 0);
-    floodDrawnInIntervals(ids, 0, 0, bar->canvas()->viewport(), {}, MessageBar::kShowIntervalMs,
+    floodDrawnInIntervals(ids, 0, 0, bar->canvas()->viewport(), {}, bar->showPace(),
                           [this](int i) { QCOMPARE(bar->items().size(), i + 1); });
     QTRY_VERIFY(bar->items().last()->isVisible());
     for (MessageItem* item : bar->items())
@@ -345,7 +350,7 @@ void TestMessageBar::alarmFloodCountedInIntervals()
     QCOMPARE(popUp->positionLabel()->text(), QString("1/1"));
     // Counted by what the pictures show: each new count drawn is one.
     floodDrawnInIntervals(ids, 1, 1, popUp, [popUp] { return popUp->positionLabel()->text(); },
-                          AlarmDlg::kPositionIntervalMs,
+                          popUp->positionPacing(),
                           [popUp](int i) { QCOMPARE(popUp->getRecords().size(), i + 1); });
     QTRY_COMPARE(popUp->positionLabel()->text(), QString("1/40"));
     QCOMPARE(popUp->getCurrentRecord().id, ids.first());
