@@ -1,15 +1,18 @@
 #include "moods/MoodRun.h"
 
+#include <QPointer>
 #include <QSqlQuery>
 #include <QVariant>
 #include <cstring>
+#include <memory>
 
 #include "link/AirConditionerCommands.h"
 #include "link/BroadcastSocket.h"
 #include "link/FloorHeatCommands.h"
 #include "link/LightCommands.h"
+#include "link/SendFailures.h"
+#include "items/IrCodeQueue.h"
 #include "moods/DiyCommandStore.h"
-#include "moods/MoodRunQueue.h"
 #include "store/CppSQLite3DB.h"
 
 namespace {
@@ -112,13 +115,7 @@ int clampIrSetPoint(int t)
 
 } // namespace
 
-MoodRun::MoodRun(QObject* parent) : QObject(parent)
-{
-    connect(&MoodRunQueue::instance(), &MoodRunQueue::runFinished, this, [this](quint64 ticket, bool ok) {
-        if (ticket == m_ticket)
-            emit finished(ok);
-    });
-}
+MoodRun::MoodRun(QObject* parent) : QObject(parent) {}
 
 MoodRun::~MoodRun() = default;
 
@@ -216,16 +213,39 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
 
 bool MoodRun::start(const mood& m)
 {
-    if (isRunning())
+    if (m_running)
         return false;
+    m_running = true;
     const QVector<std::function<void()>> steps = buildSteps(m);
-    MoodRunQueue& queue = MoodRunQueue::instance();
-    m_ticket = queue.nextTicket();
-    queue.add(steps, m_pauseMs);
+    // The run's frames go out as one block of the infrared queue: one after another with its
+    // gap, after what was queued before and before what comes later; the notice follows the
+    // last frame's gap, also when this object is gone.
+    auto failuresAtStart = std::make_shared<quint64>(0);
+    QPointer<MoodRun> self(this);
+    const auto finish = [self, failuresAtStart] {
+        const bool ok = linkSendFailureCount() == *failuresAtStart;
+        emit gl_socket.signalsInformation(ok ? tr("Send successfully") : tr("Send failed!"));
+        if (self) {
+            self->m_running = false;
+            emit self->finished(ok);
+        }
+    };
+    QList<IrCodeQueue::Code> codes;
+    const std::function<void()> first = steps.isEmpty() ? finish : steps.first();
+    codes << [failuresAtStart, first] {
+        *failuresAtStart = linkSendFailureCount();
+        first();
+    };
+    if (!steps.isEmpty()) {
+        for (int i = 1; i < steps.size(); ++i)
+            codes << steps.at(i);
+        codes << finish;
+    }
+    IrCodeQueue::instance().add(codes);
     return true;
 }
 
 bool MoodRun::isRunning() const
 {
-    return m_ticket != 0 && MoodRunQueue::instance().contains(m_ticket);
+    return m_running;
 }

@@ -2,7 +2,7 @@
 
 // One run of a mood: reads its stored lights, climate rows and free commands, then has them
 // sent in order lights, air conditioners, floor heating, free commands, one frame per step
-// with a pause after every frame, by the process-wide MoodRunQueue. One mood sends at a time:
+// with a pause after every frame, by the process-wide IrCodeQueue. One mood sends at a time:
 // a run started while another is sending follows it. A run goes on to its end, and gives its
 // notice, also when this object (the tile that started it) is gone.
 
@@ -23,9 +23,6 @@ public:
     // while this run is going on or waiting.
     bool start(const mood& m);
     bool isRunning() const;
-    // Pause between two frames (50 ms).
-    void setPauseMs(int ms) { m_pauseMs = ms; }
-    int pauseMs() const { return m_pauseMs; }
 
     // The frames of a run of m, in order, each a sender call; "" entries are pauses without a frame.
     static QVector<std::function<void()>> buildSteps(const mood& m);
@@ -35,6 +32,5 @@ signals:
     void finished(bool ok);
 
 private:
-    int m_pauseMs = 50;
-    quint64 m_ticket = 0; // the run started last, 0 before the first
+    bool m_running = false; // a run this object started is waiting or sending
 };

@@ -188,13 +188,8 @@ void ACScheduleDlg::pushButtonAddSchedule_clicked()
         emit signalsInformation(tr("Please select day of week!"));
         return;
     }
-    if (m_list.size() >= m_maxCount) {
-        emit signalsInformation(QString::asprintf("Can not be more than %d schedules", m_maxCount));
-        return;
-    }
-    const int number = getScheduleNO();
+    // The page numbers the new entry from its list as it is when the dialog closes.
     m_schedule = schedule{};
-    m_schedule.schedule_no = static_cast<unsigned char>(number);
     fillFromControls(ScheduleCodec::kActionSave);
     accept();
 }

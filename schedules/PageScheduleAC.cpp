@@ -176,15 +176,9 @@ void PageScheduleAC::pushButtonAddSchedule_clicked()
     }
     ACScheduleDlg dlg(nullptr);
     dlg.m_unit = m_unit;
-    dlg.m_maxCount = m_maxCount;
-    dlg.m_list = m_list;
     dlg.initDlgCtrl();
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (!m_readComplete) {
-        emit gl_socket.signalsInformation(tr("The schedules have not been read yet"));
-        return;
-    }
     // Reads go on while the dialog is open: the number is taken from the list as it is now.
     dlg.m_maxCount = m_maxCount;
     dlg.m_list = m_list;
@@ -210,6 +204,9 @@ void PageScheduleAC::writeSchedule(const schedule& record)
         m_finishTimer.stop();
         refreshingCtrl->stopRefresh(m_finished);
     }
+    m_reading.clear();
+    m_readPage = 0;
+    m_pageCount = 1;
     std::memset(m_writeBlock, 0, sizeof(m_writeBlock));
     ScheduleCodec::toAcBlock(record, m_kind.writeCommand, static_cast<unsigned char>(m_channel - 1), m_writeBlock);
     m_writeLength = ScheduleCodec::kAcBlockSize;
@@ -267,11 +264,12 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     const unsigned char* c = reply.content;
     const unsigned char channel = static_cast<unsigned char>(m_channel - 1);
 
-    // While a write waits for its acknowledgement, replies to reads (also those another
-    // controller asked for) neither restart a read nor end the write.
-    const bool writing = m_writeTimer.isActive();
+    // Replies to reads count only while this page's read is under way: while a write waits
+    // for its acknowledgement, or after the read ended, a reply (also one another controller
+    // asked for) neither restarts a read nor ends one.
+    const bool reading = m_readTimer.isActive() && !m_writeTimer.isActive();
     if (opcode == Opcode::reply(Opcode::readTemperatureUnit)) {
-        if (writing)
+        if (!reading)
             return;
         m_unit = c[0];
         m_unitKnown = true;
@@ -287,7 +285,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         return;
 
     if (c[0] == m_kind.readCommand) {
-        if (writing || !reply.has(8) || c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
+        if (!reading || !reply.has(8) || c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
             return;
         m_maxCount = c[4];
         m_pageCount = c[6];
@@ -311,6 +309,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
             return;
         }
         m_finished = true;
+        m_readTimer.stop();
         m_readComplete = true;
         m_list = m_reading;
         updatelist();

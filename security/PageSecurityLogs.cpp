@@ -18,7 +18,6 @@
 #include "material/QtMaterialLabel.h"
 #include "security/SecurityLogItem.h"
 #include "shell/RefreshingCtrl.h"
-#include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 
 namespace Ui {
@@ -125,16 +124,6 @@ void PageSecurityLogs::slotsPageEnter(QString roomId)
     records.clear();
     updatelist(records);
     this->roomId = roomId.toInt();
-    if (!readModule()) {
-        // Nothing of another room's module is read or shown here.
-        resetExchange();
-        if (finishTimer.isActive()) {
-            finishTimer.stop();
-            refreshingCtrl->stopRefresh(false);
-        }
-        emit gl_socket.signalsInformation(tr("Please add the security information."));
-        return;
-    }
     labelRefresh_pressed();
 }
 
@@ -143,14 +132,14 @@ bool PageSecurityLogs::readModule()
     // A row without a whole address only keeps the area's passwords.
     const QString sql =
         "select subnet_id,device_id from tbl_security where room_id=? and subnet_id>0 and device_id>0 and area_no>0";
-    const QVariantList values{roomId};
-    if (!isRecordExist(sql, values)) {
+    QSqlQuery q = gl_sqlite3db.execQuery(sql, {roomId});
+    if (!q.next()) {
         subnetId = 0;
         deviceId = 0;
         return false;
     }
-    subnetId = getValueFromDb(sql, values, "subnet_id");
-    deviceId = getValueFromDb(sql, values, "device_id");
+    subnetId = q.value(0).toInt();
+    deviceId = q.value(1).toInt();
     return true;
 }
 
@@ -167,6 +156,13 @@ void PageSecurityLogs::resetExchange()
 void PageSecurityLogs::labelRefresh_pressed()
 {
     if (!readModule()) {
+        // Nothing of another room's module is read or shown here, nor asked for any more.
+        resetExchange();
+        updatelist(records);
+        if (finishTimer.isActive()) {
+            finishTimer.stop();
+            refreshingCtrl->stopRefresh(false);
+        }
         emit gl_socket.signalsInformation(tr("Please add the security information."));
         return;
     }
@@ -221,7 +217,7 @@ void PageSecurityLogs::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         return;
     const int replyPage = (buffer[28] << 8) | buffer[29];
     // A repeated reply after the end adds nothing.
-    if (replyPage != page || finished || subnetId <= 0 || deviceId <= 0)
+    if (replyPage != page || finished)
         return;
     pageCount = (buffer[30] << 8) | buffer[31];
     if (length < 21) {

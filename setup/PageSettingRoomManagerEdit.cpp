@@ -231,10 +231,10 @@ void PageSettingRoomManagerEdit::slotsPageLeave(QString id)
         return;
     // A room keeps a name: an emptied name leaves the stored one as it is.
     const bool named = !lineEditRoomName->text().trimmed().isEmpty();
-    const bool stored = named ? gl_sqlite3db.execDML("update tbl_room set room_name=?,icon_name=? where room_id=?",
-                                                     {lineEditRoomName->text(), itemRoomIcon->getIconName(), m_roomId})
-                              : gl_sqlite3db.execDML("update tbl_room set icon_name=? where room_id=?",
-                                                     {itemRoomIcon->getIconName(), m_roomId});
+    const bool stored =
+        gl_sqlite3db.execDML("update tbl_room set room_name=case when ? then ? else room_name end,icon_name=? "
+                             "where room_id=?",
+                             {named, lineEditRoomName->text(), itemRoomIcon->getIconName(), m_roomId});
     if (!stored)
         emit gl_socket.signalsInformation(tr("Failed to save the room!"));
     else if (!named)

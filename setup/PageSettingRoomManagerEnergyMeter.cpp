@@ -227,6 +227,15 @@ bool PageSettingRoomManagerEnergyMeter::changed(const QLineEdit* edit) const
     return edit->text() != loadedTexts.value(edit);
 }
 
+bool PageSettingRoomManagerEnergyMeter::anyChanged() const
+{
+    for (auto it = loadedTexts.cbegin(); it != loadedTexts.cend(); ++it) {
+        if (it.key()->text() != it.value())
+            return true;
+    }
+    return false;
+}
+
 bool PageSettingRoomManagerEnergyMeter::anyChanged(const QList<QtMaterialLineEdit*>& edits) const
 {
     for (const QtMaterialLineEdit* edit : edits) {
@@ -324,9 +333,7 @@ bool PageSettingRoomManagerEnergyMeter::save()
 {
     // A form the user did not change leaves the stored row as it is.
     const bool sourceChanged = dataSource() != loadedSource;
-    if (!sourceChanged
-        && !anyChanged(lineEditSubnet + lineEditDevice + lineEditPrice + lineEditTier
-                       + QList<QtMaterialLineEdit*>{lineEditChannel, lineEditUnit}))
+    if (!sourceChanged && !anyChanged())
         return true;
 
     const int subnet = valueOf(lineEditSubnet.at(0));
@@ -336,11 +343,13 @@ bool PageSettingRoomManagerEnergyMeter::save()
     switch (dataSource()) {
     case 1:
         if (address) {
-            // Corrections apply to what the user changed; a column none of whose fields were
-            // changed keeps its stored text.
-            const bool keep = !sourceChanged && loadedRow.size() == 7 && loadedRow.at(0) == QLatin1String("1");
-            for (QtMaterialLineEdit* price : qAsConst(lineEditPrice)) {
-                if (changed(price))
+            // The form was loaded from a stored row of this source: a column none of whose
+            // fields were changed keeps its stored text.
+            const bool keep = !sourceChanged;
+            // A ladder that is written holds no price of 0, also in fields the user left alone.
+            const bool ladderWritten = !keep || anyChanged(lineEditPrice);
+            if (ladderWritten) {
+                for (QtMaterialLineEdit* price : qAsConst(lineEditPrice))
                     correctPrice(price);
             }
             if (changed(lineEditUnit))
@@ -366,7 +375,7 @@ bool PageSettingRoomManagerEnergyMeter::save()
                 devices = QString::asprintf("%d-%d-%d", device, d2, d3);
             }
             QString ladder;
-            if (keep && !anyChanged(lineEditPrice)) {
+            if (!ladderWritten) {
                 ladder = loadedRow.at(5);
             } else {
                 QStringList prices;

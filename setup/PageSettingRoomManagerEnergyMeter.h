@@ -60,6 +60,7 @@ private:
     // True when the edit's text differs from the text loaded.
     bool changed(const QLineEdit* edit) const;
     bool anyChanged(const QList<QtMaterialLineEdit*>& edits) const;
+    bool anyChanged() const; // any field of the form
 
     int m_roomId = 0;
     // The form as loaded: each edit's text, the source, and the stored row's columns

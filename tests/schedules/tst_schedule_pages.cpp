@@ -69,6 +69,9 @@ private slots:
     void writeEndsReadUnfinished();
     void addWaitsForACompleteRead_data();
     void addWaitsForACompleteRead();
+    void strayReadReplyAfterWrite_data();
+    void strayReadReplyAfterWrite();
+    void fullListRefusesAdd();
     void failedRefreshKeepsRowsAndNumbers();
     void maximumResetPerDevice();
     void floorHeatUsesItsCommands();
@@ -415,10 +418,12 @@ void TestSchedulePages::addWaitsForACompleteRead()
     }
     const int expectedRows = 1 + storedMeanwhile.size();
     PageScheduleAC* page = acPage;
+    bool readInTime = true;
     ACScheduleDlg::setExecHook([&](ACScheduleDlg& dlg) {
         QDeadlineTimer deadline(10000);
         while (!(page->isFinished() && page->scheduleList().size() == expectedRows) && !deadline.hasExpired())
             QTest::qWait(5);
+        readInTime = !deadline.hasExpired();
         dlg.hourEdit()->setText("7");
         dlg.minuteEdit()->setText("30");
         dlg.temperatureEdit()->setText("23");
@@ -430,6 +435,7 @@ void TestSchedulePages::addWaitsForACompleteRead()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     acPage->addButton()->click();
     QTRY_VERIFY(notices.contains(QVariantList{notice}));
+    QVERIFY2(readInTime, "the read did not end while the dialog was open");
     QVERIFY(waitForQuietBus(project->bus()));
     QList<int> numbers;
     for (const SimSchedules::Entry& e : ac->entries(SimSchedules::AirConditioner))
@@ -437,6 +443,65 @@ void TestSchedulePages::addWaitsForACompleteRead()
     std::sort(numbers.begin(), numbers.end());
     QCOMPARE(numbers, stored);
     QVERIFY(ac->entries(SimSchedules::AirConditioner).contains(kept));
+}
+
+void TestSchedulePages::strayReadReplyAfterWrite_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::newRow("air conditioner") << false;
+    QTest::newRow("floor heating") << true;
+}
+
+void TestSchedulePages::strayReadReplyAfterWrite()
+{
+    QFETCH(bool, floorHeat);
+    const SimSchedules::Family family = floorHeat ? SimSchedules::FloorHeat : SimSchedules::AirConditioner;
+    SimSchedules* sim = floorHeat ? fh : ac;
+    const int channel = floorHeat ? 0 : 1;
+    const int device = floorHeat ? kFhDevice : kAcDevice;
+    sim->setPerPage(3);
+    sim->setEntries(family, {entry(channel, 0, 540, 0x3E, 1, 24)});
+    PageScheduleAC* page = floorHeat ? fhPage : acPage;
+    page->show();
+    emit gl_socket.signalsPageEnter("Living", QString("1-%1-%2").arg(device).arg(channel + 1));
+    QTRY_VERIFY(page->isReadComplete());
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    schedule changed = page->scheduleList().value(0);
+    changed.week_days = 0x1E;
+    page->slotsACScheduleEdit(changed);
+    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(waitForQuietBus(project->bus()));
+
+    // A last-page read reply nobody here asked for (another controller's read): an empty list.
+    const int readCommand = floorHeat ? 0x2A : 0x28;
+    feedReply(TestProject::kSubnet, device, Opcode::extendedCommandReply,
+              bytesOf({readCommand, channel, 0xF8, 0x00, 0x40, 0x00, 0x01, 0x00}));
+    QCOMPARE(page->scheduleList().size(), 1);
+    QCOMPARE(page->scheduleList()[0].week_days, 0x1E);
+    QCOMPARE(page->rows().size(), 1);
+    page->hide();
+}
+
+void TestSchedulePages::fullListRefusesAdd()
+{
+    // The device holds two entries and no more: Add refuses, whatever the dialog was given.
+    ac->setMaxCount(2);
+    ac->setEntries(SimSchedules::AirConditioner, {entry(1, 0, 540, 0x3E, 1, 24), entry(1, 1, 600, 0x41, 0, 20)});
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isReadComplete());
+    QCOMPARE(acPage->maxCount(), 2);
+    ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
+        dlg.dayBox(0)->setChecked(true);
+        dlg.addButton()->click();
+        return dlg.result();
+    });
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    const int writesBefore = ac->writesReceived();
+    acPage->addButton()->click();
+    QCOMPARE(notices.takeLast().at(0).toString(), QString("Can not be more than 2 schedules"));
+    QVERIFY(waitForQuietBus(project->bus()));
+    QCOMPARE(ac->entries(SimSchedules::AirConditioner).size(), 2);
+    QCOMPARE(ac->writesReceived(), writesBefore);
 }
 
 void TestSchedulePages::failedRefreshKeepsRowsAndNumbers()
@@ -557,13 +622,11 @@ void TestSchedulePages::dialogRules()
 
     dlg.addButton()->click();
     QCOMPARE(notices.takeLast().at(0).toString(), QString("Please select day of week!"));
-    dlg.dayBox(0)->setChecked(true);
-    schedule a{}, b{};
-    b.schedule_no = 1;
-    dlg.m_list = {a, b};
-    dlg.addButton()->click();
-    QCOMPARE(notices.takeLast().at(0).toString(), QString("Can not be more than 2 schedules"));
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    // A full list is the page's to refuse (fullListRefusesAdd): the dialog only takes the fields.
+    dlg.dayBox(0)->setChecked(true);
+    dlg.addButton()->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
 
     // Edit mode: the record's fields fill the controls.
     ACScheduleDlg edit;

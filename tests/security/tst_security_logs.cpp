@@ -20,6 +20,7 @@
 #include "security/SecurityLogRecord.h"
 #include "sim/SimFrame.h"
 #include "store/CppSQLite3DB.h"
+#include "support/QuietBus.h"
 #include "support/TestProjectSecurity.h"
 
 namespace {
@@ -185,7 +186,8 @@ private slots:
         QCOMPARE(page.totalText(), QString("Total Log Records:%1").arg(received));
         QTRY_VERIFY(!page.isRefreshRunning());
         QVERIFY(!page.isPolling());
-        settle();
+        // Late replies of a case arrive before the next one starts.
+        QVERIFY(waitForQuietBus(m_project->bus()));
     }
 
     // A module that claims more than a module can hold is read only as far as the bounds.
@@ -217,7 +219,8 @@ private slots:
         const QList<int> asked = m_module.sim->pagesAsked();
         QVERIFY(*std::max_element(asked.begin(), asked.end()) <= PageSecurityLogs::kMaxPages);
         // Nothing more is asked for.
-        settle();
+        // Late replies of a case arrive before the next one starts.
+        QVERIFY(waitForQuietBus(m_project->bus()));
         const int requests = m_module.sim->requests(Opcode::readSecurityLogs);
         QTest::qWait(100);
         QCOMPARE(m_module.sim->requests(Opcode::readSecurityLogs), requests);
@@ -331,7 +334,8 @@ private slots:
         emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
         QTRY_VERIFY(page.isFinished());
         QCOMPARE(page.shown().size(), 1);
-        settle();
+        // Late replies of a case arrive before the next one starts.
+        QVERIFY(waitForQuietBus(m_project->bus()));
 
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
         m_project->bus().clearReceived();
@@ -443,14 +447,6 @@ private slots:
     }
 
 private:
-    // Lets late replies of a case arrive before the next one starts.
-    void settle()
-    {
-        m_project->bus().device(1, 70)->setSilent(true);
-        QTest::qWait(50);
-        m_project->bus().device(1, 70)->setSilent(false);
-    }
-
     TestProject* m_project = nullptr;
     TestSecurityModule m_module{};
 };

@@ -344,8 +344,9 @@ private slots:
                                               << QStringList{"2", "1-0-0", "36", "3", "", "", ""};
         QTest::newRow("unit changed") << sparse << "unit" << "AUD"
                                       << QStringList{"1", "1", "12", "", "", "", "AUD"};
+        // A ladder that is written holds no price of 0: the empty ones get the default, with a word.
         QTest::newRow("a price changed") << sparse << "price1" << "0.5"
-                                         << QStringList{"1", "1", "12", "", "", "0.0-0.5-0.0-0.0", "EUR"};
+                                         << QStringList{"1", "1", "12", "", "", "1.0-0.5-1.0-1.0", "EUR"};
         QTest::newRow("a tier changed") << QStringList{"1", "1", "12", "", "100-200-300", "", "EUR"} << "tier3"
                                         << "400" << QStringList{"1", "1", "12", "", "100-200-400", "", "EUR"};
     }
@@ -367,7 +368,13 @@ private slots:
         }
         QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
         emit gl_socket.signalsPageLeave("Edit Room");
-        QCOMPARE(notices.count(), 0);
+        if (field == "price1") {
+            QCOMPARE(notices.count(), 3); // one per empty price
+            for (const QList<QVariant>& notice : notices)
+                QCOMPARE(notice.at(0).toString(), QString("The price must be above 0: it was set to 1.0!"));
+        } else {
+            QCOMPARE(notices.count(), 0);
+        }
         const QList<QVariantMap> rowsAfter = meters();
         QCOMPARE(rowsAfter.size(), 1);
         QStringList values;
