@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -17,24 +18,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "bench/BenchLoad.h"
 #include "items/Light3DViewItem.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
-#include "link/BroadcastSocket.h"
-#include "link/SimulatorPorts.h"
 #include "moods/MoodItem.h"
 #include "shell/PictureCache.h"
-#include "sim/BusSimulator.h"
-#include "sim/SimDefaultDevices.h"
-#include "sim/demo/DemoProject.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ProjectList.h"
-#include "store/SettingsStore.h"
-#include "store/StoreGlobals.h"
-
-#include "resources/RurResources.h"
+#include "tests/app/DemoHouseStart.h"
 
 namespace
 {
@@ -109,29 +103,19 @@ struct PaintCounter : QObject
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("OVU");
-    QCoreApplication::setApplicationName("RUR");
     const int n = argc > 1 ? qMax(3, QString(argv[1]).toInt()) : 30;
 
     QTemporaryDir dir;
-    QDir(dir.path()).mkpath("settings");
-    QDir(dir.path()).mkpath("app");
-    setSettingsHome(dir.path() + "/settings");
-    setApplicationFolder(dir.path() + "/app");
-    initRurResources();
-    initConfig();
     QString error;
-    if (!DemoProject::write(&error)) {
+    if (!writeDemoHouse(dir.path(), &error)) {
         std::printf("demonstration house not written: %s\n", qPrintable(error));
         return 1;
     }
     BusSimulator bus;
-    addDefaultDevices(bus);
-    if (!bus.start(0))
+    if (!startDemoBus(bus, &error)) {
+        std::printf("%s\n", qPrintable(error));
         return 1;
-    SimulatorPorts ports;
-    ports.gateway = bus.port();
-    useSimulator(gl_socket, ports);
+    }
     gl_socket.setId(1, 254);
     if (!gl_socket.createSocket())
         return 1;

@@ -1,7 +1,6 @@
 #include "items/RoomPictureView.h"
 
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -84,11 +83,8 @@ QString RoomPictureView::picturePath(const QString& pictureName)
     if (!isValidProjectName(name))
         return QString();
     if (name.contains("photo")) {
-        const QString folder = PictureCache::instance().projectFolder();
-        if (folder.isEmpty() || !QDir(folder).exists())
-            return QString();
-        const QString file = folder + "/" + name;
-        return QFile::exists(file) ? file : QString();
+        const QString file = PictureCache::instance().userPicturePath(name);
+        return !file.isEmpty() && QFileInfo::exists(file) ? file : QString();
     }
     return ":/myImages/png/3d_view/" + name;
 }

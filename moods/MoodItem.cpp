@@ -1,6 +1,5 @@
 #include "moods/MoodItem.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPainter>
@@ -8,8 +7,6 @@
 
 #include "material/QtMaterialStyle.h"
 #include "shell/PictureCache.h"
-#include "store/ProjectList.h"
-#include "store/StoreGlobals.h"
 
 MoodItem::MoodItem(const mood& m, QWidget* parent) : QWidget(parent), m_mood(m)
 {
@@ -23,11 +20,8 @@ QString MoodItem::picturePath() const
     if (name.contains("photo")) {
         if (!name.contains(".png"))
             name += ".png";
-        const QString folder = PictureCache::instance().projectFolder();
-        if (folder.isEmpty() || !QDir(folder).exists() || name.contains('/') || name.contains('\\'))
-            return QString();
-        const QString file = folder + "/" + name;
-        return QFileInfo::exists(file) ? file : QString();
+        const QString file = PictureCache::instance().userPicturePath(name);
+        return !file.isEmpty() && QFileInfo::exists(file) ? file : QString();
     }
     if (!name.contains(".jpg"))
         name += ".jpg";

@@ -1,8 +1,6 @@
 #include "moods/PageSettingRoomManagerMoodsInformation.h"
 
 #include <QEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -234,14 +232,9 @@ void PageSettingRoomManagerMoodsInformation::pushButtonSave_clicked()
     // once the mood row is stored.
     QSaveFile picture;
     if (!pendingPicture.isNull()) {
-        const QString target = userPicturePath(itemMoodIcon->getIconName());
-        if (target.isEmpty() || !QDir(QFileInfo(target).path()).exists()) {
-            emit gl_socket.signalsInformation(userPictureNotice(UserPictureResult::NoProjectFolder));
-            return;
-        }
-        picture.setFileName(target);
-        if (!picture.open(QIODevice::WriteOnly) || !pendingPicture.save(&picture, "PNG")) {
-            emit gl_socket.signalsInformation(userPictureNotice(UserPictureResult::NotWritten));
+        const UserPictureResult prepared = prepareUserImage(picture, pendingPicture, itemMoodIcon->getIconName());
+        if (prepared != UserPictureResult::Stored) {
+            emit gl_socket.signalsInformation(userPictureNotice(prepared));
             return;
         }
     }

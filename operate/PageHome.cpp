@@ -61,6 +61,7 @@ PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, nam
     grid->addWidget(m_categoryArea, 1, 0);
     grid->setRowStretch(1, 1);
     setLayout(grid);
+    fitColumns();
 
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageHome::slotsPageEnter);
 }
@@ -93,9 +94,8 @@ QStringList PageHome::categoryPictures()
 
 QLayout* PageHome::preInit()
 {
-    const TileGrid geometry = tileGridFor(screen_cx, kTileSide);
+    // The tiles are placed by fitColumns() once the page around them exists.
     m_categories = new QGridLayout;
-    m_categories->setHorizontalSpacing(geometry.spacing);
     m_categories->setVerticalSpacing(20);
     m_categories->setSizeConstraint(QLayout::SetNoConstraint);
 
@@ -103,8 +103,7 @@ QLayout* PageHome::preInit()
     const QStringList pictures = categoryPictures();
     for (int i = 0; i < captions.size(); ++i)
         m_tiles.append(new SettingItem(captions.at(i), pictures.at(i), 128, 128, kTileSide, kTileSide, nullptr));
-    m_columns = geometry.columns;
-    placeTiles(m_categories, m_tiles, m_columns);
+    m_columns = 0;
     return m_categories;
 }
 

@@ -1,7 +1,5 @@
 #include "RoomItem.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -137,11 +135,8 @@ void RoomItem::paintEvent(QPaintEvent* event)
     if (name.contains("photo")) {
         if (!name.contains(".png"))
             name += ".png";
-        const QString folder = PictureCache::instance().projectFolder();
-        // Only a plain file name inside the project folder is read.
-        if (isValidProjectName(name) && !folder.isEmpty() && QDir(folder).exists()
-            && QFile::exists(folder + "/" + name))
-            picture = folder + "/" + name;
+        // Only a plain file name inside the project folder is read; a missing one draws nothing.
+        picture = PictureCache::instance().userPicturePath(name);
     } else if (!name.isEmpty()) {
         if (!name.contains(".jpg"))
             name += ".jpg";

@@ -1,7 +1,6 @@
 #include "security/SecuritySensor3DViewItem.h"
 
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -120,11 +119,8 @@ QString SecuritySensor3DViewItem::picturePath() const
         return QString();
     if (!pictureName.contains("photo"))
         return ":/myImages/png/3d_view/" + name;
-    const QString folder = PictureCache::instance().projectFolder();
-    if (folder.isEmpty() || !QDir(folder).exists())
-        return QString();
-    const QString file = folder + "/" + name;
-    return QFile::exists(file) ? file : QString();
+    const QString file = PictureCache::instance().userPicturePath(name);
+    return !file.isEmpty() && QFileInfo::exists(file) ? file : QString();
 }
 
 void SecuritySensor3DViewItem::paintEvent(QPaintEvent* event)

@@ -4,12 +4,10 @@
 #include "material/QtMaterialStyle.h"
 #include "setup/SetupPageForm.h"
 #include "shell/PictureCache.h"
-#include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,13 +58,8 @@ QString PlacementCanvas::roomPicturePath(const QString& iconName)
     if (!iconName.contains("photo"))
         return ":/myImages/png/3d_view/" + name;
     // A stored name is a plain file name; anything else is not looked up.
-    if (!isValidProjectName(name))
-        return QString();
-    const QString folder = PictureCache::instance().projectFolder();
-    if (folder.isEmpty() || !QDir(folder).exists())
-        return QString();
-    const QString file = folder + "/" + name;
-    return QFile::exists(file) ? file : QString();
+    const QString file = PictureCache::instance().userPicturePath(name);
+    return !file.isEmpty() && QFileInfo::exists(file) ? file : QString();
 }
 
 void PlacementCanvas::updatelist(int roomId)

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QSaveFile>
 
+#include "shell/PictureCache.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
@@ -20,15 +22,6 @@ ImageFileChooser& chooserSeam()
 QString text(const char* source)
 {
     return QCoreApplication::translate("UserPicture", source);
-}
-
-// The current project's name as the project list holds it; empty when unreadable or not plain.
-QString projectName()
-{
-    QString name;
-    if (!getCurrentProject(name) || !isValidProjectName(name))
-        return QString();
-    return name;
 }
 
 } // namespace
@@ -49,10 +42,10 @@ QString chooseImageFile(QWidget* parent)
 
 QString userPicturePath(const QString& pictureName)
 {
-    const QString name = projectName();
-    if (name.isEmpty() || !isValidProjectName(pictureName))
+    // The folder the tiles read the picture from.
+    if (!isValidProjectName(pictureName))
         return QString();
-    return projectFolderPath(name) + "/" + pictureName + ".png";
+    return PictureCache::instance().userPicturePath(pictureName + ".png");
 }
 
 QSize userPictureLargestSize(const QString& pictureName)
@@ -75,21 +68,31 @@ QImage userPictureToStore(const QImage& image, const QString& pictureName)
                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-UserPictureResult storeUserImage(const QImage& image, const QString& pictureName)
+UserPictureResult prepareUserImage(QSaveFile& file, const QImage& image, const QString& pictureName)
 {
-    const QString name = projectName();
-    if (name.isEmpty() || !QDir(projectFolderPath(name)).exists())
+    const QString folder = PictureCache::instance().projectFolder();
+    if (folder.isEmpty() || !QDir(folder).exists())
         return UserPictureResult::NoProjectFolder;
     if (image.isNull())
         return UserPictureResult::Unreadable;
     const QString target = userPicturePath(pictureName);
     if (target.isEmpty())
         return UserPictureResult::NotWritten;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || !userPictureToStore(image, pictureName).save(&file, "PNG")
-        || !file.commit())
+    file.setFileName(target);
+    if (!file.open(QIODevice::WriteOnly) || !userPictureToStore(image, pictureName).save(&file, "PNG")) {
+        file.cancelWriting();
         return UserPictureResult::NotWritten;
+    }
     return UserPictureResult::Stored;
+}
+
+UserPictureResult storeUserImage(const QImage& image, const QString& pictureName)
+{
+    QSaveFile file;
+    const UserPictureResult prepared = prepareUserImage(file, image, pictureName);
+    if (prepared != UserPictureResult::Stored)
+        return prepared;
+    return file.commit() ? UserPictureResult::Stored : UserPictureResult::NotWritten;
 }
 
 UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName)
@@ -100,11 +103,9 @@ UserPictureResult storeUserPicture(const QString& imageFile, const QString& pict
 QString userPictureNotice(UserPictureResult result)
 {
     switch (result) {
-    case UserPictureResult::NoProjectFolder: {
-        QString name;
-        getCurrentProject(name);
-        return text("Lose the dir named %s,please reboot the application!").replace("%s", name);
-    }
+    case UserPictureResult::NoProjectFolder:
+        return text("Lose the dir named %s,please reboot the application!")
+            .replace("%s", QFileInfo(PictureCache::instance().projectFolder()).fileName());
     case UserPictureResult::Unreadable:
         return text("The picture could not be read!");
     case UserPictureResult::NotWritten:

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QSaveFile;
 class QWidget;
 
 // The user's own pictures: choosing an image file and keeping it as a PNG file in the
@@ -36,9 +37,12 @@ QSize userPictureLargestSize(const QString& pictureName);
 UserPictureResult storeUserPicture(const QString& imageFile, const QString& pictureName);
 // The same for an image already read.
 UserPictureResult storeUserImage(const QImage& image, const QString& pictureName);
+// First half of storeUserImage: writes the picture into file, not yet in its place; Stored
+// when the caller may commit() it (e.g. once its database rows are stored).
+UserPictureResult prepareUserImage(QSaveFile& file, const QImage& image, const QString& pictureName);
 // The image as it is stored under pictureName: scaled down to cover userPictureLargestSize.
 QImage userPictureToStore(const QImage& image, const QString& pictureName);
-// Path of a user picture in the current project's folder ("<folder>/<pictureName>.png").
+// Path of a user picture in the folder the tiles read ("<folder>/<pictureName>.png").
 QString userPicturePath(const QString& pictureName);
 // The notice for a result other than Stored.
 QString userPictureNotice(UserPictureResult result);

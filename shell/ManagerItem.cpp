@@ -1,8 +1,6 @@
 #include "ManagerItem.h"
 
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +12,6 @@
 #include "shell/PictureCache.h"
 #include "material/QtMaterialStyle.h"
 #include "material/QtMaterialTheme.h"
-#include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
 namespace {
@@ -198,10 +195,7 @@ QString ManagerItem::userPicturePath(const QString& fileName) const
 {
     // A stored picture name is a plain file name (same rule as project names); anything
     // else is not looked up.
-    if (!isValidProjectName(fileName))
-        return QString();
-    const QString folder = PictureCache::instance().projectFolder();
-    return folder.isEmpty() ? QString() : folder + "/" + fileName;
+    return PictureCache::instance().userPicturePath(fileName);
 }
 
 namespace {
@@ -243,7 +237,6 @@ void ManagerItem::paintEvent(QPaintEvent* event)
     const QRect iconRect(x, y, 96, 96);
     const QRect whole(0, 0, w, h);
     const bool user = m_iconName.contains("photo");
-    const QString projectFolder = PictureCache::instance().projectFolder();
 
     auto drawPicture = [&painter](const QRect& rect, const QString& path) { PictureCache::draw(painter, rect, path); };
     auto clipRounded = [&painter, w, h]() {
@@ -255,9 +248,8 @@ void ManagerItem::paintEvent(QPaintEvent* event)
         if (!m_preview.isNull()) {
             painter.drawImage(whole, m_preview);
         } else if (user) {
-            const QString file = userPicturePath(withExtension(m_iconName, ".png"));
-            if (!file.isEmpty() && QDir(projectFolder).exists() && QFile::exists(file))
-                drawPicture(whole, file);
+            // A missing file draws nothing.
+            drawPicture(whole, userPicturePath(withExtension(m_iconName, ".png")));
         } else {
             drawPicture(whole, builtIn + withExtension(m_iconName, extension));
         }
@@ -279,11 +271,8 @@ void ManagerItem::paintEvent(QPaintEvent* event)
         break;
     case 3: {
         const QString name = withExtension(m_iconName, ".png");
-        if (user && QDir(projectFolder).exists()) {
-            const QString file = userPicturePath(name);
-            if (!file.isEmpty())
-                drawPicture(iconRect, file);
-        }
+        if (user)
+            drawPicture(iconRect, userPicturePath(name));
         else
             drawPicture(iconRect, tr(":/myImages/png/message/") + name);
         break;

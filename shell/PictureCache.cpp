@@ -29,6 +29,20 @@ QString scaledKey(const QString& path, const QSize& size)
     return QString::number(size.width()) + 'x' + QString::number(size.height()) + ':' + path;
 }
 
+// Drops the least recently used entries until bytes fits budget; the last entry stays.
+template <typename Entry, typename Bytes>
+void dropOldest(QHash<QString, Entry>& entries, qint64& bytes, qint64 budget, Bytes bytesOfEntry)
+{
+    while (bytes > budget && entries.size() > 1) {
+        auto oldest = entries.begin();
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        bytes -= bytesOfEntry(*oldest);
+        entries.erase(oldest);
+    }
+}
+
 } // namespace
 
 PictureCache& PictureCache::instance()
@@ -58,8 +72,10 @@ PictureCache::Stamp PictureCache::stampOf(const QString& path)
 const QImage* PictureCache::decoded(const QString& path, const Stamp& stamp)
 {
     auto it = originals.find(path);
-    if (it != originals.end() && it->stamp == stamp)
+    if (it != originals.end() && it->stamp == stamp) {
+        it->lastUse = ++uses;
         return &it->image;
+    }
     if (it != originals.end()) {
         originalBytes -= bytesOf(it->image);
         originals.erase(it);
@@ -72,23 +88,11 @@ const QImage* PictureCache::decoded(const QString& path, const Stamp& stamp)
     ++decodes;
     if (image.isNull())
         return nullptr;
-    // Only one large original is kept beyond the budget: the one just read.
-    while (!originals.isEmpty() && originalBytes + bytesOf(image) > kOriginalBudget) {
-        auto first = originals.begin();
-        originalBytes -= bytesOf(first->image);
-        originals.erase(first);
-    }
     originalBytes += bytesOf(image);
-    it = originals.insert(path, Decoded{stamp, image});
-    return &it->image;
-}
-
-QImage PictureCache::image(const QString& path)
-{
-    if (path.isEmpty())
-        return QImage();
-    const QImage* image = decoded(path, stampOf(path));
-    return image ? *image : QImage();
+    originals.insert(path, Decoded{stamp, image, ++uses});
+    // Only one large original is kept beyond the budget: the one just read.
+    dropOldest(originals, originalBytes, kOriginalBudget, [](const Decoded& d) { return bytesOf(d.image); });
+    return &originals.find(path)->image;
 }
 
 QPixmap PictureCache::scaled(const QString& path, const QSize& size)
@@ -119,14 +123,7 @@ QPixmap PictureCache::scaled(const QString& path, const QSize& size)
 
 void PictureCache::trim()
 {
-    while (scaledBytes > kScaledBudget && scaledCopies.size() > 1) {
-        auto oldest = scaledCopies.begin();
-        for (auto it = scaledCopies.begin(); it != scaledCopies.end(); ++it)
-            if (it->lastUse < oldest->lastUse)
-                oldest = it;
-        scaledBytes -= bytesOf(oldest->pixmap);
-        scaledCopies.erase(oldest);
-    }
+    dropOldest(scaledCopies, scaledBytes, kScaledBudget, [](const Scaled& s) { return bytesOf(s.pixmap); });
 }
 
 void PictureCache::draw(QPainter& painter, const QRect& rect, const QString& path)
@@ -138,13 +135,13 @@ void PictureCache::draw(QPainter& painter, const QRect& rect, const QString& pat
 
 QString PictureCache::projectName()
 {
+    // Read again when the project is switched (every switch, the first open included, says
+    // so) or the database folder is another one; not on every paint.
     const QString list = projectListPath();
-    const Stamp stamp = stampOf(list);
-    if (!folderKnown || list != listPath || stamp != listStamp) {
+    if (!folderKnown || list != listPath) {
         // As the project is opened: the default project while the list names none.
         folderName = currentProjectName();
         listPath = list;
-        listStamp = stamp;
         folderKnown = true;
     }
     return folderName;
@@ -154,6 +151,14 @@ QString PictureCache::projectFolder()
 {
     const QString name = projectName();
     return name.isEmpty() ? QString() : projectFolderPath(name);
+}
+
+QString PictureCache::userPicturePath(const QString& fileName)
+{
+    if (!isValidProjectName(fileName))
+        return QString();
+    const QString folder = projectFolder();
+    return folder.isEmpty() ? QString() : folder + "/" + fileName;
 }
 
 void PictureCache::forgetProject()

@@ -6,7 +6,7 @@
 // sizes it is drawn at, so a repaint copies pixels only.
 //
 // The current project's folder is kept too; it is read again from the project list when the
-// list file changes or the project is switched.
+// project is switched (signalsProjectStateChanged) or the database folder moves.
 
 #include <QDateTime>
 #include <QHash>
@@ -22,17 +22,16 @@ class PictureCache
 public:
     static PictureCache& instance();
 
-    // The picture at path (a file or a resource); null when it cannot be read.
-    QImage image(const QString& path);
     // The picture stretched to size; null when it cannot be read.
     QPixmap scaled(const QString& path, const QSize& size);
     // Draws the picture at path stretched into rect; nothing when it cannot be read.
     static void draw(QPainter& painter, const QRect& rect, const QString& path);
 
-    // database folder + current project's name; empty when the list names no valid project.
+    // database folder + current project's name, the default project while the list names none.
     QString projectFolder();
-    // The current project's name as the list holds it; empty when unreadable or not valid.
-    QString projectName();
+    // project folder + "/" + fileName; empty when fileName is not a plain file name (the
+    // project name rule). The file itself is not looked for: a missing one draws nothing.
+    QString userPicturePath(const QString& fileName);
     // Forgets the project folder (the project was switched).
     void forgetProject();
 
@@ -55,6 +54,7 @@ private:
     {
         Stamp stamp;
         QImage image;
+        quint64 lastUse = 0;
     };
     struct Scaled
     {
@@ -66,6 +66,7 @@ private:
     static Stamp stampOf(const QString& path);
     const QImage* decoded(const QString& path, const Stamp& stamp);
     void trim();
+    QString projectName();
 
     QHash<QString, Decoded> originals;
     QHash<QString, Scaled> scaledCopies;
@@ -75,7 +76,6 @@ private:
     int decodes = 0;
 
     bool folderKnown = false;
-    Stamp listStamp;
     QString listPath;
     QString folderName;
 };

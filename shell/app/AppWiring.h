@@ -2,8 +2,8 @@
 
 // What this program's main() wires into the shell: the pages of every page library linked
 // in, the dialogs and hooks the lower libraries reach through, the message bar, and the menu
-// bar's choosers. Compiled into rur itself (and into the whole-application test), not into a
-// library, so that the shell stays below the page libraries.
+// bar's choosers. Its own library (rur_wiring) above the page libraries, so that the shell
+// stays below them.
 
 class MainWindow;
 

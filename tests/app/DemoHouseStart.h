@@ -1,8 +1,9 @@
 #pragma once
 
 // The start of the whole program on the demonstration house, shared by the whole-application
-// tests: what rur-sim --demo writes, the simulator's default devices on loopback, and what
-// rur --simulator prepares before its window is built.
+// tests, the demonstration house's test and the picture benchmark: what rur-sim --demo writes,
+// the simulator's default devices on loopback, and what rur --simulator prepares before its
+// window is built.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,8 +19,9 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-// Folders under home; the error says what failed.
-inline bool startDemoHouse(const QString& home, BusSimulator& bus, QString* error)
+// Writes the demonstration house into folders under home; its database stays open. The error
+// says what failed.
+inline bool writeDemoHouse(const QString& home, QString* error)
 {
     QDir(home).mkpath("settings");
     QDir(home).mkpath("app");
@@ -28,11 +30,13 @@ inline bool startDemoHouse(const QString& home, BusSimulator& bus, QString* erro
     initRurResources();
     setSettingsHome(home + "/settings");
     setApplicationFolder(home + "/app");
-
     initConfig();
-    if (!DemoProject::write(error))
-        return false;
-    gl_sqlite3db.close();
+    return DemoProject::write(error);
+}
+
+// Starts the simulator's default devices on loopback and points the bus socket at them.
+inline bool startDemoBus(BusSimulator& bus, QString* error)
+{
     addDefaultDevices(bus);
     if (!bus.start(0)) {
         *error = "the simulator could not start";
@@ -41,6 +45,17 @@ inline bool startDemoHouse(const QString& home, BusSimulator& bus, QString* erro
     SimulatorPorts ports;
     ports.gateway = bus.port();
     useSimulator(gl_socket, ports);
+    return true;
+}
+
+// The house written, the devices started, the program prepared as rur --simulator is.
+inline bool startDemoHouse(const QString& home, BusSimulator& bus, QString* error)
+{
+    if (!writeDemoHouse(home, error))
+        return false;
+    gl_sqlite3db.close();
+    if (!startDemoBus(bus, error))
+        return false;
     if (!prepareApplication()) {
         *error = "the program could not be prepared";
         return false;

@@ -15,17 +15,14 @@
 #include "items/DeviceRecords.h"
 #include "items/EnergyMeterBasicItem.h"
 #include "items/EnergyMeterItem.h"
-#include "link/BroadcastSocket.h"
-#include "link/SimulatorPorts.h"
-#include "sim/BusSimulator.h"
 #include "sim/SimClock.h"
-#include "sim/SimDefaultDevices.h"
-#include "sim/demo/DemoProject.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
+
+#include "DemoHouseStart.h"
 
 class TestDemoHouse : public QObject
 {
@@ -46,13 +43,8 @@ private:
 void TestDemoHouse::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QDir(m_dir.path()).mkpath("settings");
-    QDir(m_dir.path()).mkpath("app");
-    setSettingsHome(m_dir.path() + "/settings");
-    setApplicationFolder(m_dir.path() + "/app");
-    initConfig();
     QString error;
-    QVERIFY2(DemoProject::write(&error), qPrintable(error));
+    QVERIFY2(writeDemoHouse(m_dir.path(), &error), qPrintable(error));
 }
 
 void TestDemoHouse::cleanupTestCase()
@@ -121,11 +113,8 @@ void TestDemoHouse::meterBillChartAndPriceAgree()
 {
     SimClock::setFixed(QDateTime(QDate(2026, 3, 14), QTime(10, 0)));
     BusSimulator bus;
-    addDefaultDevices(bus);
-    QVERIFY(bus.start(0));
-    SimulatorPorts ports;
-    ports.gateway = bus.port();
-    useSimulator(gl_socket, ports);
+    QString error;
+    QVERIFY2(startDemoBus(bus, &error), qPrintable(error));
     gl_net_style = 0;
     QVERIFY(gl_socket.createSocket());
 

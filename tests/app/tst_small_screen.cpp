@@ -6,14 +6,12 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QScrollBar>
 #include <QScroller>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "DemoHouseStart.h"
 #include "link/BroadcastSocket.h"
-#include "link/SimulatorPorts.h"
 #include "material/QtMaterialCanvas.h"
 #include "operate/PageHome.h"
 #include "shell/DynamicWidget.h"
@@ -22,15 +20,7 @@
 #include "shell/MenuBar.h"
 #include "shell/MyDialog.h"
 #include "shell/PageFactory.h"
-#include "shell/Startup.h"
 #include "shell/app/AppWiring.h"
-#include "sim/BusSimulator.h"
-#include "sim/SimDefaultDevices.h"
-#include "sim/demo/DemoProject.h"
-#include "store/SettingsStore.h"
-#include "store/StoreGlobals.h"
-
-#include "resources/RurResources.h"
 
 class SmallScreen : public QObject
 {

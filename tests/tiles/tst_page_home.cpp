@@ -95,7 +95,7 @@ private slots:
 
         // As wide as the screen: nine tiles in row 0, "RUR" alone at row 1, column 0.
         page.resize(1920, 1080);
-        QTRY_COMPARE(page.width(), 1920);
+        QCOMPARE(page.width(), 1920);
         grid->getItemPosition(grid->indexOf(tiles.last()), &row, &column, &rs, &cs);
         QCOMPARE(row, 1);
         QCOMPARE(column, 0);
