@@ -6,7 +6,6 @@
 #include "material/QtMaterialLineEdit.h"
 #include "operate/PageForm.h"
 #include "material/QtMaterialTheme.h"
-#include "shell/UnlockDlg.h"
 #include "store/DatabaseOpening.h"
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
@@ -116,8 +115,10 @@ bool PageSettingChangeDeviceAddress::eventFilter(QObject* watched, QEvent* event
     if (event->type() == QEvent::MouseButtonPress && !unlocked
         && (watched == lineEditSubnetId || watched == lineEditDeviceId || watched == lineEditLockPassword
             || watched == lineEditRetainDays)) {
-        UnlockDlg dlg(nullptr);
-        if (dlg.exec() == QDialog::Accepted) {
+        const UnlockOnPress::Outcome outcome = unlockOnPress.ask();
+        if (outcome == UnlockOnPress::AlreadyAsking)
+            return true;
+        if (outcome == UnlockOnPress::Unlocked) {
             unlocked = true;
             setInputsEnabled(true);
         }

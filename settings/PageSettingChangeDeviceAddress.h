@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/UnlockOnPress.h"
 #include "shell/MyDialog.h"
 
 class PageForm;
@@ -36,6 +37,7 @@ private:
     void setInputsEnabled(bool enabled);
 
     bool unlocked = false;
+    UnlockOnPress unlockOnPress;
     QString shownRetainDays; // the retention as shown on entry
     QtMaterialLineEdit* lineEditSubnetId;
     QtMaterialLineEdit* lineEditDeviceId;

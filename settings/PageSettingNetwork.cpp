@@ -25,7 +25,6 @@
 #include "material/QtMaterialTheme.h"
 #include "shell/OVUMessageBox.h"
 #include "shell/ProjectSwitch.h"
-#include "shell/UnlockDlg.h"
 #include "store/DatabaseOpening.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
@@ -216,8 +215,6 @@ void PageSettingNetwork::stopRefresh()
 {
     progressIndicator->stopAnimation();
     tries = 0;
-    serverInfoAnswered = false;
-    exchangeDone = false;
     step = Step::None;
     getTimer->stop();
     setTimer->stop();
@@ -409,19 +406,10 @@ bool PageSettingNetwork::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && !unlocked
         && lockableInputs().contains(qobject_cast<QWidget*>(watched))) {
-        // One unlock dialog at a time: another press gives the open one the keyboard again.
-        if (unlockDialog) {
-            unlockDialog->raise();
-            unlockDialog->activateWindow();
-            unlockDialog->passwordEdit()->setFocus(Qt::OtherFocusReason);
+        const UnlockOnPress::Outcome outcome = unlockOnPress.ask();
+        if (outcome == UnlockOnPress::AlreadyAsking)
             return true;
-        }
-        // A window of its own: modal, and Return confirms.
-        UnlockDlg dialog(nullptr);
-        unlockDialog = &dialog;
-        const bool accepted = dialog.exec() == QDialog::Accepted;
-        unlockDialog = nullptr;
-        if (accepted)
+        if (outcome == UnlockOnPress::Unlocked)
             setLocked(false);
     }
     return MyDialog::eventFilter(watched, event);
@@ -500,17 +488,16 @@ bool PageSettingNetwork::save_config()
 
 void PageSettingNetwork::pushButtonSave_clicked()
 {
-    OVUMessageBox box(tr("This save will also synchronize the modification of information in the device"), 500,
-                      160, ovuMessageBoxCancelOk);
     // A chosen relay server without an address is neither sent nor stored.
     const QString unaddressed =
         radioButtonServerIp->isChecked() ? serverWithoutAddress(comboBoxServerIp->currentText()) : QString();
-    const QString noAddress = tr("The server %1 has no address!").arg(unaddressed);
+    if (!unaddressed.isEmpty()) {
+        emit gl_socket.signalsInformation(tr("The server %1 has no address!").arg(unaddressed));
+        return;
+    }
+    OVUMessageBox box(tr("This save will also synchronize the modification of information in the device"), 500,
+                      160, ovuMessageBoxCancelOk);
     if (box.exec() != QDialog::Accepted) {
-        if (!unaddressed.isEmpty()) {
-            emit gl_socket.signalsInformation(noAddress);
-            return;
-        }
         if (!save_config()) {
             emit gl_socket.signalsInformation(tr("Failed to save the network settings!"));
             return;
@@ -525,10 +512,6 @@ void PageSettingNetwork::pushButtonSave_clicked()
     }
     if (radioButtonServerIp->isChecked() && comboBoxServerIp->currentText().isEmpty()) {
         emit gl_socket.signalsInformation(tr("Please input server ip address!"));
-        return;
-    }
-    if (!unaddressed.isEmpty()) {
-        emit gl_socket.signalsInformation(noAddress);
         return;
     }
     if (radioButtonDomain->isChecked() && comboBoxDomain->currentText().isEmpty()) {
@@ -587,11 +570,6 @@ void PageSettingNetwork::labelSearch_pressed()
 
 void PageSettingNetwork::slotsGetNetwork()
 {
-    if (exchangeDone) {
-        progressIndicator->stopAnimation();
-        getTimer->stop();
-        return;
-    }
     if (tries > 2) {
         progressIndicator->stopAnimation();
         getTimer->stop();
@@ -605,11 +583,6 @@ void PageSettingNetwork::slotsGetNetwork()
 
 void PageSettingNetwork::slotsSetNetwork()
 {
-    if (exchangeDone) {
-        progressIndicator->stopAnimation();
-        setTimer->stop();
-        return;
-    }
     if (tries > 2) {
         progressIndicator->stopAnimation();
         setTimer->stop();
@@ -699,8 +672,11 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
         for (int i = 8; i < 12 && content[i] != 0; ++i)
             password.append(QChar(content[i]));
         // What the gateway reports passes the checks that typing it would.
-        if (!acceptsInput(comboBoxServerIp->lineEdit(), address) || !acceptsInput(lineEditPassword, password))
+        if (!acceptsInput(comboBoxServerIp->lineEdit(), address) || !acceptsInput(lineEditPassword, password)) {
+            stopRefresh();
+            emit gl_socket.signalsInformation(tr("Failed To Get Server Information!"));
             return;
+        }
         gatewayPort = port;
         portKnown = true;
         lineEditPassword->setText(password);
@@ -717,7 +693,6 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
         else
             selectOrAppend(comboBoxServerIp, address);
         radioButtonServerStyle_clicked();
-        serverInfoAnswered = true;
         tries = 0;
         step = Step::ReadDomain;
         sendStep();
@@ -729,7 +704,6 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
             emit gl_socket.signalsInformation(tr("Failed To Save Server Information!"));
             return;
         }
-        serverInfoAnswered = true;
         tries = 0;
         step = Step::WriteDomain;
         sendStep();
@@ -743,8 +717,11 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
             const int end = field.indexOf('\0');
             domain = QString::fromUtf8(end < 0 ? field : field.left(end));
         }
-        if (!acceptsInput(comboBoxDomain->lineEdit(), domain))
+        if (!acceptsInput(comboBoxDomain->lineEdit(), domain)) {
+            stopRefresh();
+            emit gl_socket.signalsInformation(tr("Failed To Get Server Information!"));
             return;
+        }
         if (domain.isEmpty()) {
             // No domain set in the gateway: nothing chosen, no blank entry.
             comboBoxDomain->setCurrentIndex(-1);
@@ -752,18 +729,14 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
         } else {
             selectOrAppend(comboBoxDomain, domain);
         }
-        exchangeDone = true;
-        tries = 0;
-        step = Step::None;
+        stopRefresh();
         break;
     }
     case 0xBD:
         if (content[1] != 0x01 || contentLength < 3)
             return;
         if (content[2] == kOk) {
-            exchangeDone = true;
-            tries = 0;
-            step = Step::None;
+            stopRefresh();
             if (!save_config()) {
                 emit gl_socket.signalsInformation(tr("Failed to save the network settings!"));
                 return;

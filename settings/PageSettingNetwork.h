@@ -4,6 +4,7 @@
 // server choice and the router domain (tbl_network), behind the application lock; the
 // project switch; and the gateway's own server settings read and written over the bus.
 
+#include "settings/UnlockOnPress.h"
 #include "shell/MyDialog.h"
 
 #include <QPointer>
@@ -17,7 +18,6 @@ class QtMaterialFlatButton;
 class QtMaterialLabel;
 class QtMaterialLineEdit;
 class QtMaterialRadioButton;
-class UnlockDlg;
 
 class PageSettingNetwork : public MyDialog
 {
@@ -109,12 +109,10 @@ private:
     QProgressIndicator* progressIndicator;
     QTimer* getTimer;
     QTimer* setTimer;
-    bool serverInfoAnswered = false;
-    bool exchangeDone = false;
     quint8 tries = 0;
     Step step = Step::None;
     quint8 exchangeSubnet = 0; // the gateway the running exchange talks to
     quint8 exchangeDevice = 0;
     bool portKnown = false;    // gatewayPort was read from the gateway since page entry
-    QPointer<UnlockDlg> unlockDialog; // the unlock dialog that is open, if any
+    UnlockOnPress unlockOnPress;
 };

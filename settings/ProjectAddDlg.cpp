@@ -118,7 +118,7 @@ void ProjectAddDlg::pushButtonAdd_clicked()
     const QString database = projectDatabasePath(name);
     const QFileInfo databaseFile(database);
     bool made = makeProjectFolder(folder);
-    if (made && !(unlisted && (databaseFile.exists() || databaseFile.isSymLink())))
+    if (made && !(databaseFile.exists() || databaseFile.isSymLink()))
         made = addDatabase(database);
 
     // Back to the current project's database.

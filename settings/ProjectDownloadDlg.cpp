@@ -211,12 +211,9 @@ void ProjectDownloadDlg::slotsDownloadDB()
 
 void ProjectDownloadDlg::slotsDownloadServer(QByteArray data)
 {
-    // The client has written the body into the archive already; bytes handed over here
-    // (a client that kept them) are appended.
-    if (data.isEmpty())
-        m_received = QFileInfo(archivePath).size();
-    else
-        slotsDownloadData(data);
+    // The client has written the whole body into the archive already.
+    Q_UNUSED(data)
+    m_received = QFileInfo(archivePath).size();
     slotsReplyFinished();
 }
 

@@ -230,24 +230,28 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 
     if (labelCode->isHidden() || uploading || m_asking)
         return;
-    // Only a receiver that speaks for itself, on one of our own networks.
     const QHostAddress announced(ip);
-    if (port == 0 || !announced.isEqual(gl_socket.lastSender(), QHostAddress::ConvertV4MappedToIPv4) ||
-        !isInLocalSubnet(announced))
+    if (port == 0 || !announced.isEqual(gl_socket.lastSender(), QHostAddress::ConvertV4MappedToIPv4))
         return;
-    // A receiver that has tried several codes is not heard again while this code is shown:
-    // sweeping all 10000 codes would take longer than the code lives. One whose user typed
-    // a wrong code and then the right one (the same wrong code announced again and again
-    // counts once) is still heard.
-    QSet<unsigned short>& wrong = m_wrongCodes[ip];
-    if (wrong.size() >= kWrongCodesAllowed)
-        return;
+    // Wrong codes from all receivers together: after a few, a new code is shown, so a sweep
+    // from one or many addresses never gets far. The same wrong code announced again counts once.
     bool ok = false;
     const uint shown = labelCode->text().toUInt(&ok);
     if (!ok || shown != code) {
-        wrong.insert(code);
+        m_wrongCodes.insert(code);
+        if (m_wrongCodes.size() >= kWrongCodesAllowed) {
+            QString next;
+            do
+                next = newRandomCode();
+            while (next == labelCode->text());
+            labelCode->setText(next);
+            m_wrongCodes.clear();
+        }
         return;
     }
+    // Only a receiver on one of our own networks.
+    if (!isInLocalSubnet(announced))
+        return;
 
     download_project_app request;
     std::memset(&request, 0, sizeof(request));

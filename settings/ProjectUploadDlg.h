@@ -75,8 +75,8 @@ private:
 
     QTemporaryDir m_staging;
     QSet<QString> m_refused;   // receivers the user declined ("ip:port")
-    // Distinct wrong codes each receiver address announced while this code is shown.
-    QHash<QString, QSet<unsigned short>> m_wrongCodes;
+    // Distinct wrong codes announced, by any receiver, while this code is shown.
+    QSet<unsigned short> m_wrongCodes;
     bool m_asking = false;
     std::function<time_t()> m_clock;
 

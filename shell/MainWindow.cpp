@@ -192,15 +192,20 @@ void MainWindow::slotsPageIdChanged(QString id, QString name, QString prm1, QStr
     menuBar->setHomePage(home);
     messageBar->setVisible(home);
 
-    for (MyDialog* page : qAsConst(pages)) {
-        const QString pageId = page->getId();
-        if (page->isVisible() && pageId != id)
-            emit gl_socket.signalsPageLeave(pageId);
-        page->setVisible(pageId == id);
-    }
+    leaveVisiblePages(id);
+    for (MyDialog* page : qAsConst(pages))
+        page->setVisible(page->getId() == id);
 
     emit gl_socket.signalsStopRefresh(false);
     emit gl_socket.signalsPageEnter(prm1, prm2);
+}
+
+void MainWindow::leaveVisiblePages(const QString& staying)
+{
+    for (MyDialog* page : qAsConst(pages)) {
+        if (page->isVisible() && page->getId() != staying)
+            emit gl_socket.signalsPageLeave(page->getId());
+    }
 }
 
 void MainWindow::slotsInformation(QString info)
@@ -211,17 +216,15 @@ void MainWindow::slotsInformation(QString info)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The open page keeps what it holds, as when it is left; a failure is told before the window goes.
-    QStringList failures;
+    // The open page keeps what it holds, as when it is left. The notices given meanwhile
+    // (whatever they say) are shown before the window goes, since the snack bar goes with it.
+    QStringList notices;
     const QMetaObject::Connection told =
-        connect(&gl_socket, &BroadcastSocket::signalsInformation, this, [&failures](QString info) { failures << info; });
-    for (MyDialog* page : qAsConst(pages)) {
-        if (page->isVisible())
-            emit gl_socket.signalsPageLeave(page->getId());
-    }
+        connect(&gl_socket, &BroadcastSocket::signalsInformation, this, [&notices](QString info) { notices << info; });
+    leaveVisiblePages();
     disconnect(told);
-    if (!failures.isEmpty()) {
-        OVUMessageBox box(failures.join('\n'), 500, 160, ovuMessageBoxOk, nullptr);
+    if (!notices.isEmpty()) {
+        OVUMessageBox box(notices.join('\n'), 500, 160, ovuMessageBoxOk, nullptr);
         box.exec();
     }
 

@@ -83,6 +83,8 @@ protected:
 
 private:
     void preInit();
+    // Tells every visible page but staying that it is left (each stores what it holds).
+    void leaveVisiblePages(const QString& staying = QString());
     // The message bar under the page area: the installed factory's widget, else a placeholder.
     QWidget* createMessageBar();
     // Universal-switch handling.

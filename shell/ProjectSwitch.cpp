@@ -45,10 +45,11 @@ bool switchToProject(const QString& chosen)
     if (state == DatabaseFileState::NotWritable) {
         // A healthy file that cannot be written is never offered for formatting.
         reopenProjectDatabase(current);
-        emit gl_socket.signalsInformation(tr("The project database cannot be written"));
+        emit gl_socket.signalsInformation(notWritableNotice(path));
         return false;
     }
-    if (state == DatabaseFileState::Good) {
+    if (state == DatabaseFileState::Good || state == DatabaseFileState::Missing) {
+        // A missing database is made, as at start-up.
         if (!initDatabase(path)) {
             reopenProjectDatabase(current);
             emit gl_socket.signalsInformation(tr("database open error."));
@@ -61,7 +62,7 @@ bool switchToProject(const QString& chosen)
             return false;
         }
         // The old file is kept beside the new one, never deleted.
-        if (QFileInfo::exists(path) && moveInvalidDatabaseAside(path).isEmpty()) {
+        if (moveInvalidDatabaseAside(path).isEmpty()) {
             reopenProjectDatabase(current);
             emit gl_socket.signalsInformation(tr("The database could not be moved aside"));
             return false;

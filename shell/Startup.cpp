@@ -33,19 +33,12 @@ void tell(const QStringList& notices)
     box.exec();
 }
 
-int g_exitStatus = 0;
-
 } // namespace
 
 QString formatQuestion(bool damaged)
 {
     return damaged ? QObject::tr("The database is damaged,the database will be formatted! The damaged file is kept aside.")
                    : QObject::tr("Illegally formatted databases,the database will be formatted!");
-}
-
-int startupExitStatus()
-{
-    return g_exitStatus;
 }
 
 bool openStartupProject()
@@ -79,7 +72,7 @@ bool openStartupProject()
     return true;
 }
 
-bool prepareApplication()
+bool prepareApplication(int* exitStatus)
 {
     QApplication::setOrganizationName("OVU");
     QApplication::setApplicationName("RUR");
@@ -90,7 +83,8 @@ bool prepareApplication()
         screen_cy = geometry.height();
     }
 
-    g_exitStatus = 0;
+    if (exitStatus)
+        *exitStatus = 0;
     if (checkOnly()) {
         OVUMessageBox box(QObject::tr("The software has been opened!"), 450, 160, ovuMessageBoxOk, nullptr);
         box.exec();
@@ -100,7 +94,8 @@ bool prepareApplication()
     initConfig();
     if (!openStartupProject()) {
         // Nothing could be opened: the program ends as a failure.
-        g_exitStatus = 1;
+        if (exitStatus)
+            *exitStatus = 1;
         return false;
     }
     // A removed room's messages leave the message bar and the room tiles.

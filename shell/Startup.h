@@ -19,11 +19,9 @@ QString formatQuestion(bool damaged);
 // After the application object exists: organisation and application names, the primary
 // screen's size into screen_cx and screen_cy, the single-instance test, the settings and the
 // current project. False when another instance runs or no project database could be opened
-// (the user has been told).
-bool prepareApplication();
-// The exit status after prepareApplication returned false: 1 when no project database could
-// be opened, 0 when another instance runs.
-int startupExitStatus();
+// (the user has been told); then exitStatus (when given) gets the program's exit status:
+// 1 when no project database could be opened, 0 when another instance runs.
+bool prepareApplication(int* exitStatus = nullptr);
 
 // The program's own options: "--simulator" points the link at rur-sim on this computer
 // (every network style, see link/SimulatorPorts.h). Call after the application object exists.

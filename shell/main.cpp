@@ -12,8 +12,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     readCommandLine(QApplication::arguments());
     initRurResources();
-    if (!prepareApplication())
-        return startupExitStatus();
+    int exitStatus = 0;
+    if (!prepareApplication(&exitStatus))
+        return exitStatus;
     wireApplication();
 
     MainWindow window(nullptr);

@@ -258,11 +258,6 @@ DatabaseFileState checkDatabaseFile(const QString& path)
     return name == "bms" ? DatabaseFileState::Good : DatabaseFileState::NotDatabase;
 }
 
-bool isLegalFormat(const QString& path)
-{
-    return checkDatabaseFile(path) == DatabaseFileState::Good;
-}
-
 QString moveInvalidDatabaseAside(const QString& path)
 {
     gl_sqlite3db.close();

@@ -9,7 +9,8 @@
 // (keeping their rows), writes a missing version row and runs the upgrade.
 // False when the path is empty or the file cannot be opened.
 bool initDatabase(const QString& path);
-// What a project database file is, found without changing it.
+// What a project database file is, found without changing its content (empty log files
+// that an earlier read-only start left behind are removed).
 enum class DatabaseFileState {
     Missing,      // no file there
     Good,         // first tbl_version row named "bms", and the integrity check passes
@@ -24,9 +25,7 @@ DatabaseFileState checkDatabaseFile(const QString& path);
 // The file (when it exists) and its folder can be written: by the file modes for their
 // owner as well, so that a file made read-only counts as such for every user.
 bool isDatabaseWritable(const QString& path);
-// checkDatabaseFile(path) == Good. A missing file is not created.
-bool isLegalFormat(const QString& path);
-// Moves a database file that failed isLegalFormat aside as
+// Moves a database file that checkDatabaseFile did not find Good aside as
 // "<name>.db3.invalid-<yyyyMMddhhmmss>" (never deletes it). Returns the new path, or an
 // empty text when nothing could be moved. Closes gl_sqlite3db first.
 QString moveInvalidDatabaseAside(const QString& path);

@@ -212,10 +212,23 @@ bool importProjects(const QString& zipFile, QStringList& projects, QString& erro
         importStep(QString("placed %1").arg(name));
     }
     if (!placed) {
-        // Listed already: the next start finishes the move.
+        // Listed already: try the moves once more as a start would.
         staging.setAutoRemove(false);
-        error = "Failed to move the received projects into place.";
-        return false;
+        finishInterruptedImports();
+        QStringList missing;
+        for (const QString& name : qAsConst(given)) {
+            if (QFileInfo(projectFolderPath(name)).isDir())
+                projects.append(name);
+            else
+                missing.append(name);
+        }
+        if (!missing.isEmpty()) {
+            error = projects.isEmpty()
+                        ? QString("Failed to move project %1 into place.").arg(missing.join(", "))
+                        : QString("Imported project %1; failed to move project %2 into place.")
+                              .arg(projects.join(", "), missing.join(", "));
+            return false;
+        }
     }
     projects = given;
     return true;

@@ -39,8 +39,9 @@ QStringList projectFolderNames(const QString& path);
 // the project list takes all their names in one write (through a temporary file and a
 // rename), then the staged folders are moved into place. projects gets the names given, in
 // the archive's folder order. False with a message in error when the archive is refused or
-// a copy fails; then the list and the database folder are unchanged (should a move fail
-// after the list was written, the next start finishes it).
+// a copy fails; then the list and the database folder are unchanged. Should a move fail
+// after the list was written, it is tried once more at once; what still fails is named in
+// error (false), and projects holds the names that were moved into place.
 bool importProjects(const QString& zipFile, QStringList& projects, QString& error);
 
 // Hidden staging folders of imports start with this (".import-").

@@ -254,17 +254,24 @@ bool init_projectConfig()
     return writeList(doc);
 }
 
+static QStringList listedNames(const QDomDocument& doc)
+{
+    QStringList names;
+    const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
+    for (int i = 0; i < projects.count(); ++i) {
+        const QDomElement project = projects.at(i).toElement();
+        if (hasNameChild(project))
+            names.append(firstNameOf(project));
+    }
+    return names;
+}
+
 bool getProjectList(QStringList& list)
 {
     QDomDocument doc;
     if (!readList(doc))
         return false;
-    const QDomNodeList projects = doc.documentElement().elementsByTagName("project");
-    for (int i = 0; i < projects.count(); ++i) {
-        const QDomElement project = projects.at(i).toElement();
-        if (hasNameChild(project))
-            list.append(firstNameOf(project));
-    }
+    list.append(listedNames(doc));
     return true;
 }
 
@@ -385,29 +392,20 @@ int projectNetworkStyle(const QString& project)
 
 bool addProject(const QString& name)
 {
-    if (!isValidProjectName(name))
-        return false;
-    QDomDocument doc;
-    if (!readList(doc))
-        return false;
-    QDomElement root = doc.documentElement();
-    root.appendChild(newProjectElement(doc, name));
-    return writeList(doc);
+    return addProjects({name});
 }
 
 bool addProjects(const QStringList& names)
 {
-    QStringList listed;
-    if (!getProjectList(listed))
+    QDomDocument doc;
+    if (!readList(doc))
         return false;
+    const QStringList listed = listedNames(doc);
     for (int i = 0; i < names.size(); ++i) {
         const QString& name = names.at(i);
         if (!isValidProjectName(name) || listed.contains(name) || names.indexOf(name) != i)
             return false;
     }
-    QDomDocument doc;
-    if (!readList(doc))
-        return false;
     QDomElement root = doc.documentElement();
     for (const QString& name : names)
         root.appendChild(newProjectElement(doc, name));
@@ -460,6 +458,13 @@ QStringList findProjectFolders()
             names.append(name);
     }
     return names;
+}
+
+QString notWritableNotice(const QString& path)
+{
+    return say("The project database %1 cannot be written (the file or its folder is read-only). "
+               "It was left as it is.")
+        .arg(shown(path));
 }
 
 QString preInitProject(ProjectStartup* report)
@@ -543,9 +548,7 @@ QString preInitProject(ProjectStartup* report)
         // Never taken for a bad database, and opened only once it can be written.
         gl_sqlite3db.close();
         r.notWritable = true;
-        r.notices << say("The project database %1 cannot be written (the file or its folder is read-only). "
-                         "It was left as it is.")
-                         .arg(shown(path));
+        r.notices << notWritableNotice(path);
         return name;
     case DatabaseFileState::NotDatabase:
     case DatabaseFileState::Damaged:

@@ -72,3 +72,5 @@ struct ProjectStartup {
 // dropped first (finishInterruptedImports). A damaged list is moved aside and made again from
 // the project folders; an unreadable one is left alone. Returns the current project's name.
 QString preInitProject(ProjectStartup* report = nullptr);
+// The notice for a project database that cannot be written (it is left as it is).
+QString notWritableNotice(const QString& path);

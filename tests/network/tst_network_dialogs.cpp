@@ -14,6 +14,7 @@
 #include "shell/NetworkStyleItem.h"
 #include "shell/ProjectSelectItem.h"
 #include "store/DatabaseOpening.h"
+#include "support/DatabaseChecks.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"

@@ -12,6 +12,7 @@
 #include "sim/RelaySimulator.h"
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
+#include "support/DatabaseChecks.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"

@@ -1,6 +1,7 @@
 // Packing and unpacking project archives, checked with the zip and unzip tools.
 
 #include "ProjectTestSupport.h"
+#include "support/DatabaseChecks.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -2,6 +2,7 @@
 // cloning and room removal.
 
 #include "ProjectTestSupport.h"
+#include "support/DatabaseChecks.h"
 
 #include "store/DatabaseCloning.h"
 #include "store/RoomRemoval.h"

@@ -524,8 +524,8 @@ void TestPageNetwork::unaskedOrMalformedRepliesChangeNothing()
     QFETCH(int, flow);
     QFETCH(int, from);
     QFETCH(QByteArray, content);
-    // Slow ticks: the exchange is still waiting when the reply comes.
-    ExchangeInterval slow(3000);
+    // No tick inside the case: the exchange is still waiting when the reply comes.
+    ExchangeInterval slow(600000);
     SimDevice* device = project->bus().device(TestProject::kSubnet, kGateway);
     page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
     page->deviceEdit()->setText(QString::number(kGateway));

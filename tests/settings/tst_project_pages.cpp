@@ -15,6 +15,7 @@
 #include "shell/OVUMessageBox.h"
 #include "shell/ProjectSettingItem.h"
 #include "store/DatabaseOpening.h"
+#include "support/DatabaseChecks.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 

@@ -600,8 +600,9 @@ void TestProjectTransfer::repeatFilter()
     QVERIFY(!dlg.isValidRequest(request(115, "10.0.0.5", 8080)));
 }
 
-// A host that tries every code is refused after a few wrong ones, also when it reaches the
-// right one; the user's own receiver, which typed a wrong code first, is still served.
+// A host that tries many codes does not get served, also when it then reaches the code first
+// shown: after a few wrong codes a new one is shown. The user's own receiver, which typed a
+// wrong code first, is served with the code now on screen.
 void TestProjectTransfer::codeSweepRefused()
 {
     HttpServer target;
@@ -610,7 +611,7 @@ void TestProjectTransfer::codeSweepRefused()
     sender.projectNames = QStringList{"Villa"};
     sender.show();
     sender.deviceButton()->click();
-    const unsigned short shown = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    const unsigned short first = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
 
     // One announcement as the link sends it, for the sweeping host 127.0.0.2.
     QByteArray frame;
@@ -618,7 +619,7 @@ void TestProjectTransfer::codeSweepRefused()
         if (frame.isEmpty() && n > 33 && buffer[21] == 0x20 && buffer[22] == 0x25)
             frame = QByteArray(reinterpret_cast<const char*>(buffer), int(n));
     });
-    announce(static_cast<unsigned short>(shown + 1), "127.0.0.2", target.serverPort());
+    announce(static_cast<unsigned short>((first + 1) % 10000), "127.0.0.2", target.serverPort());
     disconnect(capture);
     QVERIFY(!frame.isEmpty());
 
@@ -630,10 +631,15 @@ void TestProjectTransfer::codeSweepRefused()
             ++heard;
     });
     BoxAnswerer answerer(true);
-    // Every code, the right one last; in small batches, so that none is lost on the way.
-    int sent = 0;
-    for (int i = 1; i <= 10000; ++i) {
-        const unsigned short code = static_cast<unsigned short>((shown + i) % 10000);
+    // A dozen wrong codes (none the code on screen, which a sweep may hit by chance), then the
+    // code first shown.
+    const int tries = 13;
+    unsigned short next = first;
+    for (int i = 1; i <= tries; ++i) {
+        do
+            next = static_cast<unsigned short>((next + 1) % 10000);
+        while (next == sender.codeLabel()->text().toUInt());
+        const unsigned short code = i == tries ? first : next;
         std::vector<unsigned char> bytes(frame.begin(), frame.end());
         bytes[26] = static_cast<unsigned char>(code >> 8);
         bytes[27] = static_cast<unsigned char>(code & 0xFF);
@@ -641,17 +647,19 @@ void TestProjectTransfer::codeSweepRefused()
         QCOMPARE(sweeper.writeDatagram(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()),
                                        QHostAddress::LocalHost, gl_socket.udpLocalPort()),
                  qint64(bytes.size()));
-        if (++sent % 40 == 0 || i == 10000)
-            QTRY_COMPARE_WITH_TIMEOUT(heard, sent, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(heard, i, 20000);
     }
     disconnect(count);
     QVERIFY2(answerer.questions.isEmpty(), qPrintable(answerer.questions.join(" | ")));
     QVERIFY(!sender.isUploading());
+    const unsigned short shown = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    QVERIFY(shown != first);
 
     // The user's receiver: first a wrong code (announced twice), then the right one.
     QSignalSpy data(&target, &HttpServer::signalsDownloadData);
-    announce(static_cast<unsigned short>((shown + 3) % 10000), "127.0.0.1", target.serverPort());
-    announce(static_cast<unsigned short>((shown + 3) % 10000), "127.0.0.1", target.serverPort());
+    const unsigned short wrong = static_cast<unsigned short>(shown == 9999 ? 0 : shown + 1);
+    announce(wrong, "127.0.0.1", target.serverPort());
+    announce(wrong, "127.0.0.1", target.serverPort());
     announce(shown, "127.0.0.1", target.serverPort());
     QTRY_COMPARE(answerer.questions.size(), 1);
     QTRY_VERIFY(!data.isEmpty());

@@ -12,6 +12,7 @@
 #include "shell/OVUMessageBox.h"
 #include "shell/Startup.h"
 #include "store/DatabaseOpening.h"
+#include "support/DatabaseChecks.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
@@ -207,10 +208,10 @@ void TestShellStartup::damagedDatabaseAsked()
 
     BoxAnswers boxes({accept ? OVUMessageBox::AnswerOk : OVUMessageBox::AnswerCancel});
     QCOMPARE(openStartupProject(), accept);
-    QCOMPARE(boxes.texts, QStringList{formatQuestion(pages)});
-    QCOMPARE(boxes.texts.first().contains("damaged"), pages);
-    if (!pages)
-        QCOMPARE(boxes.texts.first(), QString("Illegally formatted databases,the database will be formatted!"));
+    const QString question =
+        pages ? "The database is damaged,the database will be formatted! The damaged file is kept aside."
+              : "Illegally formatted databases,the database will be formatted!";
+    QCOMPARE(boxes.texts, QStringList{question});
     const QStringList aside = QDir(database() + "Home").entryList({"Home.db3.invalid-*"}, QDir::Files);
     if (accept) {
         QCOMPARE(aside.size(), 1);
@@ -289,16 +290,18 @@ void TestShellStartup::noProjectEndsAsFailure()
 {
     {
         BoxAnswers boxes({});
-        QVERIFY(prepareApplication());
-        QCOMPARE(startupExitStatus(), 0);
+        int status = -1;
+        QVERIFY(prepareApplication(&status));
+        QCOMPARE(status, 0);
     }
     gl_sqlite3db.close();
     QVERIFY(QFile::setPermissions(database() + "Home/Home.db3", QFileDevice::ReadOwner));
     {
         BoxAnswers boxes({});
-        QVERIFY(!prepareApplication());
+        int status = -1;
+        QVERIFY(!prepareApplication(&status));
         QCOMPARE(boxes.texts.size(), 1);
-        QCOMPARE(startupExitStatus(), 1);
+        QCOMPARE(status, 1);
     }
     QVERIFY(QFile::setPermissions(database() + "Home/Home.db3", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
