@@ -711,6 +711,14 @@ void TstOperatePages::records()
     QCOMPARE(m.ladder[3], 3.0f);
     QCOMPARE(m.room_id, kLoose);
     QCOMPARE(QByteArray(m.price_unit), QByteArray("EUR"));
+    // A malformed list is read as far as its numbers go: "1-2x-3" gives 1, 2, 0.
+    QVERIFY(gl_sqlite3db.execDML("update tbl_power_meter set subnet_id='1-2x-3',degree=' 100-200x-300',"
+                                 "ladder='1.5-2x-3-4' where room_id=?",
+                                 {kLoose}));
+    QVERIFY(readRoomEnergyMeter(kLoose, m));
+    QCOMPARE(QList<int>({m.subnet_ids[0], m.subnet_ids[1], m.subnet_ids[2]}), QList<int>({1, 2, 0}));
+    QCOMPARE(QList<int>({m.degree[0], m.degree[1], m.degree[2]}), QList<int>({100, 200, 0}));
+    QCOMPARE(QList<float>({m.ladder[0], m.ladder[1], m.ladder[2], m.ladder[3]}), QList<float>({1.5f, 2, 0, 0}));
 
     // Security: sensors without a module give address and area 0.
     security s;
