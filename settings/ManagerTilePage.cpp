@@ -36,7 +36,7 @@ void ManagerTilePage::clearTiles(int tileWidth, int tileHeight)
     }
     m_tiles.clear();
     tileSize = QSize(tileWidth, tileHeight);
-    geometry = makeGrid(tileWidth);
+    gridShape = makeGrid(tileWidth);
 }
 
 ManagerItem* ManagerTilePage::addTile(int type, int id, const QString& caption, const QString& picture,
@@ -75,7 +75,7 @@ void ManagerTilePage::showTiles()
     QList<QWidget*> placed;
     for (ManagerItem* tile : qAsConst(m_tiles))
         placed.append(tile);
-    TileGridPage::showTiles(placed, geometry.columns);
+    TileGridPage::showTiles(placed, gridShape.columns);
 }
 
 QString ManagerTilePage::roomCaption(int regionId, int floorId, const QString& roomName)

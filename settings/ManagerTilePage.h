@@ -50,5 +50,5 @@ private:
 
     QList<ManagerItem*> m_tiles;
     QSize tileSize;
-    TileGrid geometry;
+    TileGrid gridShape;
 };
