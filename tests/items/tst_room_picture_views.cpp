@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "items/AC3DViewItem.h"
+#include "items/Climate3DViewItem.h"
 #include "items/FloorHeat3DViewItem.h"
 #include "items/Light3DViewItem.h"
 #include "items/LightItem.h"
@@ -56,6 +57,8 @@ private slots:
     void climateMarkers();
     void climateStateText_data();
     void climateStateText();
+    void climateKinds_data();
+    void climateKinds();
     void emptyRoomFinishesAtFirstCheck();
     void hiddenViewStopsItsCheck();
     void newRoomReplacesItems();
@@ -302,6 +305,67 @@ void TstRoomPictureViews::climateStateText()
     r.current_heat_temperature = 20;
     r.current_auto_temperature = 22;
     QCOMPARE(AC3DViewItem::stateText(r), text);
+}
+
+void TstRoomPictureViews::climateKinds_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::addColumn<int>("roomId");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<QString>("itemClass");
+    QTest::addColumn<QString>("state"); // of a record in mode 2 at 21 (floor) and 24 (cool)
+    QTest::addColumn<bool>("firstOn");  // after a refresh
+    QTest::newRow("air conditioners, living room")
+        << false << int(TestProject::kLivingRoom) << QList<int>({0, 1}) << "ACItem" << "FAN" << true;
+    QTest::newRow("air conditioners, bedroom")
+        << false << int(TestProject::kBedroom) << QList<int>({0}) << "ACItem" << "FAN" << true;
+    QTest::newRow("floor heats, living room")
+        << true << int(TestProject::kLivingRoom) << QList<int>({2}) << "FloorHeatItem" << "21°C" << true;
+    QTest::newRow("floor heats, bedroom")
+        << true << int(TestProject::kBedroom) << QList<int>({2, 3}) << "FloorHeatItem" << "21°C" << false;
+}
+
+void TstRoomPictureViews::climateKinds()
+{
+    QFETCH(bool, floorHeat);
+    QFETCH(int, roomId);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QString, itemClass);
+    QFETCH(QString, state);
+    QFETCH(bool, firstOn);
+    const Climate3DViewItem::Kind& kind =
+        floorHeat ? Climate3DViewItem::floorHeats : Climate3DViewItem::airConditioners;
+    airConditioner r{};
+    r.mode = 2;
+    r.current_temperature = 21;
+    r.current_cool_temperature = 24;
+    QCOMPARE(kind.stateText(r), state);
+
+    QScopedPointer<Climate3DViewItem> view(new Climate3DViewItem(kind));
+    view->resize(1000, 600);
+    view->show();
+    view->updatelist(roomId);
+    QList<int> shown;
+    for (const climateMarker& m : view->markers())
+        shown << m.ac.air_conditioner_no;
+    QCOMPARE(shown, numbers);
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QPoint stored = testClimatePosition(roomId, numbers[i]);
+        QCOMPARE(view->markerPosition(i), stored.x() < 0 ? QPoint(0, 0) : stored);
+        QCOMPARE(QString(view->markerItem(i)->metaObject()->className()), itemClass);
+        QVERIFY(!view->markerItem(i)->isVisible());
+    }
+
+    const QPoint first = view->markerPosition(0);
+    QCOMPARE(pixel(view.data(), circlePoint(first)), kOff);
+    view->startRefresh();
+    QTRY_VERIFY_WITH_TIMEOUT(view->status(), 10000);
+    QCOMPARE(view->markers()[0].ac.status >= 1, firstOn);
+    QCOMPARE(pixel(view.data(), circlePoint(first)), firstOn ? kOn : kOff);
+    // A press on the marker opens its item.
+    QTest::mousePress(view.data(), Qt::LeftButton, {}, circlePoint(first));
+    QVERIFY(view->markerItem(0)->isVisible());
+    emit gl_socket.signalsStopRefresh(false);
 }
 
 void TstRoomPictureViews::emptyRoomFinishesAtFirstCheck()

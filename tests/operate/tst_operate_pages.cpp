@@ -32,6 +32,7 @@
 #include "support/QuietBus.h"
 #include "support/TestProjectLights.h"
 #include "support/TestProjectRooms.h"
+#include "support/TestProjectSchedules.h"
 
 namespace {
 constexpr int kLiving = TestProject::kLivingRoom;
@@ -115,6 +116,8 @@ private slots:
     void records();
     void textsAreCut();
     void irAirConditionerDefaults();
+    void scheduleIcon_data();
+    void scheduleIcon();
 
 private:
     MyDialog* enter(const QString& pageId, const QString& prm1 = QString(), const QString& prm2 = QString())
@@ -802,6 +805,82 @@ void TstOperatePages::irAirConditionerDefaults()
     QCOMPARE(QString(floors[0].high_limit), QString("60"));
     QCOMPARE(QString(floors[0].low_limit), QString("0"));
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_air_conditioner where room_id=?", {kLoose}));
+}
+
+void TstOperatePages::scheduleIcon_data()
+{
+    using namespace TestSchedules;
+    const QString room = QString::number(kLiving);
+    const QString lightsNot = "Your lights don't support the light schedule";
+    const QString acsNot = "Your acs don't support the ac schedule";
+    const QString floorsNot = "Your floor heat don't support the floor heat schedule";
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("page"); // id, name and parameters; empty: the notice comes
+    QTest::addColumn<QString>("notice");
+    const QStringList lightPage{"Light Schedule", "Light Schedule", room, ""};
+    const QStringList acPage{"Schedule Detail", "AC Schedule Detail", room, "1"};
+    const QStringList floorPage{"Schedule Detail", "FH Schedule Detail", room, "2"};
+    QTest::newRow("lights at the catalogue version") << "Lighting" << kDimmerType << "4.02" << lightPage << "";
+    QTest::newRow("lights, older firmware") << "Lighting" << kDimmerType << "4.01" << QStringList() << lightsNot;
+    QTest::newRow("lights of an air-conditioner type") << "Lighting" << kAcType << "9.99" << QStringList() << lightsNot;
+    QTest::newRow("air conditioners, newer firmware") << "AC" << kAcType << "3.00" << acPage << "";
+    QTest::newRow("air conditioners, older firmware") << "AC" << kAcType << "2.06" << QStringList() << acsNot;
+    QTest::newRow("air conditioners of a floor-heating type") << "AC" << kFloorHeatType << "9.99" << QStringList()
+                                                              << acsNot;
+    QTest::newRow("floor heating at the catalogue version") << "Floor Heat" << kFloorHeatType << "1.10" << floorPage
+                                                            << "";
+    QTest::newRow("floor heating not in the catalogue") << "Floor Heat" << kOldType << "9.99" << QStringList()
+                                                        << floorsNot;
+}
+
+void TstOperatePages::scheduleIcon()
+{
+    QFETCH(QString, tab);
+    QFETCH(int, type);
+    QFETCH(QString, version);
+    QFETCH(QStringList, page);
+    QFETCH(QString, notice);
+    installTestScheduleCatalogue(*project);
+    const QString select = tab == "Lighting" ? "select id,original_type,version from tbl_light where room_id=?"
+                           : tab == "AC"    ? "select id,original_type,version from tbl_air_conditioner "
+                                              "where room_id=? and air_conditioner_no<=1"
+                                            : "select id,original_type,version from tbl_air_conditioner "
+                                              "where room_id=? and air_conditioner_no>1";
+    const QString update = QString("update %1 set original_type=?,version=? where id=?")
+                               .arg(tab == "Lighting" ? "tbl_light" : "tbl_air_conditioner");
+    QList<QVariantList> saved;
+    QSqlQuery q = gl_sqlite3db.execQuery(select, {kLiving});
+    while (q.next())
+        saved.append({q.value(1), q.value(2), q.value(0)});
+    q.finish();
+    QVERIFY(!saved.isEmpty());
+    for (const QVariantList& row : qAsConst(saved))
+        QVERIFY(gl_sqlite3db.execDML(update, {type, version, row[2]}));
+
+    // Pressed before any reply of the first tab's refresh can bring the devices' own versions.
+    PageRoomOperate* operate = room(kLiving);
+    PageRoomOperateTab* tabPage = operate->tabPage(PageRoomOperate::captions().indexOf(tab));
+    QVERIFY(!tabPage->items().isEmpty());
+    QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    QTest::mousePress(tabPage->scheduleLabel(), Qt::LeftButton);
+    if (page.isEmpty()) {
+        QCOMPARE(pages.size(), 0);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0][0].toString(), notice);
+    } else {
+        QCOMPARE(notices.size(), 0);
+        QCOMPARE(pages.size(), 1);
+        QStringList sent;
+        for (const QVariant& v : pages[0])
+            sent << v.toString();
+        QCOMPARE(sent, page);
+    }
+    leave(operate);
+    for (const QVariantList& row : qAsConst(saved))
+        QVERIFY(gl_sqlite3db.execDML(update, row));
 }
 
 QTEST_MAIN(TstOperatePages)
