@@ -144,6 +144,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void pollTickIsOneSecond();
     void answeredPollFinishes();
     void silentDeviceGivesTenTriesAndOneNotice();
     void delayedStartWaits();
@@ -157,10 +158,12 @@ private:
     TestProject* project = nullptr;
     const int subnet = TestProject::kSubnet;
     const int device = TestProject::kLightBase;
+    int defaultTick = 0;
 };
 
 void TestDeviceItem::initTestCase()
 {
+    defaultTick = DeviceItem::tickInterval();
     project = new TestProject;
     project->bus().addDevice(quint8(subnet), quint8(device));
     DeviceItem::setTickInterval(20);
@@ -169,6 +172,12 @@ void TestDeviceItem::initTestCase()
 void TestDeviceItem::init() { project->bus().device(quint8(subnet), quint8(device))->setSilent(false); }
 
 void TestDeviceItem::cleanup() { project->bus().clearReceived(); }
+
+void TestDeviceItem::pollTickIsOneSecond()
+{
+    // The program's own tick, read before this test shortened it.
+    QCOMPARE(defaultTick, 1000);
+}
 
 void TestDeviceItem::answeredPollFinishes()
 {

@@ -132,6 +132,7 @@ private slots:
     void lostMeterNamesItsAddress();
     void badRepliesAreIgnored_data();
     void badRepliesAreIgnored();
+    void shortThreePhaseSeasonsAreIgnored();
     void clockWithABadDateCountsAsTheFallbackDay();
     void lateRepliesOfAnEarlierCycle_data();
     void lateRepliesOfAnEarlierCycle();
@@ -464,6 +465,39 @@ void TestEnergyMeterItem::badRepliesAreIgnored()
     QVERIFY(!item.readingPanel()->hasBill());
     QCOMPARE(barSet(item)->count(), 0);
     restoreSingleMeter();
+}
+
+void TestEnergyMeterItem::shortThreePhaseSeasonsAreIgnored()
+{
+    // The seasons' reply (0xBC) of the three-phase channel, one byte short of its 116.
+    SimDevice* device = project->bus().device(quint8(kSubnet), quint8(TestEnergyMeters::kThreePhase));
+    auto scratch = std::make_shared<SimDevice>(quint8(kSubnet), quint8(TestEnergyMeters::kThreePhase));
+    SimThreePhaseMeter(*scratch).setClock(testEnergyDay());
+    device->setHandler([scratch](const SimFrame& r, quint16& op, QByteArray& c) {
+        if (!scratch->answer(r, op, c))
+            return false;
+        if (r.opcode == Opcode::readMeterData && r.content.size() >= 2 && quint8(r.content[1]) == 0xBC) {
+            if (c.size() != 116)
+                qFatal("seasons reply of %d bytes", int(c.size()));
+            c.chop(1);
+        }
+        return true;
+    });
+
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    EnergyMeterItem item(recordOf("three-phase"), QColor(61, 83, 102));
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.status());
+    QVERIFY(!item.isFinished());
+    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().first().toString(), QString("1-42 lost connection"));
+    QVERIFY(!item.readingPanel()->hasBill());
+    QCOMPARE(barSet(item)->count(), 0);
+
+    SimThreePhaseMeter restored(*device);
+    restored.setClock(testEnergyDay());
+    meters.threePhase.front() = restored;
 }
 
 void TestEnergyMeterItem::clockWithABadDateCountsAsTheFallbackDay()

@@ -18,6 +18,8 @@ private slots:
     void cleanupTestCase();
     void healthIndex_data();
     void healthIndex();
+    void gasWords_data();
+    void gasWords();
     void scores_data();
     void scores();
     void readsAndLogsOnce();
@@ -103,6 +105,35 @@ void TestHealthSensorItem::healthIndex()
     QCOMPARE(item.temperatureValue(), temperature);
     QCOMPARE(item.humidityValue(), humidity);
     QCOMPARE(item.noiseValue(), noise);
+}
+
+void TestHealthSensorItem::gasWords_data()
+{
+    QTest::addColumn<int>("co2");
+    QTest::addColumn<int>("voc");
+    QTest::addColumn<QString>("co2Word");
+    QTest::addColumn<QString>("vocWord");
+    QTest::newRow("co2 med risk, voc high risk") << 4 << 5 << "Med Risk" << "High Risk";
+    QTest::newRow("co2 high risk, voc past the scale") << 5 << 6 << "High Risk" << "Not Ready";
+    QTest::newRow("co2 past the scale, voc med risk") << 6 << 4 << "Not Ready" << "Med Risk";
+}
+
+void TestHealthSensorItem::gasWords()
+{
+    QFETCH(int, co2);
+    QFETCH(int, voc);
+    QFETCH(QString, co2Word);
+    QFETCH(QString, vocWord);
+    SimHealthSensor::Readings r;
+    r.co2 = co2;
+    r.voc = voc;
+    sensor->sim.setReadings(r);
+    HealthSensorItem item(sensor->record);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    QCOMPARE(item.co2Word(), co2Word);
+    QCOMPARE(item.vocWord(), vocWord);
 }
 
 void TestHealthSensorItem::scores_data()

@@ -225,6 +225,19 @@ private slots:
         QCOMPARE(m_module.sim->requests(Opcode::setSecurityPanic), 0);
     }
 
+    void sosCountsWholeSeconds()
+    {
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        SecurityMenuBarItem* menu = panel.menu();
+        QTest::mousePress(menu->sos(), Qt::LeftButton);
+        QVERIFY(menu->isCounting());
+        // One count a second: five ticks of the timer make the five-second hold.
+        QCOMPARE(menu->countInterval(), 1000);
+        QTest::mouseRelease(menu->sos(), Qt::LeftButton);
+        QCOMPARE(m_module.sim->requests(Opcode::setSecurityPanic), 0);
+    }
+
     void iconsOpenThePages()
     {
         SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
