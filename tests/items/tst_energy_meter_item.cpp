@@ -19,6 +19,7 @@
 #include "items/EnergyMeterItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "support/HandTicks.h"
 #include "support/TestProject.h"
 #include "support/TestProjectEnergy.h"
 
@@ -156,7 +157,7 @@ void TestEnergyMeterItem::initTestCase()
     // A project of its own: rows of other runs must not show up.
     QVERIFY(project->databasePath().startsWith(project->appFolder() + "/"));
     meters = addTestEnergyMeters(*project);
-DeviceItem::setTickInterval(100);
+    DeviceItem::setTickInterval(kNoTick);
 }
 
 void TestEnergyMeterItem::cleanup()
@@ -166,7 +167,8 @@ void TestEnergyMeterItem::cleanup()
             d->setSilent(false);
     }
     emit gl_socket.signalsStopRefresh(false);
-    QTest::qWait(100); // late replies of the last case
+    // Replies to the case's last requests reach no item of the next case.
+    waitForQuietBus(project->bus());
     project->bus().clearReceived();
 }
 
@@ -410,10 +412,10 @@ void TestEnergyMeterItem::lostMeterNamesItsAddress()
     EnergyMeterItem item(recordOf(source), QColor(61, 83, 102));
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     QVERIFY(!item.isFinished());
-    QTRY_COMPARE(notices.count(), 1);
-    QTest::qWait(250);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(notices.count(), 1); // once per cycle
     QCOMPARE(notices.first().first().toString(), notice);
     QCOMPARE(item.readingPanel()->hasReadings(), readingsShown);
@@ -456,9 +458,10 @@ void TestEnergyMeterItem::badRepliesAreIgnored()
     EnergyMeterItem item(singleMeterRecord(), QColor(61, 83, 102));
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     QVERIFY(!item.isFinished());
-    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(notices.count(), 1);
     QCOMPARE(item.readingPanel()->hasReadings(), readingsShown);
     if (!readingsShown)
         QCOMPARE(item.readingPanel()->powerText(), QString("..."));
@@ -562,7 +565,9 @@ void TestEnergyMeterItem::lateRepliesOfAnEarlierCycle()
     QVERIFY(project->bus().waitForFrames(1));
     feedReply(kSubnet, device, quint16(opcode), content);
     meterDevice->setSilent(false);
-    QTRY_VERIFY(item.isFinished());
+    // The next tick asks again.
+    tickPoll(item, project->bus());
+    QVERIFY(item.isFinished());
     QCOMPARE(item.seasonInForce(), 1);
     QCOMPARE(item.getEnergyMeter().ladder[0], 0.4f);
     QCOMPARE(categories(item).last(), QString("Feb"));
@@ -573,10 +578,11 @@ void TestEnergyMeterItem::hiddenItemIgnoresReplies()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     EnergyMeterItem item(singleMeterRecord(), QColor(61, 83, 102));
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     QVERIFY(!item.isFinished());
     QVERIFY(project->bus().receivedCount() >= 10);
-    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("1-43 lost connection"));
     QVERIFY(!item.readingPanel()->hasReadings());
 }
@@ -598,7 +604,7 @@ void TestEnergyMeterItem::stopRefreshClearsWhatWasRead()
     QVERIFY(!item.readingPanel()->hasBill());
     QCOMPARE(item.readingPanel()->powerText(), QString("..."));
     const int sent = project->bus().receivedCount();
-    QTest::qWait(250);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), sent);
 }
 

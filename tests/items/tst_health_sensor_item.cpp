@@ -7,6 +7,7 @@
 #include "ItemReplies.h"
 #include "items/HealthSensorItem.h"
 #include "link/Opcodes.h"
+#include "support/HandTicks.h"
 #include "support/TestProjectHealth.h"
 
 class TestHealthSensorItem : public QObject
@@ -38,11 +39,13 @@ void TestHealthSensorItem::initTestCase()
 {
     project = new TestProject;
     sensor = new TestHealthSensor(addTestHealthSensor(*project, 0, TestProject::kLivingRoom, "Air Living"));
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kNoTick);
 }
 
 void TestHealthSensorItem::init()
 {
+    // Replies to the last requests of the case before reach no item of this one.
+    waitForQuietBus(project->bus());
     project->bus().device(quint8(sensor->record.subnet_id), quint8(sensor->record.device_id))->setSilent(false);
     sensor->sim.setReadings(SimHealthSensor::Readings());
     project->bus().clearReceived();
@@ -183,6 +186,7 @@ void TestHealthSensorItem::readsAndLogsOnce()
     item.getStatus(0);
     QTRY_VERIFY(item.status());
     QVERIFY(item.isFinished());
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 1);
     const SimFrame query = project->bus().received().first();
     QCOMPARE(query.opcode, quint16(Opcode::extendedCommand));
@@ -268,9 +272,8 @@ void TestHealthSensorItem::silentSensorGivesUp()
     HealthSensorItem item(sensor->record);
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(notices.count() >= 1);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
-    QTest::qWait(100);
     QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Air Living lost connection"));

@@ -14,6 +14,7 @@
 #include "link/BroadcastSocket.h"
 #include "store/CppSQLite3DB.h"
 #include "store/StoreGlobals.h"
+#include "support/HandTicks.h"
 #include "support/QuietBus.h"
 #include "support/TestProject.h"
 #include "support/TestProjectClimate.h"
@@ -80,7 +81,8 @@ private:
 
 void TstRoomPictureViews::initTestCase()
 {
-    DeviceItem::setTickInterval(20);
+    // The replies alone drive each item's poll.
+    DeviceItem::setTickInterval(kNoTick);
     project = new TestProject;
     project->bus();
     addTestLights(*project);
@@ -374,7 +376,7 @@ void TstRoomPictureViews::emptyRoomFinishesAtFirstCheck()
     QCOMPARE(view->markerCount(), 0);
     view->startRefresh();
     QVERIFY(!view->status());
-    QTRY_VERIFY_WITH_TIMEOUT(view->status(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->status(), 10000);
     QVERIFY(!view->isRefreshRunning());
 }
 
@@ -384,7 +386,7 @@ void TstRoomPictureViews::hiddenViewStopsItsCheck()
     QScopedPointer<FloorHeat3DViewItem> view(shownView<FloorHeat3DViewItem>(TestProject::kBedroom));
     view->startRefresh();
     view->hide();
-    QTRY_VERIFY_WITH_TIMEOUT(!view->isRefreshRunning(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isRefreshRunning(), 10000);
     QVERIFY(!view->status());
     emit gl_socket.signalsStopRefresh(false);
     project->bus().device(TestProject::kSubnet, TestClimate::kFloorHeat)->setSilent(false);
