@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QScopeGuard>
 #include <QtTest>
 #include <cstring>
 #include <functional>
@@ -486,21 +487,24 @@ void TestEnergyMeterItem::shortThreePhaseSeasonsAreIgnored()
         }
         return true;
     });
+    // The meter answers in full again for the next cases, also when a check here fails.
+    auto restore = qScopeGuard([this, device] {
+        SimThreePhaseMeter restored(*device);
+        restored.setClock(testEnergyDay());
+        meters.threePhase.front() = restored;
+    });
 
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     EnergyMeterItem item(recordOf("three-phase"), QColor(61, 83, 102));
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     QVERIFY(!item.isFinished());
     QTRY_COMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("1-42 lost connection"));
     QVERIFY(!item.readingPanel()->hasBill());
     QCOMPARE(barSet(item)->count(), 0);
-
-    SimThreePhaseMeter restored(*device);
-    restored.setClock(testEnergyDay());
-    meters.threePhase.front() = restored;
 }
 
 void TestEnergyMeterItem::clockWithABadDateCountsAsTheFallbackDay()
