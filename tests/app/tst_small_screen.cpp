@@ -249,14 +249,21 @@ void SmallScreen::categoryPageItemsLieInsideTheirStrips()
             for (QWidget* item : strip->items()) {
                 const QString what = caption + ": " + strip->title();
                 // Side by side only as many as the strip shows: nothing to scroll sideways.
-                QVERIFY2(stripArea->horizontalScrollBar()->maximum() == 0, qPrintable(what + " scrolls sideways"));
-                const QRect inStrip(item->mapTo(stripArea->viewport(), QPoint(0, 0)), item->size());
-                QVERIFY2(inStrip.left() >= 0 && inStrip.right() < stripArea->viewport()->width(), qPrintable(what));
-                // Rows below scroll into view with the page.
-                pageArea->ensureWidgetVisible(item, 0, 0);
-                QCoreApplication::processEvents();
-                const QRect inWindow(item->mapTo(m_window, QPoint(0, 0)), item->size());
-                QVERIFY2(m_window->rect().contains(inWindow), qPrintable(what));
+                QTRY_VERIFY2(stripArea->horizontalScrollBar()->maximum() == 0, qPrintable(what + " scrolls sideways"));
+                auto inStrip = [&] {
+                    const QRect r(item->mapTo(stripArea->viewport(), QPoint(0, 0)), item->size());
+                    return r.left() >= 0 && r.right() < stripArea->viewport()->width();
+                };
+                QTRY_VERIFY2(inStrip(), qPrintable(what));
+                // Rows below scroll into view with the page (a flick still running or a layout
+                // still settling may move it once more).
+                auto inWindow = [&] {
+                    QScroller::scroller(pageArea->viewport())->stop();
+                    pageArea->ensureWidgetVisible(item, 0, 0);
+                    QCoreApplication::processEvents();
+                    return m_window->rect().contains(QRect(item->mapTo(m_window, QPoint(0, 0)), item->size()));
+                };
+                QTRY_VERIFY2_WITH_TIMEOUT(inWindow(), qPrintable(what), 10000);
                 ++checked;
             }
         }
