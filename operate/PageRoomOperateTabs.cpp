@@ -100,7 +100,7 @@ void PageRoomOperateTab::updatelist(int roomId)
         RoomDevices::detachItems(grid, items());
     }
     const QList<QWidget*> list = RoomDevices::buildItems(cfg.kind, roomId, RoomDevices::tabItemColor());
-    RoomDevices::placeItems(grid, list, placement, tileGridFor(screen_cx, 500).columns);
+    RoomDevices::placeItems(grid, list, placement, RoomDevices::itemGrid().columns);
     box->setLayout(grid);
 }
 

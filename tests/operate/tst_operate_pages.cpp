@@ -315,7 +315,8 @@ void TstOperatePages::gridShapes_data()
     QTest::newRow("1920, four") << 1920 << 4 << 3 << 105 << 3 << 2;
     QTest::newRow("1920, five") << 1920 << 5 << 3 << 105 << 3 << 2;
     QTest::newRow("2000, a multiple") << 2000 << 4 << 3 << 125 << 3 << 2;
-    QTest::newRow("2560") << 2560 << 6 << 5 << 10 << 5 << 2;
+    // Five columns 10 apart would not fit beside the pages' margins: items are spaced 20 apart.
+    QTest::newRow("2560") << 2560 << 6 << 5 << 20 << 5 << 2;
     QTest::newRow("1500") << 1500 << 1 << 2 << 166 << 1 << 1;
     QTest::newRow("400, narrower than a tile") << 400 << 2 << 1 << 0 << 1 << 2;
 }
