@@ -153,6 +153,8 @@ void TstOperatePages::initTestCase()
 
 void TstOperatePages::init()
 {
+    // Replies to the last case's requests reach no page of this one.
+    QVERIFY(waitForQuietBus(project->bus()));
     screen_cx = 1920;
 }
 
