@@ -87,6 +87,8 @@ private:
     // One poll tick for each tile still reading; once none is, the tick that reports the
     // tiles that gave up.
     void tickReads();
+    // Waits until every tile's delayed start has come.
+    bool waitForStarts();
     // Ticks the write of a tile by hand until its outcome is told.
     bool tickWrite(ScheduleLightItem* t, QSignalSpy& notices, const QString& outcome);
 
@@ -168,7 +170,19 @@ void TestLightSchedules::enter()
 {
     page->show();
     emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
+    QVERIFY(waitForStarts());
     QVERIFY(tickUntil(project->bus(), [this] { return !page->refreshRunning(); }, [this] { tickReads(); }, 14));
+}
+
+bool TestLightSchedules::waitForStarts()
+{
+    // The tiles start one after another; ticks come only once every tile has asked.
+    return QTest::qWaitFor([this] {
+        for (ScheduleLightItem* t : page->tiles())
+            if (t->isStartPending())
+                return false;
+        return true;
+    }, 10000);
 }
 
 void TestLightSchedules::tickReads()
@@ -177,8 +191,7 @@ void TestLightSchedules::tickReads()
     for (ScheduleLightItem* t : page->tiles()) {
         if (!t->status()) {
             reading = true;
-            if (!t->isStartPending())
-                t->slotsGetStatus();
+            t->slotsGetStatus();
         }
     }
     if (reading)
@@ -429,6 +442,7 @@ void TestLightSchedules::silentLightEndsWithoutSuccess()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     page->show();
     emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
+    QVERIFY(waitForStarts());
     QVERIFY(tickUntil(
         project->bus(),
         [&] { return !page->refreshRunning() && notices.contains(QVariantList{QString("Lamp lost connection")}); },
