@@ -30,6 +30,7 @@
 #include "store/StoreGlobals.h"
 #include "sim/SimDevice.h"
 #include "support/QuietBus.h"
+#include "support/TickByHand.h"
 #include "support/TestProjectLights.h"
 #include "support/TestProjectRooms.h"
 #include "support/TestProjectSchedules.h"
@@ -155,6 +156,8 @@ void TstOperatePages::initTestCase()
 
 void TstOperatePages::init()
 {
+    // Replies to the last case's requests reach no page of this one.
+    QVERIFY(waitForQuietBus(project->bus()));
     screen_cx = 1920;
 }
 
@@ -426,7 +429,7 @@ void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
     QVERIFY(waitForQuietBus(project->bus()));
     SimDevice* lamp = project->bus().device(TestProject::kSubnet, TestLights::kHsbModule);
     lamp->setSilent(true);
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kTickByHand);
     auto restore = qScopeGuard([lamp] {
         DeviceItem::setTickInterval(1000);
         lamp->setSilent(false);
@@ -440,23 +443,46 @@ void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
     });
     std::function<bool()> running;
     RefreshingCtrl* strip = nullptr;
+    QWidget* refreshing = nullptr;
     if (auto* category = qobject_cast<PageDeviceOperate*>(page)) {
         running = [category] { return category->isRefreshRunning(); };
         strip = category->refreshStrip();
+        refreshing = category;
     } else if (auto* room = qobject_cast<PageRoomOperate*>(page)) {
         PageRoomOperateTab* tab = room->tabPage(0);
         running = [tab] { return tab->isRefreshRunning(); };
         strip = tab->refreshStrip();
+        refreshing = tab;
     } else if (auto* picture = qobject_cast<PageRoomOperate3DView*>(page)) {
         PageRoomOperate3DViewTab* tab = picture->tabPage(0);
         running = [tab] { return tab->isRefreshRunning(); };
         strip = tab->refreshStrip();
+        refreshing = tab;
     }
     QVERIFY(strip);
     QVERIFY(running());
     QVERIFY(strip->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Mood Lamp lost connection")}));
+    // The polls are ticked by hand: the silent lamp gives up after ten ticks, and the tick
+    // after that gives its notice.
+    const auto tick = [refreshing] {
+        const QList<DeviceItem*> items = refreshing->findChildren<DeviceItem*>();
+        bool waiting = false;
+        for (DeviceItem* item : items) {
+            if (!item->status()) {
+                waiting = true;
+                item->slotsGetStatus();
+            }
+        }
+        if (!waiting) {
+            for (DeviceItem* item : items)
+                if (item->triesCount() > 9)
+                    item->slotsGetStatus();
+        }
+    };
+    QVERIFY(tickUntil(
+        project->bus(),
+        [&] { return !running() && notices.contains(QVariantList{QString("Mood Lamp lost connection")}); }, tick,
+        16));
     const bool hidden = strip->isHidden();
     const QString said = strip->statusText();
     leavePage.dismiss();
