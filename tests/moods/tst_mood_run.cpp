@@ -137,7 +137,8 @@ void TestMoodRun::emptyMoodStillReports()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     bus.clearReceived();
     press(&item);
-    QCOMPARE(notices.count(), 1);
+    // At once, or one code gap after the previous case's last code.
+    QTRY_COMPARE(notices.count(), 1);
     QCOMPARE(notices.at(0).at(0).toString(), QString("Send successfully"));
     QVERIFY(waitForQuietBus(bus));
     QCOMPARE(bus.receivedCount(), 0);

@@ -23,7 +23,7 @@
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 #include "support/QuietBus.h"
-#include "support/TickByHand.h"
+#include "support/HandTicks.h"
 #include "support/TestProject.h"
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectEnergyChannels.h"
@@ -113,7 +113,7 @@ private slots:
 
 private:
     // Enters the chart page; its polls are ticked by hand, so no retry comes into the counts.
-    PageEnergyConsumption* enterChart(const QString& address = "1-10-1", int pollMs = kTickByHand);
+    PageEnergyConsumption* enterChart(const QString& address = "1-10-1", int pollMs = kNoTick);
 
     TestProject* project = nullptr;
     SimEnergyChannels* channels = nullptr;

@@ -30,7 +30,7 @@
 #include "store/StoreGlobals.h"
 #include "sim/SimDevice.h"
 #include "support/QuietBus.h"
-#include "support/TickByHand.h"
+#include "support/HandTicks.h"
 #include "support/TestProjectLights.h"
 #include "support/TestProjectRooms.h"
 #include "support/TestProjectSchedules.h"
@@ -429,7 +429,7 @@ void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
     QVERIFY(waitForQuietBus(project->bus()));
     SimDevice* lamp = project->bus().device(TestProject::kSubnet, TestLights::kHsbModule);
     lamp->setSilent(true);
-    DeviceItem::setTickInterval(kTickByHand);
+    DeviceItem::setTickInterval(kNoTick);
     auto restore = qScopeGuard([lamp] {
         DeviceItem::setTickInterval(1000);
         lamp->setSilent(false);

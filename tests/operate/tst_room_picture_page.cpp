@@ -25,7 +25,7 @@
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectLights.h"
 #include "support/TestProjectRoomPictures.h"
-#include "support/TickByHand.h"
+#include "support/HandTicks.h"
 
 namespace {
 // A stand-in for the security sensors' view, recording the calls it gets.
@@ -104,7 +104,7 @@ private:
 void TstRoomPicturePage::initTestCase()
 {
     screen_cx = 1920;
-    DeviceItem::setTickInterval(kTickByHand);
+    DeviceItem::setTickInterval(kNoTick);
     project = new TestProject;
     project->bus();
     addTestLights(*project);

@@ -20,7 +20,7 @@
 #include "schedules/ScheduleLightItem.h"
 #include "shell/RefreshingCtrl.h"
 #include "support/TestProjectSchedules.h"
-#include "support/TickByHand.h"
+#include "support/HandTicks.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void TestLightSchedules::initTestCase()
     lamp = new SimSchedules(addTestScheduleLightDevice(*project, kLamp));
     strip = new SimSchedules(addTestScheduleLightDevice(*project, kStrip));
     hsb = new SimSchedules(addTestScheduleLightDevice(*project, kHsb, true));
-    ScheduleLightItem::setPollInterval(kTickByHand);
+    ScheduleLightItem::setPollInterval(kNoTick);
     page = new PageScheduleLight("Light Schedule", "Light Schedule", nullptr);
 }
 

@@ -28,7 +28,7 @@
 #include "sim/SimDefaultDevices.h"
 #include "sim/SimFrame.h"
 #include "support/QuietBus.h"
-#include "support/TickByHand.h"
+#include "support/HandTicks.h"
 #include "support/TestProjectSchedules.h"
 
 namespace {
@@ -111,8 +111,8 @@ void TestSchedulePages::initTestCase()
                                                 TestSchedules::kFloorHeatType, "FH 1.10"));
     acPage = new PageScheduleAC("AC Schedule", "AC Schedule", nullptr);
     fhPage = new PageScheduleFloorHeat("Floor Heat Schedule", "Floor Heat Schedule", nullptr);
-    acPage->setTimerIntervals(kTickByHand, 10);
-    fhPage->setTimerIntervals(kTickByHand, 10);
+    acPage->setTimerIntervals(kNoTick, 10);
+    fhPage->setTimerIntervals(kNoTick, 10);
 }
 
 void TestSchedulePages::init()

@@ -22,7 +22,7 @@
 #include "store/CppSQLite3DB.h"
 #include "support/QuietBus.h"
 #include "support/TestProjectSecurity.h"
-#include "support/TickByHand.h"
+#include "support/HandTicks.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ private slots:
     {
         m_project = new TestProject;
         m_module = addTestSecurityModule(*m_project, 0, kRoom, 1, "1111", "9999");
-        DeviceItem::setTickInterval(kTickByHand);
+        DeviceItem::setTickInterval(kNoTick);
     }
     void cleanupTestCase() { delete m_project; }
 

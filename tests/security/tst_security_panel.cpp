@@ -24,7 +24,7 @@
 #include "store/CppSQLite3DB.h"
 #include "store/StoreGlobals.h"
 #include "support/TestProjectSecurity.h"
-#include "support/TickByHand.h"
+#include "support/HandTicks.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ private slots:
     {
         m_project = new TestProject;
         m_module = addTestSecurityModule(*m_project, 0, kRoom, 1, kUnlock, kSecret);
-        DeviceItem::setTickInterval(kTickByHand);
+        DeviceItem::setTickInterval(kNoTick);
     }
     void cleanupTestCase() { delete m_project; }
 

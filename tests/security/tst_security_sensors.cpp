@@ -19,7 +19,7 @@
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 #include "support/TestProjectSecurity.h"
-#include "support/TickByHand.h"
+#include "support/HandTicks.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ private slots:
         m_wired = addTestSecurityModule(*m_project, 0, TestProject::kLivingRoom, 1, "1111", "9999");
         m_zigbee = addTestSecurityModule(*m_project, 1, TestProject::kBedroom, 1, "1111", "9999",
                                          SimSecurityModule::Zigbee);
-        DeviceItem::setTickInterval(kTickByHand);
+        DeviceItem::setTickInterval(kNoTick);
     }
     void cleanupTestCase() { delete m_project; }
 

@@ -1,15 +1,47 @@
 #pragma once
 
-// Device item ticks given by hand. The item tests set a tick interval that no case outlasts
-// and call the tick slots themselves, each once the bus has gone quiet, so that no timer
-// repeats a request while a slow machine still holds its reply.
+// Timer ticks given by hand. A test sets tick intervals that no case outlasts and calls the
+// tick slots itself, each once the bus has gone quiet, so that no timer repeats a request
+// while a slow machine still holds its reply.
+
+#include <QCoreApplication>
 
 #include "items/DeviceItem.h"
 #include "sim/BusSimulator.h"
 #include "support/QuietBus.h"
 
-// Long enough that no timer tick comes during a case.
+// A timer period no case outlasts: the timers give no tick of their own.
 constexpr int kNoTick = 600000;
+
+// A quiet bus, and a frame the last event of the wait sent has been taken in as well.
+inline bool settleBus(BusSimulator& bus)
+{
+    for (;;) {
+        if (!waitForQuietBus(bus))
+            return false;
+        const int received = bus.receivedCount();
+        const int sent = bus.repliesSent();
+        QCoreApplication::processEvents();
+        if (bus.receivedCount() == received && bus.repliesSent() == sent)
+            return true;
+    }
+}
+
+// Gives tick() once the bus went quiet, again and again while done() is false, up to `ticks`
+// times. True when done() held in the end.
+template <typename Done, typename Tick>
+bool tickUntil(BusSimulator& bus, Done done, Tick tick, int ticks = 12)
+{
+    for (int given = 0;; ++given) {
+        if (!settleBus(bus))
+            return false;
+        if (done())
+            return true;
+        if (given == ticks)
+            return false;
+        tick();
+    }
+}
 
 namespace HandTicks
 {
@@ -19,7 +51,7 @@ template <typename Tick> int run(DeviceItem& item, BusSimulator& bus, int ticks,
 {
     int given = 0;
     while (given < ticks) {
-        waitForQuietBus(bus);
+        settleBus(bus);
         if (item.isFinished())
             break;
         const bool givingUp = item.triesCount() > 9;
@@ -28,7 +60,7 @@ template <typename Tick> int run(DeviceItem& item, BusSimulator& bus, int ticks,
         if (givingUp)
             break;
     }
-    waitForQuietBus(bus);
+    settleBus(bus);
     return given;
 }
 } // namespace HandTicks
