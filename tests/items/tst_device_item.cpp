@@ -145,6 +145,7 @@ class TestDeviceItem : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void pollTickIsOneSecond();
@@ -170,6 +171,13 @@ void TestDeviceItem::initTestCase()
     project = new TestProject;
     project->bus().addDevice(quint8(subnet), quint8(device));
     DeviceItem::setTickInterval(kNoTick);
+}
+
+void TestDeviceItem::cleanupTestCase()
+{
+    DeviceItem::setTickInterval(defaultTick);
+    delete project;
+    project = nullptr;
 }
 
 void TestDeviceItem::init() { project->bus().device(quint8(subnet), quint8(device))->setSilent(false); }
