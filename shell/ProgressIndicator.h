@@ -3,7 +3,7 @@
 #include "material/QProgressIndicator.h"
 
 // The refresh strip's 32 x 32 spinner: the layer's busy indicator, centred at the top of
-// its parent when it starts.
+// its parent when it starts, unless the parent's layout places it.
 class ProgressIndicator : public QProgressIndicator
 {
     Q_OBJECT

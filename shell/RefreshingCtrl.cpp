@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHBoxLayout>
 
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialLabel.h"
@@ -21,8 +22,16 @@ RefreshingCtrl::RefreshingCtrl(QWidget* parent) : QWidget(parent)
     m_spinner = new ProgressIndicator(this);
     m_spinner->setColor(Qt::green);
 
+    // The spinner turns beside the status text, not over it.
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(0, 0, 0, 0);
+    statusRow->addStretch(1);
+    statusRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    statusRow->addWidget(m_status, 0, Qt::AlignVCenter);
+    statusRow->addStretch(1);
+
     auto* grid = new QGridLayout;
-    grid->addWidget(m_status, 0, 0, Qt::AlignCenter);
+    grid->addLayout(statusRow, 0, 0);
     grid->addWidget(m_lastUpdate, 1, 0, Qt::AlignCenter);
     grid->setRowStretch(2, 1);
     setLayout(grid);

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -91,6 +92,44 @@ private slots:
         QTRY_VERIFY(spinner.angle() != 0);
         spinner.stopAnimation();
         QVERIFY(!spinner.isAnimated());
+    }
+
+    // On a full-HD page and on a 1024-pixel panel the turning spinner stays clear of the text.
+    void spinnerBesideTheText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1920") << 1920;
+        QTest::newRow("1024") << 1024;
+    }
+    void spinnerBesideTheText()
+    {
+        QFETCH(int, width);
+        TileTestDatabase db({"tbl_last_update"});
+        QWidget page;
+        page.resize(width, 400);
+        RefreshingCtrl strip(&page);
+        strip.setFixedWidth(width);
+        page.show();
+        strip.hide();
+        strip.startRefresh("all_lightings");
+        QTRY_COMPARE(strip.statusText(), QString("Is Refreshing..."));
+        QVERIFY(strip.spinner()->isAnimated());
+        QVERIFY(strip.spinner()->isVisible());
+        auto* status = strip.findChildren<QLabel*>().value(0);
+        QVERIFY(status);
+        QCOMPARE(status->text(), QString("Is Refreshing..."));
+        QCoreApplication::processEvents();
+        const QRect text(status->mapTo(&strip, QPoint(0, 0)), status->size());
+        const QRect spinner = strip.spinner()->geometry();
+        QVERIFY2(!text.intersects(spinner), qPrintable(QString("text %1,%2 %3x%4 spinner %5,%6")
+                                                            .arg(text.x()).arg(text.y()).arg(text.width())
+                                                            .arg(text.height()).arg(spinner.x()).arg(spinner.y())));
+        // Both inside the strip, side by side on one row.
+        QVERIFY(strip.rect().contains(text));
+        QVERIFY(strip.rect().contains(spinner));
+        QVERIFY(spinner.right() < text.left());
+        QVERIFY(spinner.bottom() >= text.top() && spinner.top() <= text.bottom());
+        strip.stopRefresh();
     }
 };
 
