@@ -7,6 +7,7 @@
 
 #include "items/LightRecords.h"
 #include "store/CppSQLite3DB.h"
+#include "store/DashedNumbers.h"
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -69,30 +70,6 @@ QVector<T> readRows(const QString& sql, int roomId, F fill)
 }
 
 } // namespace
-
-void parseHyphenList(const QString& text, int32_t* out, int n)
-{
-    const QStringList parts = text.split('-');
-    for (int i = 0; i < n && i < parts.size(); ++i) {
-        bool ok = false;
-        const int v = parts.at(i).trimmed().toInt(&ok);
-        if (!ok)
-            return;
-        out[i] = v;
-    }
-}
-
-void parseHyphenList(const QString& text, float* out, int n)
-{
-    const QStringList parts = text.split('-');
-    for (int i = 0; i < n && i < parts.size(); ++i) {
-        bool ok = false;
-        const float v = parts.at(i).trimmed().toFloat(&ok);
-        if (!ok)
-            return;
-        out[i] = v;
-    }
-}
 
 QVector<airConditioner> readRoomAirConditioners(int roomId)
 {
@@ -174,12 +151,19 @@ bool readRoomEnergyMeter(int roomId, energyMeter& out)
     getTextFromDb(sql, {roomId}, "ladder", ladder);
     getTextFromDb(sql, {roomId}, "price_unit", unit);
     if (out.type == 1) {
-        parseHyphenList(subnets, out.subnet_ids, 3);
-        parseHyphenList(devices, out.device_ids, 3);
-        parseHyphenList(ladder, out.ladder, 4);
+        const QList<double> s = scanDashedNumbers(subnets, 3, false);
+        const QList<double> d = scanDashedNumbers(devices, 3, false);
+        const QList<double> p = scanDashedNumbers(ladder, 4, true);
+        const QList<double> t = scanDashedNumbers(degree, 3, false);
+        for (int i = 0; i < 3; ++i) {
+            out.subnet_ids[i] = static_cast<int32_t>(s.at(i));
+            out.device_ids[i] = static_cast<int32_t>(d.at(i));
+            out.degree[i] = static_cast<int32_t>(t.at(i));
+        }
+        for (int i = 0; i < 4; ++i)
+            out.ladder[i] = static_cast<float>(p.at(i));
         out.subnet_id = out.subnet_ids[0];
         out.device_id = out.device_ids[0];
-        parseHyphenList(degree, out.degree, 3);
         QString projectName, price;
         getCurrentProject(projectName);
         getProjectNode(projectName, "electricity_price", price);

@@ -23,6 +23,3 @@ QVector<waterManager> readRoomWaterManagers(int roomId);
 // The room's first weather station row; false when it has none.
 bool readRoomWeatherStation(int roomId, weatherStation& out);
 
-// Reads up to n numbers joined by hyphens; parts from the first that does not parse stay 0.
-void parseHyphenList(const QString& text, int32_t* out, int n);
-void parseHyphenList(const QString& text, float* out, int n);

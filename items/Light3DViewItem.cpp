@@ -28,7 +28,8 @@ void Light3DViewItem::loadMarkers(int room_id)
 {
     for (const light& record : readRoomLights(room_id))
         appendMarker(&lightMarker::light, record,
-                     storedPosition("tbl_3d_view_light", "light_id", record.light_id, room_id));
+                     storedPosition("tbl_3d_view_light", "light_id", record.light_id, room_id),
+                     new LightItem(record, true, this));
 }
 
 void Light3DViewItem::copyBack(int index)

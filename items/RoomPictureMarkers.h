@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <cstring>
-#include <type_traits>
 
 #include "items/RoomPictureView.h"
 
@@ -27,17 +26,17 @@ protected:
     }
     void clearMarkers() override { markerList.clear(); }
 
-    // Appends a marker at the device's stored position holding record (in its field) and a
-    // hidden item made from it.
-    template <typename Record>
-    void appendMarker(Record Marker::*field, const Record& record, const QPoint& at)
+    // Appends a marker at the device's stored position holding record (in its field) and
+    // the device's item, which is hidden here.
+    template <typename Record, typename Item>
+    void appendMarker(Record Marker::*field, const Record& record, const QPoint& at, Item* item)
     {
         Marker m;
         std::memset(&m, 0, sizeof m);
         m.*field = record;
         m.xp1 = at.x();
         m.yp1 = at.y();
-        m.item = new std::remove_pointer_t<decltype(m.item)>(record, true, this);
+        m.item = item;
         m.item->hide();
         markerList.append(m);
     }

@@ -116,7 +116,7 @@ bool RoomPictureView::eventFilter(QObject* watched, QEvent* event)
                 copyBack(i);
                 repaint = true;
             }
-            it->move((width() - it->width()) / 2, (height() - it->height()) / 2);
+            it->move(centredIn(this, it->size()));
             const QPoint at = position(i);
             const bool hit = pos.x() >= at.x() && pos.x() <= at.x() + kMarkerSize - 1 && pos.y() >= at.y()
                              && pos.y() <= at.y() + kMarkerSize - 1;
@@ -126,6 +126,14 @@ bool RoomPictureView::eventFilter(QObject* watched, QEvent* event)
             update();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QPoint RoomPictureView::centredIn(const QWidget* view, const QSize& size)
+{
+    const QRegion visible = view->visibleRegion();
+    const QRect shown = visible.isEmpty() ? view->rect() : visible.boundingRect();
+    return QPoint(shown.x() + qMax(0, (shown.width() - size.width()) / 2),
+                  shown.y() + qMax(0, (shown.height() - size.height()) / 2));
 }
 
 QPoint RoomPictureView::storedPosition(const char* table, const char* keyColumn, int key, int room_id)

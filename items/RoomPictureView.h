@@ -37,6 +37,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Where an item of size goes on view: centred on the part of view that shows (all of it
+    // unless it is scrolled), its top left kept in sight when it is larger than that part.
+    static QPoint centredIn(const QWidget* view, const QSize& size);
+
     // The file or resource the picture name stands for; empty when there is none to read.
     static QString picturePath(const QString& pictureName);
 

@@ -106,6 +106,40 @@ QColor MessageItem::textColor() const
     return record.message_type == 1 ? QColor(227, 81, 81) : QColor(171, 210, 101);
 }
 
+QList<QRect> MessageItem::columns(int w, int h)
+{
+    // Wide rows: fixed columns around a message column that takes what is left.
+    if (w - 1080 >= 200)
+        return {QRect(80, 0, 250, h),      QRect(340, 0, 150, h),     QRect(500, 0, 150, h),
+                QRect(660, 0, w - 1080, h), QRect(w - 421, 0, 250, h), QRect(w - 161, 0, 150, h)};
+    // Narrower rows: the fixed columns give up width in proportion to what they can spare,
+    // down to their least, before the message column gets less than 200 pixels.
+    static const int full[] = {250, 150, 150, 0, 250, 150};
+    static const int least[] = {215, 120, 100, 0, 175, 110};
+    int spare = 0;
+    for (int i = 0; i < 6; ++i)
+        spare += full[i] - least[i];
+    const int wanted = 1280 - w;
+    const int taken = qMin(wanted, spare);
+    int widths[6];
+    int fixed = 0;
+    for (int i = 0; i < 6; ++i) {
+        widths[i] = full[i] - (full[i] - least[i]) * taken / spare;
+        fixed += widths[i];
+    }
+    constexpr int kGap = 10;
+    constexpr int kLeft = 80;
+    constexpr int kRight = 11;
+    widths[3] = qMax(0, w - kLeft - kRight - 5 * kGap - fixed);
+    QList<QRect> rects;
+    int x = kLeft;
+    for (int width : widths) {
+        rects.append(QRect(x, 0, width, h));
+        x += width + kGap;
+    }
+    return rects;
+}
+
 void MessageItem::paintEvent(QPaintEvent* event)
 {
     DynamicWidget::paintEvent(event);
@@ -141,14 +175,15 @@ void MessageItem::paintEvent(QPaintEvent* event)
                 return;
             painter.drawText(QRect(x, 0, width, h), Qt::AlignCenter, metrics.elidedText(text, Qt::ElideRight, width));
         };
-        drawColumn(80, 250, QString::fromUtf8(record.recv_time));
+        const QList<QRect> c = columns(w, h);
+        drawColumn(c[0].x(), c[0].width(), QString::fromUtf8(record.recv_time));
         // A cut room text keeps the room's name, which tells rows apart.
-        painter.drawText(QRect(340, 0, 150, h), Qt::AlignCenter,
-                         elideKeepingEnd(metrics, texts.roomText, "-" + texts.roomName, 150));
-        drawColumn(500, 150, texts.panelName);
-        drawColumn(660, w - 1080, texts.messageName);
-        drawColumn(w - 421, 250, texts.typeName);
-        drawColumn(w - 161, 150, texts.statusName);
+        painter.drawText(c[1], Qt::AlignCenter,
+                         elideKeepingEnd(metrics, texts.roomText, "-" + texts.roomName, c[1].width()));
+        drawColumn(c[2].x(), c[2].width(), texts.panelName);
+        drawColumn(c[3].x(), c[3].width(), texts.messageName);
+        drawColumn(c[4].x(), c[4].width(), texts.typeName);
+        drawColumn(c[5].x(), c[5].width(), texts.statusName);
     }
 
     painter.setPen(QColor(Qt::lightGray));

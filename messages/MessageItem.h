@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 #include "messages/MessageLookups.h"
 #include "shell/DynamicWidget.h"
 #include "store/Records.h"
@@ -25,6 +28,10 @@ public:
     // The texts drawn for the record: read when first drawn and again after the record or the
     // page changed (messages, rooms and panels are edited on pages of their own), never per paint.
     const MessageTexts& texts();
+
+    // The rectangles of the time, room, panel, message, type and status texts in a row of
+    // width w and height h, left to right, none overlapping another.
+    static QList<QRect> columns(int w, int h);
 
 public slots:
     void slotsUpdateMessage(messageRecord _messageRecord);

@@ -132,26 +132,22 @@ Editor acOperationByte(int byte, int operation)
     }
 }
 
-uint8_t byteAt(const diyCommand& c, int i)
+// The bytes an editor fills, for the codec.
+FreeCommandSlot slotOf(const Editor& e)
 {
-    switch (i) {
-    case 0: return c.prm1;
-    case 1: return c.prm2;
-    case 2: return c.prm3;
-    default: return c.prm4;
+    FreeCommandSlot slot;
+    slot.byte = e.byte;
+    switch (e.kind) {
+    case Editor::Field: slot.max = e.max; break;
+    case Editor::Wide: slot.kind = FreeCommandSlot::Wide; slot.max = e.max; break;
+    case Editor::Time: slot.kind = FreeCommandSlot::Time; slot.max = e.max; break;
+    case Editor::Fixed: slot.kind = FreeCommandSlot::Fixed255; break;
+    case Editor::Pair: slot.max = 1; break;
+    case Editor::Slider: slot.max = 100; break;
+    case Editor::List:
+    case Editor::Hidden: break;
     }
-}
-
-void setByte(diyCommand& c, int i, int value)
-{
-    const auto b = static_cast<uint8_t>(value & 0xFF);
-    switch (i) {
-    case 0: c.prm1 = b; break;
-    case 1: c.prm2 = b; break;
-    case 2: c.prm3 = b; break;
-    case 3: c.prm4 = b; break;
-    default: break;
-    }
+    return slot;
 }
 
 int number(const QLineEdit* edit)
@@ -225,15 +221,8 @@ PageSettingRoomManagerMoodsDiyCommand::PageSettingRoomManagerMoodsDiyCommand(QSt
     setLayout(grid);
 
     // the types offered, filled before the selector is connected
-    QSqlQuery types = gl_sqlite3db.execQuery(
-        "select item from tbl_fnt_type where policy=1 and value !=117 and value !=118 order by [index] asc");
-    while (types.isActive() && types.next())
-        comboBoxType->addItem(types.value("item").toString());
-    types.finish();
-    if (comboBoxType->count() == 0) {
-        for (const FreeCommandType& type : FreeCommandCatalogue::offeredTypes())
-            comboBoxType->addItem(QString::fromLatin1(type.item));
-    }
+    for (const FreeCommandType& type : FreeCommandCatalogue::offeredTypes())
+        comboBoxType->addItem(QString::fromLatin1(type.item));
 
     comboBoxPrm[0]->hide();
     comboBoxPrm[1]->hide();
@@ -297,7 +286,7 @@ int PageSettingRoomManagerMoodsDiyCommand::listValue(const QString& table, int p
 
 int PageSettingRoomManagerMoodsDiyCommand::getTypeIndex(QString item)
 {
-    return getValueFromDb("select [index] from tbl_fnt_type where policy=1 and item=?", {item}, "index");
+    return FreeCommandCatalogue::typeIndexOfItem(item);
 }
 
 int PageSettingRoomManagerMoodsDiyCommand::getPrm1Index(int policy, QString item)
@@ -540,8 +529,7 @@ void PageSettingRoomManagerMoodsDiyCommand::initColumn(int row)
 
     const RowEditor e = rowEditor(row);
     m_rows[row] = e;
-    const int b0 = byteAt(m_command, e.byte);
-    const int b1 = e.byte + 1 < 4 ? byteAt(m_command, e.byte + 1) : 0;
+    const int shown = FreeCommandCatalogue::decode(m_command, slotOf(e));
     QWidget* editor = nullptr;
     QString hint = e.hint;
     switch (e.kind) {
@@ -550,11 +538,8 @@ void PageSettingRoomManagerMoodsDiyCommand::initColumn(int row)
             labelPrm[row]->hide();
         return;
     case RowEditor::Field:
-        edit->setText(QString::number(b0));
-        editor = edit;
-        break;
     case RowEditor::Wide:
-        edit->setText(QString::number(b0 * 256 + b1));
+        edit->setText(QString::number(shown));
         editor = edit;
         break;
     case RowEditor::Fixed:
@@ -570,7 +555,7 @@ void PageSettingRoomManagerMoodsDiyCommand::initColumn(int row)
             box->addItem(items.value("item").toString());
         items.finish();
         const int index = getValueFromDb(QString("select [index] from %1 where policy=? and value=?").arg(e.table),
-                                         {e.policy, b0}, "index");
+                                         {e.policy, shown}, "index");
         box->setCurrentIndex(index >= 0 && index < box->count() ? index : 0);
         editor = box;
         break;
@@ -579,17 +564,17 @@ void PageSettingRoomManagerMoodsDiyCommand::initColumn(int row)
         const QSignalBlocker blocker(box);
         box->addItem(e.first);
         box->addItem(e.second);
-        box->setCurrentIndex(b0 != 0 ? 1 : 0);
+        box->setCurrentIndex(shown != 0 ? 1 : 0);
         editor = box;
         break;
     }
     case RowEditor::Slider:
-        sliderCtrl->setValue(b0);
+        sliderCtrl->setValue(shown);
         hint = QString::asprintf(e.hint.toUtf8().constData(), sliderCtrl->value());
         editor = sliderCtrl;
         break;
     case RowEditor::Time:
-        timeCtrlPrm3->setText(FreeCommandCatalogue::timeText(b0 * 256 + b1));
+        timeCtrlPrm3->setText(FreeCommandCatalogue::timeText(shown));
         editor = timeCtrlPrm3;
         break;
     }
@@ -609,44 +594,32 @@ void PageSettingRoomManagerMoodsDiyCommand::setCommand()
     const int commandId = labelCommandId->text().toInt();
     m_command = diyCommand{};
     m_command.command_id = commandId;
-    int typeRow = 0;
-    const int type = listValue("tbl_fnt_type", 1, comboBoxType->currentText(), &typeRow);
-    m_command.command_type = static_cast<uint8_t>(type < 0 ? 0 : type);
+    m_command.command_type = static_cast<uint8_t>(FreeCommandCatalogue::typeValueOfItem(comboBoxType->currentText()));
     m_command.subnet_id = static_cast<uint8_t>(busNumber(lineEditSubnetId) & 0xFF);
     m_command.device_id = static_cast<uint8_t>(busNumber(lineEditDeviceId) & 0xFF);
 
     for (int row = 0; row < 4; ++row) {
         const RowEditor& e = m_rows[row];
+        int n = 0;
         switch (e.kind) {
-        case RowEditor::Hidden: break;
-        case RowEditor::Field: setByte(m_command, e.byte, qMin(number(lineEditPrm[row]), e.max)); break;
-        case RowEditor::Wide: {
-            const int n = qBound(0, number(lineEditPrm[row]), e.max);
-            setByte(m_command, e.byte, n / 256);
-            setByte(m_command, e.byte + 1, n % 256);
-            break;
-        }
-        case RowEditor::Fixed: setByte(m_command, e.byte, 255); break;
-        case RowEditor::Pair:
-            setByte(m_command, e.byte, comboBoxPrm[row]->currentText() == e.second ? 1 : 0);
-            break;
-        case RowEditor::Slider: setByte(m_command, e.byte, sliderCtrl->value()); break;
-        case RowEditor::Time: {
-            const int seconds = FreeCommandCatalogue::timeSeconds(timeCtrlPrm3->getText());
-            setByte(m_command, e.byte, seconds / 256);
-            setByte(m_command, e.byte + 1, seconds % 256);
-            break;
-        }
+        case RowEditor::Hidden: continue;
+        case RowEditor::Field:
+        case RowEditor::Wide: n = number(lineEditPrm[row]); break;
+        case RowEditor::Fixed: break;
+        case RowEditor::Pair: n = comboBoxPrm[row]->currentText() == e.second ? 1 : 0; break;
+        case RowEditor::Slider: n = sliderCtrl->value(); break;
+        case RowEditor::Time: n = FreeCommandCatalogue::timeSeconds(timeCtrlPrm3->getText()); break;
         case RowEditor::List: {
             const int value = listValue(e.table, e.policy, comboBoxPrm[row]->currentText());
-            setByte(m_command, e.byte, value < 0 ? 0 : value);
+            FreeCommandCatalogue::encode(m_command, slotOf(e), value < 0 ? 0 : value);
             // an operation or volume item that decides the next byte and has no row ends the command
             const bool decides = (e.table == kComp2 && e.policy >= 13) || (e.table == kComp3 && e.policy == 3);
             if (value < 0 && decides)
                 return;
-            break;
+            continue;
         }
         }
+        FreeCommandCatalogue::encode(m_command, slotOf(e), n);
     }
 }
 
@@ -664,7 +637,7 @@ void PageSettingRoomManagerMoodsDiyCommand::loadDiyCommand()
     setReadOnly(false);
     {
         const QSignalBlocker blocker(comboBoxType);
-        const int entry = comboBoxType->findText(QString::fromLatin1(FreeCommandCatalogue::types().at(typeRow).item));
+        const int entry = comboBoxType->findText(QString::fromLatin1(freeCommandTypes().at(typeRow).item));
         comboBoxType->setCurrentIndex(entry < 0 ? 0 : entry);
     }
     init5thColumn();
@@ -684,9 +657,8 @@ void PageSettingRoomManagerMoodsDiyCommand::setReadOnly(bool readOnly)
         return;
     }
     // shown as stored: the type's name and the four bytes, nothing to edit
-    QString typeName;
-    if (!getTextFromDb("select item from tbl_fnt_type where policy=1 and value=?", {int(m_command.command_type)},
-                       "item", typeName))
+    QString typeName = FreeCommandCatalogue::typeItemOf(m_command.command_type);
+    if (typeName.isEmpty())
         typeName = QString::number(m_command.command_type);
     {
         const QSignalBlocker blocker(comboBoxType);
@@ -700,7 +672,7 @@ void PageSettingRoomManagerMoodsDiyCommand::setReadOnly(bool readOnly)
         const QSignalBlocker blocker(comboBoxPrm[row]);
         comboBoxPrm[row]->clear();
         comboBoxPrm[row]->hide();
-        lineEditPrm[row]->setText(QString::number(byteAt(m_command, row)));
+        lineEditPrm[row]->setText(QString::number(FreeCommandCatalogue::decode(m_command, slotOf(m_rows[row]))));
         lineEditPrm[row]->setEnabled(false);
         lineEditPrm[row]->show();
         labelPrm[row]->show();

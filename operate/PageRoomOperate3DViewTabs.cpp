@@ -10,6 +10,7 @@
 #include "items/FloorHeat3DViewItem.h"
 #include "items/Light3DViewItem.h"
 #include "material/QtMaterialLabel.h"
+#include "shell/PictureScrollArea.h"
 #include "shell/RefreshingCtrl.h"
 
 PageRoomOperate3DViewTab::PageRoomOperate3DViewTab(const char* refreshKey, const char* tooltip, QWidget* parent)
@@ -32,7 +33,8 @@ PageRoomOperate3DViewTab::PageRoomOperate3DViewTab(const char* refreshKey, const
 void PageRoomOperate3DViewTab::setPictureItem(QWidget* item)
 {
     picture = item;
-    grid->addWidget(picture, 2, 0);
+    area = new PictureScrollArea(picture);
+    grid->addWidget(area, 2, 0);
 }
 
 RoomPictureView* PageRoomOperate3DViewTab::view() const

@@ -7,6 +7,7 @@
 
 #include "shell/MyWidget.h"
 
+class PictureScrollArea;
 class QGridLayout;
 class QtMaterialLabel;
 class RefreshingCtrl;
@@ -26,12 +27,13 @@ public:
     // Test seams.
     int roomId() const { return room_id; }
     QWidget* pictureItem() const { return picture; }
+    PictureScrollArea* pictureArea() const { return area; }
     RefreshingCtrl* refreshStrip() const { return refreshingCtrl; }
     QtMaterialLabel* refreshLabel() const { return labelRefresh; }
     bool isRefreshRunning() const { return refreshTimer.isActive(); }
 
 protected:
-    // Places the tab's view below the refresh icon.
+    // Places the tab's view below the refresh icon, scrolled where the panel is small.
     void setPictureItem(QWidget* item);
     // The view's calls; a tab whose view comes from elsewhere overrides them.
     virtual void viewUpdatelist(int room_id);
@@ -53,6 +55,7 @@ private:
     RefreshingCtrl* refreshingCtrl = nullptr;
     QtMaterialLabel* labelRefresh = nullptr;
     QWidget* picture = nullptr;
+    PictureScrollArea* area = nullptr;
     QGridLayout* grid = nullptr;
 };
 

@@ -15,23 +15,12 @@
 #include "shell/RefreshingCtrl.h"
 #include "shell/TileGrid.h"
 #include "store/FileHelpers.h"
-#include "store/QueryHelpers.h"
+#include "store/SeedTables.h"
 #include "store/StoreGlobals.h"
 
 namespace {
 const char* const kOff = ":/myImages/png/icon_checkbox_off.png";
 const char* const kOn = ":/myImages/png/icon_checkbox_on.png";
-
-// True when a device of the type and firmware supports schedules of the schedule type.
-bool rowSupportsSchedule(int originalType, const char* version, int scheduleType)
-{
-    const QString sql = "select version from tbl_schedule_version where type=? and schedule_type=?";
-    if (!isRecordExist(sql, {originalType, scheduleType}))
-        return false;
-    QString tableVersion;
-    getTextFromDb(sql, {originalType, scheduleType}, "version", tableVersion);
-    return getVersion(QString::fromUtf8(version)) >= float(tableVersion.toDouble());
-}
 } // namespace
 
 PageRoomOperateTab::PageRoomOperateTab(const Config& config, QWidget* parent) : MyWidget(parent), cfg(config)
@@ -111,7 +100,7 @@ void PageRoomOperateTab::updatelist(int roomId)
         RoomDevices::detachItems(grid, items());
     }
     const QList<QWidget*> list = RoomDevices::buildItems(cfg.kind, roomId, RoomDevices::tabItemColor());
-    RoomDevices::placeItems(grid, list, placement, tileGridFor(screen_cx, 500).columns);
+    RoomDevices::placeItems(grid, list, placement, RoomDevices::itemGrid().columns);
     box->setLayout(grid);
 }
 
@@ -164,7 +153,8 @@ bool PageRoomOperateTab::scheduleSupported() const
                 rows = (l.subnet_id[3] > 0 && l.device_id[3] > 0 && l.channel[3] > 0) ? 4 : 3;
             bool all = true;
             for (int r = 0; r < rows && all; ++r)
-                all = rowSupportsSchedule(l.original_type[r], l.version[r], 0);
+                all = isScheduleCapable(ScheduleLight, l.original_type[r],
+                                        getVersion(QString::fromUtf8(l.version[r])));
             if (all)
                 return true;
         } else {
@@ -172,7 +162,7 @@ bool PageRoomOperateTab::scheduleSupported() const
             if (!item)
                 continue;
             const airConditioner a = item->getAirConditioner();
-            if (rowSupportsSchedule(a.original_type, a.version, cfg.kind))
+            if (isScheduleCapable(cfg.kind, a.original_type, getVersion(QString::fromUtf8(a.version))))
                 return true;
         }
     }

@@ -166,12 +166,24 @@ void detachItems(QGridLayout* grid, const QList<QWidget*>& items)
     }
 }
 
+TileGrid itemGrid()
+{
+    constexpr int kItemWidth = 500;
+    constexpr int kPageMargins = 80;
+    TileGrid g = tileGridFor(screen_cx, kItemWidth);
+    while (g.columns > 1 && g.columns * kItemWidth + (g.columns - 1) * g.spacing > screen_cx - kPageMargins) {
+        --g.columns;
+        g.spacing = 20;
+    }
+    return g;
+}
+
 QGridLayout* newItemGrid(Placement placement)
 {
     auto* grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);
     if (placement == Placement::Grid) {
-        const TileGrid g = tileGridFor(screen_cx, 500);
+        const TileGrid g = itemGrid();
         grid->setHorizontalSpacing(g.spacing);
         grid->setVerticalSpacing(20);
     } else {

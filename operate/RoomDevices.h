@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QList>
 
+#include "shell/TileGrid.h"
 #include "store/Records.h"
 
 class QGridLayout;
@@ -68,6 +69,9 @@ void detachItems(QGridLayout* grid, const QList<QWidget*>& items);
 // Places the items by the placement and sets the stretch factors, clearing earlier ones.
 void placeItems(QGridLayout* grid, const QList<QWidget*>& items, Placement placement, int columns);
 // A new item grid: no size constraint, the spacing of a 500 pixel tile row, vertical 20.
+// The grid of 500-pixel items in a room strip or room tab: the screen's tile grid, or fewer
+// columns 20 pixels apart where the screen less the pages' margins cannot hold its rows.
+TileGrid itemGrid();
 QGridLayout* newItemGrid(Placement placement);
 
 // A security module in the room (one bound room_id). A row without a whole address only

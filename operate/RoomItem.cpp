@@ -64,15 +64,16 @@ void RoomItem::loadDevice()
 {
     const RoomDevices::Placement placement = RoomDevices::placementOf(kind);
     grid = RoomDevices::newItemGrid(RoomDevices::Placement::Grid);
+    const int columns = RoomDevices::itemGrid().columns;
     const QList<QWidget*> list = RoomDevices::buildItems(kind, room_id, RoomDevices::stripItemColor());
     if (placement == RoomDevices::Placement::None)
         grid->setRowStretch(0, 1);
     else
-        RoomDevices::placeItems(grid, list, placement, tileGridFor(screen_cx, 500).columns);
+        RoomDevices::placeItems(grid, list, placement, columns);
     box->setLayout(grid);
     // The strip grows with its rows so that a room with many devices is shown whole.
     const int rows = placement == RoomDevices::Placement::Grid
-        ? (list.size() + tileGridFor(screen_cx, 500).columns - 1) / tileGridFor(screen_cx, 500).columns
+        ? (list.size() + columns - 1) / columns
         : list.size();
     if (rows > 1)
         setFixedHeight(400 + (rows - 1) * (320 + 20));

@@ -32,6 +32,8 @@ public:
     bool isFinished() const { return m_finished; }
     bool isReadComplete() const { return m_readComplete; }
     int tries() const { return m_tries; }
+    bool isReading() const { return m_readTimer.isActive(); }
+    bool isWriting() const { return m_writeTimer.isActive(); }
     RefreshingCtrl* refreshStrip() const { return refreshingCtrl; }
     QtMaterialFlatButton* addButton() const { return pushButtonAddSchedule; }
     void setTimerIntervals(int pollMs, int finishMs);

@@ -23,6 +23,10 @@ public:
 
     // Test seams.
     bool isFinished() const { return m_finished; }
+    // The delayed start of a read has not come yet.
+    bool isStartPending() const { return m_startTimer.isActive(); }
+    // A write is being sent and repeated until the light confirms it.
+    bool isWriting() const { return m_writeTimer.isActive(); }
     bool isAll() const { return m_all; }
     light lightRecord() const { return m_light; }
     QList<schedule> entries() const { return m_entries; }

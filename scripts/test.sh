@@ -36,7 +36,5 @@ cd "$asan"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan.supp"
-# The sanitized programs run several times slower; a device test that still misses its timing
-# gets two more runs. A sanitizer finding stops its test on every run and so still fails.
-ctest --output-on-failure -j "$jobs" --repeat until-pass:3
+ctest --output-on-failure -j "$jobs"
 echo "tests and sanitizer tests: done in $(( $(date +%s) - start )) s"

@@ -250,6 +250,9 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         }
         generateLog();
     } else if (reply.opcode == Opcode::reply(Opcode::readSecurityMode)) {
+        // A status read (another panel's refresh) is no answer to a change still being sent.
+        if (isSetting() && !finished)
+            return;
         mode = value;
         m_confirmedMode = value;
         finished = true;

@@ -38,6 +38,8 @@ public:
     bool isAcknowledged() const { return acknowledged; }
     bool isSilentPanicPending() const { return silentPanicPending; }
     bool isExchangeRunning() const { return isSetting() || isPolling(); }
+    // A mode change, panic or disarm is being sent and repeated.
+    bool isSetExchangeRunning() const { return isSetting(); }
     SecurityMenuBarItem* menu() const { return menuBar; }
     QList<SecurityModeItem*> modeTiles() const;
     // The mode whose tile is marked; 0 when none is.

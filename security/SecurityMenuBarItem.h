@@ -24,6 +24,7 @@ public:
     ColorLabel* counter() const { return countLabel; }
     int heldSeconds() const { return panicCount; }
     bool isCounting() const { return panicTimer.isActive(); }
+    int countInterval() const { return panicTimer.interval(); }
 
 signals:
     void signalsModeChanged(int mode);

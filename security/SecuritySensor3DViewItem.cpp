@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "items/ReadingText.h"
+#include "items/RoomPictureView.h"
 #include "security/SecuritySensorItem.h"
 #include "security/SecuritySensorRecords.h"
 #include "shell/PictureCache.h"
@@ -92,7 +93,7 @@ bool SecuritySensor3DViewItem::eventFilter(QObject* watched, QEvent* event)
         bool anyShown = false;
         for (const sensorMarker& m : qAsConst(markers)) {
             anyShown = anyShown || m.tile->isVisible();
-            m.tile->move((width() - m.tile->width()) / 2, (height() - m.tile->height()) / 2);
+            m.tile->move(RoomPictureView::centredIn(this, m.tile->size()));
             const bool inside = p.x() >= m.xp1 && p.x() <= m.xp1 + 79 && p.y() >= m.yp1 && p.y() <= m.yp1 + 79;
             if (inside) {
                 m.tile->show();

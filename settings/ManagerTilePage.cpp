@@ -4,8 +4,10 @@
 #include "material/QtMaterialGroupBox.h"
 #include "shell/ManagerItem.h"
 #include "store/QueryHelpers.h"
+#include "store/StoreGlobals.h"
 
 #include <QGridLayout>
+#include <QSqlQuery>
 
 ManagerTilePage::ManagerTilePage(QString id, QString name, QWidget* parent)
     : TileGridPage(id, name, parent)
@@ -21,7 +23,9 @@ void ManagerTilePage::slotsPageEnter()
         updatelist();
 }
 
-TileGrid ManagerTilePage::clearTiles(int tileWidth)
+void ManagerTilePage::slotsDelete(int, int) {}
+
+void ManagerTilePage::clearTiles(int tileWidth, int tileHeight)
 {
     if (m_grid) {
         for (ManagerItem* tile : groupBox->findChildren<ManagerItem*>()) {
@@ -31,15 +35,47 @@ TileGrid ManagerTilePage::clearTiles(int tileWidth)
         }
     }
     m_tiles.clear();
-    return makeGrid(tileWidth);
+    tileSize = QSize(tileWidth, tileHeight);
+    gridShape = makeGrid(tileWidth);
 }
 
-void ManagerTilePage::showTiles(int columns)
+ManagerItem* ManagerTilePage::addTile(int type, int id, const QString& caption, const QString& picture,
+                                      bool deletable)
+{
+    auto* tile = new ManagerItem(type, id, caption, picture, deletable, QColor(0x1F, 0x29, 0x33), tileSize.width(),
+                                 tileSize.height(), groupBox);
+    connect(tile, &ManagerItem::signalsEdit, this, &ManagerTilePage::slotsEdit);
+    if (deletable)
+        connect(tile, &ManagerItem::signalsDelete, this, &ManagerTilePage::slotsDelete);
+    m_tiles.append(tile);
+    return tile;
+}
+
+void ManagerTilePage::addAddTile()
+{
+    auto* add = new ManagerItem(0, 0, QString(), QString(), false, QColor(0x3D, 0x53, 0x66), tileSize.width(),
+                                tileSize.height(), groupBox);
+    connect(add, &ManagerItem::signalsEdit, this, &ManagerTilePage::slotsEdit);
+    m_tiles.append(add);
+}
+
+void ManagerTilePage::addRoomTiles(int type, bool deletable, const std::function<QString(const QSqlQuery&)>& picture)
+{
+    QSqlQuery query = gl_sqlite3db.execQuery("select * from tbl_room order by region_id asc,floor_id asc,room_id asc");
+    while (query.next()) {
+        const QString caption = roomCaption(query.value("region_id").toInt(), query.value("floor_id").toInt(),
+                                            query.value("room_name").toString());
+        addTile(type, query.value("room_id").toInt(), caption, picture(query), deletable);
+    }
+    query.finish();
+}
+
+void ManagerTilePage::showTiles()
 {
     QList<QWidget*> placed;
     for (ManagerItem* tile : qAsConst(m_tiles))
         placed.append(tile);
-    TileGridPage::showTiles(placed, columns);
+    TileGridPage::showTiles(placed, gridShape.columns);
 }
 
 QString ManagerTilePage::roomCaption(int regionId, int floorId, const QString& roomName)

@@ -14,5 +14,5 @@ public:
 
 public slots:
     void updatelist() override;
-    void slotsEdit(int type, int id);
+    void slotsEdit(int type, int id) override;
 };

@@ -8,6 +8,7 @@
 #include "settings/PageSetting3DViewManagerLighting.h"
 #include "settings/PageSetting3DViewManagerSecurityZones.h"
 #include "setup/IconStyleDlg.h"
+#include "shell/PictureScrollArea.h"
 #include "setup/SetupPageForm.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -73,8 +74,14 @@ PageSetting3DViewManagerEdit::PageSetting3DViewManagerEdit(QString id, QString n
     grid->setSizeConstraint(QLayout::SetNoConstraint);
     grid->setSpacing(20);
     grid->addWidget(labelPicture, 0, 0, Qt::AlignRight);
+    // The canvases share one cell of a holder that a small panel scrolls.
+    auto* holder = new QWidget;
+    auto* stack = new QGridLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
     for (int row = 0; row < kTabCount; ++row)
-        grid->addWidget(canvasAt(row), 1, 0);
+        stack->addWidget(canvasAt(row), 0, 0);
+    pictureArea = new PictureScrollArea(holder);
+    grid->addWidget(pictureArea, 1, 0);
     grid->addWidget(tabs, 2, 0);
     grid->setRowStretch(1, 1);
 

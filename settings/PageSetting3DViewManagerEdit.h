@@ -6,6 +6,7 @@ class PageSetting3DViewManagerAC;
 class PageSetting3DViewManagerFloorHeat;
 class PageSetting3DViewManagerLighting;
 class PageSetting3DViewManagerSecurityZones;
+class PictureScrollArea;
 class PlacementCanvas;
 class QtMaterialLabel;
 class QtMaterialTabs;
@@ -30,6 +31,7 @@ public:
     PageSetting3DViewManagerAC* acCanvas() const { return ac; }
     PageSetting3DViewManagerFloorHeat* floorHeatCanvas() const { return floorHeat; }
     PageSetting3DViewManagerSecurityZones* securityCanvas() const { return security; }
+    PictureScrollArea* canvasArea() const { return pictureArea; }
 
 public slots:
     void slotsPageEnter(QString roomId);
@@ -47,4 +49,5 @@ private:
     PageSetting3DViewManagerAC* ac;
     PageSetting3DViewManagerFloorHeat* floorHeat;
     PageSetting3DViewManagerSecurityZones* security;
+    PictureScrollArea* pictureArea;
 };

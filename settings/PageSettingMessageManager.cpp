@@ -1,7 +1,6 @@
 #include "settings/PageSettingMessageManager.h"
 
 #include "link/BroadcastSocket.h"
-#include "material/QtMaterialGroupBox.h"
 #include "shell/ManagerItem.h"
 #include "store/IdAllocators.h"
 #include "store/QueryHelpers.h"
@@ -24,7 +23,7 @@ PageSettingMessageManager::~PageSettingMessageManager() = default;
 
 void PageSettingMessageManager::updatelist()
 {
-    const TileGrid geometry = clearTiles(kTileSize);
+    clearTiles(kTileSize, kTileSize);
 
     const QString sql = tr("select * from tbl_message order by message_id asc");
     if (isRecordExist(sql)) {
@@ -33,29 +32,19 @@ void PageSettingMessageManager::updatelist()
         getTextsFromDb(sql, "message_remark", names);
         getTextsFromDb(sql, "icon_name", icons);
         const int count = qMin(ids.size(), qMin(names.size(), icons.size()));
-        for (int i = 0; i < count; ++i) {
-            auto* tile = new ManagerItem(3, ids.at(i).toInt(), names.at(i), icons.at(i), true,
-                                         QColor(0x1F, 0x29, 0x33), kTileSize, kTileSize, groupBox);
-            connect(tile, &ManagerItem::signalsEdit, this, &PageSettingMessageManager::slotsEdit);
-            connect(tile, &ManagerItem::signalsDelete, this, &PageSettingMessageManager::slotsDelete);
-            m_tiles.append(tile);
-        }
+        for (int i = 0; i < count; ++i)
+            addTile(ManagerItemMessage, ids.at(i).toInt(), names.at(i), icons.at(i), true);
     }
-
-    auto* add = new ManagerItem(0, 0, QString(), QString(), false, QColor(0x3D, 0x53, 0x66), kTileSize, kTileSize,
-                                groupBox);
-    connect(add, &ManagerItem::signalsEdit, this, &PageSettingMessageManager::slotsEdit);
-    m_tiles.append(add);
-
-    showTiles(geometry.columns);
+    addAddTile();
+    showTiles();
 }
 
 void PageSettingMessageManager::slotsEdit(int type, int id)
 {
-    if (type == 3) {
+    if (type == ManagerItemMessage) {
         emit gl_socket.signalsPageIdChanged(tr("Message Information"), tr("Message Information"),
                                             QString::number(id), "");
-    } else if (type == 0) {
+    } else if (type == ManagerItemAdd) {
         emit gl_socket.signalsPageIdChanged(tr("Message Information"), tr("Message Information"),
                                             QString::number(getMessageId()), "");
     }
@@ -63,10 +52,10 @@ void PageSettingMessageManager::slotsEdit(int type, int id)
 
 void PageSettingMessageManager::slotsDelete(int type, int id)
 {
-    if (type != 3)
+    if (type != ManagerItemMessage)
         return;
     bool found = false;
-    for (ManagerItem* tile : qAsConst(m_tiles)) {
+    for (ManagerItem* tile : tiles()) {
         if (tile->getId() == id) {
             found = true;
             break;

@@ -14,6 +14,6 @@ public:
 
 public slots:
     void updatelist() override;
-    void slotsEdit(int type, int id);
-    void slotsDelete(int type, int id);
+    void slotsEdit(int type, int id) override;
+    void slotsDelete(int type, int id) override;
 };

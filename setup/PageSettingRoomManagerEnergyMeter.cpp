@@ -12,6 +12,7 @@
 #include "setup/DecimalText.h"
 #include "setup/EnergyMeterFields.h"
 #include "setup/SetupPageForm.h"
+#include "store/DashedNumbers.h"
 #include "store/StoreGlobals.h"
 
 namespace {

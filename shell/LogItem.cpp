@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "material/QtMaterialStyle.h"
+#include "shell/NameEliding.h"
 
 LogItem::LogItem(logRecord record, QWidget* parent) : DynamicWidget(QColor(61, 83, 102), parent), m_record(record)
 {
@@ -60,7 +61,9 @@ void LogItem::paintEvent(QPaintEvent* event)
     const QString eventText =
         QString("%1 %2").arg(QString::fromUtf8(m_record.log_device), QString::fromUtf8(m_record.log_event));
     painter.drawText(QRect(0, 0, W / 4, H), Qt::AlignCenter, metrics.elidedText(time, Qt::ElideRight, W / 4));
-    painter.drawText(QRect(W / 4, 0, W / 4, H), Qt::AlignCenter, metrics.elidedText(address, Qt::ElideRight, W / 4));
+    // A cut address keeps its room name, which tells rows apart, and a gap before the message.
+    painter.drawText(QRect(W / 4, 0, W / 4, H), Qt::AlignCenter,
+                     elideKeepingEnd(metrics, address, "-" + address.section('-', -1), W / 4 - 20));
     painter.drawText(QRect(W / 2, 0, W / 2, H), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(eventText, Qt::ElideRight, W / 2));
     painter.setPen(Qt::lightGray);

@@ -1,5 +1,7 @@
 #include "store/SeedTables.h"
 
+#include "store/FreeCommandTypes.h"
+
 #include <QString>
 #include <cmath>
 
@@ -30,24 +32,6 @@ const QString itemInsert = "(policy,[index],value,item) values(?,?,?,?)";
 
 bool initTableFntType()
 {
-    struct FntType {
-        int index;
-        int flag;
-        int value;
-        const char* item;
-    };
-    static const FntType set1[] = {
-        {0, 0, 0, "Invalid Switch"},        {1, 0, 85, "Scene Switch"},
-        {2, 0, 86, "Sequence Switch"},      {3, 0, 88, "Universal Switch"},
-        {4, 0, 89, "Single Channel Lighting"}, {5, 0, 92, "Curtain Switch"},
-        {6, 0, 94, "SMS Control"},          {7, 0, 95, "Panel Control"},
-        {8, 1, 85, "Broadcast Scene"},      {9, 1, 89, "Broadcast Channel"},
-        {10, 0, 102, "Security Module"},    {11, 0, 103, "Audio Player"},
-        {12, 0, 112, "UPB Channel"},        {13, 0, 113, "UPB Scene"},
-        {14, 0, 115, "Modbus Coil"},        {15, 0, 116, "Modbus Register"},
-        {16, 0, 117, "Dim Up"},             {17, 0, 118, "Dim Down"},
-        {18, 0, 121, "Zigbee Channel"},
-    };
     static const NamedValue set2[] = {
         {0, 0, "Invalid Switch"},  {1, 1, "Sequence Switch"},   {2, 2, "Universal Switch"},
         {3, 3, "Scene Switch"},    {4, 4, "Single Channel Lighting"}, {5, 5, "Broadcast Scene"},
@@ -66,7 +50,7 @@ bool initTableFntType()
     };
 
     QVector<QVariantList> rows;
-    for (const FntType& t : set1)
+    for (const FreeCommandType& t : freeCommandTypes())
         rows.append({t.index, t.flag, t.value, QString::fromUtf8(t.item), 1});
     for (const NamedValue& t : set2)
         rows.append({t.index, 0, t.value, QString::fromUtf8(t.item), 2});

@@ -1,11 +1,14 @@
 // The whole application on a 1024 x 600 wall panel (the demonstration house against the
 // simulator's default devices): every category tile of the home page can be scrolled into
-// view and pressed, and opens its page.
+// view and pressed, and opens its page; every marker of the room pictures can be scrolled
+// into view and pressed; the items of the category pages lie inside their strips; the
+// columns of the message rows do not overlap.
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QScroller>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +24,19 @@
 #include "shell/MyDialog.h"
 #include "shell/PageFactory.h"
 #include "shell/app/AppWiring.h"
+#include "shell/PictureScrollArea.h"
+#include "items/DeviceItem.h"
+#include "items/RoomPictureView.h"
+#include "messages/MessageItem.h"
+#include "messages/PageMessage.h"
+#include "material/QtMaterialTabs.h"
+#include "operate/PageDeviceOperate.h"
+#include "operate/PageRoomOperate3DView.h"
+#include "operate/PageRoomOperate3DViewTabs.h"
+#include "operate/RoomItem.h"
+#include "security/SecuritySensor3DViewItem.h"
+#include "security/SecuritySensorItem.h"
+#include "sim/demo/DemoProject.h"
 
 class SmallScreen : public QObject
 {
@@ -30,6 +46,10 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void everyCategoryTilePressedOpensItsPage();
+    void everyRoomPictureMarkerCanBePressed_data();
+    void everyRoomPictureMarkerCanBePressed();
+    void categoryPageItemsLieInsideTheirStrips();
+    void messageRowColumnsDoNotOverlap();
 
 private:
     QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
@@ -116,6 +136,165 @@ void SmallScreen::everyCategoryTilePressedOpensItsPage()
         QCOMPARE(currentPage()->metaObject()->className(), qPrintable(PageFactory::className(captions[i])));
         m_window->getMenuBar()->labelBack_pressed();
         QTRY_COMPARE(currentId(), QString("Home"));
+    }
+}
+
+namespace
+{
+// A press and release sent to the widget itself (a spontaneous one would wait for the
+// kinetic scrolling of a page canvas to let it through).
+void press(QWidget* widget, const QPoint& at)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(widget, &up);
+}
+} // namespace
+
+void SmallScreen::everyRoomPictureMarkerCanBePressed_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("markers");
+    QTest::newRow("living room") << int(DemoProject::kLivingRoom) << 7;
+    QTest::newRow("kitchen") << int(DemoProject::kKitchen) << 3;
+    QTest::newRow("bedroom") << int(DemoProject::kBedroom) << 6;
+    QTest::newRow("garden") << int(DemoProject::kGarden) << 1;
+}
+
+void SmallScreen::everyRoomPictureMarkerCanBePressed()
+{
+    QFETCH(int, room);
+    QFETCH(int, markers);
+    emit gl_socket.signalsPageIdChanged("Operate Room 3D View", "Operate Room 3D View", QString::number(room), "");
+    QTRY_COMPARE(currentId(), QString("Operate Room 3D View"));
+    auto* page = qobject_cast<PageRoomOperate3DView*>(currentPage());
+    QVERIFY(page);
+    QTRY_COMPARE(page->roomId(), room);
+    int pressed = 0;
+    for (int t = 0; t < page->tabs()->count(); ++t) {
+        page->tabs()->setCurrentIndex(t);
+        PageRoomOperate3DViewTab* tab = nullptr;
+        QTRY_VERIFY([&] {
+            for (int k = 0; k < PageRoomOperate3DView::captions().size(); ++k)
+                if (page->tabPage(k) && page->tabPage(k)->isVisible())
+                    tab = page->tabPage(k);
+            return tab != nullptr;
+        }());
+        PictureScrollArea* area = tab->pictureArea();
+        QVERIFY(area);
+        QWidget* view = tab->pictureItem();
+        // Each marker's square and the item it opens.
+        QList<QPair<QRect, QWidget*>> list;
+        if (auto* v = qobject_cast<RoomPictureView*>(view)) {
+            for (int i = 0; i < v->markerCount(); ++i)
+                list.append({QRect(v->markerPosition(i), QSize(80, 80)), v->markerItem(i)});
+        } else if (auto* s = qobject_cast<SecuritySensor3DViewItem*>(view)) {
+            for (const sensorMarker& m : s->markerList())
+                list.append({QRect(m.xp1, m.yp1, 80, 80), m.tile});
+        }
+        for (const auto& marker : list) {
+            const QString what =
+                page->tabs()->tabText(t) + QString(" marker at %1,%2").arg(marker.first.x()).arg(marker.first.y());
+            area->centreOn(marker.first);
+            QCoreApplication::processEvents();
+            // The whole marker scrolled into the area's sight (the area settles its bars first); in
+            // the middle, where the test platform's 800-pixel screen holds it.
+            const auto inSight = [&] {
+                area->centreOn(marker.first);
+                QCoreApplication::processEvents();
+                const QRect inViewport(view->mapTo(area->viewport(), marker.first.topLeft()), marker.first.size());
+                return area->viewport()->rect().contains(inViewport);
+            };
+            QTRY_VERIFY2(inSight(), qPrintable(what));
+            const QRect inWindow(view->mapTo(m_window, marker.first.topLeft()), marker.first.size());
+            QVERIFY2(m_window->rect().contains(inWindow), qPrintable(what));
+            // Pressed at its centre, it opens its item in the part of the picture that shows: whole
+            // where it fits, else from its top left.
+            // (A tab just shown may still hide its items once.)
+            QTRY_VERIFY2((press(view, marker.first.center()), marker.second->isVisible()), qPrintable(what));
+            const QRect shown(view->mapTo(area->viewport(), marker.second->pos()), marker.second->size());
+            const QRect sight = area->viewport()->rect();
+            QVERIFY2(sight.contains(shown.topLeft()), qPrintable(what));
+            QVERIFY2(shown.width() > sight.width() || (shown.left() >= 0 && shown.right() <= sight.right()),
+                     qPrintable(what));
+            QVERIFY2(shown.height() > sight.height() || (shown.top() >= 0 && shown.bottom() <= sight.bottom()),
+                     qPrintable(what));
+            ++pressed;
+        }
+        // A press off every marker closes the item again.
+        press(view, QPoint(view->width() - 2, view->height() - 2));
+    }
+    QCOMPARE(pressed, markers);
+}
+
+void SmallScreen::categoryPageItemsLieInsideTheirStrips()
+{
+    int checked = 0;
+    for (const QString& caption : PageHome::categoryCaptions()) {
+        emit gl_socket.signalsPageIdChanged(caption, caption, "", "");
+        QTRY_COMPARE(currentId(), caption);
+        auto* page = qobject_cast<PageDeviceOperate*>(currentPage());
+        if (!page)
+            continue;
+        QTRY_VERIFY(!page->roomItems().isEmpty());
+        for (RoomItem* strip : page->roomItems()) {
+            auto* stripArea = strip->findChild<QScrollArea*>();
+            QVERIFY(stripArea);
+            QTRY_VERIFY(stripArea->viewport()->width() > 500);
+            auto* pageArea = qobject_cast<QScrollArea*>(strip->parentWidget()->parentWidget()->parentWidget());
+            QVERIFY(pageArea);
+            for (QWidget* item : strip->items()) {
+                const QString what = caption + ": " + strip->title();
+                // Side by side only as many as the strip shows: nothing to scroll sideways.
+                QTRY_VERIFY2(stripArea->horizontalScrollBar()->maximum() == 0, qPrintable(what + " scrolls sideways"));
+                auto inStrip = [&] {
+                    const QRect r(item->mapTo(stripArea->viewport(), QPoint(0, 0)), item->size());
+                    return r.left() >= 0 && r.right() < stripArea->viewport()->width();
+                };
+                QTRY_VERIFY2(inStrip(), qPrintable(what));
+                // Rows below scroll into view with the page (a flick still running or a layout
+                // still settling may move it once more).
+                auto inWindow = [&] {
+                    QScroller::scroller(pageArea->viewport())->stop();
+                    pageArea->ensureWidgetVisible(item, 0, 0);
+                    QCoreApplication::processEvents();
+                    return m_window->rect().contains(QRect(item->mapTo(m_window, QPoint(0, 0)), item->size()));
+                };
+                QTRY_VERIFY2_WITH_TIMEOUT(inWindow(), qPrintable(what), 10000);
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked >= 20);
+}
+
+void SmallScreen::messageRowColumnsDoNotOverlap()
+{
+    m_window->getMenuBar()->labelMessage_pressed();
+    QTRY_COMPARE(currentId(), QString("Message"));
+    auto* page = qobject_cast<PageMessage*>(currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->rows().isEmpty());
+    QList<QRect> rows;
+    for (MessageItem* row : page->rows()) {
+        QVERIFY(row->isVisible());
+        QVERIFY(row->width() <= 1024);
+        const QRect r(row->mapTo(m_window, QPoint(0, 0)), row->size());
+        for (const QRect& other : qAsConst(rows))
+            QVERIFY(!other.intersects(r));
+        rows.append(r);
+        const QList<QRect> columns = MessageItem::columns(row->width(), row->height());
+        QCOMPARE(columns.size(), 6);
+        for (int i = 0; i < columns.size(); ++i) {
+            // Every text has room (the message's at least 100 pixels) inside the row.
+            QVERIFY2(columns[i].width() >= (i == 3 ? 100 : 90), qPrintable(QString::number(i)));
+            QVERIFY(row->rect().contains(columns[i]));
+            if (i > 0)
+                QVERIFY2(columns[i - 1].right() < columns[i].left(), qPrintable(QString::number(i)));
+        }
     }
 }
 

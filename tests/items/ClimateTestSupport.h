@@ -12,6 +12,7 @@
 #include "sim/BusSimulator.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
+#include "support/HandTicks.h"
 #include "support/QuietBus.h"
 #include "support/TestProject.h"
 

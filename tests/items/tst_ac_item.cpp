@@ -83,7 +83,7 @@ void TestACItem::init()
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");
-    DeviceItem::setTickInterval(50);
+    DeviceItem::setTickInterval(kNoTick);
     ModeSpeedSelectDlg::clearAnswers();
     project->bus().clearReceived();
 }
@@ -221,12 +221,12 @@ void TestACItem::offerReply()
     QFETCH(bool, accepted);
     SimDevice* device = project->bus().device(TestProject::kSubnet, kPanel);
     device->setReply(Opcode::readAcModeSpeedFlags, content);
-    DeviceItem::setTickInterval(20);
 
     ACItem item(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr);
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     device->clearReply(Opcode::readAcModeSpeedFlags);
 
     QCOMPARE(item.isFinished(), accepted);
@@ -322,7 +322,8 @@ void TestACItem::pickerClosedOrSameValueSendsNothing()
     press(item->modeTile());
     ModeSpeedSelectDlg::answerNext(1); // high, the tile's own value
     press(item->speedTile());
-    QTest::qWait(150);
+    QVERIFY(!item->isSetting());
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
     QCOMPARE(item->getAirConditioner().mode, 0);
     QCOMPARE(item->getAirConditioner().speed, 1);
@@ -331,12 +332,14 @@ void TestACItem::pickerClosedOrSameValueSendsNothing()
 void TestACItem::panelSliderAtLimits()
 {
     std::unique_ptr<ACItem> item(readItem(TestProject::kLivingRoom, 0)); // cool 18..30
-    DeviceItem::setTickInterval(100);
     item->slider()->slider()->setValue(40);
     QCOMPARE(item->getAirConditioner().current_cool_temperature, 30);
     QCOMPARE(item->setPointLabel()->text(), QString("30°C"));
-    QCoreApplication::processEvents();
-    QCOMPARE(project->bus().receivedCount(), 0); // the first set waits a tick
+    // The first set waits a tick.
+    QVERIFY(item->isSetting());
+    QVERIFY(waitForQuietBus(project->bus()));
+    QCOMPARE(project->bus().receivedCount(), 0);
+    item->slotsSetStatus();
     QTRY_VERIFY(item->isFinished());
     QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setAcStatus).first().content,
              bytes({1, 30, 0x01, 0x01, 21, 23, 24, 0x00}));
@@ -346,6 +349,7 @@ void TestACItem::panelSliderAtLimits()
     project->bus().clearReceived();
     item->slider()->slider()->setValue(0);
     QCOMPARE(item->getAirConditioner().current_cool_temperature, 18);
+    item->slotsSetStatus();
     QTRY_VERIFY(item->isFinished());
     QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setAcStatus).first().content,
              bytes({1, 18, 0x01, 0x01, 21, 23, 24, 0x00}));
@@ -356,11 +360,10 @@ void TestACItem::allOnOffOnlyWhenVisible()
 {
     std::unique_ptr<ACItem> shown(readItem(TestProject::kLivingRoom, 0));
     ACItem hidden(testClimateRecord(TestProject::kBedroom, 0), true, nullptr);
-    // No repeat of the set however slow the confirmation.
-    DeviceItem::setTickInterval(60000);
+    // No tick: the set goes out once, however slow the confirmation.
     emit gl_socket.signalsACStatus(0);
     QTRY_VERIFY(shown->isFinished());
-    QTest::qWait(100);
+    QVERIFY(waitForQuietBus(project->bus()));
     const QList<SimFrame> sets = framesOf(project->bus(), kPanel, Opcode::setAcStatus);
     QCOMPARE(sets.size(), 1);
     QCOMPARE(int(sets.first().content[0]), 0);
@@ -658,30 +661,32 @@ void TestACItem::sliderIgnoredBeforeFirstDisplay()
 void TestACItem::unknownTypeSendsNothing()
 {
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    DeviceItem::setTickInterval(20);
     airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
     record.air_conditioner_type = 2;
     ACItem item(record, false, nullptr);
     item.show();
     item.getStatus(0);
-    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
+    QCOMPARE(notices.count(), 1);
     QVERIFY(item.status());
     QCOMPARE(notices.first().first().toString(), QString("Living AC lost connection"));
     item.setStatus();
-    QTRY_COMPARE(notices.count(), 2);
+    QCOMPARE(tickSet(item, project->bus()), 10);
+    QCOMPARE(notices.count(), 2);
     QCOMPARE(project->bus().receivedCount(), 0);
 }
 
 void TestACItem::panelChannelZeroGivesUp()
 {
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    DeviceItem::setTickInterval(20);
     airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
     record.channel = 0;
     ACItem item(record, false, nullptr);
     item.show();
     item.getStatus(0);
-    QTRY_COMPARE(notices.count(), 1);
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
+    QCOMPARE(notices.count(), 1);
     QVERIFY(!item.isFinished());
     QCOMPARE(QString(item.getAirConditioner().version), QString("SIM-1.00"));
     const QList<quint16> expected = {Opcode::readFirmwareVersion, Opcode::readTemperatureUnit,

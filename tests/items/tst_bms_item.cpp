@@ -9,6 +9,7 @@
 #include "ItemReplies.h"
 #include "items/BMSItem.h"
 #include "link/Opcodes.h"
+#include "support/HandTicks.h"
 #include "support/TestProjectBms.h"
 
 
@@ -39,10 +40,15 @@ void TestBmsItem::initTestCase()
 {
     project = new TestProject;
     channels = new TestBmsChannels(addTestBmsChannels(*project));
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kNoTick);
 }
 
-void TestBmsItem::init() { project->bus().clearReceived(); }
+void TestBmsItem::init()
+{
+    // Replies to the last requests of the case before reach no item of this one.
+    waitForQuietBus(project->bus());
+    project->bus().clearReceived();
+}
 
 void TestBmsItem::cleanupTestCase()
 {
@@ -215,7 +221,8 @@ void TestBmsItem::unknownKindGivesUp()
     BMSItem item(device);
     item.show();
     item.getStatus(0);
-    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
+    QCOMPARE(notices.count(), 1);
     QVERIFY(item.status());
     QCOMPARE(project->bus().receivedCount(), 0);
     QCOMPARE(notices.first().first().toString(), QString("Odd Channel lost connection"));

@@ -33,7 +33,8 @@ void TestClimateStrip::initTestCase()
     project = new TestProject;
     project->bus();
     addTestClimate(*project);
-    DeviceItem::setTickInterval(100);
+    // The replies alone drive each item's poll and set cycle.
+    DeviceItem::setTickInterval(kNoTick);
 }
 
 void TestClimateStrip::refreshThenAllOffAndOn()

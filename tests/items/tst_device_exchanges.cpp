@@ -32,9 +32,6 @@ using namespace ClimateTest;
 
 namespace
 {
-// Long enough that no timer tick comes during a case: the tests tick by hand.
-constexpr int kNoTick = 600000;
-
 // "device opcode content" of a frame, e.g. "10 0031 02 37 00 00".
 QString frameText(int device, quint16 opcode, const QByteArray& content)
 {

@@ -19,6 +19,7 @@
 #include "link/BroadcastSocket.h"
 #include "link/DeviceCommands.h"
 #include "link/Opcodes.h"
+#include "support/HandTicks.h"
 #include "support/TestProject.h"
 
 namespace
@@ -30,6 +31,8 @@ public:
     ProbeItem(int subnet, int device, bool alwaysActive) : DeviceItem(nullptr, alwaysActive), s(subnet), d(device) {}
     int replies = 0;
     int setsSent = 0;
+    // A poll, delay or set timer is running.
+    bool ticking() const { return pollTimer->isActive() || setTimer->isActive() || delayTimer->isActive(); }
 
 protected:
     void sendQuery() override { fn_getFirmwareVersion(s, d); }
@@ -142,8 +145,10 @@ class TestDeviceItem : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
+    void pollTickIsOneSecond();
     void answeredPollFinishes();
     void silentDeviceGivesTenTriesAndOneNotice();
     void delayedStartWaits();
@@ -157,18 +162,38 @@ private:
     TestProject* project = nullptr;
     const int subnet = TestProject::kSubnet;
     const int device = TestProject::kLightBase;
+    int defaultTick = 0;
 };
 
 void TestDeviceItem::initTestCase()
 {
+    defaultTick = DeviceItem::tickInterval();
     project = new TestProject;
     project->bus().addDevice(quint8(subnet), quint8(device));
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kNoTick);
+}
+
+void TestDeviceItem::cleanupTestCase()
+{
+    DeviceItem::setTickInterval(defaultTick);
+    delete project;
+    project = nullptr;
 }
 
 void TestDeviceItem::init() { project->bus().device(quint8(subnet), quint8(device))->setSilent(false); }
 
-void TestDeviceItem::cleanup() { project->bus().clearReceived(); }
+void TestDeviceItem::cleanup()
+{
+    // Replies to the case's last requests reach no item of the next case.
+    waitForQuietBus(project->bus());
+    project->bus().clearReceived();
+}
+
+void TestDeviceItem::pollTickIsOneSecond()
+{
+    // The program's own tick, read before this test shortened it.
+    QCOMPARE(defaultTick, 1000);
+}
 
 void TestDeviceItem::answeredPollFinishes()
 {
@@ -178,7 +203,10 @@ void TestDeviceItem::answeredPollFinishes()
     QTRY_VERIFY(item.status());
     QVERIFY(item.isFinished());
     QCOMPARE(item.replies, 1);
-    QTest::qWait(100);
+    // A tick after the answer asks nothing.
+    QVERIFY(waitForQuietBus(project->bus()));
+    item.slotsGetStatus();
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 1);
 }
 
@@ -189,8 +217,9 @@ void TestDeviceItem::silentDeviceGivesTenTriesAndOneNotice()
     ProbeItem item(subnet, device, false);
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
-    QTest::qWait(150);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
+    QVERIFY(item.status());
+    QVERIFY(!item.ticking());
     QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Probe lost connection"));
@@ -199,7 +228,9 @@ void TestDeviceItem::silentDeviceGivesTenTriesAndOneNotice()
     // The set path gives up the same way.
     project->bus().clearReceived();
     item.setStatus();
-    QTRY_COMPARE(notices.count(), 2);
+    QCOMPARE(tickSet(item, project->bus()), 10);
+    QCOMPARE(notices.count(), 2);
+    QVERIFY(!item.ticking());
     QCOMPARE(item.setsSent, 10);
 }
 
@@ -207,11 +238,20 @@ void TestDeviceItem::delayedStartWaits()
 {
     ProbeItem item(subnet, device, false);
     item.show();
+    QElapsedTimer clock;
+    qint64 firstFrameAt = -1;
+    connect(&project->bus(), &BusSimulator::frameReceived, &item, [&] {
+        if (firstFrameAt < 0)
+            firstFrameAt = clock.elapsed();
+    });
+    clock.start();
     item.getStatus(300);
-    QTest::qWait(100);
-    QCOMPARE(project->bus().receivedCount(), 0);
     QVERIFY(!item.status());
     QTRY_VERIFY(item.isFinished());
+    // Nothing went out before the delay (a coarse timer may fire up to 5% early).
+    QVERIFY2(firstFrameAt >= 285, qPrintable(QString::number(firstFrameAt)));
+    QVERIFY(waitForQuietBus(project->bus()));
+    QCOMPARE(project->bus().receivedCount(), 1);
 }
 
 void TestDeviceItem::stopRefreshStopsSending()
@@ -220,11 +260,11 @@ void TestDeviceItem::stopRefreshStopsSending()
     ProbeItem item(subnet, device, false);
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(project->bus().receivedCount() >= 2);
+    QCOMPARE(tickPoll(item, project->bus(), 1), 1);
+    QCOMPARE(project->bus().receivedCount(), 2);
+    QVERIFY(item.ticking());
     emit gl_socket.signalsStopRefresh(false);
-    const int sent = project->bus().receivedCount();
-    QTest::qWait(120);
-    QVERIFY(project->bus().receivedCount() <= sent + 1); // one may be in flight
+    QVERIFY(!item.ticking());
     QVERIFY(!item.status());
 }
 
@@ -285,25 +325,30 @@ void TestDeviceItem::lateStepReplyAsksNothing()
         setCommand = bus.received().first();
     } else {
         item->getStatus(0);
-        QTRY_VERIFY(item->status());
+        tickPoll(*item, bus);
+        QVERIFY(item->status());
     }
     const bool statusBefore = item->status();
-    QTest::qWait(30);
+    QVERIFY(waitForQuietBus(bus));
     bus.clearReceived();
 
     feedReply(subnet, c.device, c.opcode, c.content);
 
     QCOMPARE(item->status(), statusBefore);
-    QTest::qWait(100);
+    QVERIFY(waitForQuietBus(bus));
     QCOMPARE(item->status(), statusBefore);
-    for (const SimFrame& f : bus.received()) {
-        // Only the set command is repeated.
+    QCOMPARE(bus.receivedCount(), 0);
+    if (moment == "setting") {
+        // Only the set command is repeated, on its tick.
+        item->slotsSetStatus();
+        QVERIFY(waitForQuietBus(bus));
+        QCOMPARE(item->status(), statusBefore);
+        QCOMPARE(bus.receivedCount(), 1);
+        const SimFrame f = bus.received().first();
         QCOMPARE(int(f.targetDevice), c.device);
         QCOMPARE(f.opcode, setCommand.opcode);
         QCOMPARE(f.content, setCommand.content);
     }
-    if (moment != "setting")
-        QCOMPARE(bus.receivedCount(), 0);
     item->stopRefresh();
 }
 

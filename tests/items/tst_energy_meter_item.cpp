@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QScopeGuard>
 #include <QtTest>
 #include <cstring>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "items/EnergyMeterItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "support/HandTicks.h"
 #include "support/TestProject.h"
 #include "support/TestProjectEnergy.h"
 
@@ -132,6 +134,7 @@ private slots:
     void lostMeterNamesItsAddress();
     void badRepliesAreIgnored_data();
     void badRepliesAreIgnored();
+    void shortThreePhaseSeasonsAreIgnored();
     void clockWithABadDateCountsAsTheFallbackDay();
     void lateRepliesOfAnEarlierCycle_data();
     void lateRepliesOfAnEarlierCycle();
@@ -155,7 +158,7 @@ void TestEnergyMeterItem::initTestCase()
     // A project of its own: rows of other runs must not show up.
     QVERIFY(project->databasePath().startsWith(project->appFolder() + "/"));
     meters = addTestEnergyMeters(*project);
-DeviceItem::setTickInterval(100);
+    DeviceItem::setTickInterval(kNoTick);
 }
 
 void TestEnergyMeterItem::cleanup()
@@ -165,7 +168,8 @@ void TestEnergyMeterItem::cleanup()
             d->setSilent(false);
     }
     emit gl_socket.signalsStopRefresh(false);
-    QTest::qWait(100); // late replies of the last case
+    // Replies to the case's last requests reach no item of the next case.
+    waitForQuietBus(project->bus());
     project->bus().clearReceived();
 }
 
@@ -409,10 +413,10 @@ void TestEnergyMeterItem::lostMeterNamesItsAddress()
     EnergyMeterItem item(recordOf(source), QColor(61, 83, 102));
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     QVERIFY(!item.isFinished());
-    QTRY_COMPARE(notices.count(), 1);
-    QTest::qWait(250);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(notices.count(), 1); // once per cycle
     QCOMPARE(notices.first().first().toString(), notice);
     QCOMPARE(item.readingPanel()->hasReadings(), readingsShown);
@@ -455,15 +459,52 @@ void TestEnergyMeterItem::badRepliesAreIgnored()
     EnergyMeterItem item(singleMeterRecord(), QColor(61, 83, 102));
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     QVERIFY(!item.isFinished());
-    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(notices.count(), 1);
     QCOMPARE(item.readingPanel()->hasReadings(), readingsShown);
     if (!readingsShown)
         QCOMPARE(item.readingPanel()->powerText(), QString("..."));
     QVERIFY(!item.readingPanel()->hasBill());
     QCOMPARE(barSet(item)->count(), 0);
     restoreSingleMeter();
+}
+
+void TestEnergyMeterItem::shortThreePhaseSeasonsAreIgnored()
+{
+    // The seasons' reply (0xBC) of the three-phase channel, one byte short of its 116.
+    SimDevice* device = project->bus().device(quint8(kSubnet), quint8(TestEnergyMeters::kThreePhase));
+    auto scratch = std::make_shared<SimDevice>(quint8(kSubnet), quint8(TestEnergyMeters::kThreePhase));
+    SimThreePhaseMeter(*scratch).setClock(testEnergyDay());
+    device->setHandler([scratch](const SimFrame& r, quint16& op, QByteArray& c) {
+        if (!scratch->answer(r, op, c))
+            return false;
+        if (r.opcode == Opcode::readMeterData && r.content.size() >= 2 && quint8(r.content[1]) == 0xBC) {
+            if (c.size() != 116)
+                qFatal("seasons reply of %d bytes", int(c.size()));
+            c.chop(1);
+        }
+        return true;
+    });
+    // The meter answers in full again for the next cases, also when a check here fails.
+    auto restore = qScopeGuard([this, device] {
+        SimThreePhaseMeter restored(*device);
+        restored.setClock(testEnergyDay());
+        meters.threePhase.front() = restored;
+    });
+
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    EnergyMeterItem item(recordOf("three-phase"), QColor(61, 83, 102));
+    item.show();
+    item.getStatus(0);
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
+    QVERIFY(!item.isFinished());
+    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().first().toString(), QString("1-42 lost connection"));
+    QVERIFY(!item.readingPanel()->hasBill());
+    QCOMPARE(barSet(item)->count(), 0);
 }
 
 void TestEnergyMeterItem::clockWithABadDateCountsAsTheFallbackDay()
@@ -528,7 +569,9 @@ void TestEnergyMeterItem::lateRepliesOfAnEarlierCycle()
     QVERIFY(project->bus().waitForFrames(1));
     feedReply(kSubnet, device, quint16(opcode), content);
     meterDevice->setSilent(false);
-    QTRY_VERIFY(item.isFinished());
+    // The next tick asks again.
+    tickPoll(item, project->bus());
+    QVERIFY(item.isFinished());
     QCOMPARE(item.seasonInForce(), 1);
     QCOMPARE(item.getEnergyMeter().ladder[0], 0.4f);
     QCOMPARE(categories(item).last(), QString("Feb"));
@@ -539,10 +582,11 @@ void TestEnergyMeterItem::hiddenItemIgnoresReplies()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     EnergyMeterItem item(singleMeterRecord(), QColor(61, 83, 102));
     item.getStatus(0);
-    QTRY_VERIFY(item.status());
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     QVERIFY(!item.isFinished());
     QVERIFY(project->bus().receivedCount() >= 10);
-    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("1-43 lost connection"));
     QVERIFY(!item.readingPanel()->hasReadings());
 }
@@ -564,7 +608,7 @@ void TestEnergyMeterItem::stopRefreshClearsWhatWasRead()
     QVERIFY(!item.readingPanel()->hasBill());
     QCOMPARE(item.readingPanel()->powerText(), QString("..."));
     const int sent = project->bus().receivedCount();
-    QTest::qWait(250);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), sent);
 }
 

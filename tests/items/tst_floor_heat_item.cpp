@@ -64,7 +64,7 @@ void TestFloorHeatItem::init()
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");
-    DeviceItem::setTickInterval(50);
+    DeviceItem::setTickInterval(kNoTick);
     project->bus().clearReceived();
 }
 
@@ -224,6 +224,9 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
     // both items take the confirmation.
     press(two->powerIcon());
     QTRY_VERIFY(two->isFinished());
+    // The next tick of the confirmed command ends its cycle.
+    two->slotsSetStatus();
+    QVERIFY(!two->isSetting());
     QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setPanelFunction).first().content,
              bytes({0x23, 0x14, 1}));
     QTRY_COMPARE(three->getAirConditioner().status, 1);
@@ -237,6 +240,9 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
     project->bus().clearReceived();
     QTRY_VERIFY(three->isDisplayReady());
     three->slider()->slider()->setValue(30);
+    // The set waits a tick.
+    QVERIFY(three->isSetting());
+    three->slotsSetStatus();
     QTRY_VERIFY(three->isFinished());
     QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setPanelFunction).first().content,
              bytes({0x23, 0x18, 30}));
@@ -258,7 +264,6 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
 void TestFloorHeatItem::sliderSendsSetPointAfterATick()
 {
     std::unique_ptr<FloorHeatItem> item(readItem(TestProject::kLivingRoom, 2)); // 11..31, set point 26
-    DeviceItem::setTickInterval(100);
     emit gl_socket.signalsACStatus(1); // a power command first
     QTRY_VERIFY(item->isFinished());
     settle(project->bus());
@@ -267,8 +272,11 @@ void TestFloorHeatItem::sliderSendsSetPointAfterATick()
     item->slider()->slider()->setValue(12);
     item->slider()->slider()->setValue(14);
     QCOMPARE(item->setPointLabel()->text(), QString("14°C"));
-    QCoreApplication::processEvents();
+    // Nothing goes out before the tick.
+    QVERIFY(item->isSetting());
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
+    item->slotsSetStatus();
     QTRY_VERIFY(item->isFinished());
     const QList<SimFrame> sets = framesOf(project->bus(), kPanel, Opcode::setPanelFunction);
     QVERIFY(!sets.isEmpty());
@@ -334,12 +342,12 @@ void TestFloorHeatItem::emptyLimitsGiveAnEmptyRange()
 void TestFloorHeatItem::silentPanelGivesUp()
 {
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    DeviceItem::setTickInterval(20);
     project->bus().device(TestProject::kSubnet, kPanel)->setSilent(true);
     FloorHeatItem item(testClimateRecord(TestProject::kBedroom, 3), false, nullptr);
     item.show();
     item.getStatus(0);
-    QTRY_COMPARE(notices.count(), 1);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
+    QCOMPARE(notices.count(), 1);
     QVERIFY(item.status());
     QCOMPARE(framesTo(project->bus(), kPanel).size(), 10);
     QCOMPARE(notices.first().first().toString(), QString("Bedroom Floor 2 lost connection"));

@@ -7,6 +7,7 @@
 #include "ItemReplies.h"
 #include "items/HealthSensorItem.h"
 #include "link/Opcodes.h"
+#include "support/HandTicks.h"
 #include "support/TestProjectHealth.h"
 
 class TestHealthSensorItem : public QObject
@@ -18,6 +19,8 @@ private slots:
     void cleanupTestCase();
     void healthIndex_data();
     void healthIndex();
+    void gasWords_data();
+    void gasWords();
     void scores_data();
     void scores();
     void readsAndLogsOnce();
@@ -36,11 +39,13 @@ void TestHealthSensorItem::initTestCase()
 {
     project = new TestProject;
     sensor = new TestHealthSensor(addTestHealthSensor(*project, 0, TestProject::kLivingRoom, "Air Living"));
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kNoTick);
 }
 
 void TestHealthSensorItem::init()
 {
+    // Replies to the last requests of the case before reach no item of this one.
+    waitForQuietBus(project->bus());
     project->bus().device(quint8(sensor->record.subnet_id), quint8(sensor->record.device_id))->setSilent(false);
     sensor->sim.setReadings(SimHealthSensor::Readings());
     project->bus().clearReceived();
@@ -105,6 +110,35 @@ void TestHealthSensorItem::healthIndex()
     QCOMPARE(item.noiseValue(), noise);
 }
 
+void TestHealthSensorItem::gasWords_data()
+{
+    QTest::addColumn<int>("co2");
+    QTest::addColumn<int>("voc");
+    QTest::addColumn<QString>("co2Word");
+    QTest::addColumn<QString>("vocWord");
+    QTest::newRow("co2 med risk, voc high risk") << 4 << 5 << "Med Risk" << "High Risk";
+    QTest::newRow("co2 high risk, voc past the scale") << 5 << 6 << "High Risk" << "Not Ready";
+    QTest::newRow("co2 past the scale, voc med risk") << 6 << 4 << "Not Ready" << "Med Risk";
+}
+
+void TestHealthSensorItem::gasWords()
+{
+    QFETCH(int, co2);
+    QFETCH(int, voc);
+    QFETCH(QString, co2Word);
+    QFETCH(QString, vocWord);
+    SimHealthSensor::Readings r;
+    r.co2 = co2;
+    r.voc = voc;
+    sensor->sim.setReadings(r);
+    HealthSensorItem item(sensor->record);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    QCOMPARE(item.co2Word(), co2Word);
+    QCOMPARE(item.vocWord(), vocWord);
+}
+
 void TestHealthSensorItem::scores_data()
 {
     QTest::addColumn<QString>("reading");
@@ -152,6 +186,7 @@ void TestHealthSensorItem::readsAndLogsOnce()
     item.getStatus(0);
     QTRY_VERIFY(item.status());
     QVERIFY(item.isFinished());
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 1);
     const SimFrame query = project->bus().received().first();
     QCOMPARE(query.opcode, quint16(Opcode::extendedCommand));
@@ -237,9 +272,8 @@ void TestHealthSensorItem::silentSensorGivesUp()
     HealthSensorItem item(sensor->record);
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(notices.count() >= 1);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
-    QTest::qWait(100);
     QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Air Living lost connection"));

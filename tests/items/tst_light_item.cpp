@@ -23,6 +23,7 @@
 #include "store/CppSQLite3DB.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
+#include "support/HandTicks.h"
 #include "support/QuietBus.h"
 #include "support/TestProjectLights.h"
 
@@ -82,6 +83,13 @@ QByteArray bytes(std::initializer_list<int> values)
         b.append(char(v));
     return b;
 }
+// A light item that tells whether a set command is pending.
+class LightProbe : public LightItem
+{
+public:
+    using LightItem::LightItem;
+    using DeviceItem::isSetting;
+};
 } // namespace
 
 class TestLightItem : public QObject
@@ -130,7 +138,7 @@ void TestLightItem::initTestCase()
 
 void TestLightItem::init()
 {
-    DeviceItem::setTickInterval(1000);
+    DeviceItem::setTickInterval(kNoTick);
     waitForQuietBus(project->bus());
     resetTestLights(*project);
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
@@ -189,7 +197,7 @@ void TestLightItem::readsEachKind()
     item.getStatus(0);
     QTRY_VERIFY(item.status());
     QVERIFY(item.isFinished());
-    QTest::qWait(50);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(framesSent(), frames);
     QCOMPARE(storedBrightness(lightId), stored);
     if (deviceType != 0) {
@@ -240,7 +248,7 @@ void TestLightItem::pressSendsAndConfirmationStores()
     QTest::mouseClick(item.nameLabelWidget(), Qt::LeftButton);
     QVERIFY(item.isOn());
     QTRY_VERIFY(item.isFinished());
-    QTest::qWait(50);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(framesSent(), frames);
     QCOMPARE(storedBrightness(lightId), stored);
     QVERIFY(item.currentPicture().endsWith("_on.png"));
@@ -258,15 +266,14 @@ void TestLightItem::pressSendsAndConfirmationStores()
 
 void TestLightItem::silentModuleGivesTenTriesAndOneNotice()
 {
-    DeviceItem::setTickInterval(20);
     project->bus().device(quint8(TestLights::kSubnet), quint8(TestLights::kRelayModule))->setSilent(true);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     LightItem item(testLightRecord(TestLights::Dimmer), false);
     item.show();
     item.getStatus(0);
     QVERIFY(!item.offlineShown());
-    QTRY_VERIFY(item.status());
-    QTest::qWait(100);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
+    QVERIFY(item.status());
     QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Reading Lamp lost connection"));
@@ -284,29 +291,26 @@ void TestLightItem::silentModuleGivesTenTriesAndOneNotice()
 
 void TestLightItem::dimmerSliderSendsAfterTheLastMove()
 {
-    const int tick = 400;
-    DeviceItem::setTickInterval(tick);
-    LightItem item(testLightRecord(TestLights::Dimmer), false);
+    LightProbe item(testLightRecord(TestLights::Dimmer), false);
     item.show();
     item.updateStatus();
+    // The first move starts a wait no case outlasts; nothing goes out during it.
     item.levelSliderCtrl()->setValue(30);
-    QElapsedTimer sinceFirst;
-    sinceFirst.start();
-    QTest::qWait(tick / 4);
-    if (project->bus().receivedCount() > 0)
-        QSKIP("the machine was too slow to move the slider twice within one tick");
+    QVERIFY(item.isSetting());
+    QVERIFY(waitForQuietBus(project->bus()));
+    QCOMPARE(project->bus().receivedCount(), 0);
+    // The second move starts the wait again, now a short one: the command goes out when it
+    // ends, which it would not if the first wait ran on.
+    DeviceItem::setTickInterval(20);
     item.levelSliderCtrl()->setValue(55);
-    const qint64 between = sinceFirst.elapsed();
-    QElapsedTimer sinceSecond;
-    sinceSecond.start();
     QTRY_VERIFY(project->bus().receivedCount() > 0);
-    // The wait restarted at the second move: nothing went out one tick after the first
-    // (timers may fire up to 5% early).
-    if (between < tick / 2)
-        QVERIFY2(sinceSecond.elapsed() >= tick * 9 / 10, qPrintable(QString::number(sinceSecond.elapsed())));
+    DeviceItem::setTickInterval(kNoTick);
     QTRY_VERIFY(item.isFinished());
-    waitForQuietBus(project->bus());
-    QCOMPARE(framesSent(), QStringList{"10 0031 02 37 00 00"});
+    QVERIFY(waitForQuietBus(project->bus()));
+    // The last level only (repeated if a tick came before its confirmation was read).
+    QStringList sent = framesSent();
+    sent.removeDuplicates();
+    QCOMPARE(sent, QStringList{"10 0031 02 37 00 00"});
     QCOMPARE(module(TestLights::kRelayModule)->level(2), 55);
     QCOMPARE(storedBrightness(TestLights::Dimmer), QList<int>{55});
     QCOMPARE(item.levelSliderCtrl()->valueText(), QString("55%"));
@@ -314,15 +318,16 @@ void TestLightItem::dimmerSliderSendsAfterTheLastMove()
 
 void TestLightItem::dt8SendsLevelThenTemperature()
 {
-    DeviceItem::setTickInterval(200);
     LightItem item(testLightRecord(TestLights::Dt8), false);
     item.show();
     item.updateStatus();
     item.levelSliderCtrl()->setValue(70);
-    QTest::qWait(50);
     item.temperatureSliderCtrl()->setValue(40);
+    QVERIFY(waitForQuietBus(project->bus()));
+    QCOMPARE(project->bus().receivedCount(), 0);
+    item.slotsSetStatus();
     QTRY_VERIFY(item.isFinished());
-    QTest::qWait(50);
+    QVERIFY(waitForQuietBus(project->bus()));
     // Both commands go out, the level first; each is stored when it is confirmed.
     QCOMPARE(framesSent(), (QStringList{"14 0031 01 46 00 00", "14 0031 65 28 00 00"}));
     QCOMPARE(module(TestLights::kDt8Module)->level(1), 70);
@@ -333,7 +338,6 @@ void TestLightItem::dt8SendsLevelThenTemperature()
 
 void TestLightItem::dt8StoresEachConfirmedCommand()
 {
-    DeviceItem::setTickInterval(20);
     gl_sqlite3db.execDML("update tbl_light set brightness=? where light_id=?", {50 * 256 + 10, int(TestLights::Dt8)});
     // The module answers every command with a confirmation of the level 70 only.
     project->bus()
@@ -345,12 +349,12 @@ void TestLightItem::dt8StoresEachConfirmedCommand()
     item.updateStatus();
     item.levelSliderCtrl()->setValue(70);
     item.temperatureSliderCtrl()->setValue(90);
-    QTRY_COMPARE(notices.count(), 1);
-    waitForQuietBus(project->bus());
+    tickSet(item, project->bus(), 20);
+    QVERIFY(item.status());
+    QCOMPARE(notices.count(), 1);
     // The confirmed level is stored with the colour temperature the device still has.
     QCOMPARE(storedBrightness(TestLights::Dt8), QList<int>{70 * 256 + 10});
-    // Once, or again when a tick came before the confirmation was read.
-    QVERIFY(framesSent().count("14 0031 01 46 00 00") >= 1);
+    QCOMPARE(framesSent().count("14 0031 01 46 00 00"), 1);
     // Sent at once after the level's confirmation, then ten tries of its own.
     QCOMPARE(framesSent().count("14 0031 65 5A 00 00"), 11);
     QVERIFY(!item.isFinished());
@@ -393,7 +397,7 @@ void TestLightItem::hiddenItemsIgnoreAllOnButAlwaysActiveTakeReplies()
     LightItem hidden(testLightRecord(TestLights::OnOff), false);
     LightItem picture(testLightRecord(TestLights::OnOff), true);
     emit gl_socket.signalsLightStatus(100);
-    QTest::qWait(50);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
 
     // A shown item polls; only the always-active hidden one takes the replies.
@@ -454,27 +458,27 @@ void TestLightItem::colourDialogClosedChangesNothing()
     });
     QTest::mouseClick(item.colorLabelWidget(), Qt::LeftButton, Qt::NoModifier,
                       item.colorLabelWidget()->rect().center());
-    QTest::qWait(50);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
     QCOMPARE(item.getLight().brightness[0], 0);
 }
 
 void TestLightItem::sceneButtonsSendOneStepEach()
 {
-    DeviceItem::setTickInterval(20);
-    LightItem item(testLightRecord(TestLights::Scene), false);
+    LightProbe item(testLightRecord(TestLights::Scene), false);
     item.show();
     QTest::mouseClick(item.sceneAddButton(), Qt::LeftButton);
     QTest::mouseClick(item.sceneAddButton(), Qt::LeftButton);
     QTest::mouseClick(item.sceneReduceButton(), Qt::LeftButton);
-    QTest::qWait(150);
+    // Nothing waits to be repeated.
+    QVERIFY(!item.isSetting());
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(framesSent(), (QStringList{"13 F03C 01 87", "13 F03C 01 87", "13 F03C 01 07"}));
     QCOMPARE(module(TestLights::kSceneModule)->sceneSteps(1), 1);
     QCOMPARE(item.getLight().brightness[0], 0);
 
     // All On runs scene us_id; a confirmation naming it ends the cycle; All Off runs scene 0.
-    // No repeat: each command goes out once however slow the confirmation.
-    DeviceItem::setTickInterval(60000);
+    // No tick: each command goes out once however slow the confirmation.
     waitForQuietBus(project->bus());
     project->bus().clearReceived();
     emit gl_socket.signalsLightStatus(100);
@@ -627,7 +631,6 @@ void TestLightItem::shownColours()
 
 void TestLightItem::roomStripDrivesTheLights()
 {
-    DeviceItem::setTickInterval(100);
     QWidget strip;
     auto* layout = new QVBoxLayout(&strip);
     QList<LightItem*> items;
@@ -678,7 +681,8 @@ void TestLightItem::roomStripDrivesTheLights()
     for (int i = 0; i < items.size(); ++i)
         items[i]->getStatus(i * 100);
     emit gl_socket.signalsStopRefresh(false);
-    QTest::qWait(50); // the first item's query, sent at once, and its replies
+    // The first item's query, sent at once, and its replies.
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
     QTest::qWait(300);
     QCOMPARE(project->bus().receivedCount(), 0);

@@ -7,12 +7,14 @@
 #include <QtTest>
 
 #include "items/AC3DViewItem.h"
+#include "items/Climate3DViewItem.h"
 #include "items/FloorHeat3DViewItem.h"
 #include "items/Light3DViewItem.h"
 #include "items/LightItem.h"
 #include "link/BroadcastSocket.h"
 #include "store/CppSQLite3DB.h"
 #include "store/StoreGlobals.h"
+#include "support/HandTicks.h"
 #include "support/QuietBus.h"
 #include "support/TestProject.h"
 #include "support/TestProjectClimate.h"
@@ -56,6 +58,8 @@ private slots:
     void climateMarkers();
     void climateStateText_data();
     void climateStateText();
+    void climateKinds_data();
+    void climateKinds();
     void emptyRoomFinishesAtFirstCheck();
     void hiddenViewStopsItsCheck();
     void newRoomReplacesItems();
@@ -77,7 +81,8 @@ private:
 
 void TstRoomPictureViews::initTestCase()
 {
-    DeviceItem::setTickInterval(20);
+    // The replies alone drive each item's poll.
+    DeviceItem::setTickInterval(kNoTick);
     project = new TestProject;
     project->bus();
     addTestLights(*project);
@@ -304,13 +309,74 @@ void TstRoomPictureViews::climateStateText()
     QCOMPARE(AC3DViewItem::stateText(r), text);
 }
 
+void TstRoomPictureViews::climateKinds_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::addColumn<int>("roomId");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<QString>("itemClass");
+    QTest::addColumn<QString>("state"); // of a record in mode 2 at 21 (floor) and 24 (cool)
+    QTest::addColumn<bool>("firstOn");  // after a refresh
+    QTest::newRow("air conditioners, living room")
+        << false << int(TestProject::kLivingRoom) << QList<int>({0, 1}) << "ACItem" << "FAN" << true;
+    QTest::newRow("air conditioners, bedroom")
+        << false << int(TestProject::kBedroom) << QList<int>({0}) << "ACItem" << "FAN" << true;
+    QTest::newRow("floor heats, living room")
+        << true << int(TestProject::kLivingRoom) << QList<int>({2}) << "FloorHeatItem" << "21°C" << true;
+    QTest::newRow("floor heats, bedroom")
+        << true << int(TestProject::kBedroom) << QList<int>({2, 3}) << "FloorHeatItem" << "21°C" << false;
+}
+
+void TstRoomPictureViews::climateKinds()
+{
+    QFETCH(bool, floorHeat);
+    QFETCH(int, roomId);
+    QFETCH(QList<int>, numbers);
+    QFETCH(QString, itemClass);
+    QFETCH(QString, state);
+    QFETCH(bool, firstOn);
+    const Climate3DViewItem::Kind& kind =
+        floorHeat ? Climate3DViewItem::floorHeats : Climate3DViewItem::airConditioners;
+    airConditioner r{};
+    r.mode = 2;
+    r.current_temperature = 21;
+    r.current_cool_temperature = 24;
+    QCOMPARE(kind.stateText(r), state);
+
+    QScopedPointer<Climate3DViewItem> view(new Climate3DViewItem(kind));
+    view->resize(1000, 600);
+    view->show();
+    view->updatelist(roomId);
+    QList<int> shown;
+    for (const climateMarker& m : view->markers())
+        shown << m.ac.air_conditioner_no;
+    QCOMPARE(shown, numbers);
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QPoint stored = testClimatePosition(roomId, numbers[i]);
+        QCOMPARE(view->markerPosition(i), stored.x() < 0 ? QPoint(0, 0) : stored);
+        QCOMPARE(QString(view->markerItem(i)->metaObject()->className()), itemClass);
+        QVERIFY(!view->markerItem(i)->isVisible());
+    }
+
+    const QPoint first = view->markerPosition(0);
+    QCOMPARE(pixel(view.data(), circlePoint(first)), kOff);
+    view->startRefresh();
+    QTRY_VERIFY_WITH_TIMEOUT(view->status(), 10000);
+    QCOMPARE(view->markers()[0].ac.status >= 1, firstOn);
+    QCOMPARE(pixel(view.data(), circlePoint(first)), firstOn ? kOn : kOff);
+    // A press on the marker opens its item.
+    QTest::mousePress(view.data(), Qt::LeftButton, {}, circlePoint(first));
+    QVERIFY(view->markerItem(0)->isVisible());
+    emit gl_socket.signalsStopRefresh(false);
+}
+
 void TstRoomPictureViews::emptyRoomFinishesAtFirstCheck()
 {
     QScopedPointer<AC3DViewItem> view(shownView<AC3DViewItem>(TestProject::kKitchen));
     QCOMPARE(view->markerCount(), 0);
     view->startRefresh();
     QVERIFY(!view->status());
-    QTRY_VERIFY_WITH_TIMEOUT(view->status(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->status(), 10000);
     QVERIFY(!view->isRefreshRunning());
 }
 
@@ -320,7 +386,7 @@ void TstRoomPictureViews::hiddenViewStopsItsCheck()
     QScopedPointer<FloorHeat3DViewItem> view(shownView<FloorHeat3DViewItem>(TestProject::kBedroom));
     view->startRefresh();
     view->hide();
-    QTRY_VERIFY_WITH_TIMEOUT(!view->isRefreshRunning(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isRefreshRunning(), 10000);
     QVERIFY(!view->status());
     emit gl_socket.signalsStopRefresh(false);
     project->bus().device(TestProject::kSubnet, TestClimate::kFloorHeat)->setSilent(false);

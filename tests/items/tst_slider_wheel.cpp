@@ -13,6 +13,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialSlider.h"
+#include "support/HandTicks.h"
 #include "support/QuietBus.h"
 #include "support/TestProjectLights.h"
 
@@ -59,13 +60,12 @@ void TestSliderWheel::cleanup()
 {
     emit gl_socket.signalsStopRefresh(false);
     waitForQuietBus(project->bus());
-    DeviceItem::setTickInterval(1000);
 }
 
 void TestSliderWheel::wheelScrollsThePageAndSendsNothing()
 {
     // No tick comes during the case: a set cycle, once started, waits on its timer.
-    DeviceItem::setTickInterval(600000);
+    DeviceItem::setTickInterval(kNoTick);
     QtMaterialCanvas page(Qt::Vertical);
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);

@@ -17,6 +17,7 @@
 #include "items/WaterTankTempItem.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
+#include "support/HandTicks.h"
 #include "support/QuietBus.h"
 #include "support/TestProjectWater.h"
 
@@ -113,7 +114,7 @@ void TestWaterManagerItem::initTestCase()
 {
     project = new TestProject;
     water = new TestWaterManagers(addTestWaterManagers(*project));
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kNoTick);
 }
 
 void TestWaterManagerItem::init()
@@ -207,9 +208,7 @@ void TestWaterManagerItem::temperatureRing()
 
 void TestWaterManagerItem::readsEveryPart()
 {
-    // No repeat: the replies alone drive the chain.
-    DeviceItem::setTickInterval(60000);
-    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
+    // No tick: the replies alone drive the chain.
     WaterManagerItem item(water->garden);
     item.resize(1400, 320);
     item.show();
@@ -263,15 +262,15 @@ void TestWaterManagerItem::readsEveryPart()
 
 void TestWaterManagerItem::tankOnly()
 {
-    // One query, never repeated however slow the reply.
-    DeviceItem::setTickInterval(60000);
-    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
+    // One query, not asked again once answered.
     WaterManagerItem item(water->rainTank);
     item.show();
     QVERIFY(!item.pumpBox()->isVisible());
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
-    QTest::qWait(60);
+    QVERIFY(waitForQuietBus(project->bus()));
+    item.slotsGetStatus();
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(opcodes(project->bus().received()), QList<quint16>{Opcode::readAnalogInputs});
     QCOMPARE(logEvents("water manager device(water tank(1-60))").last(), QString("tank value 57"));
 }
@@ -408,7 +407,9 @@ void TestWaterManagerItem::consumptionBeforeTheMeterClock()
               SimWaterMeter::consumptionContent(water->sim.meter.state()));
     QVERIFY(!item.isFinished());
     meter->setSilent(false);
-    QTRY_VERIFY(item.isFinished());
+    // The next tick asks the meter again.
+    QCOMPARE(tickPoll(item, project->bus(), 1), 1);
+    QVERIFY(item.isFinished());
     QCOMPARE(categories(item).first(), QString("2023/6"));
     QCOMPARE(categories(item).last(), QString("2024/6"));
     QCOMPARE(barSet(item)->at(12), 50.4);
@@ -477,8 +478,8 @@ void TestWaterManagerItem::pumpUnconfirmed()
     QVERIFY(project->bus().waitForFrames(1));
     if (part >= 0)
         feedReply(TestProject::kSubnet, TestProject::kWaterBase + part, quint16(opcode), content);
-    QTRY_COMPARE(notices.count(), 1);
-    QTest::qWait(60);
+    QCOMPARE(tickSet(item, project->bus()), 10);
+    QCOMPARE(notices.count(), 1);
     // The command is repeated as given, ten times.
     const QList<SimFrame> sent = project->bus().received();
     QCOMPARE(sent.size(), 10);
@@ -528,8 +529,8 @@ void TestWaterManagerItem::pumpSwitchedElsewhereWhilePolling()
     QCOMPARE(item.pumpLevelValue(), 100);
     QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
     QCOMPARE(item.isFinished(), finished);
-    QTRY_VERIFY(item.status());
-    QTest::qWait(60);
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
     QCOMPARE(item.isFinished(), finished);
     if (finished) {
         QCOMPARE(notices.count(), 0);
@@ -560,9 +561,8 @@ void TestWaterManagerItem::silentTankGivesUp()
     WaterManagerItem item(water->rainTank);
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(notices.count() >= 1);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
-    QTest::qWait(60);
     QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Rain Tank lost connection"));

@@ -11,6 +11,7 @@
 #include "ItemReplies.h"
 #include "items/WeatherStationItem.h"
 #include "link/Opcodes.h"
+#include "support/HandTicks.h"
 #include "support/TestProjectWeather.h"
 
 namespace
@@ -74,11 +75,13 @@ void TestWeatherStationItem::initTestCase()
 {
     project = new TestProject;
     stations = new TestWeatherStations(addTestWeatherStations(*project));
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kNoTick);
 }
 
 void TestWeatherStationItem::init()
 {
+    // Replies to the last requests of the case before reach no item of this one.
+    waitForQuietBus(project->bus());
     for (int d = 0; d < 2; ++d)
         project->bus().device(TestProject::kSubnet, quint8(TestProject::kWeatherBase + d))->setSilent(false);
     stations->localSim.setUnitOnly(false);
@@ -104,8 +107,6 @@ void TestWeatherStationItem::needRelay()
 
 void TestWeatherStationItem::localStation()
 {
-    DeviceItem::setTickInterval(1000);
-    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
     WeatherStationItem item(stations->local, kTabColour);
     QCOMPARE(item.height(), 320);
     item.show();
@@ -223,13 +224,14 @@ void TestWeatherStationItem::unitReplyRestartsTries()
     WeatherStationItem item(stations->local, kTabColour);
     item.show();
     item.getStatus(0);
-    QVERIFY(project->bus().waitForFrames(4));
+    QCOMPARE(tickPoll(item, project->bus(), 3), 3);
+    QCOMPARE(project->bus().receivedCount(), 4);
     device->setSilent(false);
-    QTRY_VERIFY(notices.count() >= 1);
+    // The unit query of the next tick is answered; the readings are not.
+    QCOMPARE(tickPoll(item, project->bus(), 20), 12);
     QVERIFY(item.status());
-    QTest::qWait(60);
     QVERIFY(item.isUnitKnown());
-    QVERIFY(countContent(project->bus().received(), 0x10) >= 5);
+    QCOMPARE(countContent(project->bus().received(), 0x10), 5);
     // One readings query at once with the unit reply, then ten ticks of its own.
     QCOMPARE(countContent(project->bus().received(), 0x04), 11);
     QCOMPARE(notices.count(), 1);
@@ -243,9 +245,8 @@ void TestWeatherStationItem::silentStationGivesUp()
     WeatherStationItem item(stations->local, kTabColour);
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(notices.count() >= 1);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
-    QTest::qWait(60);
     QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(countContent(project->bus().received(), 0x10), 10);
     QCOMPARE(notices.count(), 1);
@@ -270,8 +271,6 @@ void TestWeatherStationItem::paintsSixTiles()
 void TestWeatherStationItem::throughRelay()
 {
     needRelay();
-    DeviceItem::setTickInterval(1000);
-    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
     QSignalSpy linkState(&gl_socket, &BroadcastSocket::signalsNetworkConnectState);
     WeatherStationItem item(stations->remote, kTabColour);
     item.show();
@@ -312,7 +311,6 @@ void TestWeatherStationItem::relayInEveryNetworkStyle()
     QVERIFY(cloud.start(0, 0));
     QVERIFY(cloud.setGateway(bus.address(), bus.port()));
     auto restore = qScopeGuard([] {
-        DeviceItem::setTickInterval(20);
         emit gl_socket.signalsStopRefresh(false);
         gl_net_style = 0;
         gl_socket.setFixedPeer(QString());
@@ -327,7 +325,6 @@ void TestWeatherStationItem::relayInEveryNetworkStyle()
     QCOMPARE(gl_socket.openStyle(), style);
 
     // No tick comes during the case: each query goes out once, asked on the previous reply.
-    DeviceItem::setTickInterval(600000);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     WeatherStationItem item(stations->remote, kTabColour);
     item.show();
@@ -379,8 +376,9 @@ void TestWeatherStationItem::relayErrors()
         }
         return false;
     };
-    QTRY_VERIFY(gaveUp());
-    QTest::qWait(60);
+    tickPoll(item, project->bus());
+    QVERIFY(item.status());
+    QVERIFY(gaveUp());
     // Every tick was answered with the error, and the item gave up once.
     int givenUp = 0;
     for (const QList<QVariant>& n : qAsConst(notices)) {
@@ -400,8 +398,6 @@ void TestWeatherStationItem::relayReplyOnlyFromRelay()
 {
     needRelay();
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWeatherBase + 1))->setSilent(true);
-    DeviceItem::setTickInterval(1000);
-    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(20); });
     WeatherStationItem item(stations->remote, kTabColour);
     item.show();
     item.getStatus(0); // the first query goes to the relay, whose station stays quiet
@@ -447,7 +443,10 @@ void TestWeatherStationItem::hostNameResolvedInBackground()
     // The lookup has not answered yet: the first tick sent nothing and did not wait.
     QVERIFY(item.serverAddress().isNull());
     QTRY_COMPARE(item.serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    QVERIFY(waitForQuietBus(project->bus()));
+    QVERIFY(project->bus().received().isEmpty());
     // The next tick sends the relay frame to the resolved address (here: the gateway's port).
+    item.slotsGetStatus();
     QTRY_VERIFY(!project->bus().received().isEmpty());
     QCOMPARE(project->bus().received().first().kind, SimFrame::Relay);
     QCOMPARE(project->bus().received().first().opcode, quint16(Frame::kRelayCommand));
@@ -462,9 +461,8 @@ void TestWeatherStationItem::noServerSendsNothing()
     WeatherStationItem item(station, kTabColour);
     item.show();
     item.getStatus(0);
-    QTRY_VERIFY(notices.count() >= 1);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
-    QTest::qWait(60);
     QCOMPARE(project->bus().receivedCount(), 0);
     if (stations->relay)
         QCOMPARE(stations->relay->received().size(), 0);

@@ -214,6 +214,16 @@ private slots:
         QByteArray longLen = good;
         longLen[16] = char(40);
         QTest::newRow("length byte beyond datagram") << longLen << 0 << false;
+        // One byte short of its length byte, with a CRC that ends in 0: the receiver's zero
+        // padding would complete it.
+        QByteArray cut;
+        for (int v = 0; v < 0x10000 && cut.isEmpty(); ++v) {
+            const QByteArray whole = reply(1, 254, bytes({v >> 8, v & 0xFF}));
+            if (whole.endsWith('\0'))
+                cut = whole.left(whole.size() - 1);
+        }
+        QVERIFY(!cut.isEmpty());
+        QTest::newRow("length byte one past datagram") << cut << 0 << false;
         QByteArray tinyLen = good;
         tinyLen[16] = char(1);
         QTest::newRow("length byte below 11") << tinyLen << 0 << false;

@@ -59,7 +59,7 @@ QString bytes(const diyCommand& c)
 
 int typeValue(const QString& item)
 {
-    for (const FreeCommandType& t : FreeCommandCatalogue::types())
+    for (const FreeCommandType& t : freeCommandTypes())
         if (item == QLatin1String(t.item))
             return t.value;
     return -1;

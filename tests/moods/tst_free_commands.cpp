@@ -1,14 +1,34 @@
+// Free commands: every editor of the "Diy Command" page turned into bytes and shown again,
+// the frames a mood run sends per type, the type rows, and the stored form.
+
 #include <QtTest>
 
+#include <memory>
+
+#include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialLineEdit.h"
 #include "moods/DiyCommandStore.h"
 #include "moods/FreeCommandCatalogue.h"
+#include "moods/PageSettingRoomManagerMoodsDiyCommand.h"
+#include "shell/SliderCtrl.h"
+#include "shell/TimeCtrl.h"
 #include "store/CppSQLite3DB.h"
+#include "store/QueryHelpers.h"
 #include "support/TestProject.h"
 
 Q_DECLARE_METATYPE(QVector<int>)
 
+using Page = PageSettingRoomManagerMoodsDiyCommand;
+using Editor = Page::RowEditor;
+
 namespace {
+
+const int kMood = 4;
+const int kRoom = TestProject::kKitchen;
+
 diyCommand cmd(int type, int p1, int p2, int p3, int p4, int id = 1)
 {
     diyCommand c{};
@@ -26,21 +46,93 @@ QByteArray prms(const diyCommand& c)
 {
     return QByteArray() + char(c.prm1) + char(c.prm2) + char(c.prm3) + char(c.prm4);
 }
+
+// The one stored command of the mood.
+diyCommand storedCommand()
+{
+    QList<diyCommand> list;
+    if (!loadDiyCommands(list, kMood, kRoom) || list.size() != 1)
+        return diyCommand{};
+    return list.first();
+}
+
+// Puts a number into the editor of a row the way a user picks it.
+void enterNumber(Page& page, int row, const Editor& e, int n)
+{
+    switch (e.kind) {
+    case Editor::Field:
+    case Editor::Wide: page.prmEdit(row)->setText(QString::number(n)); break;
+    case Editor::List: {
+        QString item;
+        QVERIFY(getTextFromDb(QString("select item from %1 where policy=? and value=?").arg(e.table), {e.policy, n},
+                              "item", item));
+        const int entry = page.prmList(row)->findText(item);
+        QVERIFY(entry >= 0);
+        page.prmList(row)->setCurrentIndex(entry);
+        break;
+    }
+    case Editor::Pair: page.prmList(row)->setCurrentIndex(n != 0 ? 1 : 0); break;
+    case Editor::Slider: page.slider()->setValue(n); break;
+    case Editor::Time: page.timeCtrl()->setText(FreeCommandCatalogue::timeText(n)); break;
+    case Editor::Fixed:
+    case Editor::Hidden: break;
+    }
+}
+
+// The number the editor of a row shows.
+int shownNumber(Page& page, int row, const Editor& e)
+{
+    switch (e.kind) {
+    case Editor::Field:
+    case Editor::Wide: return page.prmEdit(row)->text().toInt();
+    case Editor::List:
+        return getValueFromDb(QString("select value from %1 where policy=? and item=?").arg(e.table),
+                              {e.policy, page.prmList(row)->currentText()}, "value");
+    case Editor::Pair: return page.prmList(row)->currentIndex();
+    case Editor::Slider: return page.slider()->value();
+    case Editor::Time: return FreeCommandCatalogue::timeSeconds(page.timeCtrl()->getText());
+    case Editor::Fixed: return page.prmEdit(row)->isEnabled() ? -1 : 255;
+    case Editor::Hidden: break;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestFreeCommands : public QObject
 {
     Q_OBJECT
 private slots:
-    void encodeDecode_data();
-    void encodeDecode();
+    void initTestCase()
+    {
+        m_project.reset(new TestProject);
+        m_page.reset(new Page("Diy Command", "Diy Command", nullptr));
+        m_page->show();
+    }
+    void cleanupTestCase()
+    {
+        m_page.reset();
+        m_project.reset();
+    }
+    void init() { QVERIFY(gl_sqlite3db.execDML("delete from tbl_mood_command")); }
+
+    void pageCodec_data();
+    void pageCodec();
+    void notOfferedKept_data();
+    void notOfferedKept();
     void frames_data();
     void frames();
     void typeRows();
     void storeRoundTrip();
+
+private:
+    void enter() { emit gl_socket.signalsPageEnter(QString::number(kMood), QString::number(kRoom)); }
+
+    std::unique_ptr<TestProject> m_project;
+    std::unique_ptr<Page> m_page;
 };
 
-void TestFreeCommands::encodeDecode_data()
+void TestFreeCommands::pageCodec_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QVector<int>>("numbers");
@@ -70,21 +162,75 @@ void TestFreeCommands::encodeDecode_data()
     QTest::newRow("modbus coil On") << 14 << QVector<int>{4660, 1} << b(18, 52, 1, 0) << QVector<int>{4660, 1};
     QTest::newRow("modbus register") << 15 << QVector<int>{4660, 65535} << b(18, 52, 255, 255) << QVector<int>{4660, 65535};
     QTest::newRow("modbus address limit") << 15 << QVector<int>{12000, 1} << b(39, 15, 0, 1) << QVector<int>{9999, 1};
-    QTest::newRow("dim up") << 16 << QVector<int>{3, 120} << b(3, 100, 0, 0) << QVector<int>{3, 100};
-    QTest::newRow("dim down") << 17 << QVector<int>{4, 20} << b(4, 20, 0, 0) << QVector<int>{4, 20};
     QTest::newRow("zigbee") << 18 << QVector<int>{1, 2, 3, 4} << b(1, 2, 3, 4) << QVector<int>{1, 2, 3, 4};
 }
 
-void TestFreeCommands::encodeDecode()
+// The numbers go into the page's editors row by row (hidden rows take none); Save stores the
+// bytes, and entering again shows the numbers back.
+void TestFreeCommands::pageCodec()
 {
     QFETCH(int, type);
     QFETCH(QVector<int>, numbers);
     QFETCH(QByteArray, bytes);
     QFETCH(QVector<int>, shown);
-    const diyCommand c = FreeCommandCatalogue::encode(type, numbers);
-    QCOMPARE(int(c.command_type), FreeCommandCatalogue::types().at(type).value);
+    const FreeCommandType& row = freeCommandTypes().at(type);
+
+    enter();
+    m_page->subnetEdit()->setText("1");
+    m_page->deviceEdit()->setText("2");
+    const int entry = m_page->typeSelector()->findText(QString::fromLatin1(row.item));
+    QVERIFY(entry >= 0);
+    m_page->typeSelector()->setCurrentIndex(entry);
+    int next = 0;
+    for (int r = 0; r < 4; ++r) {
+        const Editor e = m_page->rowEditor(r);
+        if (e.kind == Editor::Hidden)
+            continue;
+        enterNumber(*m_page, r, e, next < numbers.size() ? numbers.at(next) : 0);
+        if (QTest::currentTestFailed())
+            return;
+        ++next;
+    }
+    m_page->saveButton()->click();
+    const diyCommand c = storedCommand();
+    QCOMPARE(int(c.command_type), row.value);
     QCOMPARE(prms(c), bytes);
-    QCOMPARE(FreeCommandCatalogue::decode(type, c), shown);
+
+    enter();
+    QCOMPARE(m_page->typeSelector()->currentText(), QString::fromLatin1(row.item));
+    QVector<int> numbersShown;
+    for (int r = 0; r < 4; ++r) {
+        const Editor e = m_page->rowEditor(r);
+        if (e.kind != Editor::Hidden)
+            numbersShown.append(shownNumber(*m_page, r, e));
+    }
+    QCOMPARE(numbersShown, shown);
+}
+
+// Types the selector does not offer are shown read-only as their bytes and stored unchanged.
+void TestFreeCommands::notOfferedKept_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("dim up") << 16;
+    QTest::newRow("dim down") << 17;
+}
+
+void TestFreeCommands::notOfferedKept()
+{
+    QFETCH(int, type);
+    const FreeCommandType& row = freeCommandTypes().at(type);
+    QVERIFY(!row.offered);
+    QVERIFY(rewriteDiyCommands({cmd(row.value, 3, 120, 0, 7)}, kMood, kRoom));
+    enter();
+    QVERIFY(m_page->isReadOnly());
+    QCOMPARE(m_page->typeSelector()->placeholderText(), QString::fromLatin1(row.item));
+    const QStringList expected{"3", "120", "0", "7"};
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(m_page->prmEdit(r)->text(), expected.at(r));
+    m_page->saveButton()->click();
+    const diyCommand c = storedCommand();
+    QCOMPARE(int(c.command_type), row.value);
+    QCOMPARE(prms(c), QByteArray("\x03\x78\x00\x07", 4));
 }
 
 void TestFreeCommands::frames_data()
@@ -129,10 +275,22 @@ void TestFreeCommands::frames()
 
 void TestFreeCommands::typeRows()
 {
-    QCOMPARE(FreeCommandCatalogue::types().size(), 19);
+    QCOMPARE(freeCommandTypes().size(), 19);
     const auto offered = FreeCommandCatalogue::offeredTypes();
     QCOMPARE(offered.size(), 17);
     QCOMPARE(QString(offered.at(16).item), QString("Zigbee Channel"));
+    // the seeded set 1 holds the same rows
+    QSqlQuery q = gl_sqlite3db.execQuery("select [index],flag,value,item from tbl_fnt_type where policy=1 order by id");
+    int n = 0;
+    while (q.next()) {
+        QVERIFY(n < freeCommandTypes().size());
+        const FreeCommandType& t = freeCommandTypes().at(n++);
+        QCOMPARE(q.value(0).toInt(), t.index);
+        QCOMPARE(q.value(1).toInt(), t.flag);
+        QCOMPARE(q.value(2).toInt(), t.value);
+        QCOMPARE(q.value(3).toString(), QString(t.item));
+    }
+    QCOMPARE(n, 19);
     // broadcast rows come back as broadcast, their twins as twins
     QCOMPARE(FreeCommandCatalogue::typeIndexOf(cmd(85, 255, 1, 0, 0)), 8);
     QCOMPARE(FreeCommandCatalogue::typeIndexOf(cmd(85, 4, 1, 0, 0)), 1);
@@ -142,6 +300,13 @@ void TestFreeCommands::typeRows()
     // not offered: read-only
     QCOMPARE(FreeCommandCatalogue::typeIndexOf(cmd(117, 1, 1, 0, 0)), -1);
     QCOMPARE(FreeCommandCatalogue::typeIndexOf(cmd(200, 1, 1, 0, 0)), -1);
+    // selector texts: a value names its plain row; an unknown text counts as row 0, value 0
+    QCOMPARE(FreeCommandCatalogue::typeItemOf(85), QString("Scene Switch"));
+    QCOMPARE(FreeCommandCatalogue::typeItemOf(200), QString());
+    QCOMPARE(FreeCommandCatalogue::typeIndexOfItem("Zigbee Channel"), 18);
+    QCOMPARE(FreeCommandCatalogue::typeValueOfItem("Broadcast Channel"), 89);
+    QCOMPARE(FreeCommandCatalogue::typeIndexOfItem("Nothing"), 0);
+    QCOMPARE(FreeCommandCatalogue::typeValueOfItem("Nothing"), 0);
     QCOMPARE(FreeCommandCatalogue::timeText(90), QString("1:30"));
     QCOMPARE(FreeCommandCatalogue::timeSeconds("59:59"), 3599);
     QCOMPARE(FreeCommandCatalogue::timeSeconds("75:80"), 3599);
@@ -150,7 +315,6 @@ void TestFreeCommands::typeRows()
 
 void TestFreeCommands::storeRoundTrip()
 {
-    TestProject project;
     QList<diyCommand> list;
     QVERIFY(loadDiyCommands(list, 4, 2));
     QVERIFY(list.isEmpty());
@@ -173,6 +337,7 @@ void TestFreeCommands::storeRoundTrip()
     QList<diyCommand> bad{cmd(113, 1, 1, 1, 1, 1)};
     QVERIFY(!rewriteDiyCommands(bad, 4, 2));
     QCOMPARE(getValueFromDb("select count(*) as n from tbl_mood_command where mood_id=4 and room_id=2", "n"), 3);
+    QVERIFY(gl_sqlite3db.execDML("drop trigger no_upb"));
 
     QVERIFY(rewriteDiyCommands({}, 4, 2));
     QCOMPARE(getValueFromDb("select count(*) as n from tbl_mood_command where mood_id=4 and room_id=2", "n"), 0);

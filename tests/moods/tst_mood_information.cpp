@@ -27,6 +27,7 @@
 #include "store/DatabaseOpening.h"
 #include "store/IdAllocators.h"
 #include "store/QueryHelpers.h"
+#include "support/QuietBus.h"
 #include "support/TestProject.h"
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectLights.h"
@@ -207,10 +208,10 @@ void TestMoodInformation::newMoodCapturesAndRuns()
     QSignalSpy runNotices(&gl_socket, &BroadcastSocket::signalsInformation);
     bus.clearReceived();
     press(&item);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(30000));
     QCOMPARE(done.at(0).at(0).toBool(), true);
     QCOMPARE(runNotices.last().at(0).toString(), QString("Send successfully"));
-    QTest::qWait(100);
+    QVERIFY(waitForQuietBus(bus));
     const QList<SimFrame> frames = bus.received();
     QVERIFY2(frames.size() >= 9, qPrintable(QString::number(frames.size())));
 

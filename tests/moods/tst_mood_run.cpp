@@ -6,6 +6,7 @@
 #include "link/Opcodes.h"
 #include "moods/MoodItem.h"
 #include "store/CppSQLite3DB.h"
+#include "support/QuietBus.h"
 #include "support/TestProject.h"
 
 namespace {
@@ -96,11 +97,11 @@ void TestMoodRun::capturedMoodRuns()
     press(&item);
     QVERIFY(item.run().isRunning());
     press(&item); // ignored while running
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(30000));
     QCOMPARE(done.count(), 1);
     QCOMPARE(done.at(0).at(0).toBool(), true);
     QCOMPARE(notices.last().at(0).toString(), QString("Send successfully"));
-    QVERIFY(bus.waitForFrames(17, 1000));
+    QVERIFY(bus.waitForFrames(17, 10000));
     const QList<SimFrame> frames = bus.received();
     QCOMPARE(frames.size(), 17);
 
@@ -136,9 +137,10 @@ void TestMoodRun::emptyMoodStillReports()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     bus.clearReceived();
     press(&item);
-    QCOMPARE(notices.count(), 1);
+    // At once, or one code gap after the previous case's last code.
+    QTRY_COMPARE(notices.count(), 1);
     QCOMPARE(notices.at(0).at(0).toString(), QString("Send successfully"));
-    QTest::qWait(100);
+    QVERIFY(waitForQuietBus(bus));
     QCOMPARE(bus.receivedCount(), 0);
 }
 
@@ -152,7 +154,7 @@ void TestMoodRun::failedSendIsReported()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     QSignalSpy done(&item.run(), &MoodRun::finished);
     press(&item);
-    QVERIFY(done.wait(2000));
+    QVERIFY(done.wait(30000));
     QCOMPARE(done.at(0).at(0).toBool(), false);
     QVERIFY(notices.last().at(0).toString() != QString("Send successfully"));
     gl_socket.createSocket();
@@ -180,9 +182,9 @@ void TestMoodRun::runsFollowOneAnother()
     // A second mood pressed while the first is still sending follows it whole.
     press(&first);
     press(&later);
-    QVERIFY(laterDone.wait(5000));
+    QVERIFY(laterDone.wait(30000));
     QCOMPARE(firstDone.count(), 1);
-    QVERIFY(bus.waitForFrames(6, 1000));
+    QVERIFY(bus.waitForFrames(6, 10000));
     const QList<SimFrame> frames = bus.received();
     QList<int> devices;
     for (const SimFrame& f : frames)

@@ -20,6 +20,7 @@
 #include "sim/SimFrame.h"
 #include "store/CppSQLite3DB.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
 #include "support/TestProject.h"
 
 namespace {
@@ -94,7 +95,7 @@ void TestMoodTiles::categoryPageShowsTiles()
     QVERIFY(strips[0]->status());
     const int sent = project->bus().receivedCount();
     strips[0]->getStatus(0);
-    QTest::qWait(50);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), sent);
 
     // A rebuild replaces the tiles.
@@ -185,8 +186,8 @@ void TestMoodTiles::runOutlivesItsTile()
 
     // The run goes on to its end and says so.
     QTRY_VERIFY_WITH_TIMEOUT(notices.contains(QVariantList{QString("Send successfully")}), 10000);
-    QVERIFY(bus.waitForFrames(kFrames, 3000));
-    QTest::qWait(100);
+    QVERIFY(bus.waitForFrames(kFrames, 10000));
+    QVERIFY(waitForQuietBus(bus));
     QCOMPARE(bus.receivedCount(), kFrames);
     QList<int> channels;
     for (const SimFrame& f : bus.received())

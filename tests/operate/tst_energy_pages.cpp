@@ -23,6 +23,7 @@
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 #include "support/QuietBus.h"
+#include "support/HandTicks.h"
 #include "support/TestProject.h"
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectEnergyChannels.h"
@@ -111,8 +112,8 @@ private slots:
     void leavingStopsRequests();
 
 private:
-    // Enters the chart page; a poll interval of 1000 ms keeps retries out of the counts.
-    PageEnergyConsumption* enterChart(const QString& address = "1-10-1", int pollMs = 20);
+    // Enters the chart page; its polls are ticked by hand, so no retry comes into the counts.
+    PageEnergyConsumption* enterChart(const QString& address = "1-10-1", int pollMs = kNoTick);
 
     TestProject* project = nullptr;
     SimEnergyChannels* channels = nullptr;
@@ -249,7 +250,7 @@ void TstEnergyPages::monthlyView()
                {0, at(2026, 2, 8), 30000}};
     const int before = channels->powerRequests();
 
-    auto* page = enterChart("1-10-1", 1000);
+    auto* page = enterChart("1-10-1");
     QTRY_VERIFY(page->isConsumptionReceived());
     QTRY_COMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
     QCOMPARE(channels->powerRequests(), before + 1);
@@ -356,7 +357,7 @@ void TstEnergyPages::annualView()
     ch.today = 50000; // not shown in the annual view
     ch.months = {{0, at(2025, 4, 1), 6000}, {0, at(2026, 3, 1), 3000}, {0, at(2026, 3, 2), 5000},
                  {0, at(2024, 3, 1), 60000}};
-    auto* page = enterChart("1-10-1", 1000);
+    auto* page = enterChart("1-10-1");
     QTRY_VERIFY(page->isConsumptionReceived());
     const int monthRequests = channels->monthRequests();
 
@@ -382,7 +383,7 @@ void TstEnergyPages::priceToggle()
     ch.ratio = 100;
     ch.today = 1200;
     ch.days = {{0, at(2026, 3, 9), 1200}};
-    auto* page = enterChart("1-10-1", 1000);
+    auto* page = enterChart("1-10-1");
     QTRY_VERIFY(page->isConsumptionReceived());
     const int power = channels->powerRequests(), days = channels->dayRequests();
 
@@ -458,8 +459,7 @@ void TstEnergyPages::recordsBeforePowerIgnored()
 {
     SimDevice* device = project->bus().device(TestProject::kSubnet, TestEnergyChannels::kModule);
     device->setSilent(true);
-    // Polls far enough apart that a slow machine cannot run out of tries before the device answers.
-    auto* page = enterChart("1-10-1", 1000);
+    auto* page = enterChart("1-10-1");
     QVERIFY(!page->isPowerReceived());
     // A late records reply of an earlier entry: it neither ends the exchange nor draws.
     feedReply(TestEnergyChannels::kModule, recordsReply(0x30, 0, {{0, at(2026, 3, 9), 6000}}));
@@ -469,7 +469,7 @@ void TstEnergyPages::recordsBeforePowerIgnored()
 
     // The device answers again: power first, then records.
     device->setSilent(false);
-    QTRY_VERIFY_WITH_TIMEOUT(page->isConsumptionReceived(), 15000);
+    QVERIFY(tickUntil(project->bus(), [page] { return page->isConsumptionReceived(); }, [page] { page->slotsGetStatus(); }));
     QCOMPARE(page->barSet()->count(), 30);
     QTRY_COMPARE_WITH_TIMEOUT(page->refreshStrip()->statusText(), QString("Refresh Successfully"), 15000);
 }
@@ -480,7 +480,7 @@ void TstEnergyPages::noAnswer()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     auto* page = enterChart();
     QVERIFY(page->refreshStrip()->isVisible());
-    QTRY_COMPARE(notices.count(), 1);
+    QVERIFY(tickUntil(project->bus(), [&] { return notices.count() == 1; }, [page] { page->slotsGetStatus(); }));
     QCOMPARE(notices.first().first().toString(), QString("Ceiling lost connection"));
     QVERIFY(!page->isPolling());
     QTRY_VERIFY(page->refreshStrip()->isHidden());

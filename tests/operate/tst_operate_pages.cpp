@@ -30,8 +30,10 @@
 #include "store/StoreGlobals.h"
 #include "sim/SimDevice.h"
 #include "support/QuietBus.h"
+#include "support/HandTicks.h"
 #include "support/TestProjectLights.h"
 #include "support/TestProjectRooms.h"
+#include "support/TestProjectSchedules.h"
 
 namespace {
 constexpr int kLiving = TestProject::kLivingRoom;
@@ -115,6 +117,8 @@ private slots:
     void records();
     void textsAreCut();
     void irAirConditionerDefaults();
+    void scheduleIcon_data();
+    void scheduleIcon();
 
 private:
     MyDialog* enter(const QString& pageId, const QString& prm1 = QString(), const QString& prm2 = QString())
@@ -152,6 +156,8 @@ void TstOperatePages::initTestCase()
 
 void TstOperatePages::init()
 {
+    // Replies to the last case's requests reach no page of this one.
+    QVERIFY(waitForQuietBus(project->bus()));
     screen_cx = 1920;
 }
 
@@ -312,7 +318,8 @@ void TstOperatePages::gridShapes_data()
     QTest::newRow("1920, four") << 1920 << 4 << 3 << 105 << 3 << 2;
     QTest::newRow("1920, five") << 1920 << 5 << 3 << 105 << 3 << 2;
     QTest::newRow("2000, a multiple") << 2000 << 4 << 3 << 125 << 3 << 2;
-    QTest::newRow("2560") << 2560 << 6 << 5 << 10 << 5 << 2;
+    // Five columns 10 apart would not fit beside the pages' margins: items are spaced 20 apart.
+    QTest::newRow("2560") << 2560 << 6 << 5 << 20 << 5 << 2;
     QTest::newRow("1500") << 1500 << 1 << 2 << 166 << 1 << 1;
     QTest::newRow("400, narrower than a tile") << 400 << 2 << 1 << 0 << 1 << 2;
 }
@@ -422,7 +429,7 @@ void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
     QVERIFY(waitForQuietBus(project->bus()));
     SimDevice* lamp = project->bus().device(TestProject::kSubnet, TestLights::kHsbModule);
     lamp->setSilent(true);
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kNoTick);
     auto restore = qScopeGuard([lamp] {
         DeviceItem::setTickInterval(1000);
         lamp->setSilent(false);
@@ -436,23 +443,46 @@ void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
     });
     std::function<bool()> running;
     RefreshingCtrl* strip = nullptr;
+    QWidget* refreshing = nullptr;
     if (auto* category = qobject_cast<PageDeviceOperate*>(page)) {
         running = [category] { return category->isRefreshRunning(); };
         strip = category->refreshStrip();
+        refreshing = category;
     } else if (auto* room = qobject_cast<PageRoomOperate*>(page)) {
         PageRoomOperateTab* tab = room->tabPage(0);
         running = [tab] { return tab->isRefreshRunning(); };
         strip = tab->refreshStrip();
+        refreshing = tab;
     } else if (auto* picture = qobject_cast<PageRoomOperate3DView*>(page)) {
         PageRoomOperate3DViewTab* tab = picture->tabPage(0);
         running = [tab] { return tab->isRefreshRunning(); };
         strip = tab->refreshStrip();
+        refreshing = tab;
     }
     QVERIFY(strip);
     QVERIFY(running());
     QVERIFY(strip->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Mood Lamp lost connection")}));
+    // The polls are ticked by hand: the silent lamp gives up after ten ticks, and the tick
+    // after that gives its notice.
+    const auto tick = [refreshing] {
+        const QList<DeviceItem*> items = refreshing->findChildren<DeviceItem*>();
+        bool waiting = false;
+        for (DeviceItem* item : items) {
+            if (!item->status()) {
+                waiting = true;
+                item->slotsGetStatus();
+            }
+        }
+        if (!waiting) {
+            for (DeviceItem* item : items)
+                if (item->triesCount() > 9)
+                    item->slotsGetStatus();
+        }
+    };
+    QVERIFY(tickUntil(
+        project->bus(),
+        [&] { return !running() && notices.contains(QVariantList{QString("Mood Lamp lost connection")}); }, tick,
+        16));
     const bool hidden = strip->isHidden();
     const QString said = strip->statusText();
     leavePage.dismiss();
@@ -711,6 +741,14 @@ void TstOperatePages::records()
     QCOMPARE(m.ladder[3], 3.0f);
     QCOMPARE(m.room_id, kLoose);
     QCOMPARE(QByteArray(m.price_unit), QByteArray("EUR"));
+    // A malformed list is read as far as its numbers go: "1-2x-3" gives 1, 2, 0.
+    QVERIFY(gl_sqlite3db.execDML("update tbl_power_meter set subnet_id='1-2x-3',degree=' 100-200x-300',"
+                                 "ladder='1.5-2x-3-4' where room_id=?",
+                                 {kLoose}));
+    QVERIFY(readRoomEnergyMeter(kLoose, m));
+    QCOMPARE(QList<int>({m.subnet_ids[0], m.subnet_ids[1], m.subnet_ids[2]}), QList<int>({1, 2, 0}));
+    QCOMPARE(QList<int>({m.degree[0], m.degree[1], m.degree[2]}), QList<int>({100, 200, 0}));
+    QCOMPARE(QList<float>({m.ladder[0], m.ladder[1], m.ladder[2], m.ladder[3]}), QList<float>({1.5f, 2, 0, 0}));
 
     // Security: sensors without a module give address and area 0.
     security s;
@@ -794,6 +832,82 @@ void TstOperatePages::irAirConditionerDefaults()
     QCOMPARE(QString(floors[0].high_limit), QString("60"));
     QCOMPARE(QString(floors[0].low_limit), QString("0"));
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_air_conditioner where room_id=?", {kLoose}));
+}
+
+void TstOperatePages::scheduleIcon_data()
+{
+    using namespace TestSchedules;
+    const QString room = QString::number(kLiving);
+    const QString lightsNot = "Your lights don't support the light schedule";
+    const QString acsNot = "Your acs don't support the ac schedule";
+    const QString floorsNot = "Your floor heat don't support the floor heat schedule";
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QStringList>("page"); // id, name and parameters; empty: the notice comes
+    QTest::addColumn<QString>("notice");
+    const QStringList lightPage{"Light Schedule", "Light Schedule", room, ""};
+    const QStringList acPage{"Schedule Detail", "AC Schedule Detail", room, "1"};
+    const QStringList floorPage{"Schedule Detail", "FH Schedule Detail", room, "2"};
+    QTest::newRow("lights at the catalogue version") << "Lighting" << kDimmerType << "4.02" << lightPage << "";
+    QTest::newRow("lights, older firmware") << "Lighting" << kDimmerType << "4.01" << QStringList() << lightsNot;
+    QTest::newRow("lights of an air-conditioner type") << "Lighting" << kAcType << "9.99" << QStringList() << lightsNot;
+    QTest::newRow("air conditioners, newer firmware") << "AC" << kAcType << "3.00" << acPage << "";
+    QTest::newRow("air conditioners, older firmware") << "AC" << kAcType << "2.06" << QStringList() << acsNot;
+    QTest::newRow("air conditioners of a floor-heating type") << "AC" << kFloorHeatType << "9.99" << QStringList()
+                                                              << acsNot;
+    QTest::newRow("floor heating at the catalogue version") << "Floor Heat" << kFloorHeatType << "1.10" << floorPage
+                                                            << "";
+    QTest::newRow("floor heating not in the catalogue") << "Floor Heat" << kOldType << "9.99" << QStringList()
+                                                        << floorsNot;
+}
+
+void TstOperatePages::scheduleIcon()
+{
+    QFETCH(QString, tab);
+    QFETCH(int, type);
+    QFETCH(QString, version);
+    QFETCH(QStringList, page);
+    QFETCH(QString, notice);
+    installTestScheduleCatalogue(*project);
+    const QString select = tab == "Lighting" ? "select id,original_type,version from tbl_light where room_id=?"
+                           : tab == "AC"    ? "select id,original_type,version from tbl_air_conditioner "
+                                              "where room_id=? and air_conditioner_no<=1"
+                                            : "select id,original_type,version from tbl_air_conditioner "
+                                              "where room_id=? and air_conditioner_no>1";
+    const QString update = QString("update %1 set original_type=?,version=? where id=?")
+                               .arg(tab == "Lighting" ? "tbl_light" : "tbl_air_conditioner");
+    QList<QVariantList> saved;
+    QSqlQuery q = gl_sqlite3db.execQuery(select, {kLiving});
+    while (q.next())
+        saved.append({q.value(1), q.value(2), q.value(0)});
+    q.finish();
+    QVERIFY(!saved.isEmpty());
+    for (const QVariantList& row : qAsConst(saved))
+        QVERIFY(gl_sqlite3db.execDML(update, {type, version, row[2]}));
+
+    // Pressed before any reply of the first tab's refresh can bring the devices' own versions.
+    PageRoomOperate* operate = room(kLiving);
+    PageRoomOperateTab* tabPage = operate->tabPage(PageRoomOperate::captions().indexOf(tab));
+    QVERIFY(!tabPage->items().isEmpty());
+    QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    QTest::mousePress(tabPage->scheduleLabel(), Qt::LeftButton);
+    if (page.isEmpty()) {
+        QCOMPARE(pages.size(), 0);
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0][0].toString(), notice);
+    } else {
+        QCOMPARE(notices.size(), 0);
+        QCOMPARE(pages.size(), 1);
+        QStringList sent;
+        for (const QVariant& v : pages[0])
+            sent << v.toString();
+        QCOMPARE(sent, page);
+    }
+    leave(operate);
+    for (const QVariantList& row : qAsConst(saved))
+        QVERIFY(gl_sqlite3db.execDML(update, row));
 }
 
 QTEST_MAIN(TstOperatePages)

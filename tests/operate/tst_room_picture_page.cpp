@@ -25,6 +25,7 @@
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectLights.h"
 #include "support/TestProjectRoomPictures.h"
+#include "support/HandTicks.h"
 
 namespace {
 // A stand-in for the security sensors' view, recording the calls it gets.
@@ -46,6 +47,14 @@ void sensorViewUpdatelist(QWidget*, int roomId) { g_calls.rooms << roomId; }
 void sensorViewStartRefresh(QWidget*) { ++g_calls.refreshes; }
 bool sensorViewStatus(QWidget*) { return g_calls.done; }
 
+// One poll tick for each device of the view that is still waiting.
+void tickMarkers(RoomPictureView* view)
+{
+    for (int i = 0; i < view->markerCount(); ++i)
+        if (!view->markerItem(i)->status())
+            view->markerItem(i)->slotsGetStatus();
+}
+
 QStringList tabTexts(QtMaterialTabs* tabs)
 {
     QStringList texts;
@@ -61,6 +70,7 @@ class TstRoomPicturePage : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void roomTabs_data();
     void roomTabs();
@@ -79,6 +89,14 @@ private:
         emit gl_socket.signalsPageEnter(roomId, QString());
         return page;
     }
+    // Ticks the tab's devices by hand until its refresh ended.
+    bool tickUntilRefreshed(PageRoomOperate3DViewTab* tab)
+    {
+        auto* view = qobject_cast<RoomPictureView*>(tab->pictureItem());
+        return view
+               && tickUntil(
+                   project->bus(), [tab] { return !tab->isRefreshRunning(); }, [view] { tickMarkers(view); }, 14);
+    }
 
     TestProject* project = nullptr;
 };
@@ -86,7 +104,7 @@ private:
 void TstRoomPicturePage::initTestCase()
 {
     screen_cx = 1920;
-    DeviceItem::setTickInterval(20);
+    DeviceItem::setTickInterval(kNoTick);
     project = new TestProject;
     project->bus();
     addTestLights(*project);
@@ -96,6 +114,12 @@ void TstRoomPicturePage::initTestCase()
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_sensor(sensor_id,room_id) values(1,?)", {TestProject::kKitchen}));
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_security(subnet_id,device_id,area_no,room_id) values(1,70,1,?)",
                                  {TestProject::kBedroom}));
+}
+
+void TstRoomPicturePage::init()
+{
+    // Replies to the last case's requests reach no view of this one.
+    QVERIFY(waitForQuietBus(project->bus()));
 }
 
 void TstRoomPicturePage::cleanupTestCase()
@@ -144,7 +168,7 @@ void TstRoomPicturePage::firstTabFillsAndRefreshes()
     QVERIFY(lighting->isRefreshRunning());
     QVERIFY(lighting->refreshStrip()->isVisible());
     QVERIFY(!page->tabPage(1)->isRefreshRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!lighting->isRefreshRunning(), 30000);
+    QVERIFY(tickUntilRefreshed(lighting));
     QVERIFY(view->status());
     QCOMPARE(view->markers()[1].light.brightness[0], 40);
     QSqlQuery q = gl_sqlite3db.execQuery("select count(*) from tbl_last_update where last_update_id=?",
@@ -175,7 +199,7 @@ void TstRoomPicturePage::tabChangeStopsAndRestarts()
     QVERIFY(floor->isRefreshRunning());
     // The hidden tab's timer stops at its next tick.
     QTRY_VERIFY_WITH_TIMEOUT(!ac->isRefreshRunning(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!floor->isRefreshRunning(), 30000);
+    QVERIFY(tickUntilRefreshed(floor));
     emit gl_socket.signalsStopRefresh(false);
 }
 
@@ -186,13 +210,14 @@ void TstRoomPicturePage::refreshIconRestarts()
     page->tabs()->setCurrentIndex(1);
     PageRoomOperate3DViewTab* floor = page->tabPage(2);
     auto* view = qobject_cast<RoomPictureView*>(floor->pictureItem());
-    QTRY_VERIFY_WITH_TIMEOUT(view->markerItem(0)->triesCount() >= 2, 10000);
+    QVERIFY(tickUntil(
+        project->bus(), [view] { return view->markerItem(0)->triesCount() >= 2; }, [view] { tickMarkers(view); }));
     QTest::mouseClick(floor->refreshLabel(), Qt::LeftButton);
     QVERIFY(view->markerItem(0)->triesCount() <= 1);
     QVERIFY(floor->isRefreshRunning());
     QVERIFY(floor->refreshStrip()->isVisible());
     // Silent devices are given up after ten tries, and the refresh still ends.
-    QTRY_VERIFY_WITH_TIMEOUT(!floor->isRefreshRunning(), 30000);
+    QVERIFY(tickUntilRefreshed(floor));
     QVERIFY(view->status());
     project->bus().device(TestProject::kSubnet, TestClimate::kFloorHeat)->setSilent(false);
     emit gl_socket.signalsStopRefresh(false);

@@ -20,6 +20,7 @@
 #include "schedules/ScheduleLightItem.h"
 #include "shell/RefreshingCtrl.h"
 #include "support/TestProjectSchedules.h"
+#include "support/HandTicks.h"
 
 namespace {
 
@@ -83,6 +84,13 @@ private slots:
 private:
     ScheduleLightItem* tile(const QString& name) const;
     void enter();
+    // One poll tick for each tile still reading; once none is, the tick that reports the
+    // tiles that gave up.
+    void tickReads();
+    // Waits until every tile's delayed start has come.
+    bool waitForStarts();
+    // Ticks the write of a tile by hand until its outcome is told.
+    bool tickWrite(ScheduleLightItem* t, QSignalSpy& notices, const QString& outcome);
 
     TestProject* project = nullptr;
     SimSchedules* dimmer = nullptr;
@@ -111,12 +119,14 @@ void TestLightSchedules::initTestCase()
     lamp = new SimSchedules(addTestScheduleLightDevice(*project, kLamp));
     strip = new SimSchedules(addTestScheduleLightDevice(*project, kStrip));
     hsb = new SimSchedules(addTestScheduleLightDevice(*project, kHsb, true));
-    ScheduleLightItem::setPollInterval(20);
+    ScheduleLightItem::setPollInterval(kNoTick);
     page = new PageScheduleLight("Light Schedule", "Light Schedule", nullptr);
 }
 
 void TestLightSchedules::init()
 {
+    // Replies to the last case's requests reach no tile of this one.
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
     project->bus().device(TestProject::kSubnet, kLamp)->setSilent(false);
     dimmer->dropAcknowledgements(0);
@@ -160,7 +170,41 @@ void TestLightSchedules::enter()
 {
     page->show();
     emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
-    QTRY_VERIFY(!page->refreshRunning());
+    QVERIFY(waitForStarts());
+    QVERIFY(tickUntil(project->bus(), [this] { return !page->refreshRunning(); }, [this] { tickReads(); }, 14));
+}
+
+bool TestLightSchedules::waitForStarts()
+{
+    // The tiles start one after another; ticks come only once every tile has asked.
+    return QTest::qWaitFor([this] {
+        for (ScheduleLightItem* t : page->tiles())
+            if (t->isStartPending())
+                return false;
+        return true;
+    }, 10000);
+}
+
+void TestLightSchedules::tickReads()
+{
+    bool reading = false;
+    for (ScheduleLightItem* t : page->tiles()) {
+        if (!t->status()) {
+            reading = true;
+            t->slotsGetStatus();
+        }
+    }
+    if (reading)
+        return;
+    for (ScheduleLightItem* t : page->tiles())
+        if (!t->isFinished())
+            t->slotsGetStatus();
+}
+
+bool TestLightSchedules::tickWrite(ScheduleLightItem* t, QSignalSpy& notices, const QString& outcome)
+{
+    return tickUntil(
+        project->bus(), [&] { return notices.contains(QVariantList{outcome}); }, [t] { t->slotsSetStatus(); });
 }
 
 void TestLightSchedules::pageListsCapableLights()
@@ -251,7 +295,7 @@ void TestLightSchedules::dimmerWritesEdit()
         return dlg.result();
     });
     tile("Hall Dimmer")->slotsPressed();
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(tickWrite(tile("Hall Dimmer"), notices, "Save successfully"));
     const SimSchedules::Entry e = find(dimmer->entries(SimSchedules::Light), 1, 0);
     QVERIFY(e == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
     QCOMPARE(tile("Hall Dimmer")->levelText(), QString("80%"));
@@ -270,7 +314,7 @@ void TestLightSchedules::readReplyDuringWrite()
     tile("Hall Dimmer")->slotsPressed();
     // Another controller reading the same module: its page acknowledges nothing.
     feedReply(TestProject::kSubnet, kDimmer, Opcode::extendedCommandReply, bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 0}));
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Hall Dimmer lost connection")}));
+    QVERIFY(tickWrite(tile("Hall Dimmer"), notices, "Hall Dimmer lost connection"));
     QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
 }
 
@@ -316,7 +360,7 @@ void TestLightSchedules::colourLightWritesOneBlock()
         return dlg.result();
     });
     tile("Strip")->slotsPressed();
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(tickWrite(tile("Strip"), notices, "Save successfully"));
     QList<QByteArray> writes;
     for (const SimFrame& f : project->bus().received()) {
         if (f.targetDevice == kStrip && f.opcode == Opcode::extendedCommand)
@@ -345,14 +389,28 @@ void TestLightSchedules::allEntryReachesEveryLight()
         return dlg.result();
     });
     page->tiles().first()->slotsPressed();
+    // Every tile writes until its light confirmed.
+    QVERIFY(tickUntil(
+        project->bus(),
+        [this] {
+            for (ScheduleLightItem* t : page->tiles())
+                if (t->isWriting() && !t->isFinished())
+                    return false;
+            return true;
+        },
+        [this] {
+            for (ScheduleLightItem* t : page->tiles())
+                if (t->isWriting())
+                    t->slotsSetStatus();
+        }));
     const SimSchedules::Entry on = lightEntry(0, 0, 0x80, 1, 1, 450, 0x7F, 100);
-    QTRY_VERIFY(find(lamp->entries(SimSchedules::Light), 0, 0) == on);
-    QTRY_VERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 100));
+    QVERIFY(find(lamp->entries(SimSchedules::Light), 0, 0) == on);
+    QVERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 100));
     // The colour light keeps its colour.
-    QTRY_VERIFY(find(strip->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 50));
+    QVERIFY(find(strip->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 50));
     QVERIFY(find(strip->entries(SimSchedules::Light), 2, 0) == lightEntry(2, 0, 0x80, 1, 1, 450, 0x7F, 0));
     // The colour spot takes the level as its brightness.
-    QTRY_COMPARE(int(find(hsb->entries(SimSchedules::Light), 0, 0).state), 100);
+    QCOMPARE(int(find(hsb->entries(SimSchedules::Light), 0, 0).state), 100);
     QCOMPARE(int(find(hsb->entries(SimSchedules::Light), 0, 0).minutes), 450);
 }
 
@@ -384,8 +442,11 @@ void TestLightSchedules::silentLightEndsWithoutSuccess()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     page->show();
     emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
-    QTRY_VERIFY(!page->refreshRunning());
-    QVERIFY(notices.contains(QVariantList{QString("Lamp lost connection")}));
+    QVERIFY(waitForStarts());
+    QVERIFY(tickUntil(
+        project->bus(),
+        [&] { return !page->refreshRunning() && notices.contains(QVariantList{QString("Lamp lost connection")}); },
+        [this] { tickReads(); }, 16));
     QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
     QVERIFY(!page->refreshStrip()->isVisible());
 }

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 #include "items/ItemReplies.h"
 #include "link/Frames.h"
 #include "link/Opcodes.h"
@@ -26,6 +28,7 @@
 #include "sim/SimDefaultDevices.h"
 #include "sim/SimFrame.h"
 #include "support/QuietBus.h"
+#include "support/HandTicks.h"
 #include "support/TestProjectSchedules.h"
 
 namespace {
@@ -86,6 +89,8 @@ private slots:
 
 private:
     PageScheduleAC* enterAc(int device, int channel, const QString& name = "Living");
+    // Ticks the page's read or write by hand until done() holds.
+    bool tickPage(PageScheduleAC* page, const std::function<bool()>& done);
 
     TestProject* project = nullptr;
     SimSchedules* ac = nullptr;
@@ -106,12 +111,14 @@ void TestSchedulePages::initTestCase()
                                                 TestSchedules::kFloorHeatType, "FH 1.10"));
     acPage = new PageScheduleAC("AC Schedule", "AC Schedule", nullptr);
     fhPage = new PageScheduleFloorHeat("Floor Heat Schedule", "Floor Heat Schedule", nullptr);
-    acPage->setTimerIntervals(20, 10);
-    fhPage->setTimerIntervals(20, 10);
+    acPage->setTimerIntervals(kNoTick, 10);
+    fhPage->setTimerIntervals(kNoTick, 10);
 }
 
 void TestSchedulePages::init()
 {
+    // Replies to the last case's requests reach no page of this one.
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
     project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(false);
     ac->setEntries(SimSchedules::AirConditioner, {});
@@ -134,6 +141,16 @@ void TestSchedulePages::cleanupTestCase()
     delete ac;
     delete fh;
     delete project;
+}
+
+bool TestSchedulePages::tickPage(PageScheduleAC* page, const std::function<bool()>& done)
+{
+    return tickUntil(project->bus(), done, [page] {
+        if (page->isWriting())
+            page->slotsSetStatus();
+        else if (page->isReading())
+            page->slotsGetStatus();
+    });
 }
 
 PageScheduleAC* TestSchedulePages::enterAc(int device, int channel, const QString& name)
@@ -164,8 +181,8 @@ void TestSchedulePages::readsSeveralPages()
     QList<QByteArray> reads;
     for (const SimFrame& f : project->bus().received()) {
         QCOMPARE(f.targetDevice, kAcDevice);
-        // A slow reply may see the same page asked again.
-        if (f.opcode == Opcode::extendedCommand && !reads.contains(f.content))
+        // Each page is asked for once, as the reply to the one before arrives.
+        if (f.opcode == Opcode::extendedCommand)
             reads << f.content;
     }
     QCOMPARE(reads, (QList<QByteArray>{bytesOf({0x28, 0x01, 0x00}), bytesOf({0x28, 0x01, 0x01})}));
@@ -191,7 +208,7 @@ void TestSchedulePages::addChangeDelete()
     });
     acPage->addButton()->click();
     QTRY_COMPARE(acPage->scheduleList().size(), 3);
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(tickPage(acPage, [&] { return notices.contains(QVariantList{QString("Save successfully")}); }));
     QList<SimSchedules::Entry> stored = ac->entries(SimSchedules::AirConditioner);
     QCOMPARE(stored.size(), 3);
     SimSchedules::Entry added = entry(1, 2, 450, 0x02, 1, 23);
@@ -222,7 +239,7 @@ void TestSchedulePages::addChangeDelete()
     project->bus().clearReceived();
     ACScheduleDlg::setExecHook([](ACScheduleDlg&) { return int(QDialog::Rejected); });
     acPage->addButton()->click();
-    QTest::qWait(50);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
 }
 
@@ -253,7 +270,7 @@ void TestSchedulePages::lostAcknowledgement()
     acPage->slotsACScheduleEdit(s);
     if (opcode)
         feedReply(TestProject::kSubnet, kAcDevice, opcode, content);
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Living lost connection")}));
+    QVERIFY(tickPage(acPage, [&] { return notices.contains(QVariantList{QString("Living lost connection")}); }));
     QCOMPARE(ac->writesReceived() >= 10, true);
     QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
     QVERIFY(acPage->scheduleList().isEmpty());
@@ -338,7 +355,7 @@ void TestSchedulePages::silentDeviceEndsWithoutSuccess()
     project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(true);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     enterAc(kAcDevice, 2, "Quiet");
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Quiet lost connection")}));
+    QVERIFY(tickPage(acPage, [&] { return notices.contains(QVariantList{QString("Quiet lost connection")}); }));
     QTRY_VERIFY(!acPage->refreshStrip()->isVisible());
     QVERIFY(acPage->refreshStrip()->statusText() != QString("Refresh Successfully"));
     QVERIFY(!acPage->isFinished());
@@ -374,7 +391,7 @@ void TestSchedulePages::writeEndsReadUnfinished()
     schedule changed = page->rows()[0]->record();
     changed.week_days = 0x1E;
     emit page->rows()[0]->signalsACScheduleEdit(changed);
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(tickPage(page, [&] { return notices.contains(QVariantList{QString("Save successfully")}); }));
     sim->setPerPage(3);
     QVERIFY(sim->entries(family).contains(entry(channel, 0, 540, 0x1E, 1, 24)));
     QCOMPARE(sim->entries(family).size(), 3);
@@ -434,7 +451,7 @@ void TestSchedulePages::addWaitsForACompleteRead()
     });
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     acPage->addButton()->click();
-    QTRY_VERIFY(notices.contains(QVariantList{notice}));
+    QVERIFY(tickPage(page, [&] { return notices.contains(QVariantList{notice}); }));
     QVERIFY2(readInTime, "the read did not end while the dialog was open");
     QVERIFY(waitForQuietBus(project->bus()));
     QList<int> numbers;
@@ -469,7 +486,7 @@ void TestSchedulePages::strayReadReplyAfterWrite()
     schedule changed = page->scheduleList().value(0);
     changed.week_days = 0x1E;
     page->slotsACScheduleEdit(changed);
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(tickPage(page, [&] { return notices.contains(QVariantList{QString("Save successfully")}); }));
     QVERIFY(waitForQuietBus(project->bus()));
 
     // A last-page read reply nobody here asked for (another controller's read): an empty list.
@@ -515,7 +532,7 @@ void TestSchedulePages::failedRefreshKeepsRowsAndNumbers()
     // the next free number and joins them.
     project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(true);
     acPage->labelRefresh_pressed();
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Living lost connection")}));
+    QVERIFY(tickPage(acPage, [&] { return notices.contains(QVariantList{QString("Living lost connection")}); }));
     QCOMPARE(acPage->rows().size(), 2);
     project->bus().device(TestProject::kSubnet, kAcDevice)->setSilent(false);
     ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
@@ -526,7 +543,7 @@ void TestSchedulePages::failedRefreshKeepsRowsAndNumbers()
         return dlg.result();
     });
     acPage->addButton()->click();
-    QTRY_VERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(tickPage(acPage, [&] { return notices.contains(QVariantList{QString("Save successfully")}); }));
     const QList<SimSchedules::Entry> stored = ac->entries(SimSchedules::AirConditioner);
     QVERIFY(stored.contains(entry(1, 0, 540, 0x3E, 1, 24)));
     QVERIFY(stored.contains(entry(1, 1, 600, 0x41, 0, 20)));

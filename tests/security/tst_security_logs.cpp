@@ -22,6 +22,7 @@
 #include "store/CppSQLite3DB.h"
 #include "support/QuietBus.h"
 #include "support/TestProjectSecurity.h"
+#include "support/HandTicks.h"
 
 namespace {
 
@@ -78,12 +79,14 @@ private slots:
     {
         m_project = new TestProject;
         m_module = addTestSecurityModule(*m_project, 0, kRoom, 1, "1111", "9999");
-        DeviceItem::setTickInterval(20);
+        DeviceItem::setTickInterval(kNoTick);
     }
     void cleanupTestCase() { delete m_project; }
 
     void init()
     {
+        // Replies to the last case's requests reach no page of this one.
+        QVERIFY(waitForQuietBus(m_project->bus()));
         m_module.sim->clearLog();
         m_module.sim->clearLostPages();
         m_module.sim->clearCounters();
@@ -172,12 +175,8 @@ private slots:
         QCOMPARE(page.subnet(), 1);
         QCOMPARE(page.device(), 70);
         QTRY_VERIFY(page.isFinished());
-        // A slow reply may be asked for twice; the pages come in order.
-        QList<int> asked;
-        for (int p : m_module.sim->pagesAsked())
-            if (asked.isEmpty() || asked.last() != p)
-                asked << p;
-        QCOMPARE(asked, pages);
+        // Each page is asked for once, in order, as the reply to the one before arrives.
+        QCOMPARE(m_module.sim->pagesAsked(), pages);
         QCOMPARE(page.received().size(), received);
         const QList<securityLogRecord> shown = page.shown();
         QCOMPARE(shown.size(), received);
@@ -218,11 +217,13 @@ private slots:
         QVERIFY(!page.isPolling());
         const QList<int> asked = m_module.sim->pagesAsked();
         QVERIFY(*std::max_element(asked.begin(), asked.end()) <= PageSecurityLogs::kMaxPages);
-        // Nothing more is asked for.
         // Late replies of a case arrive before the next one starts.
         QVERIFY(waitForQuietBus(m_project->bus()));
+        // Nothing more is asked for at the next ticks.
         const int requests = m_module.sim->requests(Opcode::readSecurityLogs);
-        QTest::qWait(100);
+        for (int i = 0; i < 3; ++i)
+            page.slotsGetStatus();
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QCOMPARE(m_module.sim->requests(Opcode::readSecurityLogs), requests);
     }
 
@@ -236,7 +237,9 @@ private slots:
         page.startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(kBase - 86400));
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
         emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
-        QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return notices(info).contains("1-70 lost connection"); },
+            [&] { page.slotsGetStatus(); }));
         QVERIFY(!page.isFinished());
         QCOMPARE(m_module.sim->pagesAsked().count(2), 10);
         QCOMPARE(page.shown().size(), 14);
@@ -296,7 +299,7 @@ private slots:
         send(SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, otherPage));
         send(SimFrame::longFrame(host, 1, 71, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, content));
         send(SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 9, content));
-        QTest::qWait(80);
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QVERIFY(page.received().isEmpty());
         QVERIFY(!page.isFinished());
         send(SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, content));
@@ -304,7 +307,7 @@ private slots:
         QCOMPARE(page.received().size(), 1);
         // The same page again adds nothing.
         send(SimFrame::longFrame(host, 1, 70, 0, Opcode::reply(Opcode::readSecurityLogs), 1, 254, content));
-        QTest::qWait(50);
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QCOMPARE(page.received().size(), 1);
         m_project->bus().device(1, 70)->setSilent(false);
     }
@@ -344,7 +347,7 @@ private slots:
         QCOMPARE(notices(info), QStringList{"Please add the security information."});
         QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
         QCOMPARE(notices(info), QStringList({"Please add the security information.", "Please add the security information."}));
-        QTest::qWait(100);
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QCOMPARE(m_project->bus().receivedCount(), 0);
         QVERIFY(page.received().isEmpty());
         QVERIFY(page.shown().isEmpty());

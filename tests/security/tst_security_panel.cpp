@@ -1,6 +1,7 @@
 // The security panel against a simulated module: status read, mode changes behind the
 // password, the silent panic, SOS panic, the disarm that ends a panic, and the room tab.
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -23,6 +24,7 @@
 #include "store/CppSQLite3DB.h"
 #include "store/StoreGlobals.h"
 #include "support/TestProjectSecurity.h"
+#include "support/HandTicks.h"
 
 namespace {
 
@@ -75,12 +77,14 @@ private slots:
     {
         m_project = new TestProject;
         m_module = addTestSecurityModule(*m_project, 0, kRoom, 1, kUnlock, kSecret);
-        DeviceItem::setTickInterval(20);
+        DeviceItem::setTickInterval(kNoTick);
     }
     void cleanupTestCase() { delete m_project; }
 
     void init()
     {
+        // Replies to the last case's requests reach no panel of this one.
+        QVERIFY(waitForQuietBus(m_project->bus()));
         SecurityUnlockDlg::clearAnswers();
         m_module.device->setSilent(false);
         m_module.sim->setMode(1, 6);
@@ -185,7 +189,7 @@ private slots:
         // The page change hides the panel and stops refreshes; the panic goes on.
         panel.hide();
         emit gl_socket.signalsStopRefresh(false);
-        QTRY_VERIFY(panel.isFinished());
+        QVERIFY(tickUntil(m_project->bus(), [&] { return panel.isFinished(); }, [&] { panel.slotsSetStatus(); }));
         QVERIFY(m_module.sim->requests(Opcode::setSecurityPanic) >= 2);
         QCOMPARE(m_module.sim->lastPanic(1), 4);
         QVERIFY(!notices(info).contains("1-70 lost connection"));
@@ -203,7 +207,9 @@ private slots:
             panel.menu()->slotsDelayPanic();
         panel.hide();
         emit gl_socket.signalsStopRefresh(false);
-        QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return notices(info).contains("1-70 lost connection"); },
+            [&] { panel.slotsSetStatus(); }));
         QVERIFY(panel.status());
         QCOMPARE(sent(m_project->bus(), Opcode::setSecurityPanic), 10);
     }
@@ -222,6 +228,19 @@ private slots:
         QVERIFY(!menu->counter()->isVisibleTo(menu));
         QVERIFY(!menu->isCounting());
         QCOMPARE(pages.count(), 0);
+        QCOMPARE(m_module.sim->requests(Opcode::setSecurityPanic), 0);
+    }
+
+    void sosCountsWholeSeconds()
+    {
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        SecurityMenuBarItem* menu = panel.menu();
+        QTest::mousePress(menu->sos(), Qt::LeftButton);
+        QVERIFY(menu->isCounting());
+        // One count a second: five ticks of the timer make the five-second hold.
+        QCOMPARE(menu->countInterval(), 1000);
+        QTest::mouseRelease(menu->sos(), Qt::LeftButton);
         QCOMPARE(m_module.sim->requests(Opcode::setSecurityPanic), 0);
     }
 
@@ -264,7 +283,9 @@ private slots:
             emit gl_socket.signalsStopRefresh(false);
             QVERIFY(!panel.isExchangeRunning());
         } else {
-            QTRY_VERIFY(notices(info).contains("1-70 lost connection"));
+            QVERIFY(tickUntil(
+                m_project->bus(), [&] { return notices(info).contains("1-70 lost connection"); },
+                [&] { panel.slotsSetStatus(); }));
             QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 10);
         }
         QCOMPARE(panel.checkedMode(), 2);
@@ -284,6 +305,8 @@ private slots:
         emit gl_socket.signalsStopRefresh(false);
         QTRY_VERIFY(tab.isFinished());
         QCOMPARE(m_module.sim->mode(1), 4);
+        // The tick after the answer ends the panic's exchange.
+        tab.slotsSetStatus();
 
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
         m_module.sim->dropNext(Opcode::setSecurityMode);
@@ -296,14 +319,16 @@ private slots:
         tab.getStatus(0);
         QVERIFY(!tab.status());
         tab.hide();
-        QTRY_VERIFY(tab.isFinished());
+        QVERIFY(tickUntil(m_project->bus(), [&] { return tab.isFinished(); }, [&] { tab.slotsSetStatus(); }));
         QCOMPARE(m_module.sim->mode(1), 6);
         const int sends = m_module.sim->requests(Opcode::setSecurityMode);
         QVERIFY(sends >= 2);
         QVERIFY(!strip.isExchangeRunning());
         QCOMPARE(tab.checkedMode(), 6);
-        // Nothing else goes out and no notice follows.
-        QTest::qWait(300);
+        // Nothing else goes out at the next ticks and no notice follows.
+        for (int i = 0; i < 3; ++i)
+            tab.slotsSetStatus();
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QCOMPARE(m_module.sim->requests(Opcode::setSecurityMode), sends);
         QVERIFY(notices(info).isEmpty());
 
@@ -341,12 +366,21 @@ private slots:
         emit gl_socket.signalsStopRefresh(false);
         QTRY_COMPARE(m_module.sim->mode(1), 4);
         QTRY_VERIFY(panel->isFinished());
+        // The tick after the answer ends the panic's exchange.
+        panel->slotsSetStatus();
 
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
         m_module.sim->dropNext(Opcode::setSecurityMode);
         page.show();
         emit gl_socket.signalsPageBack(kRoom);
-        QTRY_COMPARE(m_module.sim->mode(1), 6);
+        // The disarm is repeated at the ticks of whichever panel sends it.
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return m_module.sim->mode(1) == 6; },
+            [&] {
+                for (QWidget* w : QApplication::allWidgets())
+                    if (auto* p = qobject_cast<SecurityItem*>(w); p && p->isSetExchangeRunning())
+                        p->slotsSetStatus();
+            }));
         QTRY_VERIFY(!page.isRefreshRunning());
         QVERIFY(panelOfRoom());
         QCOMPARE(panelOfRoom()->checkedMode(), 6);
@@ -370,11 +404,11 @@ private slots:
         QTest::mouseClick(tileOf(panel, 3), Qt::LeftButton);
         // An answer to a panic of an earlier exchange is no answer to this change.
         QVERIFY(sendReply(Opcode::setSecurityPanic, 70, 1, quint8(value)));
-        QTest::qWait(60);
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QVERIFY(!panel.isFinished());
         QVERIFY(panel.isExchangeRunning());
         m_module.device->setSilent(false);
-        QTRY_VERIFY(panel.isFinished());
+        QVERIFY(tickUntil(m_project->bus(), [&] { return panel.isFinished(); }, [&] { panel.slotsSetStatus(); }));
         QCOMPARE(panel.confirmedMode(), 3);
         QCOMPARE(m_module.sim->mode(1), 3);
     }
@@ -390,7 +424,7 @@ private slots:
         };
         send(70, 2, 3);
         send(71, 1, 3);
-        QTest::qWait(60);
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QVERIFY(!panel.isFinished());
         send(70, 1, 0);
         QTRY_VERIFY(panel.isFinished());
@@ -427,7 +461,7 @@ private slots:
         QTest::mousePress(panel.menu()->sos(), Qt::LeftButton);
         QCOMPARE(notices(info), QStringList({"Please add the security information.",
                                              "Please add the security information."}));
-        QTest::qWait(60);
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QCOMPARE(m_project->bus().receivedCount(), 0);
         QVERIFY(
             gl_sqlite3db.execDML("delete from tbl_security where room_id=?", {int(TestProject::kKitchen)}));

@@ -19,6 +19,7 @@
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 #include "support/TestProjectSecurity.h"
+#include "support/HandTicks.h"
 
 namespace {
 
@@ -49,12 +50,14 @@ private slots:
         m_wired = addTestSecurityModule(*m_project, 0, TestProject::kLivingRoom, 1, "1111", "9999");
         m_zigbee = addTestSecurityModule(*m_project, 1, TestProject::kBedroom, 1, "1111", "9999",
                                          SimSecurityModule::Zigbee);
-        DeviceItem::setTickInterval(20);
+        DeviceItem::setTickInterval(kNoTick);
     }
     void cleanupTestCase() { delete m_project; }
 
     void init()
     {
+        // Replies to the last case's requests reach no tile of this one.
+        QVERIFY(waitForQuietBus(m_project->bus()));
         for (int i = 1; i <= 8; ++i) {
             m_wired.sim->setInputState(i, 0);
             m_zigbee.sim->setInputState(i, 0);
@@ -113,7 +116,9 @@ private slots:
         tile.show();
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
         tile.getStatus(0);
-        QTRY_VERIFY(notices(info).contains("Window lost connection"));
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return notices(info).contains("Window lost connection"); },
+            [&] { tile.slotsGetStatus(); }));
         QVERIFY(tile.status());
         QVERIFY(!tile.isFinished());
         QCOMPARE(tile.stateText(), QString("unknown"));
@@ -164,7 +169,7 @@ private slots:
         if (expected) {
             QTRY_COMPARE(tile.getSecuritySensorStatus().second, expected);
         } else {
-            QTest::qWait(100);
+            QVERIFY(waitForQuietBus(m_project->bus()));
             QCOMPARE(tile.getSecuritySensorStatus().second, 0);
         }
     }
@@ -183,7 +188,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QVERIFY(m_project->bus().sendRaw(report, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
         QTRY_COMPARE(tile.stateText(), QString("not secure"));
-        QTest::qWait(50);
+        QVERIFY(waitForQuietBus(m_project->bus()));
         QCOMPARE(logRows(device), 2);
     }
 
@@ -192,7 +197,7 @@ private slots:
         const securitySensor s = addTestSecuritySensor(m_wired, TestProject::kLivingRoom, 2, 1, 0, "Back");
         SecuritySensorItem tile(s, false, nullptr);
         tile.getStatus(0);
-        QTRY_VERIFY(tile.status());
+        QVERIFY(tickUntil(m_project->bus(), [&] { return tile.status(); }, [&] { tile.slotsGetStatus(); }));
         QVERIFY(!tile.isFinished());
     }
 
@@ -274,7 +279,14 @@ private slots:
         PageSecurityZones page("Security Zones", "Security Zones", nullptr);
         page.show();
         emit gl_socket.signalsPageEnter(QString::number(TestProject::kLivingRoom), "0");
-        QTRY_VERIFY(!page.isRefreshRunning());
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return !page.isRefreshRunning(); },
+            [&] {
+                for (SecuritySensorItem* tile : page.tiles())
+                    if (!tile->status())
+                        tile->slotsGetStatus();
+            },
+            14));
         QTRY_VERIFY(!page.refreshStrip()->isVisible());
         QVERIFY(page.refreshStrip()->statusText() != QString("Refresh Successfully"));
     }

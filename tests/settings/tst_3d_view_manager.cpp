@@ -9,6 +9,7 @@
 #include "settings/PageSetting3DViewManagerFloorHeat.h"
 #include "settings/PageSetting3DViewManagerLighting.h"
 #include "settings/PageSetting3DViewManagerSecurityZones.h"
+#include "settings/PageSettingRoomManager.h"
 #include "settings/SettingPages.h"
 #include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
@@ -18,6 +19,7 @@
 #include "shell/MenuBar.h"
 #include "shell/PictureCache.h"
 #include "shell/SettingItem.h"
+#include "shell/TileGrid.h"
 #include "shell/UnlockDlg.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -135,6 +137,8 @@ private slots:
     void managerGrid_data();
     void managerGrid();
     void managerTileOpensEditor();
+    void managerPlacesRoomsLikeRoomManager_data();
+    void managerPlacesRoomsLikeRoomManager();
 
     void editorTabs_data();
     void editorTabs();
@@ -302,6 +306,52 @@ void Test3DViewManager::managerTileOpensEditor()
     // Another kind does nothing.
     page.slotsEdit(1, 2);
     QCOMPARE(requests.size(), 1);
+}
+
+void Test3DViewManager::managerPlacesRoomsLikeRoomManager_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("rooms");
+    QTest::newRow("1920, 5 rooms") << 1920 << 5;
+    QTest::newRow("1920, 6 rooms: the add tile opens a row") << 1920 << 6;
+    QTest::newRow("1500, 9 rooms") << 1500 << 9;
+}
+
+void Test3DViewManager::managerPlacesRoomsLikeRoomManager()
+{
+    QFETCH(int, width);
+    QFETCH(int, rooms);
+    screen_cx = width;
+    for (int id = 6; id <= rooms; ++id)
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                     "values('Extra','room_1',?,1,1)",
+                                     {id}));
+    PageSetting3DViewManager views("3D View Manager", "3D View Manager", nullptr);
+    views.updatelist();
+    PageSettingRoomManager roomManager("Rooms Manager", "Rooms Manager", nullptr);
+    roomManager.updatelist();
+    const auto cellOf = [](QGridLayout* grid, QWidget* tile) {
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        const int index = grid->indexOf(tile);
+        if (index >= 0)
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        return QPoint(column, row);
+    };
+    const QList<ManagerItem*> viewTiles = views.tiles();
+    const QList<ManagerItem*> roomTiles = roomManager.tiles();
+    QCOMPARE(viewTiles.size(), rooms);
+    QCOMPARE(roomTiles.size(), rooms + 1);
+    QCOMPARE(views.grid()->horizontalSpacing(), roomManager.grid()->horizontalSpacing());
+    QCOMPARE(views.grid()->verticalSpacing(), roomManager.grid()->verticalSpacing());
+    const int columns = tileGridFor(width, 300).columns;
+    for (int i = 0; i < rooms; ++i) {
+        QCOMPARE(viewTiles[i]->getId(), roomTiles[i]->getId());
+        QCOMPARE(viewTiles[i]->getCaption(), roomTiles[i]->getCaption());
+        QCOMPARE(viewTiles[i]->size(), roomTiles[i]->size());
+        QCOMPARE(cellOf(views.grid(), viewTiles[i]), QPoint(i % columns, i / columns));
+        QCOMPARE(cellOf(roomManager.grid(), roomTiles[i]), QPoint(i % columns, i / columns));
+    }
+    QCOMPARE(cellOf(roomManager.grid(), roomTiles.last()), QPoint(rooms % columns, rooms / columns));
 }
 
 void Test3DViewManager::editorTabs_data()

@@ -10,6 +10,7 @@
 #include "settings/PageSettingChangeDeviceAddress.h"
 #include "shell/UnlockDlg.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -458,6 +459,8 @@ void TestDeviceAddress::nextFrameCarriesNewAddress()
     page->deviceIdEdit()->setText("201");
     page->saveButton()->click();
 
+    // Nothing of earlier steps comes before the frame looked at.
+    QVERIFY(waitForQuietBus(bus));
     bus.clearReceived();
     fn_getFirmwareVersion(TestProject::kSubnet, TestProject::kLightBase);
     QVERIFY(bus.waitForFrames(1));

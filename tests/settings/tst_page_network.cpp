@@ -24,6 +24,7 @@
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
 #include "support/TestProject.h"
 
 namespace
@@ -159,7 +160,7 @@ void TestPageNetwork::cleanup()
 {
     // Let a running exchange end and its late replies arrive before the next page exists.
     QTRY_VERIFY_WITH_TIMEOUT(!page->isExchangeRunning(), 5000);
-    QTest::qWait(150);
+    QVERIFY(waitForQuietBus(project->bus()));
     delete spy;
     delete page;
     page = nullptr;
@@ -350,7 +351,7 @@ void TestPageNetwork::synchronisingSaveChecksItsInputs()
     page->pushButtonSave_clicked();
     QCOMPARE(notices(), QStringList{notice});
     QVERIFY(!page->isExchangeRunning());
-    QTest::qWait(50);
+    QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
 }
 
@@ -377,12 +378,12 @@ void TestPageNetwork::joinReadsTheGatewaySettings()
 void TestPageNetwork::joinIsTakenOnlyWhenArmed()
 {
     sendJoin(QByteArray::fromHex("0102030405060708"));
-    QTest::qWait(80);
+    QVERIFY(waitForQuietBus(project->bus()));
     QVERIFY(page->subnetEdit()->text().isEmpty());
 
     page->labelSearch_pressed();
     sendJoin(QByteArray::fromHex("0102030405060708"), 0xFD);
-    QTest::qWait(80);
+    QVERIFY(waitForQuietBus(project->bus()));
     QVERIFY(page->subnetEdit()->text().isEmpty());
     QVERIFY(page->isJoinArmed());
 
@@ -594,7 +595,7 @@ void TestPageNetwork::relayServerWithoutAddressSendsNothing()
         page->pushButtonSave_clicked();
         QCOMPARE(notices(), QStringList{notice});
         QVERIFY(!page->isExchangeRunning());
-        QTest::qWait(50);
+        QVERIFY(waitForQuietBus(project->bus()));
         QCOMPARE(project->bus().receivedCount(), 0);
         QCOMPARE(networkRow(), row);
     }

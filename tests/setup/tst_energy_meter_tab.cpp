@@ -11,6 +11,7 @@
 #include "material/QtMaterialRadioButton.h"
 #include "setup/EnergyMeterFields.h"
 #include "setup/PageSettingRoomManagerEnergyMeter.h"
+#include "store/DashedNumbers.h"
 #include "support/TestProject.h"
 
 using namespace setuptest;
@@ -145,6 +146,9 @@ private slots:
         QTest::newRow("devices, three pairs") << 1 << "1-2-3" << "4-5-6" << "1-1-1-1" << 1
                                               << QStringList{"1", "2", "3", "4", "5", "6", "", "1.0", "1.0", "1.0",
                                                              "1.0", "EUR", "100", "200", "300"};
+        QTest::newRow("devices, lists read as far as they parse")
+            << 1 << "1-2-3x" << "4-5-6" << "1.5-2x-3-4" << 1
+            << QStringList{"1", "2", "3", "4", "5", "6", "", "1.5", "2.0", "0.0", "0.0", "EUR", "100", "200", "300"};
         QTest::newRow("three-phase meter") << 2 << "1" << "36" << "" << 2
                                            << QStringList{"1", "", "", "36", "", "", "3", "1.0", "1.0", "1.0",
                                                           "1.0", "USD", "520", "1200", "2000"};
