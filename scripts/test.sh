@@ -22,12 +22,14 @@ fi
 # enough; -fno-sanitize-recover makes every undefined-behaviour finding fatal.
 asan="$root/build-asan"
 flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+# The picture renderer is a build tool, not under test: the plain build's one draws the pictures
+# here too. The benchmarks are not run, so they are not built again.
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DRUR_TEST_TIMEOUT_SCALE=5 \
   -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
-  -DCMAKE_SHARED_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined"
-# The build runs the picture renderer, itself sanitized: its leaks are Qt's platform plugin's.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$asan" -j "$jobs"
+  -DCMAKE_SHARED_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
+  -DRUR_RESOURCE_RENDERER="$root/build/resources/rur-resource-renderer" -DRUR_BENCHMARKS=OFF
+cmake --build "$asan" -j "$jobs"
 cd "$asan"
 # Leaks are reported, except those inside Qt's platform plugin and the system libraries under
 # it, and one of Qt's gesture framework (see the file).

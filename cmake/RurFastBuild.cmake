@@ -1,0 +1,84 @@
+# Build speed: libraries compile their sources in batches (unity build), and the widget tests
+# share one precompiled header of the Qt headers they all include.
+
+# rur_fast_build(target)
+# Compiles a library's sources in batches. A source whose file-local names clash with another's
+# in the same folder carries SKIP_UNITY_BUILD_INCLUSION (set in that folder's CMakeLists.txt);
+# a library where many clash is made with rur_add_library(... NO_UNITY).
+option(RUR_UNITY_BUILD "Compile each library's sources in batches" ON)
+set(RUR_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one batch")
+
+function(rur_fast_build target)
+  if(RUR_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RUR_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# rur_test_precompiled_headers(target libs...)
+# A test that links Qt Widgets (through libs) reuses the header precompiled once by rur_test_pch.
+# GCC takes a precompiled header only where every macro defined when it was built is defined
+# again: rur_test_pch defines the macros of QtCore, QtGui, QtWidgets and QtTest alone (the
+# QtSql and QtNetwork headers come through their include paths), which every widget test has.
+option(RUR_PRECOMPILED_HEADERS "Precompile the Qt headers the tests include" ON)
+
+# Sets out to TRUE when one of libs is, or links, Qt5::Widgets.
+function(rur_links_widgets out)
+  set(pending ${ARGN})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending lib)
+    if(lib STREQUAL "Qt5::Widgets")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(lib IN_LIST seen OR NOT TARGET ${lib} OR lib MATCHES "^Qt5::")
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(deps ${lib} LINK_LIBRARIES)
+    endif()
+    if(deps)
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+function(rur_test_precompiled_headers target)
+  if(NOT RUR_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  rur_links_widgets(widgets ${ARGN})
+  if(NOT widgets)
+    return()
+  endif()
+  if(NOT TARGET rur_test_pch)
+    set(source ${PROJECT_BINARY_DIR}/rur_test_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// Holds the tests' precompiled header.\n")
+    endif()
+    add_library(rur_test_pch OBJECT ${source})
+    set_target_properties(rur_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    target_link_libraries(rur_test_pch PRIVATE Qt5::Widgets Qt5::Test)
+    target_include_directories(rur_test_pch SYSTEM PRIVATE ${Qt5Sql_INCLUDE_DIRS} ${Qt5Network_INCLUDE_DIRS})
+    target_precompile_headers(rur_test_pch PRIVATE
+      <QtCore/QtCore>
+      <QtTest/qtestcase.h> <QtTest/qsignalspy.h>
+      <QtGui/QColor> <QtGui/QFont> <QtGui/QFontMetrics> <QtGui/QImage> <QtGui/QMouseEvent>
+      <QtGui/QPainter> <QtGui/QPixmap>
+      <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QGridLayout> <QtWidgets/QBoxLayout>
+      <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QPushButton> <QtWidgets/QScrollBar>
+      <QtSql/QSqlDatabase> <QtSql/QSqlQuery> <QtSql/QSqlRecord>
+      <QtNetwork/QHostAddress> <QtNetwork/QUdpSocket>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM rur_test_pch)
+  # The generated file that gathers the test's moc output is mostly empty: loading the
+  # precompiled header would cost more than it saves.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
