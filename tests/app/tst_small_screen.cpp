@@ -37,6 +37,7 @@
 #include "security/SecuritySensor3DViewItem.h"
 #include "security/SecuritySensorItem.h"
 #include "sim/demo/DemoProject.h"
+#include "support/SentClicks.h"
 
 class SmallScreen : public QObject
 {
@@ -145,12 +146,7 @@ namespace
 // kinetic scrolling of a page canvas to let it through).
 void press(QWidget* widget, const QPoint& at)
 {
-    QMouseEvent down(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(widget, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QApplication::sendEvent(widget, &up);
+    sendClick(widget, at);
 }
 } // namespace
 

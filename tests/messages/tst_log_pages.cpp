@@ -29,6 +29,7 @@
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 #include "support/PlainPages.h"
+#include "support/SentClicks.h"
 #include "support/TestProject.h"
 #include "support/TestProjectLogs.h"
 #include "support/XlsxReader.h"
@@ -39,13 +40,7 @@ namespace {
 void click(QWidget* w)
 {
     QTRY_VERIFY(w->isVisible() && w->width() > 100);
-    const QPoint at(w->width() / 2, w->height() / 2);
-    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QApplication::sendEvent(w, &up);
+    sendClick(w);
 }
 
 QList<int> logIds(const PageLog& page)

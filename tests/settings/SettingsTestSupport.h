@@ -5,6 +5,7 @@
 
 #include "link/BroadcastSocket.h"
 #include "store/SettingsStore.h"
+#include "support/SentClicks.h"
 #include "support/TestProject.h"
 
 #include <QApplication>
@@ -30,13 +31,7 @@ public:
 // A press and release in the middle of a widget.
 inline void clickWidget(QWidget* w)
 {
-    const QPoint at(w->width() / 2, w->height() / 2);
-    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QApplication::sendEvent(w, &up);
+    sendClick(w);
 }
 
 // The texts of the notices that a spy on gl_socket's signalsInformation caught.

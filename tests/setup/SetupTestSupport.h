@@ -13,18 +13,14 @@
 
 #include "shell/DynamicWidget.h"
 #include "store/StoreGlobals.h"
+#include "support/SentClicks.h"
 
 namespace setuptest {
 
 // A left click in the middle of a widget (press and release inside it).
 inline void click(QWidget* w)
 {
-    const QPoint at(w->width() / 2, w->height() / 2);
-    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &up);
+    sendClick(w);
 }
 
 // A press on a tile, as its click handling reports it (tiles inside a kinetic canvas hold

@@ -9,18 +9,13 @@
 #include "shell/HomeManagerItem.h"
 #include "shell/ManagerItem.h"
 #include "shell/SettingItem.h"
+#include "support/SentClicks.h"
 
 namespace {
 
 void click(QWidget* w)
 {
-    const QPoint at(w->width() / 2, w->height() / 2);
-    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QApplication::sendEvent(w, &up);
+    sendClick(w);
 }
 
 void addRoom(int roomId, const QString& name)
