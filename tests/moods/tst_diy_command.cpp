@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "DiyCommandPageFixture.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
@@ -67,23 +68,14 @@ int typeValue(const QString& item)
 
 } // namespace
 
-class TestDiyCommand : public QObject
+class TestDiyCommand : public QObject, private DiyCommandPageFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_project.reset(new TestProject);
-        m_page.reset(new Page("Diy Command", "Diy Command", nullptr));
-        m_page->show();
-    }
-    void cleanupTestCase()
-    {
-        m_page.reset();
-        m_project.reset();
-    }
-    void init() { QVERIFY(gl_sqlite3db.execDML("delete from tbl_mood_command")); }
+    void initTestCase() { startPage(); }
+    void cleanupTestCase() { stopPage(); }
+    void init() { QVERIFY(clearCommands()); }
 
     void construction();
     void types_data();
@@ -101,9 +93,6 @@ private:
     void enter() { emit gl_socket.signalsPageEnter(QString::number(kMood), QString::number(kRoom)); }
     void apply(const QString& edit);
     void check(const QString& shown);
-
-    std::unique_ptr<TestProject> m_project;
-    std::unique_ptr<Page> m_page;
 };
 
 void TestDiyCommand::apply(const QString& edit)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "DiyCommandPageFixture.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialComboBox.h"
@@ -99,22 +100,13 @@ int shownNumber(Page& page, int row, const Editor& e)
 
 } // namespace
 
-class TestFreeCommands : public QObject
+class TestFreeCommands : public QObject, private DiyCommandPageFixture
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        m_project.reset(new TestProject);
-        m_page.reset(new Page("Diy Command", "Diy Command", nullptr));
-        m_page->show();
-    }
-    void cleanupTestCase()
-    {
-        m_page.reset();
-        m_project.reset();
-    }
-    void init() { QVERIFY(gl_sqlite3db.execDML("delete from tbl_mood_command")); }
+    void initTestCase() { startPage(); }
+    void cleanupTestCase() { stopPage(); }
+    void init() { QVERIFY(clearCommands()); }
 
     void pageCodec_data();
     void pageCodec();
@@ -127,9 +119,6 @@ private slots:
 
 private:
     void enter() { emit gl_socket.signalsPageEnter(QString::number(kMood), QString::number(kRoom)); }
-
-    std::unique_ptr<TestProject> m_project;
-    std::unique_ptr<Page> m_page;
 };
 
 void TestFreeCommands::pageCodec_data()
