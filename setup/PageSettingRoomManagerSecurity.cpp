@@ -102,6 +102,8 @@ PageSettingRoomManagerSecurity::PageSettingRoomManagerSecurity(QWidget* parent)
     // Made without a parent: a dialog made with one is a window of its own, and the layout
     // takes it in as a plain child.
     m_sensors = new SecuritySensorList(nullptr);
+    // A short window scrolls the tab rather than squeeze the list under a row of tiles.
+    m_sensors->setMinimumHeight(m_sensors->oneRowHeight());
 
     auto* layout = new QGridLayout(this);
     layout->setSpacing(20);

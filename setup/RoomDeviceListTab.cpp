@@ -31,6 +31,13 @@ RoomDeviceListTab::RoomDeviceListTab(Member member, QWidget* parent)
     setLayout(layout);
 }
 
+int RoomDeviceListTab::oneRowHeight() const
+{
+    const QMargins outer = layout()->contentsMargins();
+    // The tile grid takes the style's margins too.
+    return m_member.tileHeight + 2 * (outer.top() + outer.bottom());
+}
+
 RoomDeviceListTab::~RoomDeviceListTab()
 {
     delete ui;

@@ -54,6 +54,8 @@ public:
     QGridLayout* tileGrid() const { return m_grid; }
     // The tiles in grid order, the add tile last.
     QList<ManagerItem*> tiles() const;
+    // The height that shows one whole row of tiles with the margins around it.
+    int oneRowHeight() const;
 
 public slots:
     void slotsEdit(int type, int id);

@@ -2,11 +2,16 @@
 // simulator's default devices): every category tile of the home page can be scrolled into
 // view and pressed, and opens its page; every marker of the room pictures can be scrolled
 // into view and pressed; the items of the category pages lie inside their strips; the
-// columns of the message rows do not overlap.
+// columns of the message rows do not overlap; every tab of the room editor can be chosen on its
+// tab bar, and every field of the set-up pages can be scrolled into view.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QScroller>
@@ -36,6 +41,7 @@
 #include "operate/RoomItem.h"
 #include "security/SecuritySensor3DViewItem.h"
 #include "security/SecuritySensorItem.h"
+#include "setup/PageSettingRoomManagerEdit.h"
 #include "sim/demo/DemoProject.h"
 #include "support/SentClicks.h"
 
@@ -51,6 +57,8 @@ private slots:
     void everyRoomPictureMarkerCanBePressed();
     void categoryPageItemsLieInsideTheirStrips();
     void messageRowColumnsDoNotOverlap();
+    void everyFieldOfASetupPageScrollsIntoView_data();
+    void everyFieldOfASetupPageScrollsIntoView();
 
 private:
     QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
@@ -292,6 +300,102 @@ void SmallScreen::messageRowColumnsDoNotOverlap()
                 QVERIFY2(columns[i - 1].right() < columns[i].left(), qPrintable(QString::number(i)));
         }
     }
+}
+
+void SmallScreen::everyFieldOfASetupPageScrollsIntoView_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("prm1");
+    QTest::addColumn<QString>("prm2");
+    QTest::addColumn<QString>("tab");
+    const QString living = QString::number(DemoProject::kLivingRoom);
+    for (const QString& tab : PageSettingRoomManagerEdit::tabCaptions())
+        QTest::newRow(qPrintable("Edit Room " + tab)) << "Edit Room" << living << "1" << tab;
+    QTest::newRow("Network Setting") << "Network Setting" << "" << "" << "";
+    QTest::newRow("Moods Information") << "Moods Information" << "0" << living << "";
+    QTest::newRow("Water Manager Information") << "Water Manager Information" << "0" << living << "";
+    QTest::newRow("RUR Information") << "RUR Information" << "0" << living << "";
+}
+
+void SmallScreen::everyFieldOfASetupPageScrollsIntoView()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, prm1);
+    QFETCH(QString, prm2);
+    QFETCH(QString, tab);
+    emit gl_socket.signalsPageIdChanged(page, page, prm1, prm2);
+    QTRY_COMPARE(currentId(), page);
+    QWidget* root = currentPage();
+    QVERIFY(root);
+
+    // Each scroll area around the widget brings it into its sight, the innermost first.
+    const auto scrolledIntoWindow = [this](QPointer<QWidget> widget) {
+        if (!widget) // rebuilt by a late reply
+            return true;
+        for (QWidget* w = widget->parentWidget(); w && w != m_window; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                QScroller::scroller(area->viewport())->stop();
+                area->ensureWidgetVisible(widget, 0, 0);
+            }
+        }
+        QCoreApplication::processEvents();
+        if (!widget)
+            return true;
+        // Whole inside the window, a text field not squeezed under its least height.
+        const QRect inWindow(widget->mapTo(m_window, QPoint(0, 0)), widget->size());
+        const bool field = qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget);
+        return m_window->rect().contains(inWindow) && widget->height() > 0 &&
+               (!field || widget->height() >= widget->minimumSizeHint().height());
+    };
+
+    if (!tab.isEmpty()) {
+        auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(root);
+        QVERIFY(editor);
+        QtMaterialTabs* bar = editor->tabBar();
+        const int index = PageSettingRoomManagerEdit::tabCaptions().indexOf(tab);
+        // The tab on the bar: scrolled into the window and pressed, it shows its page.
+        QAbstractButton* button = nullptr;
+        for (auto* b : bar->findChildren<QAbstractButton*>())
+            if (b->text() == tab)
+                button = b;
+        QVERIFY(button);
+        QTRY_VERIFY2_WITH_TIMEOUT(scrolledIntoWindow(button), qPrintable(tab), 5000);
+        // The strip's kinetic scrolling replays a press at its screen position, and the test
+        // platform's screen is 800 pixels wide: a tab beyond it is clicked directly.
+        const QPoint centre = button->rect().center();
+        if (QGuiApplication::primaryScreen()->geometry().contains(button->mapToGlobal(centre)))
+            press(button, centre);
+        else
+            button->click();
+        QTRY_COMPARE(bar->currentIndex(), index);
+        QTRY_COMPARE(editor->visibleTabPage(), editor->tabPage(index));
+        root = editor->tabPage(index);
+    }
+
+    // Every field, choice, button and tile the page shows.
+    int checked = 0;
+    QList<QPointer<QWidget>> fields;
+    for (QWidget* field : root->findChildren<QWidget*>())
+        fields.append(field);
+    for (const QPointer<QWidget>& field : qAsConst(fields)) {
+        if (!field)
+            continue;
+        if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QComboBox*>(field) &&
+            !qobject_cast<QAbstractButton*>(field) && !qobject_cast<DynamicWidget*>(field))
+            continue;
+        if (!field->isVisibleTo(root) || qobject_cast<QLineEdit*>(field->parentWidget()) ||
+            qobject_cast<QComboBox*>(field->parentWidget()))
+            continue;
+        const QString what = QString("%1 %2 \"%3\" at %4,%5")
+                                 .arg(field->metaObject()->className(), field->objectName())
+                                 .arg(qobject_cast<QAbstractButton*>(field) ? qobject_cast<QAbstractButton*>(field)->text()
+                                                                            : QString())
+                                 .arg(field->mapTo(root, QPoint(0, 0)).x())
+                                 .arg(field->mapTo(root, QPoint(0, 0)).y());
+        QTRY_VERIFY2_WITH_TIMEOUT(scrolledIntoWindow(field), qPrintable(what), 5000);
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(SmallScreen)
