@@ -247,15 +247,62 @@ void WeatherStationItem::generateLog()
     commitLog(source, text, station.room_id, 0);
 }
 
+QStringList WeatherStationItem::captions()
+{
+    return {tr("Temperature"), tr("Wind Direction"), tr("UV Index"), tr("Wind Speed"), tr("Humidity")};
+}
+
+WeatherStationItem::ReadingPlace WeatherStationItem::readingPlace(int i) const
+{
+    const int W = width();
+    const int H = height();
+    const int tw = W / 6;
+    ReadingPlace place;
+    if (i == 5) {
+        // The rain picture shrinks to the last column's width on a narrow item.
+        const int side = qMin(192, W - 5 * tw - 8);
+        const int x = 5 * tw + (W - 5 * tw - side) / 2;
+        place.caption = QRect(5 * tw, 24, W - 5 * tw, 30);
+        place.icon = QRect(x, (H - side) / 2, side, side);
+        place.value = place.icon;
+        return place;
+    }
+    const int x = i * tw;
+    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    int widest = 0;
+    for (const QString& caption : captions())
+        widest = qMax(widest, metrics.horizontalAdvance(caption));
+    if (tw - 80 >= widest) {
+        place.icon = QRect(x, (H - 64) / 2, 64, 64);
+        place.caption = QRect(x + 80, 118, tw - 80, 30);
+        place.value = QRect(x + 80, 148, tw - 80, 30);
+    } else {
+        // Under the icon a caption may take two lines.
+        const int captionHeight = 2 * metrics.height() + 4;
+        const int top = (H - 64 - 8 - captionHeight - 30) / 2;
+        place.icon = QRect(x + (tw - 64) / 2, top, 64, 64);
+        place.caption = QRect(x + 4, top + 72, tw - 8, captionHeight);
+        place.value = QRect(x + 4, top + 72 + captionHeight, tw - 8, 30);
+    }
+    return place;
+}
+
+Material::FontType WeatherStationItem::rainLevelFont(const QString& level) const
+{
+    // The largest headline font that leaves room for the backing inside the picture.
+    const int room = readingPlace(5).icon.width() - 12;
+    for (Material::FontType type : {Material::FontH4, Material::FontH5})
+        if (QFontMetrics(QtMaterialStyle::instance().themeFont(type)).horizontalAdvance(level) <= room)
+            return type;
+    return Material::FontH6;
+}
+
 void WeatherStationItem::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     paintItemPanel(painter, this, panelColor);
     painter.setBrush(Qt::NoBrush);
 
-    const int W = width();
-    const int H = height();
-    const int tw = W / 6;
     const QColor caption(227, 81, 81);
     const QString none = tr("...");
 
@@ -264,27 +311,34 @@ void WeatherStationItem::paintEvent(QPaintEvent* event)
                               tr(":/myImages/png/weather/icon-weather-uvindex.png"),
                               tr(":/myImages/png/weather/icon-weather-windspeed.png"),
                               tr(":/myImages/png/weather/icon-weather-humidity.png")};
-    const QString captions[5] = {tr("Temperature"), tr("Wind Direction"), tr("UV Index"), tr("Wind Speed"),
-                                 tr("Humidity")};
+    const QStringList captionTexts = captions();
     const QString values[5] = {QString::asprintf("%.1f°C", double(outdoorTemperature)), directionText(windDirection),
                                QString::asprintf("%d", uvIndex), windSpeedText(),
                                QString::asprintf("%d%%", humidity)};
     for (int i = 0; i < 5; ++i) {
-        const int x = i * tw;
-        painter.drawImage(QRect(x, (H - 64) / 2, 64, 64), QImage(icons[i]));
-        drawReadingText(painter, QRect(x + 80, 118, tw - 80, 30), Qt::AlignLeft | Qt::AlignVCenter, captions[i],
-                        Material::FontBody1, caption, tw - 80);
-        drawReadingText(painter, QRect(x + 80, 148, tw - 80, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                        finished ? values[i] : none, Material::FontBody1, Qt::white, tw - 80);
+        const ReadingPlace place = readingPlace(i);
+        // Beside the icon the texts start at its right; under it they are centred.
+        const int align = (place.caption.left() > place.icon.right() ? Qt::AlignLeft : Qt::AlignHCenter) |
+                          Qt::AlignVCenter;
+        painter.drawImage(place.icon, QImage(icons[i]));
+        if (align & Qt::AlignHCenter) {
+            painter.setFont(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+            painter.setPen(caption);
+            painter.drawText(place.caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, captionTexts[i]);
+        } else {
+            drawReadingText(painter, place.caption, align, captionTexts[i], Material::FontBody1, caption);
+        }
+        drawReadingText(painter, place.value, align, finished ? values[i] : none, Material::FontBody1, Qt::white);
     }
 
-    const int x = 5 * tw;
-    const QRect picture(x, (H - 192) / 2, 192, 192);
-    drawReadingText(painter, QRect(x, 24, 192, 30), Qt::AlignCenter, tr("Rain Level"), Material::FontBody1, caption);
+    const ReadingPlace rain = readingPlace(5);
+    const QRect picture = rain.icon;
+    drawReadingText(painter, rain.caption, Qt::AlignCenter, tr("Rain Level"), Material::FontBody1, caption);
     painter.drawImage(picture, QImage(tr(":/myImages/png/weather/icon-weather-rain-level.png")));
     // The level over the white umbrella, on a dark backing.
     const QString level = finished ? QString::asprintf("%dmm", rainLevel) : none;
-    const QRect levelBounds = QFontMetrics(QtMaterialStyle::instance().themeFont(Material::FontH4))
+    const Material::FontType levelFont = rainLevelFont(level);
+    const QRect levelBounds = QFontMetrics(QtMaterialStyle::instance().themeFont(levelFont))
                                   .boundingRect(picture, Qt::AlignCenter, level)
                                   .intersected(picture);
     painter.save();
@@ -292,7 +346,7 @@ void WeatherStationItem::paintEvent(QPaintEvent* event)
     painter.setBrush(QColor(0, 0, 0, 150));
     painter.drawRoundedRect(levelBounds.adjusted(-6, -2, 6, 2), 4, 4);
     painter.restore();
-    drawReadingText(painter, picture, Qt::AlignCenter, level, Material::FontH4, Qt::white);
+    drawReadingText(painter, picture, Qt::AlignCenter, level, levelFont, Qt::white);
     painter.end();
     DeviceItem::paintEvent(event);
 }

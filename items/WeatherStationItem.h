@@ -6,9 +6,12 @@
 
 #include <QColor>
 #include <QHostAddress>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "items/DeviceItem.h"
+#include "material/QtMaterialStyle.h"
 #include "store/Records.h"
 
 class QHostInfo;
@@ -43,6 +46,20 @@ public:
     float outdoorTemperatureValue() const { return outdoorTemperature; }
     float windSpeedValue() const { return windSpeed; }
     bool isUnitKnown() const { return unitKnown; }
+
+    // Where reading i (0-4) is drawn: icon, caption and value side by side where the column has
+    // room for the texts, else the texts centred under the icon; i == 5 is the rain level.
+    struct ReadingPlace
+    {
+        QRect icon;
+        QRect caption;
+        QRect value;
+    };
+    ReadingPlace readingPlace(int i) const;
+    // The captions of readings 0-4.
+    static QStringList captions();
+    // The font the rain level is drawn in over its picture.
+    Material::FontType rainLevelFont(const QString& level) const;
 
 public slots:
     void stopRefresh() override;

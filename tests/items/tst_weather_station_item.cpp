@@ -11,6 +11,7 @@
 #include "ItemReplies.h"
 #include "items/WeatherStationItem.h"
 #include "link/Opcodes.h"
+#include "material/QtMaterialStyle.h"
 #include "support/HandTicks.h"
 #include "support/TestProjectWeather.h"
 
@@ -55,6 +56,8 @@ private slots:
     void unitReplyRestartsTries();
     void silentStationGivesUp();
     void paintsSixTiles();
+    void readingsFitTheirColumns_data();
+    void readingsFitTheirColumns();
     void throughRelay();
     void relayInEveryNetworkStyle_data();
     void relayInEveryNetworkStyle();
@@ -263,9 +266,50 @@ void TestWeatherStationItem::paintsSixTiles()
     QTRY_VERIFY(item.isFinished());
     const QImage image = item.grab().toImage();
     QCOMPARE(image.pixelColor(150, 20), category);
-    // Icons at (i * 200, 128) and the rain picture at (1000, 64, 192, 192).
-    QVERIFY(image.pixelColor(232, 160) != category);
-    QVERIFY(image.pixelColor(1096, 100) != category);
+    // An icon in each column and the rain picture.
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(image.pixelColor(item.readingPlace(i).icon.center()) != category);
+}
+
+void TestWeatherStationItem::readingsFitTheirColumns_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1024x600 category page") << 900;
+    QTest::newRow("narrower") << 820;
+    QTest::newRow("1280x800") << 1150;
+    QTest::newRow("1920x1080") << 1780;
+}
+
+void TestWeatherStationItem::readingsFitTheirColumns()
+{
+    QFETCH(int, width);
+    WeatherStationItem item(stations->local, kTabColour);
+    item.resize(width, 320);
+    const QFontMetrics body(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    const QStringList captions = WeatherStationItem::captions();
+    const QRect whole = item.rect();
+    QRect previous;
+    for (int i = 0; i < 5; ++i) {
+        const WeatherStationItem::ReadingPlace place = item.readingPlace(i);
+        // Each caption whole in its rectangle, nothing over the icon or the next column.
+        const QRect needed =
+            body.boundingRect(place.caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, captions[i]);
+        QVERIFY2(place.caption.contains(needed), qPrintable(captions[i]));
+        QVERIFY(!place.caption.intersects(place.icon));
+        QVERIFY(!place.value.intersects(place.icon));
+        const QRect column = place.icon.united(place.caption).united(place.value);
+        QVERIFY(whole.contains(column));
+        QVERIFY(!column.intersects(previous));
+        previous = column;
+    }
+    const WeatherStationItem::ReadingPlace rain = item.readingPlace(5);
+    QVERIFY(whole.contains(rain.icon));
+    QVERIFY(!rain.icon.intersects(previous));
+    QVERIFY(rain.icon.width() >= 64);
+    // The level whole over its picture, up to four digits.
+    const QString level("9999mm");
+    const QFontMetrics levelFont(QtMaterialStyle::instance().themeFont(item.rainLevelFont(level)));
+    QVERIFY(levelFont.horizontalAdvance(level) + 12 <= rain.icon.width());
 }
 
 void TestWeatherStationItem::throughRelay()
