@@ -1,5 +1,18 @@
-# Build speed: libraries compile their sources in batches (unity build), and the widget tests
-# share one precompiled header of the Qt headers they all include.
+# Build speed: libraries compile their sources in batches (unity build), the widget tests
+# share one precompiled header of the Qt headers they all include, test code is compiled
+# without optimisation, and programs are linked by lld where it is installed.
+
+# Test code builds about three times faster unoptimised; the libraries under test keep the
+# build's own flags. Line tables stay, for the trace of a failing test.
+set(RUR_TEST_COMPILE_OPTIONS -O0 -g1)
+
+# Line tables are enough for a backtrace, and keep objects and links small.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
+find_program(RUR_LLD ld.lld)
+if(RUR_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 # rur_fast_build(target)
 # Compiles a library's sources in batches. A source whose file-local names clash with another's
@@ -65,6 +78,7 @@ function(rur_test_precompiled_headers target)
     add_library(rur_test_pch OBJECT ${source})
     set_target_properties(rur_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     target_link_libraries(rur_test_pch PRIVATE Qt5::Widgets Qt5::Test)
+    target_compile_options(rur_test_pch PRIVATE ${RUR_TEST_COMPILE_OPTIONS})
     target_include_directories(rur_test_pch SYSTEM PRIVATE ${Qt5Sql_INCLUDE_DIRS} ${Qt5Network_INCLUDE_DIRS})
     target_precompile_headers(rur_test_pch PRIVATE
       <QtCore/QtCore>

@@ -12,6 +12,7 @@ function(rur_add_test)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${ARG_NAME} PRIVATE ${RUR_TEST_COMPILE_OPTIONS})
   rur_test_precompiled_headers(${ARG_NAME} ${ARG_LIBS})
   set(home ${CMAKE_BINARY_DIR}/testhome/${ARG_NAME})
   add_test(NAME ${ARG_NAME}
