@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "items/BarChart.h"
 #include "items/EnergyMeterBasicItem.h"
 #include "link/EnergyMeterCommands.h"
 #include "link/Opcodes.h"
@@ -80,30 +81,8 @@ EnergyMeterItem::EnergyMeterItem(energyMeter meter_, QColor color, QWidget* pare
     meter.price_unit[sizeof meter.price_unit - 1] = '\0';
     basicItem = new EnergyMeterBasicItem(nullptr);
 
-    auto* set = new QBarSet(QString());
-    auto* series = new QBarSeries;
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsAngle(0);
-    series->setLabelsVisible(true);
-    series->append(set);
-
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setTheme(QChart::ChartThemeDark);
-    chart->setBackgroundBrush(QBrush(backgroundColor, Qt::SolidPattern));
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    QChart* chart = makeBarChart(200, backgroundColor);
     chart->setTitle(tr("Last 12 Months Cost"));
-
-    auto* axisX = new QBarCategoryAxis;
-    chart->addAxis(axisX, Qt::AlignBottom);
-    series->attachAxis(axisX);
-    auto* axisY = new QValueAxis;
-    axisY->setRange(0, 200);
-    axisY->setTitleFont(chart->font());
-    chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisY);
 
     QPalette pal = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

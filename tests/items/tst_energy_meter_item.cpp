@@ -7,6 +7,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -127,6 +129,7 @@ private slots:
     void eachSourceReads_data();
     void eachSourceReads();
     void chartForAFixedDay();
+    void chartLabelsFitANarrowItem();
     void panelPricesEachMonthWithItsSeason();
     void panelSeasonOverTheTurnOfTheYear();
     void timeOfUsePanelSkipsTierPrices();
@@ -313,6 +316,48 @@ void TestEnergyMeterItem::chartForAFixedDay()
 
     // 900 kWh so far this month lies in the second tier (2 per kWh): 1.725 kW cost 3.45 an hour.
     QCOMPARE(item.readingPanel()->billText(), QString("3.450USD/H"));
+}
+
+void TestEnergyMeterItem::chartLabelsFitANarrowItem()
+{
+    EnergyMeterItem item(recordOfRoom(TestProject::kKitchen), QColor(61, 83, 102));
+    item.resize(1800, 320);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
+    QChart* chart = item.costChart()->chart();
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+    auto* series = qobject_cast<QBarSeries*>(chart->series().first());
+    // Wide: months and costs level under and over their bars.
+    const QFont levelFont = axis->labelsFont();
+    QTRY_COMPARE(series->labelsAngle(), 0.0);
+    // On a 1024 pixel screen's item (950 wide) the bars are too narrow for "1975" and "May": the
+    // costs stand up and the months take a font in which each fits its bar, so none is cut to
+    // "..." and no two overlap. Wide again, both are as they were.
+    item.resize(950, 320);
+    QTRY_COMPARE(series->labelsAngle(), -90.0);
+    const qreal bar = chart->plotArea().width() / 12;
+    QVERIFY(bar < QFontMetricsF(barSet(item)->labelFont()).horizontalAdvance("1975"));
+    QVERIFY(bar < QFontMetricsF(levelFont).horizontalAdvance("May"));
+    // Every month as the axis draws it, whole.
+    QStringList months = categories(item);
+    months.sort();
+    const auto shownMonths = [chart, months] {
+        QStringList shown;
+        for (QGraphicsItem* item : chart->scene()->items()) {
+            auto* label = dynamic_cast<QGraphicsTextItem*>(item);
+            const QString text = label && label->isVisible() ? label->toPlainText() : QString();
+            if (months.contains(text) || text.contains(QChar(0x2026)) || text.endsWith("..."))
+                shown << text;
+        }
+        shown.sort();
+        return shown;
+    };
+    QTRY_COMPARE(shownMonths(), months);
+    item.resize(1800, 320);
+    QTRY_COMPARE(series->labelsAngle(), 0.0);
+    QCOMPARE(axis->labelsFont(), levelFont);
+    QCOMPARE(axis->labelsAngle(), 0);
 }
 
 void TestEnergyMeterItem::panelPricesEachMonthWithItsSeason()
