@@ -12,16 +12,42 @@ using namespace QtCharts;
 
 namespace
 {
-// The category axis's own label font, kept while a smaller one is in use.
-const char* const kLevelFont = "levelLabelsFont";
 
-QBarCategoryAxis* categoryAxis(QChart* chart)
+// Where a bar's share of the plot width is narrower than the widest label: the category labels
+// take a font smaller than levelFont, their own, and the value labels turn upright. Where it
+// is not, both are as made.
+void fitLabels(QChart* chart, QBarCategoryAxis* categories, QBarSeries* series, const QFont& levelFont)
 {
-    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
-        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
-            return categories;
-    return nullptr;
+    if (categories->count() == 0 || chart->plotArea().width() <= 0)
+        return;
+    const qreal slot = chart->plotArea().width() / categories->count();
+
+    // The months keep lying level under their bars, in a smaller font while they would not fit
+    // (turned upright, the axis would have no height to show them).
+    const QFontMetricsF levelMetrics(levelFont);
+    qreal widestCategory = 0;
+    for (const QString& category : categories->categories())
+        widestCategory = qMax(widestCategory, levelMetrics.horizontalAdvance(category));
+    // The axis cuts a label at about half its bar's share of the width.
+    const qreal room = slot / 2;
+    QFont categoryFont = levelFont;
+    if (widestCategory > room)
+        categoryFont.setPointSizeF(qMax(5.0, levelFont.pointSizeF() * room / widestCategory));
+    if (categories->labelsFont() != categoryFont)
+        categories->setLabelsFont(categoryFont);
+
+    qreal widestValue = 0;
+    const QList<QBarSet*> sets = series->barSets();
+    for (QBarSet* set : sets) {
+        const QFontMetricsF valueFont(set->labelFont());
+        for (int i = 0; i < set->count(); ++i)
+            widestValue = qMax(widestValue, valueFont.horizontalAdvance(QString::number(set->at(i))));
+    }
+    const qreal valueAngle = !sets.isEmpty() && widestValue + 2 > slot / sets.size() ? -90 : 0;
+    if (series->labelsAngle() != valueAngle)
+        series->setLabelsAngle(valueAngle);
 }
+
 } // namespace
 
 QChart* makeBarChart(int top, const QColor& background)
@@ -49,47 +75,12 @@ QChart* makeBarChart(int top, const QColor& background)
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
 
-    const auto fit = [chart] { fitBarChartLabels(chart); };
+    const auto fit = [chart, categories, series, levelFont = categories->labelsFont()] {
+        fitLabels(chart, categories, series, levelFont);
+    };
     QObject::connect(chart, &QChart::plotAreaChanged, chart, fit);
     QObject::connect(categories, &QBarCategoryAxis::categoriesChanged, chart, fit);
     QObject::connect(set, &QBarSet::valuesAdded, chart, fit);
     QObject::connect(set, &QBarSet::valueChanged, chart, fit);
     return chart;
-}
-
-void fitBarChartLabels(QChart* chart)
-{
-    QBarCategoryAxis* categories = categoryAxis(chart);
-    auto* series = chart->series().isEmpty() ? nullptr : qobject_cast<QAbstractBarSeries*>(chart->series().first());
-    if (!categories || !series || categories->count() == 0 || chart->plotArea().width() <= 0)
-        return;
-    const qreal slot = chart->plotArea().width() / categories->count();
-
-    // The months keep lying level under their bars, in a smaller font while they would not fit
-    // (turned upright, the axis would have no height to show them).
-    if (!categories->property(kLevelFont).isValid())
-        categories->setProperty(kLevelFont, categories->labelsFont());
-    const QFont levelFont = categories->property(kLevelFont).value<QFont>();
-    const QFontMetricsF levelMetrics(levelFont);
-    qreal widestCategory = 0;
-    for (const QString& category : categories->categories())
-        widestCategory = qMax(widestCategory, levelMetrics.horizontalAdvance(category));
-    // The axis cuts a label at about half its bar's share of the width.
-    const qreal room = slot / 2;
-    QFont categoryFont = levelFont;
-    if (widestCategory > room)
-        categoryFont.setPointSizeF(qMax(5.0, levelFont.pointSizeF() * room / widestCategory));
-    if (categories->labelsFont() != categoryFont)
-        categories->setLabelsFont(categoryFont);
-
-    qreal widestValue = 0;
-    const QList<QBarSet*> sets = series->barSets();
-    for (QBarSet* set : sets) {
-        const QFontMetricsF valueFont(set->labelFont());
-        for (int i = 0; i < set->count(); ++i)
-            widestValue = qMax(widestValue, valueFont.horizontalAdvance(QString::number(set->at(i))));
-    }
-    const qreal valueAngle = !sets.isEmpty() && widestValue + 2 > slot / sets.size() ? -90 : 0;
-    if (series->labelsAngle() != valueAngle)
-        series->setLabelsAngle(valueAngle);
 }
