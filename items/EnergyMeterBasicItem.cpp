@@ -5,11 +5,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include "items/ReadingText.h"
 #include "material/QtMaterialStyle.h"
 
 namespace
 {
-const QColor kRingBase(31, 41, 51);
 const QColor kInnerDisc(61, 83, 102);
 const QColor kCaption(227, 81, 81);
 const QColor kRing(3, 180, 236);
@@ -98,7 +98,7 @@ void EnergyMeterBasicItem::paintEvent(QPaintEvent* event)
         const QRectF r2 = innerRect();
 
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kRingBase);
+        painter.setBrush(ItemColors::kRingBase);
         painter.drawEllipse(r1);
 
         QConicalGradient gradient((width() - 1) / 2, (height() - 1) / 2, 0);
