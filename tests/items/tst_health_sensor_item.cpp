@@ -31,6 +31,9 @@ private slots:
     void silentSensorGivesUp();
 
 private:
+    // Gives the simulated sensor these readings and lets the item read them once.
+    void readOnce(HealthSensorItem& item, const SimHealthSensor::Readings& readings);
+
     TestProject* project = nullptr;
     TestHealthSensor* sensor = nullptr;
 };
@@ -55,6 +58,14 @@ void TestHealthSensorItem::cleanupTestCase()
 {
     delete sensor;
     delete project;
+}
+
+void TestHealthSensorItem::readOnce(HealthSensorItem& item, const SimHealthSensor::Readings& readings)
+{
+    sensor->sim.setReadings(readings);
+    item.show();
+    item.getStatus(0);
+    QTRY_VERIFY(item.isFinished());
 }
 
 void TestHealthSensorItem::healthIndex_data()
@@ -97,11 +108,8 @@ void TestHealthSensorItem::healthIndex()
     r.co2 = co2;
     r.voc = voc;
     r.co = co;
-    sensor->sim.setReadings(r);
     HealthSensorItem item(sensor->record);
-    item.show();
-    item.getStatus(0);
-    QTRY_VERIFY(item.isFinished());
+    readOnce(item, r);
     QCOMPARE(item.healthIndexValue(), index);
     QCOMPARE(item.healthStatusText(), status);
     QCOMPARE(item.coWord(), coWord);
@@ -130,11 +138,8 @@ void TestHealthSensorItem::gasWords()
     SimHealthSensor::Readings r;
     r.co2 = co2;
     r.voc = voc;
-    sensor->sim.setReadings(r);
     HealthSensorItem item(sensor->record);
-    item.show();
-    item.getStatus(0);
-    QTRY_VERIFY(item.isFinished());
+    readOnce(item, r);
     QCOMPARE(item.co2Word(), co2Word);
     QCOMPARE(item.vocWord(), vocWord);
 }
