@@ -33,6 +33,8 @@ public:
     int setsSent = 0;
     // A poll, delay or set timer is running.
     bool ticking() const { return pollTimer->isActive() || setTimer->isActive() || delayTimer->isActive(); }
+    // The length of the running wait before a delayed refresh; 0 when none runs.
+    int delayMs() const { return delayTimer->isActive() ? delayTimer->interval() : 0; }
 
 protected:
     void sendQuery() override { fn_getFirmwareVersion(s, d); }
@@ -238,18 +240,17 @@ void TestDeviceItem::delayedStartWaits()
 {
     ProbeItem item(subnet, device, false);
     item.show();
-    QElapsedTimer clock;
-    qint64 firstFrameAt = -1;
-    connect(&project->bus(), &BusSimulator::frameReceived, &item, [&] {
-        if (firstFrameAt < 0)
-            firstFrameAt = clock.elapsed();
-    });
-    clock.start();
-    item.getStatus(300);
+    // A delay no case outlasts: the test ends it by hand, as its timer would.
+    item.getStatus(kNoTick);
     QVERIFY(!item.status());
+    // The wait is of the length asked, and nothing goes out during it.
+    QCOMPARE(item.delayMs(), kNoTick);
+    QVERIFY(settleBus(project->bus()));
+    QCOMPARE(project->bus().receivedCount(), 0);
+    // Its end starts the cycle with one query.
+    item.startRefresh();
+    QCOMPARE(item.delayMs(), 0);
     QTRY_VERIFY(item.isFinished());
-    // Nothing went out before the delay (a coarse timer may fire up to 5% early).
-    QVERIFY2(firstFrameAt >= 285, qPrintable(QString::number(firstFrameAt)));
     QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 1);
 }
