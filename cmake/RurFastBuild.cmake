@@ -1,6 +1,7 @@
 # Build speed: libraries compile their sources in batches (unity build), the widget tests
 # share one precompiled header of the Qt headers they all include, test code is compiled
-# without optimisation, and programs are linked by lld where it is installed.
+# without optimisation, tests and tools run moc on their own sources only, and programs are
+# linked by lld where it is installed.
 
 # Test code builds about three times faster unoptimised; the libraries under test keep the
 # build's own flags. Line tables stay, for the trace of a failing test.
@@ -20,6 +21,29 @@ endif()
 # a library where many clash is made with rur_add_library(... NO_UNITY).
 option(RUR_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(RUR_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one batch")
+
+# rur_plain_moc(target)
+# For a program whose QObjects are all declared in its .cpp files (each includes "<name>.moc"):
+# moc reads just that file, without the include paths, where AUTOMOC would read every header
+# they reach and keep a scan step of its own for the target. A .cpp without a QObject gets an
+# empty .moc.
+function(rur_plain_moc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  get_target_property(sources ${target} SOURCES)
+  set(mocdir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT path MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(name ${path} NAME_WE)
+    set(out ${mocdir}/${name}.moc)
+    add_custom_command(OUTPUT ${out} COMMAND Qt5::moc -nn ${path} -o ${out}
+                       DEPENDS ${path} Qt5::moc VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
+  target_include_directories(${target} PRIVATE ${mocdir})
+endfunction()
 
 function(rur_fast_build target)
   if(RUR_UNITY_BUILD)
@@ -91,8 +115,4 @@ function(rur_test_precompiled_headers target)
       <QtNetwork/QHostAddress> <QtNetwork/QUdpSocket>)
   endif()
   target_precompile_headers(${target} REUSE_FROM rur_test_pch)
-  # The generated file that gathers the test's moc output is mostly empty: loading the
-  # precompiled header would cost more than it saves.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

@@ -10,6 +10,7 @@ function(rur_add_test)
   # Slower builds (the sanitizer build) stretch every time-out.
   math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${RUR_TEST_TIMEOUT_SCALE}")
   add_executable(${ARG_NAME} ${ARG_SOURCES})
+  rur_plain_moc(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test)
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${ARG_NAME} PRIVATE ${RUR_TEST_COMPILE_OPTIONS})
