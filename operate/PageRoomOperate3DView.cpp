@@ -5,7 +5,7 @@
 namespace {
 using namespace RoomTabPages;
 
-const RoomTabInfo kTabs[] = {
+const RoomTabInfo k3DViewTabs[] = {
     kLightingTab,
     kAcTab,
     kFloorHeatTab,
@@ -14,7 +14,7 @@ const RoomTabInfo kTabs[] = {
 } // namespace
 
 PageRoomOperate3DView::PageRoomOperate3DView(QString id, QString name, QWidget* parent)
-    : RoomTabsDialog(id, name, parent, staticMetaObject.className(), kTabs)
+    : RoomTabsDialog(id, name, parent, staticMetaObject.className(), k3DViewTabs)
 {
     connect(tabStrip, &QtMaterialTabs::currentChanged, this, &PageRoomOperate3DView::currentChanged);
     setPages({new PageRoomOperate3DViewLighting, new PageRoomOperate3DViewAC,
@@ -24,7 +24,7 @@ PageRoomOperate3DView::PageRoomOperate3DView(QString id, QString name, QWidget* 
 
 QStringList PageRoomOperate3DView::captions()
 {
-    return RoomTabPages::captions(kTabs);
+    return RoomTabPages::captions(k3DViewTabs);
 }
 
 void PageRoomOperate3DView::slotsPageEnter(QString roomId)
@@ -32,7 +32,7 @@ void PageRoomOperate3DView::slotsPageEnter(QString roomId)
     if (!isVisible())
         return;
     room_id = roomId.toInt();
-    rebuildTabs([this](int i) { return present(kTabs[i], room_id); });
+    rebuildTabs([this](int i) { return present(k3DViewTabs[i], room_id); });
     tabStrip->setVisible(tabStrip->count() > 0);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::function<int(ACScheduleDlg&)>& execHook()
+std::function<int(ACScheduleDlg&)>& acExecHook()
 {
     static std::function<int(ACScheduleDlg&)> hook;
     return hook;
@@ -96,13 +96,13 @@ ACScheduleDlg::~ACScheduleDlg() = default;
 
 void ACScheduleDlg::setExecHook(std::function<int(ACScheduleDlg&)> hook)
 {
-    execHook() = std::move(hook);
+    acExecHook() = std::move(hook);
 }
 
 int ACScheduleDlg::exec()
 {
-    if (execHook())
-        return execHook()(*this);
+    if (acExecHook())
+        return acExecHook()(*this);
     return MyDialog::exec();
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::function<int(LightScheduleDlg&)>& execHook()
+std::function<int(LightScheduleDlg&)>& lightExecHook()
 {
     static std::function<int(LightScheduleDlg&)> hook;
     return hook;
@@ -149,7 +149,7 @@ LightScheduleDlg::~LightScheduleDlg() = default;
 
 void LightScheduleDlg::setExecHook(std::function<int(LightScheduleDlg&)> hook)
 {
-    execHook() = std::move(hook);
+    lightExecHook() = std::move(hook);
 }
 
 void LightScheduleDlg::setColorPicker(ColorPicker picker)
@@ -159,8 +159,8 @@ void LightScheduleDlg::setColorPicker(ColorPicker picker)
 
 int LightScheduleDlg::exec()
 {
-    if (execHook())
-        return execHook()(*this);
+    if (lightExecHook())
+        return lightExecHook()(*this);
     return MyDialog::exec();
 }
 

@@ -21,8 +21,8 @@ constexpr int kPagePlaceholder = 0x7FFFFFFF;
 constexpr int kMaxTries = 10;
 int g_pollMs = 1000;
 
-const char* const kOn = ":/myImages/png/icon_checkbox_on.png";
-const char* const kOff = ":/myImages/png/icon_checkbox_off.png";
+const char* const kLevelOn = ":/myImages/png/icon_checkbox_on.png";
+const char* const kLevelOff = ":/myImages/png/icon_checkbox_off.png";
 
 QColor hsbColor(const schedule& s)
 {
@@ -106,7 +106,7 @@ ScheduleLightItem::ScheduleLightItem(light _light, bool all, QWidget* parent)
         if (type != 1) {
             labelLevel->setFixedSize(64, 36);
             labelLevel->setScaledContents(true);
-            labelLevel->setPixmap(QPixmap(kOff));
+            labelLevel->setPixmap(QPixmap(kLevelOff));
         }
         levelWidget = labelLevel;
     }
@@ -575,7 +575,7 @@ void ScheduleLightItem::updateStatus()
         setDot(hsbColor(s));
     } else if (type != 2) {
         m_levelOn = s.state != 0;
-        labelLevel->setPixmap(QPixmap(m_levelOn ? kOn : kOff));
+        labelLevel->setPixmap(QPixmap(m_levelOn ? kLevelOn : kLevelOff));
     }
 }
 

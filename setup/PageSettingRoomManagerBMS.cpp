@@ -4,7 +4,7 @@
 
 namespace {
 
-RoomDeviceListTab::Member member()
+RoomDeviceListTab::Member bmsMember()
 {
     RoomDeviceListTab::Member m;
     m.className = "PageSettingRoomManagerBMS";
@@ -21,6 +21,6 @@ RoomDeviceListTab::Member member()
 
 } // namespace
 
-PageSettingRoomManagerBMS::PageSettingRoomManagerBMS(QWidget* parent) : RoomDeviceListTab(member(), parent)
+PageSettingRoomManagerBMS::PageSettingRoomManagerBMS(QWidget* parent) : RoomDeviceListTab(bmsMember(), parent)
 {
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-RoomDeviceListTab::Member member()
+RoomDeviceListTab::Member healthSensorMember()
 {
     RoomDeviceListTab::Member m;
     m.className = "PageSettingRoomManagerHealthSensor";
@@ -20,6 +20,6 @@ RoomDeviceListTab::Member member()
 
 } // namespace
 
-PageSettingRoomManagerHealthSensor::PageSettingRoomManagerHealthSensor(QWidget* parent) : RoomDeviceListTab(member(), parent)
+PageSettingRoomManagerHealthSensor::PageSettingRoomManagerHealthSensor(QWidget* parent) : RoomDeviceListTab(healthSensorMember(), parent)
 {
 }

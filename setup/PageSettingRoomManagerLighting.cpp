@@ -4,7 +4,7 @@
 
 namespace {
 
-RoomDeviceListTab::Member member()
+RoomDeviceListTab::Member lightingMember()
 {
     RoomDeviceListTab::Member m;
     m.className = "PageSettingRoomManagerLighting";
@@ -23,6 +23,6 @@ RoomDeviceListTab::Member member()
 
 } // namespace
 
-PageSettingRoomManagerLighting::PageSettingRoomManagerLighting(QWidget* parent) : RoomDeviceListTab(member(), parent)
+PageSettingRoomManagerLighting::PageSettingRoomManagerLighting(QWidget* parent) : RoomDeviceListTab(lightingMember(), parent)
 {
 }

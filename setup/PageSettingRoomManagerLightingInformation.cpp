@@ -21,7 +21,7 @@ namespace {
 
 enum LightType { OnOff = 0, Adjust = 1, Rgb = 2, HsbRgb = 6, Scene = 7, DaliDt8 = 8 };
 
-const char* const kDefaultIcon = "light_01_on";
+const char* const kDefaultLightIcon = "light_01_on";
 
 // What the device reported for one stored row, kept while its address stays.
 struct Reported
@@ -44,7 +44,7 @@ PageSettingRoomManagerLightingInformation::PageSettingRoomManagerLightingInforma
     pushButtonSave = new QtMaterialFlatButton(tr("Save"), Material::RaisedPrimaryPreset, this);
     pushButtonSave->setIcon(QtMaterialTheme::icon("content", "save"));
     lineEditName = new QtMaterialLineEdit(this);
-    itemIcon = new ManagerItem(4, 0, QString(), kDefaultIcon, false, QColor(0x1F, 0x29, 0x33), 192, 192, this);
+    itemIcon = new ManagerItem(4, 0, QString(), kDefaultLightIcon, false, QColor(0x1F, 0x29, 0x33), 192, 192, this);
 
     comboBoxType = new QtMaterialComboBox(this);
     comboBoxType->setEditable(false);
@@ -165,7 +165,7 @@ void PageSettingRoomManagerLightingInformation::slotsPageEnter(QString lightId, 
     m_roomId = roomId.toInt(nullptr, 10);
 
     lineEditName->clear();
-    itemIcon->setIconName(kDefaultIcon);
+    itemIcon->setIconName(kDefaultLightIcon);
     comboBoxType->setCurrentIndex(0);
     for (int i = 0; i < 4; ++i) {
         lineEditSubnet[i]->clear();

@@ -17,7 +17,7 @@ bool confirmPanelDelete(int panelId)
     return box.exec() == QDialog::Accepted;
 }
 
-RoomDeviceListTab::Member member()
+RoomDeviceListTab::Member panelMember()
 {
     RoomDeviceListTab::Member m;
     m.className = "PageSettingRoomManagerPanel";
@@ -36,6 +36,6 @@ RoomDeviceListTab::Member member()
 
 } // namespace
 
-PageSettingRoomManagerPanel::PageSettingRoomManagerPanel(QWidget* parent) : RoomDeviceListTab(member(), parent)
+PageSettingRoomManagerPanel::PageSettingRoomManagerPanel(QWidget* parent) : RoomDeviceListTab(panelMember(), parent)
 {
 }

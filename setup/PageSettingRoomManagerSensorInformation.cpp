@@ -23,7 +23,7 @@ namespace {
 enum TypeIndex { TenF = 0, Dry = 1, Zigbee = 2 };
 // Position of "MOVE" in the channel combo.
 const int kMoveChannel = 2;
-const char* const kDefaultIcon = "sensor_01";
+const char* const kDefaultSensorIcon = "sensor_01";
 
 } // namespace
 
@@ -36,7 +36,7 @@ PageSettingRoomManagerSensorInformation::PageSettingRoomManagerSensorInformation
     pushButtonSave = new QtMaterialFlatButton(tr("Save"), Material::RaisedPrimaryPreset, this);
     pushButtonSave->setIcon(QtMaterialTheme::icon("content", "save"));
     lineEditName = new QtMaterialLineEdit(this);
-    itemIcon = new ManagerItem(7, 0, QString(), kDefaultIcon, false, QColor(0x1F, 0x29, 0x33), 192, 192, this);
+    itemIcon = new ManagerItem(7, 0, QString(), kDefaultSensorIcon, false, QColor(0x1F, 0x29, 0x33), 192, 192, this);
 
     comboBoxType = new QtMaterialComboBox(this);
     comboBoxType->setEditable(false);
@@ -164,7 +164,7 @@ void PageSettingRoomManagerSensorInformation::slotsPageEnter(QString sensorId, Q
     m_roomId = roomId.toInt(nullptr, 10);
 
     lineEditName->clear();
-    itemIcon->setIconName(kDefaultIcon);
+    itemIcon->setIconName(kDefaultSensorIcon);
     comboBoxType->setCurrentIndex(Dry);
     lineEditSubnetId->clear();
     lineEditDeviceId->clear();

@@ -4,7 +4,7 @@
 
 namespace {
 
-RoomDeviceListTab::Member member()
+RoomDeviceListTab::Member waterManagerMember()
 {
     RoomDeviceListTab::Member m;
     m.className = "PageSettingRoomManagerWaterManager";
@@ -21,6 +21,6 @@ RoomDeviceListTab::Member member()
 } // namespace
 
 PageSettingRoomManagerWaterManager::PageSettingRoomManagerWaterManager(QWidget* parent)
-    : RoomDeviceListTab(member(), parent)
+    : RoomDeviceListTab(waterManagerMember(), parent)
 {
 }
