@@ -10,9 +10,10 @@ set(RUR_TEST_COMPILE_OPTIONS -O0 -g1)
 # Line tables are enough for a backtrace, and keep objects and links small.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 
+# The build runs links side by side: each on one thread, lld spends less CPU time than on many.
 find_program(RUR_LLD ld.lld)
 if(RUR_LLD)
-  add_link_options(-fuse-ld=lld)
+  add_link_options(-fuse-ld=lld -Wl,--threads=1)
 endif()
 
 # rur_fast_build(target)
@@ -53,10 +54,11 @@ function(rur_fast_build target)
 endfunction()
 
 # rur_test_precompiled_headers(target libs...)
-# A test that links Qt Widgets (through libs) reuses the header precompiled once by rur_test_pch.
-# GCC takes a precompiled header only where every macro defined when it was built is defined
-# again: rur_test_pch defines the macros of QtCore, QtGui, QtWidgets and QtTest alone (the
-# QtSql and QtNetwork headers come through their include paths), which every widget test has.
+# A test that links Qt Widgets (through libs) reuses the header precompiled once by rur_test_pch;
+# any other test, the one of rur_test_core_pch. GCC takes a precompiled header only where every
+# macro defined when it was built is defined again: rur_test_pch defines the macros of QtCore,
+# QtGui, QtWidgets and QtTest alone, rur_test_core_pch those of QtCore and QtTest (the QtSql and
+# QtNetwork headers come through their include paths), which every such test has.
 option(RUR_PRECOMPILED_HEADERS "Precompile the Qt headers the tests include" ON)
 
 # Sets out to TRUE when one of libs is, or links, Qt5::Widgets.
@@ -86,33 +88,42 @@ function(rur_links_widgets out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
+# rur_test_pch_target(name qtlib headers...)
+# The object library that holds one precompiled header for tests, made once.
+function(rur_test_pch_target name qtlib)
+  if(TARGET ${name})
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Holds a precompiled header of the tests.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_link_libraries(${name} PRIVATE ${qtlib} Qt5::Test)
+  target_compile_options(${name} PRIVATE ${RUR_TEST_COMPILE_OPTIONS})
+  target_include_directories(${name} SYSTEM PRIVATE ${Qt5Sql_INCLUDE_DIRS} ${Qt5Network_INCLUDE_DIRS})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
 function(rur_test_precompiled_headers target)
   if(NOT RUR_PRECOMPILED_HEADERS)
     return()
   endif()
+  set(common <QtCore/QtCore> <QtTest/qtestcase.h> <QtTest/qsignalspy.h>
+      <QtSql/QSqlDatabase> <QtSql/QSqlQuery> <QtSql/QSqlRecord>
+      <QtNetwork/QHostAddress> <QtNetwork/QUdpSocket>)
   rur_links_widgets(widgets ${ARGN})
-  if(NOT widgets)
-    return()
-  endif()
-  if(NOT TARGET rur_test_pch)
-    set(source ${PROJECT_BINARY_DIR}/rur_test_pch.cpp)
-    if(NOT EXISTS ${source})
-      file(WRITE ${source} "// Holds the tests' precompiled header.\n")
-    endif()
-    add_library(rur_test_pch OBJECT ${source})
-    set_target_properties(rur_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-    target_link_libraries(rur_test_pch PRIVATE Qt5::Widgets Qt5::Test)
-    target_compile_options(rur_test_pch PRIVATE ${RUR_TEST_COMPILE_OPTIONS})
-    target_include_directories(rur_test_pch SYSTEM PRIVATE ${Qt5Sql_INCLUDE_DIRS} ${Qt5Network_INCLUDE_DIRS})
-    target_precompile_headers(rur_test_pch PRIVATE
-      <QtCore/QtCore>
-      <QtTest/qtestcase.h> <QtTest/qsignalspy.h>
+  if(widgets)
+    rur_test_pch_target(rur_test_pch Qt5::Widgets ${common}
       <QtGui/QColor> <QtGui/QFont> <QtGui/QFontMetrics> <QtGui/QImage> <QtGui/QMouseEvent>
       <QtGui/QPainter> <QtGui/QPixmap>
       <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QGridLayout> <QtWidgets/QBoxLayout>
-      <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QPushButton> <QtWidgets/QScrollBar>
-      <QtSql/QSqlDatabase> <QtSql/QSqlQuery> <QtSql/QSqlRecord>
-      <QtNetwork/QHostAddress> <QtNetwork/QUdpSocket>)
+      <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QPushButton> <QtWidgets/QScrollBar>)
+    target_precompile_headers(${target} REUSE_FROM rur_test_pch)
+  else()
+    # Tests without widgets take a header of QtCore, QtTest, QtSql and QtNetwork alone.
+    rur_test_pch_target(rur_test_core_pch Qt5::Core ${common})
+    target_precompile_headers(${target} REUSE_FROM rur_test_core_pch)
   endif()
-  target_precompile_headers(${target} REUSE_FROM rur_test_pch)
 endfunction()
