@@ -14,27 +14,41 @@ namespace
 {
 
 // Where a bar's share of the plot width is narrower than the widest label: the category labels
-// take a font smaller than levelFont, their own, and the value labels turn upright. Where it
-// is not, both are as made.
+// take a font smaller than levelFont, their own, down to a size still read at a glance; narrower
+// still, they stand upright in a font whose line fits the bar. The value labels turn upright
+// where they do not fit their bars. Where the labels fit, all are as made.
 void fitLabels(QChart* chart, QBarCategoryAxis* categories, QBarSeries* series, const QFont& levelFont)
 {
     if (categories->count() == 0 || chart->plotArea().width() <= 0)
         return;
     const qreal slot = chart->plotArea().width() / categories->count();
 
-    // The months keep lying level under their bars, in a smaller font while they would not fit
-    // (turned upright, the axis would have no height to show them).
     const QFontMetricsF levelMetrics(levelFont);
     qreal widestCategory = 0;
     for (const QString& category : categories->categories())
         widestCategory = qMax(widestCategory, levelMetrics.horizontalAdvance(category));
-    // The axis cuts a label at about half its bar's share of the width.
+    // The axis cuts a label at about half its bar's share of the width, across the label when
+    // it lies level and along its height when it stands.
     const qreal room = slot / 2;
+    // Upright labels need the axis's height: in a larger font the chart gives them too little.
+    constexpr qreal kSmallest = 7;
+    constexpr qreal kLargestUpright = 9;
     QFont categoryFont = levelFont;
-    if (widestCategory > room)
-        categoryFont.setPointSizeF(qMax(5.0, levelFont.pointSizeF() * room / widestCategory));
+    qreal categoryAngle = 0;
+    if (widestCategory > room) {
+        const qreal level = levelFont.pointSizeF() * room / widestCategory;
+        if (level >= kSmallest) {
+            categoryFont.setPointSizeF(level);
+        } else {
+            categoryAngle = -90;
+            const qreal upright = levelFont.pointSizeF() * room / levelMetrics.height();
+            categoryFont.setPointSizeF(qBound(5.0, upright, qMin(kLargestUpright, levelFont.pointSizeF())));
+        }
+    }
     if (categories->labelsFont() != categoryFont)
         categories->setLabelsFont(categoryFont);
+    if (categories->labelsAngle() != categoryAngle)
+        categories->setLabelsAngle(int(categoryAngle));
 
     qreal widestValue = 0;
     const QList<QBarSet*> sets = series->barSets();

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 
+#include "ChartLabels.h"
 #include "ItemReplies.h"
 #include "items/EnergyMeterBasicItem.h"
 #include "items/EnergyMeterItem.h"
@@ -342,18 +343,7 @@ void TestEnergyMeterItem::chartLabelsFitANarrowItem()
     // Every month as the axis draws it, whole.
     QStringList months = categories(item);
     months.sort();
-    const auto shownMonths = [chart, months] {
-        QStringList shown;
-        for (QGraphicsItem* item : chart->scene()->items()) {
-            auto* label = dynamic_cast<QGraphicsTextItem*>(item);
-            const QString text = label && label->isVisible() ? label->toPlainText() : QString();
-            if (months.contains(text) || text.contains(QChar(0x2026)) || text.endsWith("..."))
-                shown << text;
-        }
-        shown.sort();
-        return shown;
-    };
-    QTRY_COMPARE(shownMonths(), months);
+    QTRY_COMPARE(shownCategoryLabels(chart, months), months);
     item.resize(1800, 320);
     QTRY_COMPARE(series->labelsAngle(), 0.0);
     QCOMPARE(axis->labelsFont(), levelFont);

@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include "ChartLabels.h"
 #include "ItemReplies.h"
 #include "items/WaterManagerItem.h"
 #include "items/WaterTankTempItem.h"
@@ -91,6 +92,7 @@ private slots:
     void tankOnly();
     void consumption_data();
     void consumption();
+    void chartLabelsFitANarrowItem();
     void chartRange_data();
     void chartRange();
     void meterStatus_data();
@@ -305,6 +307,37 @@ void TestWaterManagerItem::consumption()
     QCOMPARE(content.size(), 87);
     const auto* bytes = reinterpret_cast<const quint8*>(content.constData()) + 3;
     QCOMPARE(recordsText(WaterManagerItem::consumptionFromRecords(bytes)), expected);
+}
+
+void TestWaterManagerItem::chartLabelsFitANarrowItem()
+{
+    WaterManagerItem item(water->garden);
+    QVERIFY(showAndRead(item));
+    item.resize(1850, 320);
+    QChart* chart = item.chartView()->chart();
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+    QStringList months = categories(item);
+    QCOMPARE(months.size(), 13);
+    months.sort();
+    // On a 1920 pixel screen's item the thirteen "year/month" labels lie level, whole.
+    QTRY_COMPARE(shownCategoryLabels(chart, months), months);
+    QCOMPARE(axis->labelsAngle(), 0);
+    const QFont levelFont = axis->labelsFont();
+    // Beside the tank picture of a 1024, 1280 or 1366 pixel screen's item, a level label in a
+    // readable font would be cut to "2...": they stand upright, whole, none over another.
+    for (int width : {950, 1210, 1300}) {
+        item.resize(width, 320);
+        QTRY_COMPARE(axis->labelsAngle(), -90);
+        QTRY_COMPARE(shownCategoryLabels(chart, months), months);
+        bool overlap = true;
+        shownCategoryLabels(chart, months, &overlap);
+        QVERIFY2(!overlap, qPrintable(QString::number(width)));
+    }
+    // Wide again, as they were.
+    item.resize(1850, 320);
+    QTRY_COMPARE(axis->labelsAngle(), 0);
+    QCOMPARE(axis->labelsFont(), levelFont);
+    QTRY_COMPARE(shownCategoryLabels(chart, months), months);
 }
 
 void TestWaterManagerItem::chartRange_data()
@@ -570,3 +603,4 @@ void TestWaterManagerItem::silentTankGivesUp()
 
 QTEST_MAIN(TestWaterManagerItem)
 #include "tst_water_manager_item.moc"
+
