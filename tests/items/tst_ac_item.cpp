@@ -68,12 +68,12 @@ private:
     // The item of a row, shown, after a full read against the simulator.
     ACItem* readItem(int roomId, int no);
 
-    TestProject* project = nullptr;
+    std::unique_ptr<TestProject> project;
 };
 
 void TestACItem::initTestCase()
 {
-    project = new TestProject;
+    project = std::make_unique<TestProject>();
     project->bus();
 }
 

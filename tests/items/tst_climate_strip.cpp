@@ -25,12 +25,12 @@ private slots:
     void refreshThenAllOffAndOn();
 
 private:
-    TestProject* project = nullptr;
+    std::unique_ptr<TestProject> project;
 };
 
 void TestClimateStrip::initTestCase()
 {
-    project = new TestProject;
+    project = std::make_unique<TestProject>();
     project->bus();
     addTestClimate(*project);
     // The replies alone drive each item's poll and set cycle.

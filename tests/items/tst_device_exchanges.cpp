@@ -131,12 +131,12 @@ private:
     // "what the device holds/what the item shows".
     QString stateOf(const QString& name, DeviceItem* item);
 
-    TestProject* project = nullptr;
+    std::unique_ptr<TestProject> project;
 };
 
 void TestDeviceExchanges::initTestCase()
 {
-    project = new TestProject;
+    project = std::make_unique<TestProject>();
     addTestLights(*project);
     addTestClimate(*project);
 }

@@ -49,12 +49,12 @@ private slots:
 private:
     FloorHeatItem* readItem(int roomId, int no);
 
-    TestProject* project = nullptr;
+    std::unique_ptr<TestProject> project;
 };
 
 void TestFloorHeatItem::initTestCase()
 {
-    project = new TestProject;
+    project = std::make_unique<TestProject>();
     project->bus();
 }
 

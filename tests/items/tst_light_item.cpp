@@ -127,12 +127,12 @@ private:
     SimLight* module(int device) { return project->bus().device(quint8(TestLights::kSubnet), quint8(device))->light(); }
     QStringList framesSent() const;
 
-    TestProject* project = nullptr;
+    std::unique_ptr<TestProject> project;
 };
 
 void TestLightItem::initTestCase()
 {
-    project = new TestProject;
+    project = std::make_unique<TestProject>();
     addTestLights(*project);
 }
 

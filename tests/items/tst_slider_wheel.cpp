@@ -47,12 +47,12 @@ private slots:
     void wheelMovesASliderPressedFirst();
 
 private:
-    TestProject* project = nullptr;
+    std::unique_ptr<TestProject> project;
 };
 
 void TestSliderWheel::initTestCase()
 {
-    project = new TestProject;
+    project = std::make_unique<TestProject>();
     addTestLights(*project);
 }
 

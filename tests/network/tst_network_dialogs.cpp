@@ -70,12 +70,12 @@ private slots:
     void choosersInstalled();
 
 private:
-    NetworkTestHome* home = nullptr;
+    std::unique_ptr<NetworkTestHome> home;
 };
 
 void TestNetworkDialogs::initTestCase()
 {
-    home = new NetworkTestHome();
+    home = std::make_unique<NetworkTestHome>();
     QVERIFY(home->start());
     QVERIFY(addProject("Alpha"));
     QVERIFY(addProject("Beta"));

@@ -89,13 +89,13 @@ private:
     void useStyle(int style);
     void expectNoMoreFrames();
 
-    NetworkTestHome* home = nullptr;
+    std::unique_ptr<NetworkTestHome> home;
     RelaySimulator* relay = nullptr;
 };
 
 void TestNetworkLogin::initTestCase()
 {
-    home = new NetworkTestHome();
+    home = std::make_unique<NetworkTestHome>();
     QVERIFY(home->start());
 }
 

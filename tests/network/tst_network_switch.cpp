@@ -77,13 +77,13 @@ private:
     void backHome();
     void makeBroken();
 
-    NetworkTestHome* home = nullptr;
+    std::unique_ptr<NetworkTestHome> home;
     RelaySimulator* relay = nullptr;
 };
 
 void TestNetworkSwitch::initTestCase()
 {
-    home = new NetworkTestHome();
+    home = std::make_unique<NetworkTestHome>();
     QVERIFY(home->start());
     MainWindow::setLoginInterval(20);
 

@@ -131,7 +131,7 @@ private:
         emit gl_socket.signalsPageIdChanged(id, name, prm1, prm2);
     }
 
-    ShellTestHome* home = nullptr;
+    std::unique_ptr<ShellTestHome> home;
 };
 
 void TestShellMainWindow::initTestCase()
@@ -139,7 +139,7 @@ void TestShellMainWindow::initTestCase()
     // The shell alone has no page classes: every id gets a plain page.
     for (const QString& id : PageFactory::pageIds())
         QVERIFY(PageFactory::registerPage(id, PageFactory::creator<PlainPage>()));
-    home = new ShellTestHome();
+    home = std::make_unique<ShellTestHome>();
     QVERIFY(prepareApplication());
     QVERIFY(QFileInfo::exists(home->path() + "/app/database/project.xml"));
     QVERIFY(QFileInfo::exists(home->path() + "/app/database/Home/Home.db3"));
