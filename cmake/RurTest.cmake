@@ -1,20 +1,45 @@
-# rur_add_test(NAME name SOURCES files... LIBS libs... [TIMEOUT s])
+# rur_add_test(NAME name SOURCES files... LIBS libs... [TIMEOUT s] [OWN_OBJECTS])
 # A Qt Test executable run by CTest offscreen, in a fresh settings home of its own.
+# OWN_OBJECTS: the test is compiled in every build, also where RUR_TEST_OBJECTS is set (it
+# names programs of its own build, or compiles code under test among its sources).
 set(RUR_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's time-out")
+# A build tree of the same sources, already built: the tests are linked from its objects
+# instead of compiled again. The sanitizer build links the plain build's: the code under test
+# is compiled with the sanitizers, the tests' own code once.
+set(RUR_TEST_OBJECTS "" CACHE PATH "Build tree whose test objects the tests are linked from")
 
 function(rur_add_test)
-  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_OBJECTS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   # Slower builds (the sanitizer build) stretch every time-out.
   math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${RUR_TEST_TIMEOUT_SCALE}")
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
-  rur_plain_moc(${ARG_NAME})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test)
-  target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${ARG_NAME} PRIVATE ${RUR_TEST_COMPILE_OPTIONS})
-  rur_test_precompiled_headers(${ARG_NAME} ${ARG_LIBS})
+  if(RUR_TEST_OBJECTS AND NOT ARG_OWN_OBJECTS)
+    # Where the other tree's build put each source's object.
+    file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+    set(objects "")
+    foreach(source IN LISTS ARG_SOURCES)
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      if(NOT path MATCHES "\\.cpp$")
+        continue()
+      endif()
+      file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${path})
+      string(REPLACE "../" "__/" relative ${relative})
+      list(APPEND objects ${RUR_TEST_OBJECTS}/${folder}/CMakeFiles/${ARG_NAME}.dir/${relative}.o)
+    endforeach()
+    set_source_files_properties(${objects} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    add_executable(${ARG_NAME} ${objects})
+    set_target_properties(${ARG_NAME} PROPERTIES LINKER_LANGUAGE CXX AUTOMOC OFF)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test)
+  else()
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    rur_plain_moc(${ARG_NAME})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test)
+    target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_options(${ARG_NAME} PRIVATE ${RUR_TEST_COMPILE_OPTIONS})
+    rur_test_precompiled_headers(${ARG_NAME} ${ARG_LIBS})
+  endif()
   set(home ${CMAKE_BINARY_DIR}/testhome/${ARG_NAME})
   add_test(NAME ${ARG_NAME}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-in-home.sh ${home} $<TARGET_FILE:${ARG_NAME}>)

@@ -23,12 +23,14 @@ fi
 asan="$root/build-asan"
 flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 # The picture renderer is a build tool, not under test: the plain build's one draws the pictures
-# here too. The benchmarks are not run, so they are not built again.
+# here too. The benchmarks are not run, so they are not built again. The tests' own code is
+# linked from the plain build's objects: the code under test is what the sanitizers watch.
 cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DRUR_TEST_TIMEOUT_SCALE=5 \
   -DCMAKE_CXX_FLAGS_SANITIZE="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS_SANITIZE="-fsanitize=address,undefined" \
-  -DRUR_RESOURCE_RENDERER="$root/build/resources/rur-resource-renderer" -DRUR_BENCHMARKS=OFF
+  -DRUR_RESOURCE_RENDERER="$root/build/resources/rur-resource-renderer" -DRUR_BENCHMARKS=OFF \
+  -DRUR_TEST_OBJECTS="$root/build"
 cmake --build "$asan" -j "$jobs"
 cd "$asan"
 # Leaks are reported, except those inside Qt's platform plugin and the system libraries under
