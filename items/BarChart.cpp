@@ -30,7 +30,9 @@ void fitLabels(QChart* chart, QBarCategoryAxis* categories, QBarSeries* series, 
     // The axis cuts a label at about half its bar's share of the width, across the label when
     // it lies level and along its height when it stands.
     const qreal room = slot / 2;
-    // Upright labels need the axis's height: in a larger font the chart gives them too little.
+    // A level label smaller than kSmallest is hard to read, so it stands upright instead. An
+    // upright label needs the axis's height, and above kLargestUpright the chart gives it too
+    // little.
     constexpr qreal kSmallest = 7;
     constexpr qreal kLargestUpright = 9;
     QFont categoryFont = levelFont;
