@@ -18,8 +18,7 @@ endif()
 
 # rur_fast_build(target)
 # Compiles a library's sources in batches. A source whose file-local names clash with another's
-# in the same folder carries SKIP_UNITY_BUILD_INCLUSION (set in that folder's CMakeLists.txt);
-# a library where many clash is made with rur_add_library(... NO_UNITY).
+# in the same folder carries SKIP_UNITY_BUILD_INCLUSION (set in that folder's CMakeLists.txt).
 option(RUR_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(RUR_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one batch")
 

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // The category labels a chart draws, as drawn: each of categories shown whole, and every label
-// cut to "...", in sorted order. Sets overlap when two of them share any of the scene's width.
+// cut to "...", in sorted order. *overlap is set when two of them share part of the scene's
+// width.
 inline QStringList shownCategoryLabels(QtCharts::QChart* chart, const QStringList& categories,
                                        bool* overlap = nullptr)
 {

@@ -7,8 +7,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -333,8 +331,8 @@ void TestEnergyMeterItem::chartLabelsFitANarrowItem()
     const QFont levelFont = axis->labelsFont();
     QTRY_COMPARE(series->labelsAngle(), 0.0);
     // On a 1024 pixel screen's item (950 wide) the bars are too narrow for "1975" and "May": the
-    // costs stand up and the months take a font in which each fits its bar, so none is cut to
-    // "..." and no two overlap. Wide again, both are as they were.
+    // costs stand up, and the months take a smaller font or stand up, so none is cut to "...".
+    // Wide again, both are as they were.
     item.resize(950, 320);
     QTRY_COMPARE(series->labelsAngle(), -90.0);
     const qreal bar = chart->plotArea().width() / 12;

@@ -603,4 +603,3 @@ void TestWaterManagerItem::silentTankGivesUp()
 
 QTEST_MAIN(TestWaterManagerItem)
 #include "tst_water_manager_item.moc"
-
