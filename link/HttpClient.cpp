@@ -6,10 +6,13 @@
 #include <QFileDevice>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QScopedValueRollback>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
+
+#include <cctype>
+#include <limits>
 
 namespace {
 QString g_serverHost = QStringLiteral("127.0.0.1");
@@ -102,105 +105,362 @@ bool HttpClient::download(QString url, QString token, QString filePath)
     return sent;
 }
 
-void HttpClient::takeReplyBytes(QNetworkReply* reply)
+namespace {
+
+// The most taken from the socket at once, and the most its own buffer holds.
+const qint64 kPiece = 64 * 1024;
+// A line of the head or of a chunk size, and the whole head.
+const int kMaxLine = 8 * 1024;
+const qint64 kMaxHead = 64 * 1024;
+// The kernel's receive buffer of the socket; left to grow, it would take up to tens of MiB
+// ahead of the reader.
+const int kReceiveBuffer = 1024 * 1024;
+
+bool allDigits(const QByteArray& text)
 {
-    if (m_tooLarge || m_sinkFailed)
-        return;
-    const QByteArray bytes = reply->readAll();
-    m_received += bytes.size();
-    if (m_received > m_maxReplySize) {
-        m_tooLarge = true;
-        m_body.clear();
-        reply->abort();
-        return;
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
     }
-    if (!m_sink) {
-        m_body.append(bytes);
-    } else if (m_sink->write(bytes) != bytes.size()) {
-        m_sinkFailed = true;
-        reply->abort();
-    }
+    return true;
 }
+
+} // namespace
 
 bool HttpClient::post(const QString& url, const QByteArray& contentType,
                       const QByteArray& deviceType, const QByteArray& body, bool isUpload, QIODevice* sink)
 {
+    const QUrl target(url);
+    if (!target.isValid() || target.scheme().compare("http", Qt::CaseInsensitive) != 0 || target.host().isEmpty()) {
+        emit signalsReplyErrorString(tr("Protocol \"%1\" is unknown").arg(target.scheme()));
+        return false;
+    }
+
     QScopedValueRollback<bool> busy(m_busy, true);
     m_sink = sink;
     m_body.clear();
     m_received = 0;
-    m_tooLarge = false;
-    m_sinkFailed = false;
+    m_url = url;
+    m_pending.clear();
+    m_stage = Stage::Head;
+    m_status = 0;
+    m_reason.clear();
+    m_headBytes = 0;
+    m_length = -1;
+    m_chunked = false;
+    m_chunkLeft = 0;
+    m_error.clear();
+    m_ended = false;
 
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    QByteArray path = target.path(QUrl::FullyEncoded).toLatin1();
+    if (path.isEmpty())
+        path = "/";
+    if (target.hasQuery())
+        path += '?' + target.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = target.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (target.port() >= 0)
+        host += ':' + QByteArray::number(target.port());
+    QByteArray head = "POST " + path + " HTTP/1.1\r\nHost: " + host + "\r\nContent-Type: " + contentType + "\r\n";
     if (!deviceType.isNull())
-        request.setRawHeader("deviceType", deviceType);
-    if (m_transferTimeout > 0)
-        request.setTransferTimeout(m_transferTimeout);
+        head += "deviceType: " + deviceType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
 
-    QNetworkAccessManager manager;
+    QTcpSocket socket;
+    socket.setReadBufferSize(kPiece);
+    m_socket = &socket;
     QEventLoop loop;
-    connect(&manager, &QNetworkAccessManager::finished, this, &HttpClient::replyFinished);
-    connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
+    QTimer idle;
+    idle.setSingleShot(true);
+    const auto moved = [&] {
+        if (m_transferTimeout > 0)
+            idle.start(m_transferTimeout);
+    };
+    connect(&idle, &QTimer::timeout, this, [this] { finish(tr("Transfer timed out.")); });
 
-    QNetworkReply* reply = manager.post(request, body);
-    // The body is taken as it arrives, never held whole when it goes to a file, and a
-    // declared or actual size above the cap ends the transfer.
-    reply->setReadBufferSize(64 * 1024);
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeReplyBytes(reply); });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_maxReplySize && !m_tooLarge) {
-            m_tooLarge = true;
-            reply->abort();
+    // The request goes out a piece at a time, as the socket takes it.
+    qint64 queued = 0;
+    qint64 written = 0;
+    const auto feed = [&] {
+        while (queued < body.size() && socket.bytesToWrite() < kPiece) {
+            const qint64 n = qMin<qint64>(kPiece, body.size() - queued);
+            socket.write(body.constData() + queued, n);
+            queued += n;
         }
+    };
+    connect(&socket, &QTcpSocket::connected, this, [&] {
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBuffer);
+        moved();
+        socket.write(head);
+        feed();
     });
-    connect(reply, &QNetworkReply::errorOccurred, this, &HttpClient::upLoadError);
-    if (isUpload)
-        connect(reply, &QNetworkReply::uploadProgress, this, &HttpClient::loadProgress);
-    else
-        connect(reply, &QNetworkReply::downloadProgress, this, &HttpClient::downloadProgress);
+    connect(&socket, &QTcpSocket::bytesWritten, this, [&](qint64 n) {
+        moved();
+        written += n;
+        if (isUpload && written > head.size())
+            loadProgress(qMin<qint64>(written - head.size(), body.size()), body.size());
+        feed();
+    });
+    connect(&socket, &QTcpSocket::readyRead, this, [&] {
+        moved();
+        readReply(&socket);
+    });
+    connect(&socket, &QTcpSocket::disconnected, this, [&] {
+        readReply(&socket);
+        if (m_stage == Stage::Body && m_length < 0)
+            finish(QString());
+        else
+            finish(tr("Connection closed"));
+    });
+    connect(&socket, &QTcpSocket::errorOccurred, this, [&](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            return;   // handled when disconnected
+        qDebug("HTTP socket error %d", int(error));
+        finish(socket.errorString());
+    });
 
-    if (!reply->isFinished())
-        loop.exec();
+    moved();
+    socket.connectToHost(target.host(), quint16(target.port(80)));
+    if (!m_ended) {
+        QScopedValueRollback<QEventLoop*> running(m_loop, &loop);
+        loop.exec();   // left by finish
+    }
+    socket.disconnect(this);
+    socket.abort();
+    m_socket = nullptr;
     m_sink = nullptr;
     m_body.clear();
+    m_pending.clear();
     return true;
 }
 
-void HttpClient::replyFinished(QNetworkReply* reply)
+void HttpClient::readReply(QTcpSocket* socket)
 {
-    if (!m_tooLarge && !m_sinkFailed)
-        takeReplyBytes(reply);
+    while (!m_ended) {
+        // Never more than one piece waits here; the socket itself holds at most one more.
+        const QByteArray more = m_pending.size() < kPiece ? socket->read(kPiece - m_pending.size()) : QByteArray();
+        m_pending += more;
+        if (!parseStep() && more.isEmpty())
+            break;
+    }
+}
+
+bool HttpClient::parseStep()
+{
+    if (m_ended)
+        return false;
+    switch (m_stage) {
+    case Stage::Body:
+    case Stage::ChunkData: {
+        qint64 n = m_pending.size();
+        if (m_stage == Stage::ChunkData)
+            n = qMin(n, m_chunkLeft);
+        else if (m_length >= 0)
+            n = qMin(n, m_length - m_received);
+        if (n <= 0)
+            return false;
+        takeBody(m_pending.left(int(n)));
+        m_pending.remove(0, int(n));
+        if (m_stage == Stage::ChunkData) {
+            m_chunkLeft -= n;
+            if (m_chunkLeft == 0)
+                m_stage = Stage::ChunkEnd;
+        } else if (m_length >= 0 && m_received >= m_length) {
+            finish(QString());   // bytes past the declared length are ignored
+        }
+        return true;
+    }
+    case Stage::Done:
+        return false;
+    default:
+        break;
+    }
+
+    const int end = m_pending.indexOf('\n');
+    if (end < 0) {
+        if (m_pending.size() > kMaxLine)
+            finish(tr("Invalid reply."));
+        return false;
+    }
+    QByteArray line = m_pending.left(end);
+    m_pending.remove(0, end + 1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.size() > kMaxLine) {
+        finish(tr("Invalid reply."));
+        return false;
+    }
+
+    switch (m_stage) {
+    case Stage::Head:
+        m_headBytes += end + 1;
+        if (m_headBytes > kMaxHead) {
+            finish(tr("Invalid reply."));
+            return false;
+        }
+        return headLine(line);
+    case Stage::ChunkSize: {
+        QByteArray size = line;
+        const int extension = size.indexOf(';');
+        if (extension >= 0)
+            size.truncate(extension);
+        size = size.trimmed();
+        bool ok = !size.isEmpty();
+        for (const char c : size)
+            ok = ok && std::isxdigit(static_cast<unsigned char>(c));
+        if (!ok) {
+            finish(tr("Invalid reply."));
+            return false;
+        }
+        while (size.size() > 1 && size.startsWith('0'))
+            size.remove(0, 1);
+        // More digits than the cap can have means a chunk above it.
+        const qint64 chunk = size.size() > 15 ? std::numeric_limits<qint64>::max() : size.toLongLong(nullptr, 16);
+        if (chunk == 0) {
+            m_stage = Stage::Trailer;
+        } else if (chunk > m_maxReplySize - m_received) {
+            finish(tr("Data too large."));
+            return false;
+        } else {
+            m_chunkLeft = chunk;
+            m_stage = Stage::ChunkData;
+        }
+        return true;
+    }
+    case Stage::ChunkEnd:
+        if (!line.isEmpty()) {
+            finish(tr("Invalid reply."));
+            return false;
+        }
+        m_stage = Stage::ChunkSize;
+        return true;
+    case Stage::Trailer:
+        m_headBytes += end + 1;
+        if (m_headBytes > kMaxHead) {
+            finish(tr("Invalid reply."));
+            return false;
+        }
+        if (line.isEmpty())
+            finish(QString());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HttpClient::headLine(const QByteArray& line)
+{
+    if (m_status == 0) {
+        // "HTTP/1.x 200 OK"
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() < 2 || !parts.at(0).startsWith("HTTP/1.") || parts.at(1).size() != 3
+            || !allDigits(parts.at(1))) {
+            finish(tr("Invalid reply."));
+            return false;
+        }
+        m_status = parts.at(1).toInt();
+        m_reason = line.mid(parts.at(0).size() + 5).trimmed();
+        return true;
+    }
+    if (!line.isEmpty()) {
+        const int colon = line.indexOf(':');
+        if (colon <= 0) {
+            finish(tr("Invalid reply."));
+            return false;
+        }
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "content-length") {
+            if (!allDigits(value) || (m_length >= 0 && value.toLongLong() != m_length)) {
+                finish(tr("Invalid reply."));
+                return false;
+            }
+            // More digits than the cap can have means a body above it.
+            m_length = value.size() > 15 ? std::numeric_limits<qint64>::max() : value.toLongLong();
+        } else if (name == "transfer-encoding") {
+            m_chunked = value.toLower().endsWith("chunked");
+        }
+        return true;
+    }
+    // The end of the head. An interim answer (100 Continue) is followed by the real one.
+    if (m_status >= 100 && m_status < 200) {
+        m_status = 0;
+        m_reason.clear();
+        m_length = -1;
+        m_chunked = false;
+        return true;
+    }
+    return startBody();
+}
+
+bool HttpClient::startBody()
+{
+    if (m_status >= 400) {
+        finish(tr("Error transferring %1 - server replied: %2").arg(m_url, QString::fromLatin1(m_reason)));
+        return false;
+    }
+    if (m_status == 204 || m_status == 304 || (!m_chunked && m_length == 0)) {
+        finish(QString());
+        return false;
+    }
+    if (m_chunked) {
+        m_length = -1;
+        m_stage = Stage::ChunkSize;
+        return true;
+    }
+    if (m_length > m_maxReplySize) {
+        finish(tr("Data too large."));
+        return false;
+    }
+    m_stage = Stage::Body;
+    return true;
+}
+
+void HttpClient::takeBody(const QByteArray& bytes)
+{
+    m_received += bytes.size();
+    if (m_received > m_maxReplySize) {
+        finish(tr("Data too large."));
+        return;
+    }
+    if (!m_sink)
+        m_body.append(bytes);
+    else if (m_sink->write(bytes) != bytes.size()) {
+        finish(tr("file write failed"));
+        return;
+    }
+    downloadProgress(m_received, m_length);
+}
+
+void HttpClient::finish(const QString& error)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_stage = Stage::Done;
+    // Not a byte more is taken; the server learns at once that the client is gone.
+    if (m_socket)
+        m_socket->abort();
+    QString failure = error;
     // The file holds every byte before anyone hears that the reply has ended.
-    if (auto* file = qobject_cast<QFileDevice*>(m_sink); file && !m_tooLarge && !m_sinkFailed && !file->flush())
-        m_sinkFailed = true;
-    const bool failed = m_tooLarge || m_sinkFailed || reply->error() != QNetworkReply::NoError;
-    if (failed) {
+    if (auto* file = qobject_cast<QFileDevice*>(m_sink); file && failure.isEmpty() && !file->flush())
+        failure = tr("file write failed");
+    if (!failure.isEmpty()) {
         // Nothing of a failed download stays behind.
         if (auto* file = qobject_cast<QFileDevice*>(m_sink))
             file->resize(0);
         m_body.clear();
-    }
-    if (m_tooLarge)
-        emit signalsReplyErrorString(tr("Data too large."));
-    else if (m_sinkFailed)
-        emit signalsReplyErrorString(tr("file write failed"));
-    else if (reply->error() == QNetworkReply::OperationCanceledError)   // only the transfer time-out cancels
-        emit signalsReplyErrorString(tr("Transfer timed out."));
-    else if (reply->error() != QNetworkReply::NoError)
-        emit signalsReplyErrorString(reply->errorString());
-    else if (m_sink)
+        emit signalsReplyErrorString(failure);
+    } else if (m_sink) {
         emit signalsReplyFinished(QByteArray());
-    else
+    } else {
         emit signalsReplyFinished(m_body);
-    reply->deleteLater();
-}
-
-void HttpClient::upLoadError(QNetworkReply::NetworkError errorcode)
-{
-    qDebug("QNetworkReply::NetworkError::%d", int(errorcode));
+    }
+    if (m_loop)
+        m_loop->quit();
 }
 
 int HttpClient::percentOf(qlonglong done, qlonglong total)

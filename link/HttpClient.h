@@ -1,15 +1,18 @@
 #pragma once
 
 #include <QByteArray>
-#include <QNetworkReply>
 #include <QObject>
 #include <QString>
 
 class QEventLoop;
+class QIODevice;
+class QTcpSocket;
 
 // Posts a project archive to the project server or to another computer, and fetches an
 // archive from the project server by its code. Each call blocks its caller in a local event
 // loop until the reply has finished; the results arrive as signals during the call.
+// The client speaks HTTP/1.1 over a socket of its own and takes from it only what it can
+// use, so a reply never brings more than the cap (and a few MiB in buffers) into the process.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -48,16 +51,26 @@ signals:
     void signalsReplyErrorString(QString errorString);
 
 private slots:
-    void replyFinished(QNetworkReply* reply);
-    void upLoadError(QNetworkReply::NetworkError errorcode);
     void loadProgress(qlonglong bytesSent, qlonglong bytesTotal);
     void downloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
 
 private:
+    // Where the reply is: its head, a body of known or unknown length, or the parts of a
+    // chunked body.
+    enum class Stage { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, Done };
+
     bool post(const QString& url, const QByteArray& contentType, const QByteArray& deviceType,
               const QByteArray& body, bool isUpload, QIODevice* sink = nullptr);
-    // Moves what has arrived into the sink or the body, refusing a body above the cap.
-    void takeReplyBytes(QNetworkReply* reply);
+    // Takes from the socket only what the reply in its present stage can use.
+    void readReply(QTcpSocket* socket);
+    // One step on m_pending; false when it needs more bytes.
+    bool parseStep();
+    bool headLine(const QByteArray& line);
+    bool startBody();
+    // Moves body bytes into the sink or the body, refusing a body above the cap.
+    void takeBody(const QByteArray& bytes);
+    // Ends the transfer once: an empty text is success.
+    void finish(const QString& error);
     static int percentOf(qlonglong done, qlonglong total);
 
     bool m_busy = false;
@@ -67,6 +80,17 @@ private:
     QIODevice* m_sink = nullptr;
     QByteArray m_body;
     qint64 m_received = 0;
-    bool m_tooLarge = false;
-    bool m_sinkFailed = false;
+    QString m_url;
+    QByteArray m_pending;     // read from the socket, not parsed yet (at most one piece)
+    Stage m_stage = Stage::Head;
+    int m_status = 0;
+    QByteArray m_reason;
+    qint64 m_headBytes = 0;
+    qint64 m_length = -1;     // Content-Length; -1 without one
+    bool m_chunked = false;
+    qint64 m_chunkLeft = 0;
+    QString m_error;          // set when the transfer failed
+    bool m_ended = false;
+    QEventLoop* m_loop = nullptr;
+    QTcpSocket* m_socket = nullptr;
 };

@@ -18,6 +18,14 @@
 #include "link/HttpServer.h"
 #include "sim/ProjectServerStandIn.h"
 
+#include <arpa/inet.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
 namespace {
 
 const QByteArray kAnswerOk =
@@ -66,6 +74,99 @@ QList<int> percents(const QSignalSpy& spy)
     return list;
 }
 
+// A server on a thread of its own, with blocking sockets and a small send buffer, so that it
+// counts the bytes the kernel took from it while the client runs its event loop: after the
+// request it writes `head`, then filler, until the client goes away or `limit` bytes went out.
+class HostileServer
+{
+public:
+    HostileServer(const QByteArray& head, qint64 limit)
+        : m_head(head)
+        , m_limit(limit)
+    {
+    }
+    ~HostileServer()
+    {
+        if (m_listener >= 0)
+            ::shutdown(m_listener, SHUT_RDWR);   // wakes an accept that never got a client
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    bool start()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0
+            || ::listen(m_listener, 1) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return false;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+        return true;
+    }
+    quint16 port() const { return m_port; }
+    // Bytes of the reply the kernel accepted; read after the client is done.
+    qint64 sent()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_sent;
+    }
+
+private:
+    void serve()
+    {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        const int small = 64 * 1024;
+        ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n")) {
+            const ssize_t n = ::recv(client, buffer, sizeof(buffer), 0);
+            if (n <= 0)
+                break;
+            request.append(buffer, int(n));
+        }
+        const QByteArray filler(64 * 1024, 'z');
+        QByteArray out = m_head;
+        while (m_sent < m_limit) {
+            const ssize_t n = ::send(client, out.constData(), size_t(out.size()), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            m_sent += n;
+            out = n < out.size() ? out.mid(int(n)) : filler;
+        }
+        ::close(client);
+    }
+
+    QByteArray m_head;
+    qint64 m_limit;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    qint64 m_sent = 0;
+    std::thread m_thread;
+};
+
+// A line of /proc/self/status in bytes, e.g. "VmHWM".
+qint64 statusBytes(const char* key)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(key) + ':'))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestHttp : public QObject
@@ -104,6 +205,8 @@ private slots:
     void idleConnectionTimesOut();
     void receiverKeepsWaitingAfterBadRequests();
     void downloadCappedAndStreamed();
+    void hostileReplyReadOnlyToTheCap_data();
+    void hostileReplyReadOnlyToTheCap();
 
 private:
     bool startReceiver(HttpServer& server);
@@ -729,6 +832,68 @@ void TestHttp::downloadCappedAndStreamed()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(error.count(), 2);
     QVERIFY(!client.isBusy());
+}
+
+void TestHttp::hostileReplyReadOnlyToTheCap_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<QString>("error");
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\n";
+    const struct {
+        const char* name;
+        QByteArray head;
+        const char* error;
+    } shapes[] = {
+        {"no length, endless", ok + "Connection: close\r\n\r\n", "Data too large."},
+        {"length -1", ok + "Content-Length: -1\r\n\r\n", "Invalid reply."},
+        {"20-digit length", ok + "Content-Length: 99999999999999999999\r\n\r\n", "Data too large."},
+        {"chunk of 2^63-1", ok + "Transfer-Encoding: chunked\r\n\r\n7fffffffffffffff\r\n", "Data too large."},
+    };
+    for (const auto& shape : shapes) {
+        QTest::addRow("%s, to a file", shape.name) << shape.head << true << shape.error;
+        QTest::addRow("%s, in memory", shape.name) << shape.head << false << shape.error;
+    }
+}
+
+// Whatever the server says, the client takes at most the cap and a few MiB from the socket,
+// and a download into a file holds no more than a few MiB in memory.
+void TestHttp::hostileReplyReadOnlyToTheCap()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, toFile);
+    QFETCH(QString, error);
+    const qint64 MiB = 1024 * 1024;
+    const qint64 cap = 8 * MiB;
+    HostileServer server(head, 256 * MiB);
+    QVERIFY(server.start());
+
+    HttpClient client;
+    client.setMaxReplySize(cap);
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy errors(&client, &HttpClient::signalsReplyErrorString);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/v1/dbDownload").arg(server.port());
+    const QString staging = m_dir.filePath("hostile.zip");
+
+    // The peak is measured from here: free heap memory goes back to the system, so that a
+    // reply can not hide in it, and writing 5 resets VmHWM.
+    malloc_trim(0);
+    QFile clear("/proc/self/clear_refs");
+    QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
+    clear.close();
+    const qint64 before = statusBytes("VmRSS");
+    QVERIFY(toFile ? client.download(url, "1", staging) : client.download(url, "1"));
+    const qint64 grown = statusBytes("VmHWM") - before;
+    const qint64 sent = server.sent();
+    qInfo("read from the network %.1f MiB, memory grew %.1f MiB", double(sent) / MiB, double(grown) / MiB);
+
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), error);
+    QVERIFY2(sent <= cap + 8 * MiB, qPrintable(QString::number(sent)));
+    QVERIFY2(grown <= (toFile ? 4 * MiB : cap + 4 * MiB), qPrintable(QString::number(grown)));
+    if (toFile)
+        QCOMPARE(QFileInfo(staging).size(), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestHttp)
