@@ -10,6 +10,7 @@
 #include <quazipfileinfo.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -239,7 +240,26 @@ void setImportStepHook(std::function<void(const QString&)> hook)
     g_importStep = std::move(hook);
 }
 
-QStringList finishInterruptedImports()
+namespace {
+
+// The first entry below folder (at any depth) that is a link or no plain file or folder,
+// relative to folder; empty when there is none. Links are not followed.
+QString firstUnsafeEntry(const QString& folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink() || (!info.isDir() && !info.isFile()))
+            return QDir(folder).relativeFilePath(path);
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList finishInterruptedImports(QStringList* refused)
 {
     QStringList placed;
     QStringList listed;
@@ -247,10 +267,27 @@ QStringList finishInterruptedImports()
     const QDir folder(databaseFolderPath());
     const QStringList stagings = folder.entryList({QString(kImportStagingPrefix) + "*"},
                                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const auto refuse = [refused](const QString& text) {
+        qWarning("%s", qPrintable(text));
+        if (refused)
+            refused->append(text);
+    };
     for (const QString& staging : stagings) {
         const QString path = databaseFolderPath() + staging;
-        if (QFileInfo(path).isSymLink())
+        if (QFileInfo(path).isSymLink()) {
+            refuse(QString("The import staging folder %1 is a link; it was left as it is.").arg(path));
             continue;
+        }
+        // Nothing of a staging folder that holds a link is moved into place: a project
+        // folder must never lead out of the database folder.
+        const QString unsafe = firstUnsafeEntry(path);
+        if (!unsafe.isEmpty()) {
+            refuse(QString("The import staging folder %1 holds a link or special file (%2); it was removed "
+                           "without moving anything into place.")
+                       .arg(path, unsafe));
+            removeDirInsideDatabase(path);
+            continue;
+        }
         for (const QString& name : projectFolderNames(path)) {
             const QString target = projectFolderPath(name);
             const QFileInfo place(target);

@@ -48,8 +48,11 @@ bool importProjects(const QString& zipFile, QStringList& projects, QString& erro
 extern const char* const kImportStagingPrefix;
 // At start: the staging folders that a killed import left behind. A staged project whose
 // name the list holds (the import had been made) and whose place is free is moved into
-// place; everything else staged is removed. Returns the projects moved into place.
-QStringList finishInterruptedImports();
+// place; everything else staged is removed. A staging folder that holds a link or special
+// file at any depth is removed whole, nothing of it moved; one that is itself a link is left.
+// Each refusal is logged and, when refused is given, added to it as a sentence. Returns the
+// projects moved into place.
+QStringList finishInterruptedImports(QStringList* refused = nullptr);
 // Test seam: called at each step of an import ("staged <name>", "listed", "placed <name>").
 void setImportStepHook(std::function<void(const QString&)> hook);
 

@@ -507,7 +507,9 @@ QString preInitProject(ProjectStartup* report)
     }
 
     // A killed import: what the list names is moved into place, the rest is dropped.
-    finishInterruptedImports();
+    QStringList refused;
+    finishInterruptedImports(&refused);
+    r.notices << refused;
 
     QString name = currentProjectName();
     // The current entry must name a listed project.

@@ -337,6 +337,64 @@ private slots:
         }
     }
 
+    // A staging folder left by a killed import that holds a link anywhere moves nothing into
+    // place at the next start, even for a listed project: it is dropped and named.
+    void stagedLinkNeverPlaced_data()
+    {
+        QTest::addColumn<QString>("link");     // inside the staging folder; "" for none
+        QTest::addColumn<bool>("toFolder");    // the link leads to the outside folder, else to a file there
+        QTest::newRow("project folder is a link") << "Villa" << true;
+        QTest::newRow("database is a link") << "Villa/Villa.db3" << false;
+        QTest::newRow("link deep inside") << "Villa/sub/deeper/photo.png" << false;
+        QTest::newRow("link to a folder inside") << "Villa/sub/pictures" << true;
+        QTest::newRow("no link") << "" << false;
+    }
+    void stagedLinkNeverPlaced()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, toFolder);
+        Sandbox box;
+        makeHome(box);
+        QVERIFY(addProjects({"Villa"}));
+        const QString outside = box.root.path() + "/elsewhere";
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(writeAll(outside + "/Villa.db3", m_db));
+        const QMap<QString, QByteArray> outsideBefore = tree(outside);
+
+        const QString staging = box.database() + kImportStagingPrefix + "x1y2z3";
+        const QString villa = staging + "/Villa";
+        QVERIFY(QDir().mkpath(staging));
+        if (link != "Villa") {
+            QVERIFY(QDir().mkpath(villa + "/sub/deeper"));
+            if (link != "Villa/Villa.db3")
+                QVERIFY(writeAll(villa + "/Villa.db3", m_db));
+        }
+        if (!link.isEmpty())
+            QVERIFY(QFile::link(toFolder ? outside : outside + "/Villa.db3", staging + "/" + link));
+
+        ProjectStartup report;
+        preInitProject(&report);
+        gl_sqlite3db.close();
+        QVERIFY(!QFileInfo::exists(staging) && !QFileInfo(staging).isSymLink());
+        QCOMPARE(tree(outside), outsideBefore);
+        const QFileInfo placed(projectFolderPath("Villa"));
+        if (link.isEmpty()) {
+            QVERIFY(placed.isDir() && !placed.isSymLink());
+            QVERIFY(report.notices.isEmpty());
+            return;
+        }
+        QVERIFY(!placed.exists() && !placed.isSymLink());
+        QCOMPARE(report.notices.size(), 1);
+        QVERIFY2(report.notices.at(0).contains(QString("(%1)").arg(link)), qPrintable(report.notices.at(0)));
+        // Opening the listed project makes it afresh inside the database folder.
+        QVERIFY(setCurrentProject("Villa"));
+        preInitProject();
+        gl_sqlite3db.close();
+        QCOMPARE(tree(outside), outsideBefore);
+        QVERIFY(QFileInfo(projectDatabasePath("Villa")).isFile());
+        QVERIFY(!QFileInfo(projectFolderPath("Villa")).isSymLink());
+    }
+
     // A refused archive adds nothing to the list or the database folder.
     void importRefusedChangesNothing_data()
     {
