@@ -26,6 +26,17 @@ const unsigned short kAnnouncement = 0x2025;
 const unsigned char kTransferMark = 0x38;
 const int kRepeatSeconds = 10;
 const int kWrongCodesAllowed = 5;
+// The wait after the first wrong code; each further one waits ten times longer, so a host
+// sweeping the 10000 codes gets four of them looked at in the first hour, nine in a year.
+const time_t kFirstWrongCodeWait = 5;
+
+time_t wrongCodeWait(int count)
+{
+    time_t wait = kFirstWrongCodeWait;
+    for (int i = 1; i < qMin(count, 9); ++i)
+        wait *= 10;
+    return wait;
+}
 
 } // namespace
 
@@ -233,12 +244,21 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     const QHostAddress announced(ip);
     if (port == 0 || !announced.isEqual(gl_socket.lastSender(), QHostAddress::ConvertV4MappedToIPv4))
         return;
-    // Wrong codes from all receivers together: after a few, a new code is shown, so a sweep
-    // from one or many addresses never gets far. The same wrong code announced again counts once.
+    // Wrong codes from all receivers together: after each, nothing is looked at for a wait
+    // that grows tenfold, so a sweep from one or many addresses never gets far; after a few,
+    // a new code is shown as well. The same wrong code announced again counts once.
+    const time_t now = m_clock();
+    if (now < m_refusedUntil)
+        return;
     bool ok = false;
     const uint shown = labelCode->text().toUInt(&ok);
     if (!ok || shown != code) {
+        if (m_wrongCodes.contains(code))
+            return;
         m_wrongCodes.insert(code);
+        const time_t wait = wrongCodeWait(++m_wrongCount);
+        m_refusedUntil = now + wait;
+        emit signalsInformation(tr("Wrong code from %1,codes are refused for %2 s!").arg(ip).arg(wait));
         if (m_wrongCodes.size() >= kWrongCodesAllowed) {
             QString next;
             do
@@ -255,7 +275,7 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 
     download_project_app request;
     std::memset(&request, 0, sizeof(request));
-    request.request_time = static_cast<int64_t>(m_clock());
+    request.request_time = static_cast<int64_t>(now);
     request.port = port;
     const QByteArray ipText = ip.toLatin1();
     std::strncpy(request.ip, ipText.constData(), sizeof(request.ip) - 1);

@@ -45,7 +45,7 @@ public:
     QStringList projectNames;
 
     bool isUploading() const { return uploading; }
-    // Test seam: the clock of the repeat filter (seconds since 1970).
+    // Test seam: the clock of the repeat filter and of the wrong-code wait (seconds since 1970).
     void setClock(std::function<time_t()> clock) { m_clock = std::move(clock); }
     HttpClient* client() const { return httpClient; }
 
@@ -77,6 +77,10 @@ private:
     QSet<QString> m_refused;   // receivers the user declined ("ip:port")
     // Distinct wrong codes announced, by any receiver, while this code is shown.
     QSet<unsigned short> m_wrongCodes;
+    // Wrong codes counted while the dialog shows codes; after each, no announcement is looked
+    // at until m_refusedUntil (seconds since 1970), a wait ten times longer each time.
+    int m_wrongCount = 0;
+    time_t m_refusedUntil = 0;
     bool m_asking = false;
     std::function<time_t()> m_clock;
 

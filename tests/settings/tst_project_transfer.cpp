@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -185,6 +186,7 @@ private slots:
     void declinedReceiverNotAskedAgain();
     void repeatFilter();
     void codeSweepRefused();
+    void wrongCodesThrottled();
     void randomCodes();
     void localSubnets();
 
@@ -204,6 +206,9 @@ private:
     // (a marker frame after it has arrived).
     void announce(unsigned short code, const QString& host, quint16 port);
     QByteArray projectArchive(const QStringList& names);
+    QByteArray sweepFrame(quint16 port);
+    static QByteArray withCode(const QByteArray& frame, unsigned short code);
+    void sweepOverLink(QUdpSocket& sweeper, const QList<QByteArray>& frames, qint64& heard);
 
     SettingsTestProject* project = nullptr;
     ProjectServerStandIn* standIn = nullptr;
@@ -600,69 +605,170 @@ void TestProjectTransfer::repeatFilter()
     QVERIFY(!dlg.isValidRequest(request(115, "10.0.0.5", 8080)));
 }
 
-// A host that tries many codes does not get served, also when it then reaches the code first
-// shown: after a few wrong codes a new one is shown. The user's own receiver, which typed a
-// wrong code first, is served with the code now on screen.
-void TestProjectTransfer::codeSweepRefused()
+// An announcement frame as the link sends it, from the sweeping host 127.0.0.2, and the same
+// frame with another code.
+QByteArray TestProjectTransfer::sweepFrame(quint16 port)
 {
-    HttpServer target;
-    QVERIFY(target.listen(QHostAddress::LocalHost, 0));
-    ProjectUploadDlg sender;
-    sender.projectNames = QStringList{"Villa"};
-    sender.show();
-    sender.deviceButton()->click();
-    const unsigned short first = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
-
-    // One announcement as the link sends it, for the sweeping host 127.0.0.2.
     QByteArray frame;
     auto capture = connect(&gl_socket, &BroadcastSocket::dataIsComming, this, [&](quint8* buffer, qlonglong n) {
         if (frame.isEmpty() && n > 33 && buffer[21] == 0x20 && buffer[22] == 0x25)
             frame = QByteArray(reinterpret_cast<const char*>(buffer), int(n));
     });
-    announce(static_cast<unsigned short>((first + 1) % 10000), "127.0.0.2", target.serverPort());
+    announce(0, "127.0.0.2", port);
     disconnect(capture);
-    QVERIFY(!frame.isEmpty());
+    return frame;
+}
 
-    QUdpSocket sweeper;
-    QVERIFY(sweeper.bind(QHostAddress("127.0.0.2"), 0));
-    int heard = 0;
+QByteArray TestProjectTransfer::withCode(const QByteArray& frame, unsigned short code)
+{
+    std::vector<unsigned char> bytes(frame.begin(), frame.end());
+    bytes[26] = static_cast<unsigned char>(code >> 8);
+    bytes[27] = static_cast<unsigned char>(code & 0xFF);
+    packCrc(bytes.data() + 16, static_cast<unsigned short>(bytes[16] - 2));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+// Sent from 127.0.0.2 over the link, a hundred at a time so that none is dropped; returns once
+// the link has handed them all out. heard counts them as they come.
+void TestProjectTransfer::sweepOverLink(QUdpSocket& sweeper, const QList<QByteArray>& frames, qint64& heard)
+{
+    const qint64 first = heard;
     auto count = connect(&gl_socket, &BroadcastSocket::dataIsComming, this, [&](quint8* buffer, qlonglong n) {
         if (n > 33 && buffer[21] == 0x20 && buffer[22] == 0x25 && buffer[28] == 127 && buffer[31] == 2)
             ++heard;
     });
+    for (int i = 0; i < frames.size(); ++i) {
+        sweeper.writeDatagram(frames.at(i), QHostAddress::LocalHost, gl_socket.udpLocalPort());
+        if ((i + 1) % 100 == 0 || i + 1 == frames.size()) {
+            const QDeadlineTimer guard(20000);
+            while (heard < first + i + 1 && !guard.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    disconnect(count);
+    QCOMPARE(heard, first + frames.size());
+}
+
+// A host that tries many codes does not get served, also when it then reaches the code first
+// shown: after a few wrong codes a new one is shown. The user's own receiver, which typed a
+// wrong code first, is served with the code now on screen once the wait is over.
+void TestProjectTransfer::codeSweepRefused()
+{
+    HttpServer target;
+    QVERIFY(target.listen(QHostAddress::LocalHost, 0));
+    time_t now = 1000;
+    ProjectUploadDlg sender;
+    sender.setClock([&now]() { return now; });
+    sender.projectNames = QStringList{"Villa"};
+    sender.show();
+    sender.deviceButton()->click();
+    const unsigned short first = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    const QByteArray frame = sweepFrame(target.serverPort());
+    QVERIFY(!frame.isEmpty());
+    QUdpSocket sweeper;
+    QVERIFY(sweeper.bind(QHostAddress("127.0.0.2"), 0));
+    QSignalSpy notices(&sender, &MyDialog::signalsInformation);
+
     BoxAnswerer answerer(true);
-    // A dozen wrong codes (none the code on screen, which a sweep may hit by chance), then the
-    // code first shown.
-    const int tries = 13;
+    // Five wrong codes (none the code on screen), each after the wait of the one before, then
+    // the code first shown.
+    const int tries = 6;
     unsigned short next = first;
+    qint64 heard = 0;
     for (int i = 1; i <= tries; ++i) {
         do
             next = static_cast<unsigned short>((next + 1) % 10000);
         while (next == sender.codeLabel()->text().toUInt());
-        const unsigned short code = i == tries ? first : next;
-        std::vector<unsigned char> bytes(frame.begin(), frame.end());
-        bytes[26] = static_cast<unsigned char>(code >> 8);
-        bytes[27] = static_cast<unsigned char>(code & 0xFF);
-        packCrc(bytes.data() + 16, static_cast<unsigned short>(bytes[16] - 2));
-        QCOMPARE(sweeper.writeDatagram(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()),
-                                       QHostAddress::LocalHost, gl_socket.udpLocalPort()),
-                 qint64(bytes.size()));
-        QTRY_COMPARE_WITH_TIMEOUT(heard, i, 20000);
+        now += 1000000000;
+        sweepOverLink(sweeper, {withCode(frame, i == tries ? first : next)}, heard);
+        if (QTest::currentTestFailed())
+            return;
     }
-    disconnect(count);
     QVERIFY2(answerer.questions.isEmpty(), qPrintable(answerer.questions.join(" | ")));
     QVERIFY(!sender.isUploading());
     const unsigned short shown = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
     QVERIFY(shown != first);
+    const auto wrongCodeNotices = [&notices] {
+        return noticeTexts(notices).filter(QRegularExpression("^Wrong code from 127\\.0\\.0\\.[12],"));
+    };
+    QCOMPARE(wrongCodeNotices().size(), tries);
 
     // The user's receiver: first a wrong code (announced twice), then the right one.
     QSignalSpy data(&target, &HttpServer::signalsDownloadData);
     const unsigned short wrong = static_cast<unsigned short>(shown == 9999 ? 0 : shown + 1);
+    now += 1000000000;
     announce(wrong, "127.0.0.1", target.serverPort());
     announce(wrong, "127.0.0.1", target.serverPort());
+    now += 1000000000;
     announce(shown, "127.0.0.1", target.serverPort());
     QTRY_COMPARE(answerer.questions.size(), 1);
     QTRY_VERIFY(!data.isEmpty());
+    QCOMPARE(wrongCodeNotices().size(), tries + 1);
+    QVERIFY(wrongCodeNotices().last().startsWith("Wrong code from 127.0.0.1,"));
+}
+
+// A host sweeping the codes, as fast as it can and then for an hour, never reaches the
+// question, even when it sends the right code right after each wrong one: after each wrong
+// code nothing is looked at for a wait that grows tenfold. The user hears of every wrong code
+// looked at, with the address it came from; the own receiver gets through once the wait is over.
+void TestProjectTransfer::wrongCodesThrottled()
+{
+    const time_t start = 1000000;
+    time_t now = start;
+    // In the hour, each pair of sweep frames comes one second after the one before.
+    qint64 heard = 0;
+    qint64 hourStart = -1;
+    ProjectUploadDlg sender;
+    sender.setClock([&] { return hourStart < 0 ? now : start + 1 + time_t((heard - hourStart) / 2); });
+    sender.projectNames = QStringList{"Villa"};
+    sender.show();
+    sender.deviceButton()->click();
+    const unsigned short shown = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    const QByteArray frame = sweepFrame(40000);
+    QVERIFY(!frame.isEmpty());
+    QUdpSocket sweeper;
+    QVERIFY(sweeper.bind(QHostAddress("127.0.0.2"), 0));
+    QSignalSpy notices(&sender, &MyDialog::signalsInformation);
+    BoxAnswerer answerer(true);
+
+    // All 10000 codes in the same second, the one on screen last.
+    QList<QByteArray> frames;
+    for (int i = 1; i <= 10000; ++i)
+        frames << withCode(frame, static_cast<unsigned short>((shown + i) % 10000));
+    sweepOverLink(sweeper, frames, heard);
+    QVERIFY2(answerer.questions.isEmpty(), qPrintable(answerer.questions.join(" | ")));
+    QCOMPARE(noticeTexts(notices), QStringList({"Wrong code from 127.0.0.2,codes are refused for 5 s!"}));
+
+    // Then an hour, one second at a time: a new wrong code, and the right one after it.
+    frames.clear();
+    unsigned short next = shown;
+    for (int second = 1; second <= 3600; ++second) {
+        do
+            next = static_cast<unsigned short>((next + 1) % 10000);
+        while (next == shown);
+        frames << withCode(frame, next) << withCode(frame, shown);
+    }
+    hourStart = heard;
+    sweepOverLink(sweeper, frames, heard);
+    hourStart = -1;
+    QCOMPARE(sender.codeLabel()->text().toUInt(), uint(shown));
+    QVERIFY2(answerer.questions.isEmpty(), qPrintable(answerer.questions.join(" | ")));
+    // Looked at: at 0, 5, 55 and 555 seconds; the next at 5555.
+    QCOMPARE(noticeTexts(notices),
+             QStringList({"Wrong code from 127.0.0.2,codes are refused for 5 s!",
+                          "Wrong code from 127.0.0.2,codes are refused for 50 s!",
+                          "Wrong code from 127.0.0.2,codes are refused for 500 s!",
+                          "Wrong code from 127.0.0.2,codes are refused for 5000 s!"}));
+
+    // The own receiver, with the code on screen, while the wait runs and after it.
+    HttpServer target;
+    QVERIFY(target.listen(QHostAddress::LocalHost, 0));
+    now = start + 5554;
+    announce(shown, "127.0.0.1", target.serverPort());
+    QVERIFY(answerer.questions.isEmpty());
+    now = start + 5555;
+    announce(shown, "127.0.0.1", target.serverPort());
+    QTRY_COMPARE(answerer.questions.size(), 1);
 }
 
 void TestProjectTransfer::randomCodes()
