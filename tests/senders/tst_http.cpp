@@ -24,6 +24,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -205,6 +206,8 @@ private slots:
     void idleConnectionTimesOut();
     void receiverKeepsWaitingAfterBadRequests();
     void downloadCappedAndStreamed();
+    void replyShapes_data();
+    void replyShapes();
     void hostileReplyReadOnlyToTheCap_data();
     void hostileReplyReadOnlyToTheCap();
 
@@ -832,6 +835,73 @@ void TestHttp::downloadCappedAndStreamed()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(error.count(), 2);
     QVERIFY(!client.isBusy());
+}
+
+void TestHttp::replyShapes_data()
+{
+    QTest::addColumn<QByteArray>("reply");   // sent whole, then the server closes
+    QTest::addColumn<QByteArray>("body");    // what signalsReplyFinished carries
+    QTest::addColumn<QString>("error");      // or the error, from its start
+    QByteArray chunks;
+    for (int i = 0; i < 20; ++i)
+        chunks += "10000\r\n" + QByteArray(0x10000, 'c') + "\r\n";
+    QTest::newRow("length, more bytes after")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA") << QByteArray("hello") << "";
+    QTest::newRow("chunked, extension and trailer")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;x=y\r\nhello\r\n6\r\n world\r\n"
+                      "0\r\nX-Sum: 1\r\n\r\n")
+        << QByteArray("hello world") << "";
+    QTest::newRow("interim answer first")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-length: 2\r\n\r\nok")
+        << QByteArray("ok") << "";
+    QTest::newRow("no length, to the close") << QByteArray("HTTP/1.0 200 OK\r\n\r\nuntil close")
+                                             << QByteArray("until close") << "";
+    QTest::newRow("honest length over the cap")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1048577\r\n\r\nabc") << QByteArray() << "Data too large.";
+    QTest::newRow("small chunks over the cap")
+        << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks << QByteArray() << "Data too large.";
+    QTest::newRow("error status") << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnop")
+                                  << QByteArray() << "Error transferring";
+    QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc") << QByteArray()
+                               << "Connection closed";
+    QTest::newRow("bad chunk size")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nxyz\r\nabc\r\n0\r\n\r\n")
+        << QByteArray() << "Invalid reply.";
+    QTest::newRow("not http") << QByteArray("hello\r\n\r\n") << QByteArray() << "Invalid reply.";
+}
+
+void TestHttp::replyShapes()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
+    connect(&raw, &QTcpServer::newConnection, this, [&]() {
+        QTcpSocket* s = raw.nextPendingConnection();
+        auto request = std::make_shared<QByteArray>();
+        connect(s, &QTcpSocket::readyRead, s, [&reply, s, request]() {
+            *request += s->readAll();
+            if (request->contains("\r\n\r\n{")) {
+                s->write(reply);
+                s->disconnectFromHost();
+            }
+        });
+    });
+    HttpClient client;
+    client.setMaxReplySize(1024 * 1024);
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy errors(&client, &HttpClient::signalsReplyErrorString);
+    QVERIFY(client.download(QStringLiteral("http://127.0.0.1:%1/v1/dbDownload").arg(raw.serverPort()), "1"));
+    if (error.isEmpty()) {
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toByteArray(), body);
+    } else {
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(errors.count(), 1);
+        QVERIFY2(errors.at(0).at(0).toString().startsWith(error), qPrintable(errors.at(0).at(0).toString()));
+    }
 }
 
 void TestHttp::hostileReplyReadOnlyToTheCap_data()
