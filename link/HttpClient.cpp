@@ -151,7 +151,6 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
     m_length = -1;
     m_chunked = false;
     m_chunkLeft = 0;
-    m_error.clear();
     m_ended = false;
 
     QByteArray path = target.path(QUrl::FullyEncoded).toLatin1();

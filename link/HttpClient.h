@@ -89,7 +89,6 @@ private:
     qint64 m_length = -1;     // Content-Length; -1 without one
     bool m_chunked = false;
     qint64 m_chunkLeft = 0;
-    QString m_error;          // set when the transfer failed
     bool m_ended = false;
     QEventLoop* m_loop = nullptr;
     QTcpSocket* m_socket = nullptr;
