@@ -226,8 +226,7 @@ void PageSettingNetwork::slotsPageEnter()
         return;
     initializing = true;
     joinArmed = false;
-    gatewayPort = 0;
-    portKnown = false;
+    forgetGatewayPort();
     stopRefresh();
 
     comboBoxProject->clear();
@@ -369,6 +368,8 @@ void PageSettingNetwork::comboBoxChange(int index)
             initializing = false;
             return;
         }
+        // The other project's link reaches another gateway.
+        forgetGatewayPort();
         getNetworkSetting();
         return;
     }
@@ -526,8 +527,9 @@ void PageSettingNetwork::pushButtonSave_clicked()
     stopRefresh();
     progressIndicator->startAnimation();
     beginExchange();
-    // The gateway's relay port is sent back as it is: read it first when it is not known.
-    step = portKnown ? Step::WriteInfo : Step::ReadPort;
+    // The gateway's relay port is sent back as it is: read it first unless it came from
+    // this gateway.
+    step = portGateway == exchangeGateway() ? Step::WriteInfo : Step::ReadPort;
     slotsSetNetwork();
     setTimer->start(g_exchangeInterval);
 }
@@ -536,6 +538,12 @@ void PageSettingNetwork::beginExchange()
 {
     exchangeSubnet = quint8(inputValue(lineEditSubnetId));
     exchangeDevice = quint8(inputValue(lineEditDeviceId));
+}
+
+void PageSettingNetwork::forgetGatewayPort()
+{
+    gatewayPort = 0;
+    portGateway = -1;
 }
 
 void PageSettingNetwork::sendStep()
@@ -659,7 +667,7 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
         if (step == Step::ReadPort) {
             // Before a write: only the port is taken, the inputs stay as typed.
             gatewayPort = port;
-            portKnown = true;
+            portGateway = exchangeGateway();
             tries = 0;
             step = Step::WriteInfo;
             sendStep();
@@ -678,7 +686,7 @@ void PageSettingNetwork::takeExtendedReply(const quint8* buffer, int contentLeng
             return;
         }
         gatewayPort = port;
-        portKnown = true;
+        portGateway = exchangeGateway();
         lineEditPassword->setText(password);
         if (content[12] == 1)
             radioButtonServerIp->setChecked(true);

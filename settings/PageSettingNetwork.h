@@ -83,6 +83,9 @@ private:
     QString serverWithoutAddress(const QString& text) const;
     void serverChosen(int index);
     void beginExchange();
+    void forgetGatewayPort();
+    // The running exchange's gateway as subnet << 8 | device.
+    int exchangeGateway() const { return exchangeSubnet << 8 | exchangeDevice; }
     void sendStep();
 
     // The reply the running exchange waits for; any other reply is not taken.
@@ -113,6 +116,6 @@ private:
     Step step = Step::None;
     quint8 exchangeSubnet = 0; // the gateway the running exchange talks to
     quint8 exchangeDevice = 0;
-    bool portKnown = false;    // gatewayPort was read from the gateway since page entry
+    int portGateway = -1;      // the gateway gatewayPort was read from (as exchangeGateway()), -1 when none
     UnlockOnPress unlockOnPress;
 };

@@ -15,11 +15,18 @@ static void initStoreResources()
     Q_INIT_RESOURCE(store);
 }
 
-QString catalogueFilePath(const QString& fileName)
+QString installerCatalogueFile(const QString& fileName)
 {
     // The installer's copy lies beside the settings file.
     const QString own = QFileInfo(settingsFilePath()).absolutePath() + "/" + fileName;
-    if (QFileInfo(own).isFile())
+    const QFileInfo info(own);
+    return info.isFile() && info.isReadable() ? own : QString();
+}
+
+QString catalogueFilePath(const QString& fileName)
+{
+    const QString own = installerCatalogueFile(fileName);
+    if (!own.isEmpty())
         return own;
     initStoreResources();
     return ":/store/" + fileName;

@@ -3,6 +3,7 @@
 #include "store/LogIndexes.h"
 #include "store/ProjectSchema.h"
 #include "store/SchemaUpgrade.h"
+#include "store/SeedTables.h"
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 #include "store/StoreTransaction.h"
@@ -143,14 +144,15 @@ bool initDatabase(const QString& path)
                 ok = prepareIpPortMacTable(exists);
             } else if (table == "tbl_version") {
                 ok = prepareVersionTable(exists);
-            } else {
-                if (!exists) {
-                    ok = createTable(table);
-                    if (ok) {
-                        if (SeedRoutine seed = seedRoutineOf(table))
-                            ok = seed();
-                    }
+            } else if (!exists) {
+                ok = createTable(table);
+                if (ok) {
+                    if (SeedRoutine seed = seedRoutineOf(table))
+                        ok = seed();
                 }
+            } else if (suppliedByInstaller(table)) {
+                // The installer's catalogue and relay values reach a project made before them.
+                ok = seedRoutineOf(table)();
             }
             if (!ok) {
                 qDebug() << "database open error:" << table;

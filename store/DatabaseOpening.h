@@ -4,9 +4,10 @@
 
 #include <QString>
 
-// Opens the file (creating it when missing), creates and seeds missing tables, creates
-// missing log indexes, deletes log and message rows beyond the retention, repairs tbl_network and tbl_ip_port_mac
-// (keeping their rows), writes a missing version row and runs the upgrade.
+// Opens the file (creating it when missing), creates and seeds missing tables, seeds again
+// the lookup tables that the installer supplies (suppliedByInstaller), creates missing log
+// indexes, deletes log and message rows beyond the retention, repairs tbl_network and
+// tbl_ip_port_mac (keeping their rows), writes a missing version row and runs the upgrade.
 // False when the path is empty or the file cannot be opened.
 bool initDatabase(const QString& path);
 // What a project database file is, found without changing its content (empty log files

@@ -9,10 +9,13 @@
 #include <quazipfile.h>
 #include <quazipfileinfo.h>
 
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -130,6 +133,70 @@ bool unpackProjects(const QString& zipFile, const QString& folder, bool skipFile
     return true;
 }
 
+// The project's own settings from the project list travel in a small file of its folder; a
+// peer that does not know the file keeps it as one more file of the project.
+const char* const kCarriedSettingsFile = "project_information.xml";
+const char* const kCarriedNodes[] = {"electricity_price", "indoor_temperature_low", "indoor_temperature_high"};
+const qint64 kMaxCarriedSettingsBytes = 64 * 1024;
+
+bool writeCarriedSettings(const QString& project, const QString& folder)
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"UTF-8\""));
+    QDomElement root = doc.createElement("project");
+    doc.appendChild(root);
+    for (const char* node : kCarriedNodes) {
+        QString value;
+        getProjectNode(project, QString::fromLatin1(node), value);
+        if (value.isEmpty())
+            continue;
+        QDomElement e = doc.createElement(QString::fromLatin1(node));
+        e.appendChild(doc.createTextNode(value));
+        root.appendChild(e);
+    }
+    QFile file(folder + "/" + kCarriedSettingsFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = doc.toByteArray(4);
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+// The settings a received project folder carries, taken out of the folder. A price that is
+// not a plain decimal number, or a range that is not two whole numbers low to high, is left
+// out: the project gets the default texts instead.
+ProjectNodes takeCarriedSettings(const QString& folder)
+{
+    ProjectNodes nodes;
+    const QString path = folder + "/" + kCarriedSettingsFile;
+    if (!QFileInfo(path).isFile())
+        return nodes;
+    QFile file(path);
+    QDomDocument doc;
+    if (file.size() > kMaxCarriedSettingsBytes || !file.open(QIODevice::ReadOnly) || !doc.setContent(&file)) {
+        qWarning() << "Project settings of the archive not read:" << path;
+    } else {
+        const QDomElement root = doc.documentElement();
+        const QString price = root.firstChildElement(kCarriedNodes[0]).text().trimmed();
+        static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+        if (decimal.match(price).hasMatch())
+            nodes.insert(kCarriedNodes[0], price);
+        const QString low = root.firstChildElement(kCarriedNodes[1]).text().trimmed();
+        const QString high = root.firstChildElement(kCarriedNodes[2]).text().trimmed();
+        bool lowOk = false;
+        bool highOk = false;
+        const int lowValue = low.toInt(&lowOk, 10);
+        const int highValue = high.toInt(&highOk, 10);
+        if (lowOk && highOk && lowValue <= highValue) {
+            nodes.insert(kCarriedNodes[1], low);
+            nodes.insert(kCarriedNodes[2], high);
+        }
+        if (nodes.size() != 3)
+            qWarning() << "Project settings of the archive not all taken:" << path;
+    }
+    file.close();
+    QFile::remove(path);
+    return nodes;
+}
 } // namespace
 
 QStringList projectFolderNames(const QString& path)
@@ -177,10 +244,12 @@ bool importProjects(const QString& zipFile, QStringList& projects, QString& erro
 
     // Every project is first staged whole under its new name. Nothing is visible until the
     // project list names them all, in one write.
+    QVector<ProjectNodes> settings;
     for (int i = 0; i < received.size(); ++i) {
         const QString& from = received.at(i);
         const QString& to = given.at(i);
         const QString source = unpacked + "/" + from;
+        settings.append(takeCarriedSettings(source));
         if (from != to) {
             const QString renamed = source + "/" + to + ".db3";
             QFile::remove(renamed);
@@ -201,7 +270,7 @@ bool importProjects(const QString& zipFile, QStringList& projects, QString& erro
 
     // The one step that makes the import happen: after it, what is staged belongs to the
     // list (a start that finds it staged moves it into place).
-    if (!addProjects(given)) {
+    if (!addProjects(given, settings)) {
         error = QString("Failed to add project %1.").arg(given.join(", "));
         return false;
     }
@@ -334,7 +403,8 @@ bool compressFolder(const QStringList& projects, const QString& zipFile, QString
         }
         // The database goes through SQLite: whole, without the log files of an open connection.
         const QString database = projectDatabasePath(name);
-        if (QFileInfo(database).isFile() && !copyDatabaseFile(database, copy + "/" + name + ".db3")) {
+        if ((QFileInfo(database).isFile() && !copyDatabaseFile(database, copy + "/" + name + ".db3"))
+            || !writeCarriedSettings(name, copy)) {
             setError(error, QString("Failed to copy project %1.").arg(name));
             return false;
         }
@@ -516,6 +586,9 @@ bool decompressProjects(const QString& zipFile, QStringList& projects, QString& 
     QStringList names;
     if (!unpackProjects(zipFile, unpacked.path(), false, names, error))
         return false;
+    QVector<ProjectNodes> settings;
+    for (const QString& name : names)
+        settings.append(takeCarriedSettings(unpacked.path() + "/" + name));
 
     // Nothing may stand in the way of a project folder.
     for (const QString& name : names) {
@@ -589,10 +662,25 @@ bool decompressProjects(const QString& zipFile, QStringList& projects, QString& 
         if (!backup.isEmpty())
             removeDirInsideDatabase(backup);
     }
-    for (const QString& name : names) {
+    QStringList unsaved;
+    for (int k = 0; k < names.size(); ++k) {
+        const QString& name = names.at(k);
         QFile::setPermissions(projectFolderPath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(projectDatabasePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        if (isProjectExist(name)) {
+            const ProjectNodes& nodes = settings.at(k);
+            bool saved = true;
+            for (auto node = nodes.cbegin(); node != nodes.cend(); ++node)
+                saved = setProjectNode(name, node.key(), node.value()) && saved;
+            if (!saved)
+                unsaved.append(name);
+        }
         projects.append(name);
+    }
+    if (!unsaved.isEmpty()) {
+        error = QString("Installed project %1; failed to save the settings of project %2.")
+                    .arg(projects.join(", "), unsaved.join(", "));
+        return false;
     }
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 // Project archives: a zip with one top-level folder per project, each a copy of that
-// project's folder. Unpacking checks every entry first and refuses the whole archive when
-// one is unsafe.
+// project's folder plus "project_information.xml", the project's electricity price and
+// indoor temperature range from the project list. Unpacking checks every entry first and
+// refuses the whole archive when one is unsafe. The received settings go into the project
+// list, not into the project folder; an archive without them gives the default texts.
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +25,11 @@ bool decompressFolder(const QString& zipFile, const QString& folder, QString* er
 // Unpacks a received project archive into a temporary folder outside the database
 // folder, checks that every top-level entry is a folder with a valid project name that
 // holds its project database, and only then copies each project folder into the database
-// folder (replacing a project of the same name). projects gets the names.
+// folder (replacing a project of the same name). A listed project of that name takes the
+// received settings. projects gets the names.
 // False with a message in error when the archive is refused; then nothing is changed.
+// Should the list not take the settings, the projects are installed all the same (projects
+// names them) and error says so (false).
 bool decompressProjects(const QString& zipFile, QStringList& projects, QString& error);
 
 // The sub-folders of path (no plain files, no "." or ".."), by name ignoring case.
@@ -36,12 +41,13 @@ QStringList projectFolderNames(const QString& path);
 // (or whose folder exists) is renamed "<name>_1", "<name>_2", ... (the first name free in
 // the list and among the projects added before it), and its database file is renamed with
 // it. Every project is staged in a hidden folder "<database folder>/.import-XXXXXX", then
-// the project list takes all their names in one write (through a temporary file and a
-// rename), then the staged folders are moved into place. projects gets the names given, in
-// the archive's folder order. False with a message in error when the archive is refused or
-// a copy fails; then the list and the database folder are unchanged. Should a move fail
-// after the list was written, it is tried once more at once; what still fails is named in
-// error (false), and projects holds the names that were moved into place.
+// the project list takes all their names, with the received settings, in one write
+// (through a temporary file and a rename), then the staged folders are moved into place.
+// projects gets the names given, in the archive's folder order. False with a message in
+// error when the archive is refused or a copy fails; then the list and the database folder
+// are unchanged. Should a move fail after the list was written, it is tried once more at
+// once; what still fails is named in error (false), and projects holds the names that were
+// moved into place.
 bool importProjects(const QString& zipFile, QStringList& projects, QString& error);
 
 // Hidden staging folders of imports start with this (".import-").

@@ -52,14 +52,18 @@ QDomElement textElement(QDomDocument& doc, const QString& tag, const QString& te
     return e;
 }
 
-QDomElement newProjectElement(QDomDocument& doc, const QString& name)
+QDomElement newProjectElement(QDomDocument& doc, const QString& name, const ProjectNodes& nodes = {})
 {
     QDomElement project = doc.createElement("project");
     project.appendChild(textElement(doc, "name", name));
-    project.appendChild(textElement(doc, "electricity_price", "0.0"));
-    project.appendChild(textElement(doc, "indoor_temperature_low", "20"));
-    project.appendChild(textElement(doc, "indoor_temperature_high", "35"));
-    project.appendChild(textElement(doc, "network_type", "0"));
+    static const char* const defaults[][2] = {{"electricity_price", "0.0"},
+                                              {"indoor_temperature_low", "20"},
+                                              {"indoor_temperature_high", "35"},
+                                              {"network_type", "0"}};
+    for (const auto& node : defaults) {
+        const QString tag = QString::fromLatin1(node[0]);
+        project.appendChild(textElement(doc, tag, nodes.value(tag, QString::fromLatin1(node[1]))));
+    }
     return project;
 }
 
@@ -395,7 +399,7 @@ bool addProject(const QString& name)
     return addProjects({name});
 }
 
-bool addProjects(const QStringList& names)
+bool addProjects(const QStringList& names, const QVector<ProjectNodes>& nodes)
 {
     QDomDocument doc;
     if (!readList(doc))
@@ -407,8 +411,8 @@ bool addProjects(const QStringList& names)
             return false;
     }
     QDomElement root = doc.documentElement();
-    for (const QString& name : names)
-        root.appendChild(newProjectElement(doc, name));
+    for (int i = 0; i < names.size(); ++i)
+        root.appendChild(newProjectElement(doc, names.at(i), nodes.value(i)));
     return writeList(doc);
 }
 

@@ -2,8 +2,10 @@
 
 // The project list "project.xml" in the database folder, project names and project paths.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // Name of the project that a fresh list holds and that every fallback uses.
 extern const char* const kDefaultProjectName; // "Home"
@@ -42,9 +44,12 @@ bool setProjectNode(const QString& project, const QString& node, const QString& 
 int projectNetworkStyle(const QString& project);
 // Appends a project with default settings. Refuses a name that is not valid.
 bool addProject(const QString& name);
+// Node texts of a project entry by node name ("electricity_price", ...).
+using ProjectNodes = QMap<QString, QString>;
 // Appends several projects in one write of the list: all or none. Refuses names that are
-// not valid or already listed.
-bool addProjects(const QStringList& names);
+// not valid or already listed. nodes, when given, holds per name (same index) texts that
+// take the place of the default texts of those nodes; other names are left out.
+bool addProjects(const QStringList& names, const QVector<ProjectNodes>& nodes = {});
 // Removes the project from the list. When it was current, the first remaining project
 // becomes current (a fresh "Home" entry when none remains).
 bool deleteProject(const QString& name);

@@ -50,22 +50,48 @@ QString relayValue(const QString& key)
     return value;
 }
 
+const char* const kServerKeys[] = {"server_AUS", "server_ASIA", "server_USA", "server_Europe"};
+const char* const kDomainKeys[] = {"domain_AUS", "domain_USA", "domain_ASIA", "domain_Europe"};
+
+template <size_t N>
+bool anyRelayValue(const char* const (&keys)[N])
+{
+    for (const char* key : keys) {
+        if (!relayValue(QString::fromLatin1(key)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool initTableServerIp()
 {
     return writeSeedRows("tbl_server_ip", "insert into tbl_server_ip(alias,ip) values(?,?)",
-                         {{"OVU Server AUS", relayValue("server_AUS")},
-                          {"OVU Server ASIA", relayValue("server_ASIA")},
-                          {"OVU Server USA", relayValue("server_USA")},
-                          {"OVU Server Europe", relayValue("server_Europe")}});
+                         {{"OVU Server AUS", relayValue(kServerKeys[0])},
+                          {"OVU Server ASIA", relayValue(kServerKeys[1])},
+                          {"OVU Server USA", relayValue(kServerKeys[2])},
+                          {"OVU Server Europe", relayValue(kServerKeys[3])}});
 }
 
 bool initTableDomain()
 {
     return writeSeedRows("tbl_domain", "insert into tbl_domain(domain) values(?)",
-                         {{relayValue("domain_AUS")},
-                          {relayValue("domain_USA")},
-                          {relayValue("domain_ASIA")},
-                          {relayValue("domain_Europe")}});
+                         {{relayValue(kDomainKeys[0])},
+                          {relayValue(kDomainKeys[1])},
+                          {relayValue(kDomainKeys[2])},
+                          {relayValue(kDomainKeys[3])}});
+}
+
+bool suppliedByInstaller(const QString& table)
+{
+    if (table == QLatin1String("tbl_schedule_version"))
+        return !installerCatalogueFile("schedule_version.csv").isEmpty();
+    if (table == QLatin1String("tbl_energy_version"))
+        return !installerCatalogueFile("energy_version.csv").isEmpty();
+    if (table == QLatin1String("tbl_server_ip"))
+        return anyRelayValue(kServerKeys);
+    if (table == QLatin1String("tbl_domain"))
+        return anyRelayValue(kDomainKeys);
+    return false;
 }

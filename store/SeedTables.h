@@ -29,6 +29,14 @@ bool writeSeedRows(const QString& table, const QString& insertSql, const QVector
 // The device catalogue file of that name: the installer's copy in the settings folder
 // when there is one, else the built-in (header only) copy.
 QString catalogueFilePath(const QString& fileName);
+// The installer's readable copy of that catalogue file in the settings folder; empty when none.
+QString installerCatalogueFile(const QString& fileName);
+
+// The lookup table holds what the installer supplies, so that opening a project seeds it
+// again: the catalogue tables when the installer's file is there, tbl_server_ip and
+// tbl_domain when the settings file gives at least one of their values. Other tables, and
+// these when the installer supplies nothing, keep what the project holds.
+bool suppliedByInstaller(const QString& table);
 
 // Capability tests on the catalogue tables: a device of the type with that firmware
 // version (as getVersion reads it) has the capability when the table lists its type

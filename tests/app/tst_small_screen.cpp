@@ -234,40 +234,71 @@ void SmallScreen::everyRoomPictureMarkerCanBePressed()
     QCOMPARE(pressed, markers);
 }
 
+namespace
+{
+// Counts the layout requests delivered in the application.
+class LayoutRequests : public QObject
+{
+public:
+    LayoutRequests() { qApp->installEventFilter(this); }
+    ~LayoutRequests() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+    int count = 0;
+};
+
+// Delivers the posted events until a round delivers no layout request: the layouts have
+// settled. Timers and the bus are left alone. False when they never settle.
+bool settleLayouts()
+{
+    LayoutRequests requests;
+    for (int round = 0; round < 100; ++round) {
+        const int before = requests.count;
+        QCoreApplication::sendPostedEvents();
+        if (requests.count == before)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void SmallScreen::categoryPageItemsLieInsideTheirStrips()
 {
     int checked = 0;
     for (const QString& caption : PageHome::categoryCaptions()) {
         emit gl_socket.signalsPageIdChanged(caption, caption, "", "");
-        QTRY_COMPARE(currentId(), caption);
+        QCOMPARE(currentId(), caption);
         auto* page = qobject_cast<PageDeviceOperate*>(currentPage());
         if (!page)
             continue;
-        QTRY_VERIFY(!page->roomItems().isEmpty());
+        // No reply of the page's refresh changes the items while they are measured.
+        emit gl_socket.signalsStopRefresh(false);
+        QVERIFY2(settleLayouts(), qPrintable(caption));
+        QVERIFY2(!page->roomItems().isEmpty(), qPrintable(caption));
         for (RoomItem* strip : page->roomItems()) {
+            const QString what = caption + ": " + strip->title();
             auto* stripArea = strip->findChild<QScrollArea*>();
-            QVERIFY(stripArea);
-            QTRY_VERIFY(stripArea->viewport()->width() > 500);
+            QVERIFY2(stripArea, qPrintable(what));
+            QVERIFY2(stripArea->viewport()->width() > 500,
+                     qPrintable(what + QString(" is %1 wide").arg(stripArea->viewport()->width())));
             auto* pageArea = qobject_cast<QScrollArea*>(strip->parentWidget()->parentWidget()->parentWidget());
-            QVERIFY(pageArea);
+            QVERIFY2(pageArea, qPrintable(what));
+            // Side by side only as many as the strip shows: nothing to scroll sideways.
+            QVERIFY2(stripArea->horizontalScrollBar()->maximum() == 0, qPrintable(what + " scrolls sideways"));
             for (QWidget* item : strip->items()) {
-                const QString what = caption + ": " + strip->title();
-                // Side by side only as many as the strip shows: nothing to scroll sideways.
-                QTRY_VERIFY2(stripArea->horizontalScrollBar()->maximum() == 0, qPrintable(what + " scrolls sideways"));
-                auto inStrip = [&] {
-                    const QRect r(item->mapTo(stripArea->viewport(), QPoint(0, 0)), item->size());
-                    return r.left() >= 0 && r.right() < stripArea->viewport()->width();
-                };
-                QTRY_VERIFY2(inStrip(), qPrintable(what));
-                // Rows below scroll into view with the page (a flick still running or a layout
-                // still settling may move it once more).
-                auto inWindow = [&] {
-                    QScroller::scroller(pageArea->viewport())->stop();
-                    pageArea->ensureWidgetVisible(item, 0, 0);
-                    QCoreApplication::processEvents();
-                    return m_window->rect().contains(QRect(item->mapTo(m_window, QPoint(0, 0)), item->size()));
-                };
-                QTRY_VERIFY2_WITH_TIMEOUT(inWindow(), qPrintable(what), 10000);
+                const QRect inStrip(item->mapTo(stripArea->viewport(), QPoint(0, 0)), item->size());
+                QVERIFY2(inStrip.left() >= 0 && inStrip.right() < stripArea->viewport()->width(),
+                         qPrintable(what + QString(": item at %1 of %2").arg(inStrip.left()).arg(inStrip.right())));
+                // Rows below scroll into view with the page.
+                QScroller::scroller(pageArea->viewport())->stop();
+                pageArea->ensureWidgetVisible(item, 0, 0);
+                QVERIFY2(settleLayouts(), qPrintable(what));
+                const QRect inWindow(item->mapTo(m_window, QPoint(0, 0)), item->size());
+                QVERIFY2(m_window->rect().contains(inWindow),
+                         qPrintable(what + QString(": item at %1,%2 not in the window").arg(inWindow.x()).arg(inWindow.y())));
                 ++checked;
             }
         }

@@ -140,9 +140,39 @@ private:
         delete page;
     }
 
+    bool tickCategoryRefresh(PageDeviceOperate* page);
+
     TestProject* project = nullptr;
     TestRoomDevices* devices = nullptr;
 };
+
+// The refresh a category page started, driven by hand: the strips' and items' delayed starts
+// at once, the items' poll ticks each once the bus went quiet, and the page's check of its
+// items. True when the page ended its refresh.
+bool TstOperatePages::tickCategoryRefresh(PageDeviceOperate* page)
+{
+    QList<DeviceItem*> items;
+    for (RoomItem* strip : page->roomItems()) {
+        if (strip->isStartPending())
+            strip->getStatus(0);
+        for (QWidget* w : strip->items())
+            if (auto* item = qobject_cast<DeviceItem*>(w))
+                items << item;
+    }
+    for (DeviceItem* item : items)
+        if (item->triesCount() == 0 && !item->isFinished())
+            item->startRefresh();
+    const auto ended = [page] {
+        QMetaObject::invokeMethod(page, "finishRefresh");
+        return !page->isRefreshRunning();
+    };
+    const auto tick = [&items] {
+        for (DeviceItem* item : items)
+            if (!item->status())
+                item->slotsGetStatus();
+    };
+    return tickUntil(project->bus(), ended, tick);
+}
 
 void TstOperatePages::initTestCase()
 {
@@ -211,6 +241,8 @@ void TstOperatePages::categoryRooms()
     QFETCH(QString, pageId);
     QFETCH(QList<int>, rooms);
     QFETCH(QList<int>, items);
+    DeviceItem::setTickInterval(kNoTick);
+    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(1000); });
     PageDeviceOperate* page = category(pageId);
     QVERIFY(page);
     QList<int> shown, counts;
@@ -232,7 +264,7 @@ void TstOperatePages::categoryRooms()
     } else {
         // Every strip's items poll the simulated bus until each has its answer or gives up.
         QVERIFY(page->isRefreshRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isRefreshRunning(), 20000);
+        QVERIFY(tickCategoryRefresh(page));
         QCOMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
         // Every device answered: none gave up.
         for (RoomItem* strip : page->roomItems())

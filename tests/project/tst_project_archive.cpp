@@ -159,6 +159,9 @@ private slots:
         QMap<QString, QByteArray> unpacked = tree(out + "/Home");
         QVERIFY(unpacked.contains("Home.db3"));
         unpacked.remove("Home.db3");
+        // The project's settings from the list travel beside the folder's files.
+        QVERIFY(unpacked.contains("project_information.xml"));
+        unpacked.remove("project_information.xml");
         expected.remove("Home.db3");
         QCOMPARE(unpacked, expected);
         QCOMPARE(roomNames(out + "/Home/Home.db3"), QStringList{"Kitchen"});
@@ -203,6 +206,87 @@ private slots:
         for (const char* name : {"Home", "Villa"}) {
             QCOMPARE(QFileInfo(projectFolderPath(name)).permissions() & 0x0077, QFileDevice::Permissions());
             QCOMPARE(QFileInfo(projectDatabasePath(name)).permissions() & 0x0077, QFileDevice::Permissions());
+        }
+    }
+
+    // The sender's electricity price and indoor range travel with the project: its archive
+    // holds them in one more plain file of the project folder (every entry still lies in the
+    // project's folder, so the same import rules take it), and an archive without that file,
+    // or with values that are no price or range, gives the default texts.
+    void projectSettingsTravel_data()
+    {
+        QTest::addColumn<QString>("edit");   // what is done to the written archive
+        QTest::addColumn<QByteArray>("carried");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("sender values") << "" << QByteArray() << QStringList{"0.27", "18", "26"};
+        QTest::newRow("without the addition") << "drop" << QByteArray() << QStringList{"0.0", "20", "35"};
+        QTest::newRow("bad values") << "replace"
+                                    << QByteArray("<project><electricity_price>1e3</electricity_price>"
+                                                  "<indoor_temperature_low>30</indoor_temperature_low>"
+                                                  "<indoor_temperature_high>10</indoor_temperature_high></project>")
+                                    << QStringList{"0.0", "20", "35"};
+        QTest::newRow("bad price only") << "replace"
+                                        << QByteArray("<project><electricity_price>abc</electricity_price>"
+                                                      "<indoor_temperature_low>-5</indoor_temperature_low>"
+                                                      "<indoor_temperature_high>40</indoor_temperature_high></project>")
+                                        << QStringList{"0.0", "-5", "40"};
+        QTest::newRow("not xml") << "replace" << QByteArray("<project") << QStringList{"0.0", "20", "35"};
+    }
+    void projectSettingsTravel()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, carried);
+        QFETCH(QStringList, expected);
+        const QStringList nodes{"electricity_price", "indoor_temperature_low", "indoor_temperature_high"};
+        const QString file = "Home/project_information.xml";
+        QTemporaryDir out;
+        const QString zip = out.path() + "/home.zip";
+        {
+            Sandbox sender;
+            makeHome(sender);
+            QVERIFY(setProjectNode("Home", nodes[0], "0.27"));
+            QVERIFY(setProjectNode("Home", nodes[1], "18"));
+            QVERIFY(setProjectNode("Home", nodes[2], "26"));
+            QVERIFY(compressFolder({"Home"}, zip));
+        }
+        if (edit == "drop") {
+            QCOMPARE(run("zip", {"-q", "-d", zip, file}, out.path()), 0);
+        } else if (edit == "replace") {
+            QVERIFY(QDir().mkpath(out.path() + "/Home"));
+            QVERIFY(writeAll(out.path() + "/" + file, carried));
+            QCOMPARE(run("zip", {"-q", zip, file}, out.path()), 0);
+        }
+        QByteArray listing;
+        QCOMPARE(run("unzip", {"-Z1", zip}, out.path(), &listing), 0);
+        const QStringList entries = QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(entries.contains(file), edit != "drop");
+        QVERIFY(entries.contains("Home/Home.db3"));
+        for (const QString& entry : entries)
+            QVERIFY2(entry.startsWith("Home/"), qPrintable(entry));
+
+        // A fresh program home: the import adds the project beside its own Home, and an
+        // install replaces its Home.
+        Sandbox receiver;
+        receiver.start();
+        preInitProject();
+        gl_sqlite3db.close();
+        QStringList projects;
+        QString error;
+        QVERIFY2(importProjects(zip, projects, error), qPrintable(error));
+        QCOMPARE(projects, QStringList{"Home_1"});
+        QVERIFY2(decompressProjects(zip, projects, error), qPrintable(error));
+        QCOMPARE(projects, QStringList{"Home"});
+        for (const char* name : {"Home_1", "Home"}) {
+            QStringList values;
+            for (const QString& node : nodes) {
+                QString value;
+                QVERIFY(getProjectNode(name, node, value));
+                values.append(value);
+            }
+            QCOMPARE(values, expected);
+            QVERIFY(isLegalFormat(projectDatabasePath(name)));
+            gl_sqlite3db.close();
+            QVERIFY(!QFileInfo::exists(projectFolderPath(name) + "/project_information.xml"));
         }
     }
 

@@ -5,7 +5,10 @@
 #include "support/DatabaseChecks.h"
 
 #include "store/DatabaseCloning.h"
+#include "store/FileHelpers.h"
+#include "store/Records.h"
 #include "store/RoomRemoval.h"
+#include "store/SeedTables.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -167,6 +170,80 @@ private slots:
         QVERIFY(isLegalFormat(other));
         QCOMPARE(readAll(aside), bytes);
         QVERIFY(moveInvalidDatabaseAside(box.database() + "Other/none.db3").isEmpty());
+    }
+
+    // The installer's catalogue and relay values, dropped in after the project was made,
+    // are what the lookup tables hold when a project is opened (the opened one and one added
+    // later); what the installer does not supply stays as the project holds it.
+    void installerTablesReachExistingProjects_data()
+    {
+        QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("lightCapable");
+        QTest::addColumn<bool>("broughtKept");
+        QTest::addColumn<QStringList>("servers");
+        QTest::addColumn<QStringList>("domains");
+        const QStringList broughtServers{"", "127.0.0.99", "", ""};
+        const QStringList broughtDomains{"brought.relay.test", "", "", ""};
+        const QStringList servers{"127.0.0.11", "", "", ""};
+        const QStringList domains{"", "", "", "eu.relay.test"};
+        QTest::newRow("nothing dropped in") << false << false << "Home" << false << true << broughtServers
+                                            << broughtDomains;
+        QTest::newRow("catalogue") << true << false << "Home" << true << false << broughtServers << broughtDomains;
+        QTest::newRow("relay keys") << false << true << "Home" << false << true << servers << domains;
+        QTest::newRow("both") << true << true << "Home" << true << false << servers << domains;
+        QTest::newRow("both, project added later") << true << true << "Office" << true << false << servers
+                                                   << domains;
+    }
+    void installerTablesReachExistingProjects()
+    {
+        QFETCH(bool, catalogue);
+        QFETCH(bool, relay);
+        QFETCH(QString, opened);
+        QFETCH(bool, lightCapable);
+        QFETCH(bool, broughtKept);
+        QFETCH(QStringList, servers);
+        QFETCH(QStringList, domains);
+        Sandbox box;
+        box.start();
+        preInitProject();
+        // What a project brought from elsewhere holds.
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_schedule_version(schedule_type,type,model,version) "
+                                     "values(0,601,'Brought','1.00')"));
+        QVERIFY(gl_sqlite3db.execDML("update tbl_server_ip set ip='127.0.0.99' where alias='OVU Server ASIA'"));
+        QVERIFY(gl_sqlite3db.execDML("update tbl_domain set domain='brought.relay.test' where id="
+                                     "(select min(id) from tbl_domain)"));
+        gl_sqlite3db.close();
+
+        const QString folder = QFileInfo(settingsFilePath()).absolutePath();
+        if (catalogue) {
+            QVERIFY(writeAll(folder + "/schedule_version.csv",
+                             "schedule_type,type,model,version\n0,600,Dimmer,4.02\n1,700,AC-Panel,2.07\n"));
+            QVERIFY(writeAll(folder + "/energy_version.csv", "type,model,version\n600,Dimmer,3.33\n"));
+        }
+        if (relay) {
+            QVERIFY(setConfig("relay", "server_AUS", "127.0.0.11"));
+            QVERIFY(setConfig("relay", "domain_Europe", "eu.relay.test"));
+        }
+        if (opened != "Home") {
+            QVERIFY(addProject(opened));
+            QVERIFY(QDir().mkpath(projectFolderPath(opened)));
+            QVERIFY(addDatabase(projectDatabasePath(opened)));
+            gl_sqlite3db.close();
+        }
+        QVERIFY(initDatabase(projectDatabasePath(opened)));
+
+        QCOMPARE(isScheduleCapable(ScheduleLight, 600, getVersion("V4.02")), lightCapable);
+        QCOMPARE(isEnergyCapable(600, getVersion("V3.33")), lightCapable);
+        QCOMPARE(isScheduleCapable(ScheduleLight, 601, getVersion("V1.00")), broughtKept);
+        QCOMPARE(rowCount("tbl_schedule_version"), catalogue ? 2 : 1);
+        QCOMPARE(texts("select ip from tbl_server_ip order by id", "ip"), servers);
+        QCOMPARE(texts("select domain from tbl_domain order by id", "domain"), domains);
+        QString address;
+        QVERIFY(getTextFromDb("select ip from tbl_server_ip where alias=?", {QString("OVU Server AUS")}, "ip",
+                              address));
+        QCOMPARE(address, servers.first());
     }
 
     void emptyVersionTableGetsItsRow()

@@ -87,8 +87,8 @@ private:
     // One poll tick for each tile still reading; once none is, the tick that reports the
     // tiles that gave up.
     void tickReads();
-    // Waits until every tile's delayed start has come.
-    bool waitForStarts();
+    // Gives every tile its delayed start at once.
+    void startPendingTiles();
     // Ticks the write of a tile by hand until its outcome is told.
     bool tickWrite(ScheduleLightItem* t, QSignalSpy& notices, const QString& outcome);
 
@@ -170,19 +170,16 @@ void TestLightSchedules::enter()
 {
     page->show();
     emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
-    QVERIFY(waitForStarts());
+    startPendingTiles();
     QVERIFY(tickUntil(project->bus(), [this] { return !page->refreshRunning(); }, [this] { tickReads(); }, 14));
 }
 
-bool TestLightSchedules::waitForStarts()
+void TestLightSchedules::startPendingTiles()
 {
-    // The tiles start one after another; ticks come only once every tile has asked.
-    return QTest::qWaitFor([this] {
-        for (ScheduleLightItem* t : page->tiles())
-            if (t->isStartPending())
-                return false;
-        return true;
-    }, 10000);
+    // The tiles' delayed starts, given at once in the order they were due.
+    for (ScheduleLightItem* t : page->tiles())
+        if (t->isStartPending())
+            t->startRefresh();
 }
 
 void TestLightSchedules::tickReads()
@@ -262,7 +259,12 @@ void TestLightSchedules::enabledEntryDrawsItsMark()
             }
         return n;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(markPixels() > 40, qPrintable(QString::number(markPixels())), 10000);
+    // The check's animation is run to its end by hand.
+    QCoreApplication::sendPostedEvents();
+    for (QAbstractAnimation* animation : box->findChildren<QAbstractAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->totalDuration());
+    QVERIFY2(markPixels() > 40, qPrintable(QString::number(markPixels())));
 }
 
 void TestLightSchedules::scheduleNumberSwitchesTiles()
@@ -442,7 +444,7 @@ void TestLightSchedules::silentLightEndsWithoutSuccess()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     page->show();
     emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
-    QVERIFY(waitForStarts());
+    startPendingTiles();
     QVERIFY(tickUntil(
         project->bus(),
         [&] { return !page->refreshRunning() && notices.contains(QVariantList{QString("Lamp lost connection")}); },

@@ -24,6 +24,7 @@
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
+#include "support/HandTicks.h"
 #include "support/QuietBus.h"
 #include "support/TestProject.h"
 
@@ -101,6 +102,8 @@ private slots:
     void refusedDomainWriteSavesNothing();
     void synchronisingSaveSendsBackTheGatewayPort_data();
     void synchronisingSaveSendsBackTheGatewayPort();
+    void eachGatewayGetsItsOwnPortBack_data();
+    void eachGatewayGetsItsOwnPortBack();
     void unaskedOrMalformedRepliesChangeNothing_data();
     void unaskedOrMalformedRepliesChangeNothing();
     void relayServerWithoutAddressSendsNothing();
@@ -114,10 +117,13 @@ private:
     void enter();
     void sendJoin(const QByteArray& mac, quint8 kind = 0xFB);
     void sendReply(const QByteArray& content, quint8 device);
+    void addLegalProject(const QString& name);
+    void synchronise(int device);
     QStringList notices() const;
 
     TestProject* project = nullptr;
     std::shared_ptr<SimGatewayState> gateway;
+    std::shared_ptr<SimGatewayState> secondGateway; // at kGateway + 1
     PageSettingNetwork* page = nullptr;
     QSignalSpy* spy = nullptr;
 };
@@ -126,6 +132,7 @@ void TestPageNetwork::initTestCase()
 {
     project = new TestProject;
     gateway = installGateway(project->bus().addDevice(TestProject::kSubnet, kGateway));
+    secondGateway = installGateway(project->bus().addDevice(TestProject::kSubnet, kGateway + 1));
     PageSettingNetwork::setExchangeInterval(250);
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_server_ip(alias,ip) values(?,?)",
                                  {QString("Relay Test"), QString("127.0.0.9")}));
@@ -134,6 +141,7 @@ void TestPageNetwork::initTestCase()
 void TestPageNetwork::cleanupTestCase()
 {
     gateway.reset();
+    secondGateway.reset();
     delete project;
     project = nullptr;
 }
@@ -191,6 +199,30 @@ void TestPageNetwork::sendReply(const QByteArray& content, quint8 device)
     QVERIFY(bus.sendRaw(SimFrame::command(SimFrame::hostBytes(bus.address()), TestProject::kSubnet, device, 0x0000,
                                           Opcode::extendedCommandReply, 0xFF, 0xFF, content),
                         QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+}
+
+// A project with a database of its own; the test project stays current.
+void TestPageNetwork::addLegalProject(const QString& name)
+{
+    QVERIFY(addProject(name));
+    QVERIFY(QDir().mkpath(projectFolderPath(name)));
+    QVERIFY(addDatabase(projectDatabasePath(name)));
+    gl_sqlite3db.close();
+    QVERIFY(setCurrentProject(kDefaultProjectName));
+    gl_sqlite3db.setDbName(project->databasePath());
+}
+
+// A synchronising save to the gateway at device; ticks only once the bus went quiet.
+void TestPageNetwork::synchronise(int device)
+{
+    const int before = notices().count("Synchronize successfully");
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(device));
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+    page->pushButtonSave_clicked();
+    QVERIFY2(tickUntil(project->bus(), [&] { return notices().count("Synchronize successfully") > before; },
+                       [this] { page->slotsSetNetwork(); }, 2),
+             qPrintable(notices().join('\n')));
 }
 
 void TestPageNetwork::cancelSavesLocallyWithoutChecks()
@@ -500,6 +532,55 @@ void TestPageNetwork::synchronisingSaveSendsBackTheGatewayPort()
     }
 }
 
+void TestPageNetwork::eachGatewayGetsItsOwnPortBack_data()
+{
+    QTest::addColumn<bool>("switchProject");
+    QTest::addColumn<int>("device");
+    QTest::newRow("another gateway address on the same visit") << false << kGateway + 1;
+    // The other project's gateway answers at the same bus address.
+    QTest::newRow("after switching project") << true << kGateway;
+}
+
+// The relay port sent back is the one the gateway being written reported, not the one read
+// from the gateway written before.
+void TestPageNetwork::eachGatewayGetsItsOwnPortBack()
+{
+    QFETCH(bool, switchProject);
+    QFETCH(int, device);
+    ExchangeInterval slow(kNoTick);
+    if (switchProject && !isProjectExist("Other Gateway")) {
+        addLegalProject("Other Gateway");
+        QVERIFY(!QTest::currentTestFailed());
+        enter(); // lists it
+    }
+    *secondGateway = SimGatewayState();
+    gateway->port = 6123;
+    secondGateway->port = 7777;
+    page->passwordEdit()->setText("zz99");
+    synchronise(kGateway);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(gateway->port, quint16(6123));
+
+    if (switchProject) {
+        page->projectCombo()->setCurrentIndex(page->projectCombo()->findText("Other Gateway"));
+        QCOMPARE(currentProjectName(), QString("Other Gateway"));
+        gateway->port = 7777;
+        gateway->serverInfoWrites = 0;
+    }
+    SimGatewayState& written = device == kGateway ? *gateway : *secondGateway;
+    page->passwordEdit()->setText("yy88");
+    synchronise(device);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(written.serverInfoWrites, 1);
+    QCOMPARE(written.password, QByteArray("yy88"));
+    QCOMPARE(written.port, quint16(7777));
+
+    if (switchProject) {
+        page->projectCombo()->setCurrentIndex(page->projectCombo()->findText(kDefaultProjectName));
+        QCOMPARE(currentProjectName(), QString(kDefaultProjectName));
+    }
+}
+
 void TestPageNetwork::unaskedOrMalformedRepliesChangeNothing_data()
 {
     // flow: 0 none running, 1 read waiting for the server information, 2 read waiting for
@@ -655,12 +736,11 @@ void TestPageNetwork::oneUnlockDialogTakesTheKeyboard()
 
 void TestPageNetwork::switchToLegalProject()
 {
-    QVERIFY(addProject("Second"));
-    QVERIFY(QDir().mkpath(projectFolderPath("Second")));
-    QVERIFY(addDatabase(projectDatabasePath("Second")));
+    addLegalProject("Second");
+    QVERIFY(!QTest::currentTestFailed());
+    gl_sqlite3db.setDbName(projectDatabasePath("Second"));
     QVERIFY(gl_sqlite3db.execDML("update tbl_network set domain_name='second.router'"));
     gl_sqlite3db.close();
-    QVERIFY(setCurrentProject(kDefaultProjectName));
     gl_sqlite3db.setDbName(project->databasePath());
 
     enter();
