@@ -92,6 +92,7 @@ private slots:
     void popUpEndsAtBothEnds();
     void popUpPagingStampsLeftRecord();
     void popUpOkStoresAll();
+    void popUpFloodKeepsShownAndEditedAlarms();
     void popUpKeepsWhatTheEditorStored();
     void popUpCloseDiscards();
     void popUpMissingDefinitionKeepsControls();
@@ -572,6 +573,50 @@ void TestMessageDialogs::popUpOkStoresAll()
     QVERIFY(!popUp.isVisible());
     QCOMPARE(popUp.result(), int(QDialog::Accepted));
     QCOMPARE(popUp.getRecords().size(), 3);
+}
+
+// Past its limit the pop-up lets go of the oldest alarms it neither shows nor holds edits of,
+// and counts them; Ok still stores every edit.
+void TestMessageDialogs::popUpFloodKeepsShownAndEditedAlarms()
+{
+    const int edited = add();
+    const int shown = add();
+    AlarmDlg popUp(nullptr);
+    popUp.show();
+    popUp.append(recordOf(edited));
+    popUp.append(recordOf(shown));
+    popUp.remarkEdit()->setText("on my way");
+    popUp.nextButton()->click();
+    gl_sqlite3db.execDML("begin");
+    QList<int> flood;
+    for (int i = 0; i < AlarmDlg::kMaxRecords + 5; ++i)
+        flood << add();
+    gl_sqlite3db.execDML("commit");
+    for (int id : flood)
+        popUp.append(recordOf(id));
+    popUp.positionPacing().runNow();
+
+    const QList<messageRecord> records = popUp.getRecords();
+    QCOMPARE(records.size(), AlarmDlg::kMaxRecords);
+    QCOMPARE(records.at(0).id, edited);
+    QCOMPARE(records.at(1).id, shown);
+    QCOMPARE(records.at(2).id, flood.at(7));
+    QCOMPARE(records.last().id, flood.last());
+    QCOMPARE(popUp.getCurrentIndex(), 1);
+    QCOMPARE(popUp.getCurrentRecord().id, shown);
+    QCOMPARE(popUp.positionLabel()->text(), QString("2/%1").arg(AlarmDlg::kMaxRecords));
+    QCOMPARE(popUp.droppedCount(), 7);
+    QVERIFY(popUp.droppedLabel()->isVisible());
+    QCOMPARE(popUp.droppedLabel()->text(), QString("7 more alarms are on the Message page"));
+
+    popUp.okButton()->click();
+    QCOMPARE(logValue(edited, "message_log_remark").toString(), QString("on my way"));
+    QCOMPARE(logRowCount(), AlarmDlg::kMaxRecords + 7);
+    // A new list starts with no count.
+    popUp.clear();
+    popUp.append(recordOf(flood.first()));
+    QCOMPARE(popUp.droppedCount(), 0);
+    QVERIFY(!popUp.droppedLabel()->isVisible());
 }
 
 void TestMessageDialogs::popUpKeepsWhatTheEditorStored()
