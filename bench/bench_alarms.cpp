@@ -20,11 +20,11 @@
 #include "resources/RurResources.h"
 
 #include "BenchLoad.h"
+#include "tests/support/ResidentMemory.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPair>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -102,20 +102,12 @@ public:
     bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
 };
 
-// Resident memory of this process in kB (VmRSS of /proc/self/status), after the waiting
-// events and deferred deletes were handled.
+// Resident memory of this process in kB, after the waiting events and deferred deletes were handled.
 long residentKb()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return residentMemoryKb();
 }
 
 int storedAlarms()

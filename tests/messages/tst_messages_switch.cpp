@@ -18,6 +18,7 @@
 #include "store/DatabaseCloning.h"
 #include "store/ProjectList.h"
 #include "sim/BusSimulator.h"
+#include "support/ResidentMemory.h"
 #include "store/SettingsStore.h"
 
 #include <QApplication>
@@ -418,14 +419,7 @@ void handleEvents()
 long residentKb()
 {
     handleEvents();
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return residentMemoryKb();
 }
 
 } // namespace
