@@ -14,6 +14,7 @@
 #include "messages/MessageItem.h"
 #include "messages/MessageRegistration.h"
 #include "shell/MainWindow.h"
+#include "shell/ManagerItem.h"
 #include "shell/Startup.h"
 #include "store/DatabaseCloning.h"
 #include "store/ProjectList.h"
@@ -452,6 +453,8 @@ void TestMessagesSwitch::alarmFloodKeepsMemoryBounded()
     };
     MessageBar* shown = bar();
     shown->setSoundPlayer([](const QString&) {});
+    // The tile of the panel's room on the home strip follows the alarms too.
+    ManagerItem roomTile(1, kRoomId, "Kitchen", "room_01", false, QColor(31, 41, 51), 300, 160, nullptr);
     AlarmDlg* popUp = shown->alarmDialog();
     // The bar and the pop-up filled first: what they hold when full is counted before.
     const int warmUp = MessageBar::kKeptRows + MessageBar::kRowsPerPage;
@@ -483,6 +486,9 @@ void TestMessagesSwitch::alarmFloodKeepsMemoryBounded()
     QCOMPARE(popUp->getRecords().first().id, firstAlarm);
     QCOMPARE(popUp->getRecords().last().id, shown->items().last()->getMessageRecord().id);
     QCOMPARE(popUp->positionLabel()->text(), QString("1/%1").arg(AlarmDlg::kMaxRecords));
+    QCOMPARE(roomTile.messages().size(), ManagerItem::kMaxMessages);
+    QCOMPARE(roomTile.messages().last().id, popUp->getRecords().last().id);
+    QCOMPARE(roomTile.currentMessage(), ManagerItem::kMaxMessages - 1);
     QVERIFY2(after - before < 4 * 1024, qPrintable(QString("%1 kB more").arg(after - before)));
     popUp->hide();
 }
