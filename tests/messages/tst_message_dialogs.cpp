@@ -665,6 +665,8 @@ void TestMessageDialogs::popUpFitsTheScreen()
     QVERIFY(canvas->viewport()->rect().contains(QRect(last->mapTo(canvas->viewport(), QPoint(0, 0)), last->size())));
     if (area.height() >= 1000)
         QCOMPARE(canvas->verticalScrollBar()->maximum(), 0);
+    if (area.height() < MessageFormDlg::kMinimumHeight)
+        QVERIFY(canvas->verticalScrollBar()->maximum() > 0);
 }
 
 void TestMessageDialogs::popUpKeepsWhatTheEditorStored()
