@@ -1,8 +1,11 @@
-// A flood of panel alarms: frames sent on loopback at a fixed rate (1,000 a second for a
-// minute by default) to the main window, whose message bar already holds several thousand
-// rows. Prints the frames sent, handled (announced as messages) and dropped, and the window's
-// worst delay (the largest lateness of a 5 ms timer). Goal: at least 99 % handled, worst
-// delay under 50 ms. Run by hand: bench_alarms [frames per second] [seconds] [rows before]
+// A flood of panel alarms: frames sent on loopback at a fixed rate to the main window, whose
+// message bar already holds several thousand rows. By default two floods run one after the
+// other: 200 a second for 30 s (6,000 alarms), then 1,000 a second for 60 s (60,000). For
+// each: the frames sent, handled (announced as messages) and dropped, the rows stored, the
+// window's worst delay (the largest lateness of a 5 ms timer) and the process's resident
+// memory before and after (events and deferred deletes processed), with the machine's load.
+// Goal: at least 99 % handled, worst delay under 50 ms, memory after within 8 MB of before.
+// Run by hand: bench_alarms [frames per second] [seconds] [rows before]
 
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
@@ -16,9 +19,13 @@
 
 #include "resources/RurResources.h"
 
+#include "BenchLoad.h"
+#include "tests/support/ResidentMemory.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPair>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -95,58 +102,38 @@ public:
     bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+// Resident memory of this process in kB, after the waiting events and deferred deletes were handled.
+long residentKb()
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    TimedApplication app(argc, argv);
-    const int rate = argc > 1 ? atoi(argv[1]) : 1000;
-    const int seconds = argc > 2 ? atoi(argv[2]) : 60;
-    const int rowsBefore = argc > 3 ? atoi(argv[3]) : 5000;
-    initRurResources();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return residentMemoryKb();
+}
 
-    QTemporaryDir root;
-    QDir(root.path()).mkpath("settings");
-    QDir(root.path()).mkpath("app");
-    setSettingsHome(root.path() + "/settings");
-    setApplicationFolder(root.path() + "/app");
-    gl_socket.setUdpBindAddress(QHostAddress(QHostAddress::LocalHost));
-    gl_socket.setUdpBindPort(0);
-    gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
-    if (!prepareApplication())
-        return 1;
-    registerMessageBar();
-    seedPanel();
+int storedAlarms()
+{
+    QSqlQuery query = gl_sqlite3db.execQuery("select count(*) from tbl_message_log where message_type=1");
+    return query.next() ? query.value(0).toInt() : -1;
+}
 
-    MainWindow window;
-    auto* bar = qobject_cast<MessageBar*>(window.getMessageBar());
-    if (!bar)
-        return 2;
-    bar->setSoundPlayer([](const QString&) {});
-    QElapsedTimer fill;
-    fill.start();
-    fillBar(rowsBefore);
-    std::printf("bar filled with %d rows in %lld ms\n", rowsBefore, static_cast<long long>(fill.elapsed()));
-    // The filled bar is drawn before the flood starts.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300)
-        app.processEvents(QEventLoop::AllEvents, 50);
-    const quint16 port = gl_socket.udpLocalPort();
-    if (port == 0)
-        return 3;
+// One flood of rate frames a second for seconds; prints its figures and says whether it met the goal.
+bool flood(TimedApplication& app, MessageBar* bar, quint16 port, int rate, int seconds)
+{
+    const long memoryBefore = residentKb();
+    const int storedBefore = storedAlarms();
+    std::printf("\n%d alarms at %d a second (%s)\n", rate * seconds, rate, qPrintable(machineLoad()));
 
     int handled = 0;
-    QObject::connect(&gl_socket, &BroadcastSocket::signalsAppendMessage, [&handled](universalSwitchMessage msg) {
-        if (msg.message_type == 1)
-            ++handled;
-    });
+    const QMetaObject::Connection counting = QObject::connect(
+        &gl_socket, &BroadcastSocket::signalsAppendMessage, [&handled](universalSwitchMessage msg) {
+            if (msg.message_type == 1)
+                ++handled;
+        });
 
     // The window's lateness: how much later than asked a 5 ms timer fires.
     qint64 worstDelayMs = 0;
     int longDelays = 0;
-    const bool verbose = qEnvironmentVariableIsSet("BENCH_VERBOSE");
+    const bool verbose = app.verbose;
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0;
@@ -198,21 +185,82 @@ int main(int argc, char** argv)
     app.exec();
     // What is still on its way is taken before counting.
     probe.stop();
+    finish.stop();
     QElapsedTimer drain;
     drain.start();
     while (drain.elapsed() < 1000)
         app.processEvents(QEventLoop::AllEvents, 50);
     panel.join();
+    QObject::disconnect(counting);
+    const long memoryAfter = residentKb();
 
     const int dropped = sent - handled;
+    const int stored = storedAlarms() - storedBefore;
     std::printf("frames sent     %d (%d a second for %d s)\n", int(sent), rate, seconds);
     std::printf("frames handled  %d (%.2f %%)\n", handled, sent ? 100.0 * handled / sent : 0.0);
     std::printf("frames dropped  %d\n", dropped);
+    std::printf("alarms stored   %d\n", stored);
     std::printf("worst delay     %lld ms (%d delays of 20 ms or more)\n", static_cast<long long>(worstDelayMs),
                 longDelays);
-    std::printf("rows in the bar %d\n", int(bar->items().size()));
-    const bool goal = sent > 0 && handled * 100 >= sent * 99 && worstDelayMs < 50;
-    std::printf("goal (>= 99 %% handled, worst delay < 50 ms): %s\n", goal ? "met" : "NOT met");
+    std::printf("rows in the bar %d, alarms in the pop-up %d\n", int(bar->items().size()),
+                int(bar->alarmDialog()->getRecords().size()));
+    std::printf("memory          %.1f MB before, %.1f MB after (%+.1f MB) (%s)\n", memoryBefore / 1024.0,
+                memoryAfter / 1024.0, (memoryAfter - memoryBefore) / 1024.0, qPrintable(machineLoad()));
+    const bool goal = sent > 0 && handled * 100 >= sent * 99 && worstDelayMs < 50
+                      && memoryAfter - memoryBefore < 8 * 1024;
+    std::printf("goal (>= 99 %% handled, worst delay < 50 ms, memory within 8 MB): %s\n", goal ? "met" : "NOT met");
+    return goal;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    TimedApplication app(argc, argv);
+    const int rate = argc > 1 ? atoi(argv[1]) : 1000;
+    const int seconds = argc > 2 ? atoi(argv[2]) : 60;
+    const int rowsBefore = argc > 3 ? atoi(argv[3]) : 5000;
+    initRurResources();
+
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("settings");
+    QDir(root.path()).mkpath("app");
+    setSettingsHome(root.path() + "/settings");
+    setApplicationFolder(root.path() + "/app");
+    gl_socket.setUdpBindAddress(QHostAddress(QHostAddress::LocalHost));
+    gl_socket.setUdpBindPort(0);
+    gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
+    if (!prepareApplication())
+        return 1;
+    registerMessageBar();
+    seedPanel();
+
+    MainWindow window;
+    auto* bar = qobject_cast<MessageBar*>(window.getMessageBar());
+    if (!bar)
+        return 2;
+    bar->setSoundPlayer([](const QString&) {});
+    QElapsedTimer fill;
+    fill.start();
+    fillBar(rowsBefore);
+    std::printf("bar filled with %d rows in %lld ms\n", rowsBefore, static_cast<long long>(fill.elapsed()));
+    // The filled bar is drawn before the flood starts.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        app.processEvents(QEventLoop::AllEvents, 50);
+    const quint16 port = gl_socket.udpLocalPort();
+    if (port == 0)
+        return 3;
+
+    // By default the two floods; with arguments the one asked for.
+    QList<QPair<int, int>> floods = {{200, 30}, {1000, 60}};
+    if (argc > 1)
+        floods = {{rate, seconds}};
+    bool goal = true;
+    for (const auto& one : floods)
+        goal = flood(app, bar, port, one.first, one.second) && goal;
     window.close();
     return goal ? 0 : 4;
 }

@@ -8,6 +8,8 @@
 #include "messages/MessageLookups.h"
 #include "store/StoreGlobals.h"
 
+#include <QHBoxLayout>
+
 #include <cstring>
 
 AlarmDlg::AlarmDlg(QWidget* parent)
@@ -19,6 +21,14 @@ AlarmDlg::AlarmDlg(QWidget* parent)
     setWindowTitle(tr("Alarm Message"));
 
     labelPosition = new QtMaterialLabel(tr("0/0"), this);
+    labelDropped = new QtMaterialLabel(this);
+    labelDropped->hide();
+    QWidget* position = new QWidget(this);
+    QHBoxLayout* positionRow = new QHBoxLayout(position);
+    positionRow->setContentsMargins(0, 0, 0, 0);
+    positionRow->setSpacing(20);
+    positionRow->addWidget(labelPosition);
+    positionRow->addWidget(labelDropped, 1);
 
     pushButtonPrev = new QtMaterialFlatButton(tr("Prev"), Material::RaisedPrimaryPreset, this);
     pushButtonOk = new QtMaterialFlatButton(tr("Ok"), Material::RaisedPrimaryPreset, this);
@@ -27,7 +37,7 @@ AlarmDlg::AlarmDlg(QWidget* parent)
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonOk_clicked);
     connect(pushButtonNext, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonNext_clicked);
 
-    layOutDialog({pushButtonPrev, pushButtonOk, pushButtonNext}, {{tr("Message Pos:"), labelPosition}});
+    layOutDialog({pushButtonPrev, pushButtonOk, pushButtonNext}, {{tr("Message Pos:"), position}});
 
     // What the user changes while an entry is shown (not what showing it puts there).
     connect(comboBoxStatus, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) {
@@ -50,6 +60,8 @@ void AlarmDlg::append(messageRecord record)
         databaseName = gl_sqlite3db.databaseName();
     records.append(record);
     edits.append(Edits());
+    if (records.size() > kMaxRecords)
+        dropOldestUnedited();
     if (currentIndex < 0) {
         currentIndex = 0;
         currentRecord = records.first();
@@ -60,11 +72,27 @@ void AlarmDlg::append(messageRecord record)
     positionPace.request();
 }
 
+// Nothing is lost: an entry not edited here is in the message log as it came.
+void AlarmDlg::dropOldestUnedited()
+{
+    for (int i = 0; i < records.size(); ++i) {
+        if (i == currentIndex || edits.at(i).status || edits.at(i).remark)
+            continue;
+        records.removeAt(i);
+        edits.removeAt(i);
+        if (i < currentIndex)
+            --currentIndex;
+        ++dropped;
+        return;
+    }
+}
+
 void AlarmDlg::clear()
 {
     records.clear();
     edits.clear();
     currentIndex = -1;
+    dropped = 0;
 }
 
 void AlarmDlg::discard()
@@ -154,6 +182,8 @@ QString AlarmDlg::picturePath(const QString& iconName) const
 void AlarmDlg::showPosition()
 {
     labelPosition->setText(QString::asprintf("%d/%d", currentIndex + 1, int(records.size())));
+    labelDropped->setText(tr("%1 more alarms are on the Message page").arg(dropped));
+    labelDropped->setVisible(dropped > 0);
 }
 
 void AlarmDlg::setMessageRecord()

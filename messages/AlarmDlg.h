@@ -13,6 +13,9 @@ class QtMaterialLabel;
 // with Ok, stores what the user changed in it (status, remark) for each collected alarm.
 // It follows signalsUpdateMessage, so what the message editor stored meanwhile stays, and
 // signalsRemoveMessage, so nothing is written for a message that was deleted.
+// It lists kMaxRecords alarms at most: past that, the oldest one that is neither shown nor
+// edited leaves the list (it stays in the message log as it came) and is counted beside the
+// position.
 // Its alarms belong to the project that was open when they came: another project's
 // database is never written.
 class AlarmDlg : public MessageFormDlg
@@ -21,6 +24,7 @@ class AlarmDlg : public MessageFormDlg
 
 public:
     static constexpr int kPositionIntervalMs = 40;
+    static constexpr int kMaxRecords = 300;
 
     explicit AlarmDlg(QWidget* parent = nullptr);
     ~AlarmDlg() override;
@@ -37,6 +41,9 @@ public:
     QList<messageRecord> getRecords() const { return records; }
 
     QtMaterialLabel* positionLabel() const { return labelPosition; }
+    // The count of the alarms that left the list, hidden while there are none.
+    QtMaterialLabel* droppedLabel() const { return labelDropped; }
+    int droppedCount() const { return dropped; }
     // Shows the count of a flood at most once per interval.
     PacedCall& positionPacing() { return positionPace; }
     QtMaterialFlatButton* prevButton() const { return pushButtonPrev; }
@@ -63,6 +70,7 @@ private:
     };
 
     void storeCurrentInList();
+    void dropOldestUnedited();
     void showPosition();
     QString picturePath(const QString& iconName) const override;
 
@@ -73,8 +81,10 @@ private:
     QString databaseName;        // the project database the entries belong to
     bool storing = false;        // Ok is announcing its own stores
     PacedCall positionPace;      // the count of a flood of alarms is shown once per interval
+    int dropped = 0;             // alarms that left the list to make room
 
     QtMaterialLabel* labelPosition;
+    QtMaterialLabel* labelDropped;
     QtMaterialFlatButton* pushButtonPrev;
     QtMaterialFlatButton* pushButtonOk;
     QtMaterialFlatButton* pushButtonNext;

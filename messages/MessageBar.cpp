@@ -3,6 +3,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialGroupBox.h"
+#include "material/QtMaterialLabel.h"
 #include "messages/MessageItem.h"
 #include "messages/MessageLookups.h"
 #include "shell/RoundedBackground.h"
@@ -56,8 +57,12 @@ MessageBar::MessageBar(QWidget* parent)
     m_canvas->setWidget(groupBox);
     m_canvas->setWidgetResizable(true);
 
+    m_droppedLabel = new QtMaterialLabel(this);
+    m_droppedLabel->hide();
+
     QVBoxLayout* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->addWidget(m_droppedLabel);
     layout->addWidget(m_canvas);
     setFixedHeight(200);
 
@@ -122,6 +127,8 @@ QWidget* MessageBar::pageFor(int row)
 
 void MessageBar::addRow(const messageRecord& record)
 {
+    if (m_rows.size() >= kKeptRows + kRowsPerPage)
+        dropOldestPage();
     const int index = m_rows.size();
     const QMargins margins = groupBox->contentsMargins();
     MessageItem* item = new MessageItem(record, pageFor(index));
@@ -180,6 +187,31 @@ void MessageBar::placeRows(int from)
     sizeContent();
 }
 
+// The oldest page of rows leaves the bar. Every row keeps its place in its page, so only the
+// pages move up.
+void MessageBar::dropOldestPage()
+{
+    QWidget* page = m_pages.takeFirst();
+    for (int i = 0; i < kRowsPerPage && !m_rows.isEmpty(); ++i) {
+        MessageItem* item = m_rows.takeFirst();
+        ++m_dropped;
+        m_unshown.removeOne(item);
+        const int id = item->getMessageRecord().id;
+        if (m_rowOfId.value(id) == item)
+            m_rowOfId.remove(id);
+    }
+    page->hide();
+    page->deleteLater();
+    showDropped();
+    placeRows(0);
+}
+
+void MessageBar::showDropped()
+{
+    m_droppedLabel->setText(tr("%1 earlier messages are on the Message page").arg(m_dropped));
+    m_droppedLabel->setVisible(m_dropped > 0);
+}
+
 // The content box holds the rows shown; rows waiting to be shown are the last ones.
 void MessageBar::sizeContent()
 {
@@ -236,6 +268,8 @@ void MessageBar::slotsProjectStateChanged(QString projectName)
     m_rows.clear();
     m_rowOfId.clear();
     m_unshown.clear();
+    m_dropped = 0;
+    showDropped();
     placeRows(0);
     // The pop-up's alarms belong to the project that was open: they are dropped unsaved.
     alarmDlg.discard();

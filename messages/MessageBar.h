@@ -14,6 +14,7 @@ class MessageItem;
 class QSoundEffect;
 class QtMaterialCanvas;
 class QtMaterialGroupBox;
+class QtMaterialLabel;
 
 // The strip under the page area: one row per panel message that arrives while the program
 // runs, the alarm or service sound for each, and the alarm pop-up for new alarms. Rows are
@@ -21,6 +22,9 @@ class QtMaterialGroupBox;
 // scrolled into view; adding or replacing a row costs the same however many rows there are.
 // Under a flood the rows are still added at once, but shown and scrolled to at most every
 // kShowIntervalMs, so a burst costs a few pictures of the bar instead of one per message.
+// The bar holds the latest kKeptRows messages at least and kKeptRows + kRowsPerPage at most:
+// when it is full the oldest page of rows goes, and a line above the rows counts the messages
+// that left (every one stays in the message log).
 // A project switch empties the bar and the pop-up: nothing of one project reaches another.
 class MessageBar : public QWidget
 {
@@ -35,6 +39,9 @@ public:
     QList<MessageItem*> items() const { return m_rows; }
     AlarmDlg* alarmDialog() { return &alarmDlg; }
     QtMaterialCanvas* canvas() const { return m_canvas; }
+    // The count of the messages no longer listed, hidden while there are none.
+    QtMaterialLabel* droppedLabel() const { return m_droppedLabel; }
+    int droppedCount() const { return m_dropped; }
     // Shows the waiting rows at most once per interval.
     PacedCall& showPace() { return m_showRows; }
 
@@ -50,6 +57,7 @@ public:
     // Rows are held in pages of this many, so that painting and adding a row look at one
     // page's rows and the pages, never at every row.
     static constexpr int kRowsPerPage = 100;
+    static constexpr int kKeptRows = 300;
     static constexpr int kShowIntervalMs = 40;
 
 public slots:
@@ -65,6 +73,8 @@ protected:
 private:
     void addRow(const messageRecord& record);
     void placeRows(int from);
+    void dropOldestPage();
+    void showDropped();
     void sizeContent();
     void showNewRows();
     QWidget* pageFor(int row);
@@ -72,6 +82,7 @@ private:
 
     QtMaterialGroupBox* groupBox;
     QtMaterialCanvas* m_canvas;
+    QtMaterialLabel* m_droppedLabel;
     AlarmDlg alarmDlg;
     SoundPlayer soundPlayer;
     QSoundEffect* alarmEffect = nullptr;
@@ -83,4 +94,5 @@ private:
     QHash<int, MessageItem*> m_rowOfId;   // rows of saved messages by log id
     QList<MessageItem*> m_unshown;        // rows added since the bar last showed new rows
     PacedCall m_showRows;                 // shows the waiting rows
+    int m_dropped = 0;                    // messages that left the bar to make room
 };

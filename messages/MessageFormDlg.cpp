@@ -1,5 +1,6 @@
 #include "messages/MessageFormDlg.h"
 
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialIconButton.h"
@@ -13,13 +14,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPixmap>
+#include <QScreen>
 
 MessageFormDlg::MessageFormDlg(const QString& title, int pictureSide, QWidget* parent)
     : MyDialog(parent)
 {
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setMinimumSize(800, 600);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
 
     pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
     pushButtonClose->setColor(Qt::white);
@@ -43,6 +45,14 @@ void MessageFormDlg::layOutDialog(const QList<QtMaterialFlatButton*>& buttons,
     const MessageFormFields fields{labelPicture, lineEditRecvTime, lineEditRoom, lineEditPanel,
                                    lineEditMessage, comboBoxStatus, lineEditRemark};
     QGridLayout* form = messageFormLayout(this, fields, extraRows);
+    QWidget* body = new QWidget();
+    body->setLayout(form);
+    canvasForm = new QtMaterialCanvas(this);
+    canvasForm->setBackgroundColor(QColor(31, 41, 51));
+    canvasForm->setWidget(body);
+    canvasForm->setWidgetResizable(true);
+    // The canvas paints the dialog's colour behind the form.
+    body->setAutoFillBackground(false);
 
     QHBoxLayout* buttonRow = new QHBoxLayout();
     buttonRow->setSizeConstraint(QLayout::SetNoConstraint);
@@ -54,9 +64,39 @@ void MessageFormDlg::layOutDialog(const QList<QtMaterialFlatButton*>& buttons,
     layout->setSpacing(20);
     layout->addWidget(pushButtonClose, 0, 0, Qt::AlignRight | Qt::AlignTop);
     layout->addWidget(labelTitle, 1, 0, Qt::AlignCenter);
-    layout->addLayout(form, 2, 0);
+    layout->addWidget(canvasForm, 2, 0);
     layout->addLayout(buttonRow, 3, 0);
-    layout->setRowStretch(4, 1);
+    layout->setRowStretch(2, 1);
+}
+
+void MessageFormDlg::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        fitToScreen();
+    MyDialog::setVisible(visible);
+}
+
+// As large as the whole form needs, but no larger than the area, and no smaller than the
+// minimum size unless the area is; centred in the area.
+void MessageFormDlg::fitToScreen()
+{
+    QRect area = screenArea;
+    if (area.isEmpty()) {
+        QScreen* shownOn = screen();
+        if (!shownOn)
+            return;
+        area = shownOn->availableGeometry();
+    }
+    ensurePolished();
+    const QSize least = QSize(kMinimumWidth, kMinimumHeight).boundedTo(area.size());
+    setMinimumSize(least);
+    setMaximumSize(area.size());
+    QSize wanted = sizeHint();
+    if (canvasForm)
+        wanted += (canvasForm->widget()->sizeHint() - canvasForm->sizeHint()).expandedTo(QSize(0, 0));
+    const QSize size = wanted.expandedTo(least).boundedTo(area.size());
+    setGeometry(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2,
+                size.width(), size.height());
 }
 
 void MessageFormDlg::showRecord(const messageRecord& record)

@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QPair>
+#include <QRect>
 
+class QtMaterialCanvas;
 class QtMaterialComboBox;
 class QtMaterialFlatButton;
 class QtMaterialIconButton;
@@ -13,7 +15,9 @@ class QtMaterialLabel;
 class QtMaterialLineEdit;
 
 // What the alarm pop-up and the message editor share: a frameless rounded dialog with a close
-// button, a title and the message form, showing one message record.
+// button, a title and the message form, showing one message record. Each time it is shown it
+// is fitted into its screen and centred there: the form scrolls when the screen is too low
+// for it, while the title and the buttons stay in sight.
 class MessageFormDlg : public MyDialog
 {
     Q_OBJECT
@@ -27,6 +31,15 @@ public:
     QtMaterialComboBox* statusCombo() const { return comboBoxStatus; }
     QtMaterialLineEdit* remarkEdit() const { return lineEditRemark; }
     QtMaterialIconButton* closeButton() const { return pushButtonClose; }
+    QtMaterialCanvas* formCanvas() const { return canvasForm; }
+
+    // The area the dialog is fitted into when shown; an empty one (the default) stands for the
+    // available geometry of its screen.
+    void setScreenArea(const QRect& area) { screenArea = area; }
+    void setVisible(bool visible) override;
+
+    static constexpr int kMinimumWidth = 800;
+    static constexpr int kMinimumHeight = 600;
 
 protected:
     // The frame, the close button, the title and the form fields (picture pictureSide pixels square).
@@ -50,4 +63,10 @@ protected:
     QtMaterialLineEdit* lineEditMessage;
     QtMaterialComboBox* comboBoxStatus;
     QtMaterialLineEdit* lineEditRemark;
+
+private:
+    void fitToScreen();
+
+    QRect screenArea;
+    QtMaterialCanvas* canvasForm = nullptr;
 };

@@ -83,9 +83,24 @@ void ManagerItem::loadMessages()
     QSqlQuery query = gl_sqlite3db.execQuery(
         "select * from tbl_message_log where message_status=? and room_id=? and recv_time like ?",
         {0, m_id, today + "%"});
-    while (query.next())
+    while (query.next()) {
         m_messages.append(readMessageRecord(query));
+        dropOldestMessages();
+    }
     query.finish();
+}
+
+// The oldest messages past kMaxMessages go; the one shown stays shown while it is held.
+void ManagerItem::dropOldestMessages()
+{
+    const int over = m_messages.size() - kMaxMessages;
+    if (over <= 0)
+        return;
+    m_messages.erase(m_messages.begin(), m_messages.begin() + over);
+    if (m_currentMessage >= over)
+        m_currentMessage -= over;
+    else if (m_currentMessage >= 0)
+        m_currentMessage = 0;
 }
 
 void ManagerItem::clampCurrent()
@@ -145,6 +160,7 @@ void ManagerItem::slotsAppendMessage(universalSwitchMessage msg)
             else
                 m_messages.append(record);
             m_currentMessage = index;
+            dropOldestMessages();
         }
         query.finish();
     }

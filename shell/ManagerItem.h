@@ -9,12 +9,15 @@
 #include "store/Records.h"
 
 // The generic picture tile: a room, 3D view, mood, message, device or "add" tile.
-// Room tiles also cycle through the room's unhandled panel messages of the day.
+// Room tiles also cycle through the room's unhandled panel messages of the day, the latest
+// kMaxMessages of them (a flood of alarms keeps no memory for each).
 class ManagerItem : public DynamicWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr int kMaxMessages = 300;
+
     ManagerItem(int type, int id, QString caption, QString iconName, bool deletable, QColor color, int width,
                 int height, QWidget* parent);
     ~ManagerItem() override;
@@ -51,6 +54,7 @@ private:
     bool isRoomTile() const;
     void loadMessages();
     void clampCurrent();
+    void dropOldestMessages();
     QString userPicturePath(const QString& fileName) const;
     void paintMessageLine(class QPainter& painter);
 

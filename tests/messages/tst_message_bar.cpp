@@ -81,6 +81,7 @@ private slots:
     void newRowGoesBelowAfterRemoval();
     void newRowScrolledIntoView();
     void rowsAcrossPages();
+    void oldestPageLeavesWhenFull();
     void floodIsDrawnInIntervals();
     void alarmFloodCountedInIntervals();
     void projectSwitchEmptiesBar();
@@ -293,6 +294,43 @@ void TestMessageBar::rowsAcrossPages()
                  items.at(i - 1)->mapTo(bar, QPoint(0, 0)).y() + MessageBar::kRowHeight + MessageBar::kRowSpacing);
     QTRY_VERIFY(bar->canvas()->widget()->minimumHeight() >=
                 (count - 1) * (MessageBar::kRowHeight + MessageBar::kRowSpacing) - MessageBar::kRowSpacing);
+}
+
+// A full bar lets its oldest page of rows go and counts the messages that left.
+void TestMessageBar::oldestPageLeavesWhenFull()
+{
+    const int count = MessageBar::kKeptRows + MessageBar::kRowsPerPage + 1;
+    gl_sqlite3db.execDML("begin");
+    QList<int> ids;
+    for (int i = 0; i < count; ++i)
+        ids << add(kServiceMessage, 0);
+    gl_sqlite3db.execDML("commit");
+    QVERIFY(bar->droppedLabel()->isHidden());
+    for (int id : ids)
+        emit gl_socket.signalsAppendMessage(messageOf(id, 0));
+    bar->showPace().runNow();
+
+    QCOMPARE(shownIds(), ids.mid(MessageBar::kRowsPerPage));
+    QCOMPARE(bar->droppedCount(), MessageBar::kRowsPerPage);
+    QVERIFY(!bar->droppedLabel()->isHidden());
+    QCOMPARE(bar->droppedLabel()->text(), QString("100 earlier messages are on the Message page"));
+    // The rows left move up: the first at the top, the others one below the other.
+    const QList<MessageItem*> items = bar->items();
+    QWidget* box = bar->canvas()->widget();
+    QCOMPARE(items.first()->mapTo(box, QPoint(0, 0)).y(), box->contentsMargins().top());
+    for (int i = 1; i < items.size(); ++i)
+        QCOMPARE(items.at(i)->mapTo(box, QPoint(0, 0)).y(),
+                 items.at(i - 1)->mapTo(box, QPoint(0, 0)).y() + MessageBar::kRowHeight + MessageBar::kRowSpacing);
+    QTRY_COMPARE(bar->findChildren<MessageItem*>().size(), items.size());
+    // A message that left comes again as a new row at the bottom; removals still find the rows.
+    emit gl_socket.signalsAppendMessage(messageOf(ids.first(), 0));
+    QCOMPARE(bar->items().last()->getMessageRecord().id, ids.first());
+    emit gl_socket.signalsRemoveMessage(ids.last(), 0);
+    QCOMPARE(bar->items().size(), items.size());
+
+    emit gl_socket.signalsProjectStateChanged("Office");
+    QCOMPARE(bar->droppedCount(), 0);
+    QVERIFY(bar->droppedLabel()->isHidden());
 }
 
 // Messages that come one by one in quick succession: every one gets its row at once, but the

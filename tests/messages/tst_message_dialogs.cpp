@@ -3,6 +3,7 @@
 #include "MessagesTestSupport.h"
 
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialIconButton.h"
@@ -18,6 +19,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -92,6 +95,9 @@ private slots:
     void popUpEndsAtBothEnds();
     void popUpPagingStampsLeftRecord();
     void popUpOkStoresAll();
+    void popUpFloodKeepsShownAndEditedAlarms();
+    void popUpFitsTheScreen_data();
+    void popUpFitsTheScreen();
     void popUpKeepsWhatTheEditorStored();
     void popUpCloseDiscards();
     void popUpMissingDefinitionKeepsControls();
@@ -572,6 +578,95 @@ void TestMessageDialogs::popUpOkStoresAll()
     QVERIFY(!popUp.isVisible());
     QCOMPARE(popUp.result(), int(QDialog::Accepted));
     QCOMPARE(popUp.getRecords().size(), 3);
+}
+
+// Past its limit the pop-up lets go of the oldest alarms it neither shows nor holds edits of,
+// and counts them; Ok still stores every edit.
+void TestMessageDialogs::popUpFloodKeepsShownAndEditedAlarms()
+{
+    const int edited = add();
+    const int shown = add();
+    AlarmDlg popUp(nullptr);
+    popUp.show();
+    popUp.append(recordOf(edited));
+    popUp.append(recordOf(shown));
+    popUp.remarkEdit()->setText("on my way");
+    popUp.nextButton()->click();
+    gl_sqlite3db.execDML("begin");
+    QList<int> flood;
+    for (int i = 0; i < AlarmDlg::kMaxRecords + 5; ++i)
+        flood << add();
+    gl_sqlite3db.execDML("commit");
+    for (int id : flood)
+        popUp.append(recordOf(id));
+    popUp.positionPacing().runNow();
+
+    const QList<messageRecord> records = popUp.getRecords();
+    QCOMPARE(records.size(), AlarmDlg::kMaxRecords);
+    QCOMPARE(records.at(0).id, edited);
+    QCOMPARE(records.at(1).id, shown);
+    QCOMPARE(records.at(2).id, flood.at(7));
+    QCOMPARE(records.last().id, flood.last());
+    QCOMPARE(popUp.getCurrentIndex(), 1);
+    QCOMPARE(popUp.getCurrentRecord().id, shown);
+    QCOMPARE(popUp.positionLabel()->text(), QString("2/%1").arg(AlarmDlg::kMaxRecords));
+    QCOMPARE(popUp.droppedCount(), 7);
+    QVERIFY(popUp.droppedLabel()->isVisible());
+    QCOMPARE(popUp.droppedLabel()->text(), QString("7 more alarms are on the Message page"));
+
+    popUp.okButton()->click();
+    QCOMPARE(logValue(edited, "message_log_remark").toString(), QString("on my way"));
+    QCOMPARE(logRowCount(), AlarmDlg::kMaxRecords + 7);
+    // A new list starts with no count.
+    popUp.clear();
+    popUp.append(recordOf(flood.first()));
+    QCOMPARE(popUp.droppedCount(), 0);
+    QVERIFY(!popUp.droppedLabel()->isVisible());
+}
+
+void TestMessageDialogs::popUpFitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("area"); // empty: the available geometry of the screen itself
+    QTest::newRow("1024 x 600") << QRect(0, 0, 1024, 600);
+    QTest::newRow("1024 x 600 less a 40 px panel") << QRect(0, 40, 1024, 560);
+    QTest::newRow("1920 x 1080") << QRect(0, 0, 1920, 1080);
+    QTest::newRow("a second screen beside the first") << QRect(1024, 0, 1024, 600);
+    QTest::newRow("this screen") << QRect();
+}
+
+// The pop-up lies within the screen, its buttons in sight; the form scrolls where it must.
+void TestMessageDialogs::popUpFitsTheScreen()
+{
+    QFETCH(QRect, area);
+    AlarmDlg popUp(nullptr);
+    if (area.isEmpty())
+        area = popUp.screen()->availableGeometry();
+    else
+        popUp.setScreenArea(area);
+    popUp.append(recordOf(add()));
+    popUp.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popUp));
+
+    const QRect frame = popUp.frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                                  .arg(frame.width()).arg(frame.height())));
+    QCOMPARE(frame.center(), area.center());
+    for (QWidget* button : QList<QWidget*>{popUp.prevButton(), popUp.okButton(), popUp.nextButton(),
+                                           popUp.closeButton()}) {
+        QVERIFY(button->isVisible());
+        // Whole, not cut by the dialog's edge or a scrolling area.
+        QCOMPARE(button->visibleRegion().intersected(button->rect()), QRegion(button->rect()));
+        QVERIFY(frame.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+    }
+    // Every field can be scrolled into view; a screen that has the room shows the form whole.
+    QtMaterialCanvas* canvas = popUp.formCanvas();
+    canvas->ensureWidgetVisible(popUp.droppedLabel()->parentWidget());
+    const QWidget* last = popUp.positionLabel();
+    QVERIFY(canvas->viewport()->rect().contains(QRect(last->mapTo(canvas->viewport(), QPoint(0, 0)), last->size())));
+    if (area.height() >= 1000)
+        QCOMPARE(canvas->verticalScrollBar()->maximum(), 0);
+    if (area.height() < MessageFormDlg::kMinimumHeight)
+        QVERIFY(canvas->verticalScrollBar()->maximum() > 0);
 }
 
 void TestMessageDialogs::popUpKeepsWhatTheEditorStored()

@@ -8,15 +8,18 @@
 #include "link/Opcodes.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialLabel.h"
 #include "messages/AlarmDlg.h"
 #include "messages/MessageBar.h"
 #include "messages/MessageItem.h"
 #include "messages/MessageRegistration.h"
 #include "shell/MainWindow.h"
+#include "shell/ManagerItem.h"
 #include "shell/Startup.h"
 #include "store/DatabaseCloning.h"
 #include "store/ProjectList.h"
 #include "sim/BusSimulator.h"
+#include "support/ResidentMemory.h"
 #include "store/SettingsStore.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QUdpSocket>
 #include <QtTest>
 
 using namespace MessagesTest;
@@ -49,6 +53,8 @@ private slots:
     void serviceOnAgainUpdatesOrAdds();
     void malformedOrForeignFramesIgnored();
     void failedInsertStillShowsTheAlarm();
+    void alarmFloodKeepsMemoryBounded_data();
+    void alarmFloodKeepsMemoryBounded();
     void projectSwitchKeepsProjectsApart();
     void closingStopsSettling();
 
@@ -398,6 +404,93 @@ void TestMessagesSwitch::failedInsertStillShowsTheAlarm()
     QCOMPARE(appended.size(), 1);
     bar()->alarmDialog()->hide();
     QVERIFY(createTable("tbl_message_log"));
+}
+
+namespace {
+
+// What the event loop does between two frames, deferred deletes included (a test runs outside
+// any event loop, where processEvents leaves them waiting).
+void handleEvents()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Resident memory of this process in kB, once the waiting events are handled.
+long residentKb()
+{
+    handleEvents();
+    return residentMemoryKb();
+}
+
+} // namespace
+
+void TestMessagesSwitch::alarmFloodKeepsMemoryBounded_data()
+{
+    QTest::addColumn<int>("alarms");
+    QTest::newRow("6,000") << 6000;
+    QTest::newRow("60,000") << 60000;
+}
+
+// Alarm frames handed to the window as the link receives them: every one is stored, while the
+// bar and the pop-up keep the latest few hundred and count the rest, so memory stays where it was.
+void TestMessagesSwitch::alarmFloodKeepsMemoryBounded()
+{
+    QFETCH(int, alarms);
+    // The answers go where nobody reads them, not into the simulator's record.
+    QUdpSocket sink;
+    QVERIFY(sink.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    gl_socket.setUdpTargetPort(sink.localPort());
+    QByteArray frame = SimFrame::command(SimFrame::hostBytes(sim.address()), kPanelSubnet, kPanelDevice, 0x0000,
+                                         Opcode::setUniversalSwitch, 0xFF, 0xFF,
+                                         QByteArray(1, char(kAlarmSwitch)) + QByteArray(1, char(1)));
+    const auto send = [&frame](int count) {
+        for (int i = 0; i < count; ++i) {
+            emit gl_socket.dataIsComming(reinterpret_cast<quint8*>(frame.data()), frame.size());
+            if (i % 100 == 99)
+                handleEvents();
+        }
+    };
+    MessageBar* shown = bar();
+    shown->setSoundPlayer([](const QString&) {});
+    // The tile of the panel's room on the home strip follows the alarms too.
+    ManagerItem roomTile(1, kRoomId, "Kitchen", "room_01", false, QColor(31, 41, 51), 300, 160, nullptr);
+    AlarmDlg* popUp = shown->alarmDialog();
+    // The bar and the pop-up filled first: what they hold when full is counted before.
+    const int warmUp = MessageBar::kKeptRows + MessageBar::kRowsPerPage;
+    send(warmUp);
+    const int firstAlarm = popUp->getRecords().first().id;
+    const long before = residentKb();
+    send(alarms);
+    shown->showPace().runNow();
+    popUp->positionPacing().runNow();
+    const long after = residentKb();
+    gl_socket.setUdpTargetPort(sim.port());
+    qInfo("%d alarms: %ld kB before, %ld kB after", alarms, before, after);
+
+    const int total = warmUp + alarms;
+    QCOMPARE(logRowCount(), total);
+    const int rows = shown->items().size();
+    QVERIFY2(rows >= MessageBar::kKeptRows && rows <= MessageBar::kKeptRows + MessageBar::kRowsPerPage,
+             qPrintable(QString::number(rows)));
+    QCOMPARE(shown->findChildren<MessageItem*>().size(), rows);
+    QCOMPARE(shown->droppedCount(), total - rows);
+    QVERIFY(shown->droppedLabel()->isVisibleTo(shown));
+    QVERIFY(shown->droppedLabel()->text().contains(QString::number(total - rows)));
+    QCOMPARE(popUp->getRecords().size(), AlarmDlg::kMaxRecords);
+    QCOMPARE(popUp->droppedCount(), total - AlarmDlg::kMaxRecords);
+    QVERIFY(popUp->droppedLabel()->isVisibleTo(popUp));
+    QVERIFY(popUp->droppedLabel()->text().contains(QString::number(total - AlarmDlg::kMaxRecords)));
+    // The first alarm is still on show, the latest ones follow it.
+    QCOMPARE(popUp->getCurrentIndex(), 0);
+    QCOMPARE(popUp->getRecords().first().id, firstAlarm);
+    QCOMPARE(popUp->getRecords().last().id, shown->items().last()->getMessageRecord().id);
+    QCOMPARE(popUp->positionLabel()->text(), QString("1/%1").arg(AlarmDlg::kMaxRecords));
+    QCOMPARE(roomTile.messages().size(), ManagerItem::kMaxMessages);
+    QCOMPARE(roomTile.messages().last().id, popUp->getRecords().last().id);
+    QCOMPARE(roomTile.currentMessage(), ManagerItem::kMaxMessages - 1);
+    QVERIFY2(after - before < 4 * 1024, qPrintable(QString("%1 kB more").arg(after - before)));
+    popUp->hide();
 }
 
 void TestMessagesSwitch::projectSwitchKeepsProjectsApart()
