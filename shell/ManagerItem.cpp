@@ -33,6 +33,7 @@ ManagerItem::ManagerItem(int type, int id, QString caption, QString iconName, bo
         auto* button = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), nullptr);
         button->setColor(Qt::red);
         connect(button, &QtMaterialIconButton::clicked, this, &ManagerItem::pushButtonDelete_clicked);
+        m_deleteButton = button;
         auto* grid = new QGridLayout;
         grid->setSizeConstraint(QLayout::SetNoConstraint);
         grid->addWidget(button, 0, 0, Qt::AlignRight | Qt::AlignTop);
@@ -68,9 +69,12 @@ void ManagerItem::setRoomName(const QString& roomName)
 QString ManagerItem::shownCaption() const
 {
     const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(Material::FontBody1));
-    // Over a picture the caption keeps 10 pixels from each side.
+    // Over a picture the caption keeps 10 pixels from each side, and ends before the delete icon.
     const bool overPicture = m_type == 1 || m_type == 2 || m_type == 9;
-    return elideRoomAddress(metrics, m_caption, m_roomName, overPicture ? width() - 20 : width());
+    int room = overPicture ? width() - 20 : width();
+    if (overPicture && m_deleteButton)
+        room = qMin(room, m_deleteButton->geometry().left() - 10 - 6);
+    return elideRoomAddress(metrics, m_caption, m_roomName, room);
 }
 
 void ManagerItem::setPreview(const QImage& picture)

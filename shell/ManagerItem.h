@@ -65,6 +65,7 @@ private:
     QString m_iconName;
     QImage m_preview;
     bool m_deletable;
+    QWidget* m_deleteButton = nullptr;
     int m_currentMessage = -1;
     QList<messageRecord> m_messages;
     QTimer m_pollTimer;

@@ -14,6 +14,7 @@
 #include "operate/PageRooms.h"
 #include "shell/HomeManagerItem.h"
 #include "material/QtMaterialStyle.h"
+#include "material/QtMaterialIconButton.h"
 #include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
 #include "setup/UserPicture.h"
@@ -320,6 +321,10 @@ void Test3DViewManager::roomCaptionsKeepTheRoomName()
         const QString caption = tile->shownCaption();
         QVERIFY2(metrics.horizontalAdvance(tile->getCaption()) > tile->width() - 20, qPrintable(caption));
         QVERIFY2(metrics.horizontalAdvance(caption) <= tile->width() - 20, qPrintable(caption));
+        // Written from (10, 10) over the picture, clear of a delete icon.
+        const QRect written(10, 10, metrics.horizontalAdvance(caption), metrics.height());
+        for (const QtMaterialIconButton* icon : tile->findChildren<QtMaterialIconButton*>())
+            QVERIFY2(!written.intersects(icon->geometry()), qPrintable(caption));
         if (i < 2) {
             QVERIFY2(caption.startsWith("Main House"), qPrintable(caption));
             QVERIFY2(caption.endsWith(QChar(0x2026) + QString("-") + names.at(i)), qPrintable(caption));
