@@ -17,6 +17,7 @@
 #include "moods/FreeCommandCatalogue.h"
 #include "setup/BusNumberField.h"
 #include "setup/SetupPageForm.h"
+#include "material/QtMaterialSlider.h"
 #include "shell/SliderCtrl.h"
 #include "shell/TimeCtrl.h"
 #include "store/QueryHelpers.h"
@@ -186,6 +187,8 @@ PageSettingRoomManagerMoodsDiyCommand::PageSettingRoomManagerMoodsDiyCommand(QSt
     }
     sliderCtrl = new SliderCtrl(this);
     sliderCtrl->setRange(0, 100);
+    // A press sets the level under it, and a drag follows, rather than a step of one.
+    sliderCtrl->slider()->setPageStepMode(false);
     timeCtrlPrm3 = new TimeCtrl();
 
     pushButtonPrev = new QtMaterialFlatButton(tr("Prev"), Material::RaisedPrimaryPreset, this);

@@ -7,6 +7,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialGroupBox.h"
+#include "operate/ScrollCues.h"
 #include "shell/HomeManagerItem.h"
 #include "shell/SettingItem.h"
 #include "shell/TileGrid.h"
@@ -53,6 +54,8 @@ PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, nam
     m_categoryArea = new QtMaterialCanvas(Qt::Vertical, this);
     m_categoryArea->setWidget(box);
     m_categoryArea->setWidgetResizable(true);
+    // Arrows at the area's corners tell that more rows lie beyond, and scroll one row.
+    m_categoryCues = new ScrollCues(m_categoryArea, Qt::Vertical, kTileSide + m_categories->verticalSpacing());
 
     auto* grid = new QGridLayout;
     grid->setSizeConstraint(QLayout::SetNoConstraint);

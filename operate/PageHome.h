@@ -9,6 +9,7 @@ class QLayout;
 class QGridLayout;
 class QtMaterialCanvas;
 class QScrollArea;
+class ScrollCues;
 
 namespace Ui {
 class PageHome;
@@ -28,6 +29,8 @@ public:
     QScrollArea* stripArea() const { return m_stripArea; }
     QtMaterialCanvas* categoryArea() const { return m_categoryArea; }
     QGridLayout* categoryGrid() const { return m_categories; }
+    // The arrows that tell the category tiles scroll.
+    ScrollCues* categoryCues() const { return m_categoryCues; }
 
     // Captions (page ids) and pictures of the category tiles, in grid order.
     static QStringList categoryCaptions();
@@ -54,6 +57,7 @@ private:
     QGridLayout* m_categories = nullptr;
     QScrollArea* m_stripArea = nullptr;
     QtMaterialCanvas* m_categoryArea = nullptr;
+    ScrollCues* m_categoryCues = nullptr;
     QList<QWidget*> m_tiles;
     int m_columns = 1;
 };

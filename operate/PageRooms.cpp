@@ -102,10 +102,11 @@ void PageRoomTiles::updatelist()
     QSqlQuery q = gl_sqlite3db.execQuery(tr("select * from tbl_room order by region_id asc,floor_id asc,room_id asc"));
     while (q.next()) {
         const int roomId = q.value("room_id").toInt();
-        const QString caption =
-            roomCaption(q.value("region_id").toInt(), q.value("floor_id").toInt(), q.value("room_name").toString());
+        const QString roomName = q.value("room_name").toString();
+        const QString caption = roomCaption(q.value("region_id").toInt(), q.value("floor_id").toInt(), roomName);
         const QString picture = pictureOf(roomId, q.value("icon_name").toString());
         auto* tile = new ManagerItem(tileKind, roomId, caption, picture, false, QColor(31, 41, 51), 300, 160, nullptr);
+        tile->setRoomName(roomName);
         connect(tile, &ManagerItem::signalsEdit, this, &PageRoomTiles::slotsEdit);
         list << tile;
     }

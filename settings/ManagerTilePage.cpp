@@ -63,9 +63,10 @@ void ManagerTilePage::addRoomTiles(int type, bool deletable, const std::function
 {
     QSqlQuery query = gl_sqlite3db.execQuery("select * from tbl_room order by region_id asc,floor_id asc,room_id asc");
     while (query.next()) {
-        const QString caption = roomCaption(query.value("region_id").toInt(), query.value("floor_id").toInt(),
-                                            query.value("room_name").toString());
-        addTile(type, query.value("room_id").toInt(), caption, picture(query), deletable);
+        const QString roomName = query.value("room_name").toString();
+        const QString caption =
+            roomCaption(query.value("region_id").toInt(), query.value("floor_id").toInt(), roomName);
+        addTile(type, query.value("room_id").toInt(), caption, picture(query), deletable)->setRoomName(roomName);
     }
     query.finish();
 }

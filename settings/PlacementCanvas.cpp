@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kBox = 80;
+// The room's name is written from here.
+const QPoint kNameAt(20, 20);
 
 QString withPng(const QString& name)
 {
@@ -73,6 +75,7 @@ void PlacementCanvas::updatelist(int roomId)
     const QString insert =
         "insert into " + positionTable() + "(" + idColumn() + ",xp1,yp1,room_id) values(?,?,?,?)";
 
+    int waiting = 0;
     QSqlQuery rows = gl_sqlite3db.execQuery(deviceStatement(), {roomId});
     while (rows.next()) {
         const Marker m = appendMarker(rows);
@@ -81,7 +84,10 @@ void PlacementCanvas::updatelist(int roomId)
             *m.xp1 = position.value("xp1").toInt();
             *m.yp1 = position.value("yp1").toInt();
         } else {
-            gl_sqlite3db.execDML(insert, {*m.id, 0, 0, roomId});
+            const QPoint start = startPlace(waiting++);
+            *m.xp1 = start.x();
+            *m.yp1 = start.y();
+            gl_sqlite3db.execDML(insert, {*m.id, start.x(), start.y(), roomId});
         }
         position.finish();
     }
@@ -93,6 +99,27 @@ void PlacementCanvas::setIconName(QString iconName)
 {
     m_iconName = iconName;
     update();
+}
+
+QRect PlacementCanvas::roomNameRect() const
+{
+    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    const QString name = metrics.elidedText(m_roomName, Qt::ElideRight, width() - 40);
+    if (name.isEmpty())
+        return QRect();
+    return metrics.boundingRect(QRect(kNameAt.x(), kNameAt.y(), width() - 20, height() - 20),
+                                Qt::AlignLeft | Qt::AlignTop, name)
+        .adjusted(-6, -2, 6, 2);
+}
+
+QPoint PlacementCanvas::startPlace(int n) const
+{
+    constexpr int kGap = 10;
+    // Under the tallest name the font writes, so that a longer name set later hides no marker.
+    const int top = kNameAt.y() + QFontMetrics(QtMaterialStyle::instance().themeFont(Material::FontBody1)).height()
+        + 2 + kGap;
+    const int perRow = std::max(1, (width() - kNameAt.x() - kGap) / (kBox + kGap));
+    return QPoint(kNameAt.x() + (n % perRow) * (kBox + kGap), top + (n / perRow) * (kBox + kGap));
 }
 
 int PlacementCanvas::selectedIndex() const
@@ -181,15 +208,13 @@ void PlacementCanvas::paintEvent(QPaintEvent* event)
     const QString roomName = painter.fontMetrics().elidedText(m_roomName, Qt::ElideRight, w - 40);
     if (!roomName.isEmpty()) {
         // A dark backing keeps the name legible on a pale picture.
-        const QRect bounds =
-            painter.fontMetrics().boundingRect(QRect(20, 20, w - 20, h - 20), Qt::AlignLeft | Qt::AlignTop, roomName);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 150));
-        painter.drawRoundedRect(bounds.adjusted(-6, -2, 6, 2), 4, 4);
+        painter.drawRoundedRect(roomNameRect(), 4, 4);
         painter.setPen(Qt::white);
         painter.setBrush(Qt::NoBrush);
     }
-    painter.drawText(QRect(20, 20, w - 20, h - 20), Qt::AlignLeft | Qt::AlignTop, roomName);
+    painter.drawText(QRect(kNameAt.x(), kNameAt.y(), w - 20, h - 20), Qt::AlignLeft | Qt::AlignTop, roomName);
 
     const QFont labelFont = style.themeFont(Material::FontOverline);
     for (int i = 0; i < count(); ++i) {

@@ -18,8 +18,9 @@ class PlacementCanvas : public MyDialog
 public:
     ~PlacementCanvas() override;
 
-    // Loads the room's picture name, room name and the markers of its devices; a device
-    // without a stored position gets one at (0, 0).
+    // Loads the room's picture name, room name and the markers of its devices. A device
+    // without a stored position gets its start place (stored): in rows under the room's name,
+    // side by side.
     void updatelist(int roomId);
     // Replaces the picture and repaints; nothing is stored.
     void setIconName(QString iconName);
@@ -32,6 +33,11 @@ public:
     int markerId(int index) const;
     QPoint markerPosition(int index) const;
     bool isMarkerSelected(int index) const;
+
+    // The box corner of the n-th marker waiting at the start places.
+    QPoint startPlace(int n) const;
+    // The room's name as written over the picture, with its backing.
+    QRect roomNameRect() const;
 
     // The file a room picture name is drawn from: a user picture in the current project's
     // folder (only when it exists) or a built-in 3D view picture; empty when there is none.

@@ -1,5 +1,6 @@
 #include "setup/PageSettingRoomManagerWaterManagerInformation.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QSqlQuery>
 
@@ -26,17 +27,6 @@ double numberOf(const QLineEdit* edit)
 {
     double value = 0;
     return readDecimal(edit->text(), value) ? value : 0;
-}
-
-// Sets a corrected value and says so.
-void correctTo(QLineEdit* edit, const QString& value)
-{
-    if (edit->text() == value)
-        return;
-    edit->setText(value);
-    emit gl_socket.signalsInformation(
-        PageSettingRoomManagerWaterManagerInformation::tr("The value must lie in its range: it was set to %1!")
-            .arg(value));
 }
 
 } // namespace
@@ -144,6 +134,7 @@ void PageSettingRoomManagerWaterManagerInformation::slotsPageEnter(QString prm1,
     if (!isVisible())
         return;
     m_rowExists = false;
+    m_holdSave = false;
     m_waterManagerId = prm1.toInt(nullptr, 10);
     m_roomId = prm2.toInt(nullptr, 10);
 
@@ -215,7 +206,7 @@ void PageSettingRoomManagerWaterManagerInformation::textChanged(QString text)
         return;
     const double top = comboBoxType->currentIndex() == Current ? 20 : 10;
     if (text.toDouble() > top)
-        correctTo(edit, QString::number(top));
+        correct(edit, QString::number(top));
 }
 
 void PageSettingRoomManagerWaterManagerInformation::editingFinished()
@@ -225,15 +216,40 @@ void PageSettingRoomManagerWaterManagerInformation::editingFinished()
         const bool current = comboBoxType->currentIndex() == Current;
         const QString bottom = current ? "4" : "0";
         if (current ? numberOf(edit) < 4 : (edit->text().isEmpty() || numberOf(edit) < 0))
-            correctTo(edit, bottom);
+            correct(edit, bottom);
         if (numberOf(lineEditMinValue) >= numberOf(lineEditMaxValue))
-            correctTo(lineEditMinValue, bottom);
+            correct(lineEditMinValue, bottom, lineEditMaxValue);
     } else if (edit == lineEditMinCapacity || edit == lineEditMaxCapacity) {
         if (edit->text().isEmpty() || numberOf(edit) < 0)
-            correctTo(edit, "0");
+            correct(edit, "0");
         if (numberOf(lineEditMinCapacity) >= numberOf(lineEditMaxCapacity))
-            correctTo(lineEditMinCapacity, "0");
+            correct(lineEditMinCapacity, "0", lineEditMaxCapacity);
     }
+}
+
+QString PageSettingRoomManagerWaterManagerInformation::fieldName(const QLineEdit* edit) const
+{
+    if (edit == lineEditMinCapacity)
+        return tr("Min Capacity");
+    if (edit == lineEditMaxCapacity)
+        return tr("Max Capacity");
+    if (edit == lineEditMinValue)
+        return tr("Min Value");
+    return tr("Max Value");
+}
+
+void PageSettingRoomManagerWaterManagerInformation::correct(QLineEdit* edit, const QString& value,
+                                                            const QLineEdit* below)
+{
+    if (edit->text() == value)
+        return;
+    edit->setText(value);
+    if (QApplication::focusWidget() == pushButtonSave)
+        m_holdSave = true;
+    const QString notice = below
+        ? tr("%1 must be less than %2: it was set to %3!").arg(fieldName(edit), fieldName(below), value)
+        : tr("%1 must lie in its range: it was set to %2!").arg(fieldName(edit), value);
+    emit gl_socket.signalsInformation(notice);
 }
 
 bool PageSettingRoomManagerWaterManagerInformation::partComplete(int part) const
@@ -253,6 +269,10 @@ bool PageSettingRoomManagerWaterManagerInformation::partComplete(int part) const
 
 void PageSettingRoomManagerWaterManagerInformation::pushButtonSave_clicked()
 {
+    if (m_holdSave) {
+        m_holdSave = false;
+        return;
+    }
     const QString incomplete = tr("Please input the complete content!");
     if (lineEditName->text().isEmpty()) {
         emit gl_socket.signalsInformation(incomplete);

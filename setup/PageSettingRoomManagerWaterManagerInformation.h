@@ -5,6 +5,7 @@
 class QtMaterialComboBox;
 class QtMaterialFlatButton;
 class QtMaterialLineEdit;
+class QLineEdit;
 class SetupPageForm;
 
 // "Water Manager Information": adds or edits one water manager of a room (a
@@ -48,10 +49,17 @@ private:
     // False when some but not all of the part's three numbers are given.
     bool partComplete(int part) const;
     bool store();
+    // Sets a corrected value and says so, naming the field; below names the field it must stay
+    // under, when that is the rule broken.
+    void correct(QLineEdit* edit, const QString& value, const QLineEdit* below = nullptr);
+    QString fieldName(const QLineEdit* edit) const;
 
     int m_roomId = 0;
     int m_waterManagerId = 0;
     bool m_rowExists = false;
+    // A correction made as the focus moved to Save: that press does not save, so the page
+    // stays open with the corrected value and its notice.
+    bool m_holdSave = false;
 
     QtMaterialFlatButton* pushButtonSave;
     QtMaterialLineEdit* lineEditName;

@@ -103,12 +103,13 @@ void HomeManagerItem::updatelist()
     QSqlQuery query = gl_sqlite3db.execQuery(
         QString(kRoomsSql) + tr(" order by region_id asc,floor_id asc,room_id asc"));
     while (query.next()) {
-        const QString caption = roomAddress(query.value("region_name").toString(),
-                                            query.value("floor_name").toString(),
-                                            query.value("room_name").toString());
+        const QString roomName = query.value("room_name").toString();
+        const QString caption =
+            roomAddress(query.value("region_name").toString(), query.value("floor_name").toString(), roomName);
         auto* item = new ManagerItem(1, query.value("room_id").toInt(), caption,
                                      query.value("icon_name").toString(), false, QColor(31, 41, 51), 300, 160,
                                      nullptr);
+        item->setRoomName(roomName);
         connect(item, &ManagerItem::signalsEdit, this, &HomeManagerItem::slotsEdit);
         tiles.append(item);
     }

@@ -9,6 +9,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialIconButton.h"
 #include "shell/MessageRecordReader.h"
+#include "shell/NameEliding.h"
 #include "shell/PictureCache.h"
 #include "material/QtMaterialStyle.h"
 #include "material/QtMaterialTheme.h"
@@ -32,6 +33,7 @@ ManagerItem::ManagerItem(int type, int id, QString caption, QString iconName, bo
         auto* button = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), nullptr);
         button->setColor(Qt::red);
         connect(button, &QtMaterialIconButton::clicked, this, &ManagerItem::pushButtonDelete_clicked);
+        m_deleteButton = button;
         auto* grid = new QGridLayout;
         grid->setSizeConstraint(QLayout::SetNoConstraint);
         grid->addWidget(button, 0, 0, Qt::AlignRight | Qt::AlignTop);
@@ -56,6 +58,23 @@ void ManagerItem::setIconName(QString iconName)
 {
     m_iconName = iconName;
     update();
+}
+
+void ManagerItem::setRoomName(const QString& roomName)
+{
+    m_roomName = roomName;
+    update();
+}
+
+QString ManagerItem::shownCaption() const
+{
+    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    // Over a picture the caption keeps 10 pixels from each side, and ends before the delete icon.
+    const bool overPicture = m_type == 1 || m_type == 2 || m_type == 9;
+    int room = overPicture ? width() - 20 : width();
+    if (overPicture && m_deleteButton)
+        room = qMin(room, m_deleteButton->geometry().left() - 10 - 6);
+    return elideRoomAddress(metrics, m_caption, m_roomName, room);
 }
 
 void ManagerItem::setPreview(const QImage& picture)
@@ -331,14 +350,12 @@ void ManagerItem::paintEvent(QPaintEvent* event)
     painter.setBrush(Qt::NoBrush);
     painter.setFont(QtMaterialStyle::instance().themeFont(Material::FontBody1));
     painter.setPen(Qt::white);
-    const QFontMetrics metrics(painter.font());
     if (m_type == 1 || m_type == 2 || m_type == 9) {
         // Over the room, room-picture and mood pictures.
-        drawTextOnPicture(painter, QRect(10, 10, w - 20, h - 10), Qt::AlignLeft | Qt::AlignTop,
-                          metrics.elidedText(m_caption, Qt::ElideRight, w - 20));
+        drawTextOnPicture(painter, QRect(10, 10, w - 20, h - 10), Qt::AlignLeft | Qt::AlignTop, shownCaption());
     } else {
         painter.drawText(QRect(0, h - 31, w, 30), Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom,
-                         metrics.elidedText(m_caption, Qt::ElideRight, w));
+                         shownCaption());
     }
 }
 

@@ -24,6 +24,10 @@ public:
 
     int getId() const { return m_id; }
     QString getCaption() const { return m_caption; }
+    // The room's own name at the end of a room caption: kept whole when the caption is cut.
+    void setRoomName(const QString& roomName);
+    // The caption as drawn at the tile's present width.
+    QString shownCaption() const;
     QString getIconName() const { return m_iconName; }
     void setIconName(QString iconName);
     // A picture shown in place of the named one until it is stored; a null image ends it.
@@ -61,9 +65,11 @@ private:
     int m_type;
     int m_id;
     QString m_caption;
+    QString m_roomName;
     QString m_iconName;
     QImage m_preview;
     bool m_deletable;
+    QWidget* m_deleteButton = nullptr;
     int m_currentMessage = -1;
     QList<messageRecord> m_messages;
     QTimer m_pollTimer;

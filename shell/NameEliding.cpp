@@ -19,3 +19,14 @@ QString elideKeepingEnd(const QFontMetrics& metrics, const QString& text, const 
         --n;
     return head.left(n) + ellipsis + end;
 }
+
+QString elideRoomAddress(const QFontMetrics& metrics, const QString& address, const QString& roomName, int width)
+{
+    if (metrics.horizontalAdvance(address) <= width || roomName.isEmpty())
+        return metrics.elidedText(address, Qt::ElideRight, width);
+    const QString end = "-" + roomName;
+    const QString ellipsis(QChar(0x2026));
+    if (!address.endsWith(end) || metrics.horizontalAdvance(ellipsis + end) > width)
+        return metrics.elidedText(roomName, Qt::ElideRight, width);
+    return elideKeepingEnd(metrics, address, end, width);
+}

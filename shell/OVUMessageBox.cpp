@@ -6,10 +6,28 @@
 #include "material/QtMaterialTheme.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include "shell/RoundedBackground.h"
+#include "store/StoreGlobals.h"
 
 QList<OVUMessageBox::Answer> OVUMessageBox::answers;
+
+namespace {
+
+// The screen the program fills: screen_cx x screen_cy when known, else the primary screen.
+QRect programScreen()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect geometry = primary ? primary->geometry() : QRect(0, 0, 1024, 600);
+    if (screen_cx > 0 && screen_cy > 0)
+        return QRect(geometry.topLeft(), QSize(screen_cx, screen_cy));
+    return geometry;
+}
+
+} // namespace
 
 OVUMessageBox::OVUMessageBox(QString text, int width, int height, ovuMessageBoxType type, QWidget* parent)
     : MyDialog(parent)
@@ -27,6 +45,10 @@ OVUMessageBox::OVUMessageBox(QString text, int width, int height, ovuMessageBoxT
     labelText = new QtMaterialLabel(text, this);
     labelText->setWordWrap(true);
     labelText->setAlignment(Qt::AlignCenter);
+    // The text takes the box's width, and the height its lines need at that width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    labelText->setSizePolicy(policy);
 
     QGridLayout* buttonLayout = new QGridLayout();
     buttonLayout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -53,6 +75,31 @@ OVUMessageBox::OVUMessageBox(QString text, int width, int height, ovuMessageBoxT
     layout->addWidget(labelText, 1, 0);
     layout->addLayout(buttonLayout, 2, 0);
     layout->setRowStretch(1, 1);
+    fitText(width, height);
+}
+
+void OVUMessageBox::fitText(int width, int height)
+{
+    const QRect screen = programScreen();
+    const QSize most = screen.size() - QSize(40, 40);
+    QGridLayout* grid = static_cast<QGridLayout*>(layout());
+    // What the box takes beside the label's text.
+    const QMargins margins = grid->contentsMargins() + labelText->contentsMargins();
+    const int besideText = margins.left() + margins.right() + 2 * labelText->margin();
+    // A word is never broken: the box is at least as wide as its longest word.
+    const QFontMetrics metrics(labelText->font());
+    int word = 0;
+    for (const QString& part : labelText->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+        word = qMax(word, metrics.horizontalAdvance(part));
+    int w = qBound(qMin(width, most.width()), word + besideText + 1, most.width());
+    int h = qMax(height, grid->totalHeightForWidth(w));
+    // Too tall: wider, as far as the screen allows.
+    while (h > most.height() && w < most.width()) {
+        w = qMin(most.width(), w + 100);
+        h = qMax(height, grid->totalHeightForWidth(w));
+    }
+    setFixedSize(w, qMin(h, most.height()));
+    move(screen.center() - rect().center());
 }
 
 OVUMessageBox::~OVUMessageBox() = default;

@@ -15,7 +15,9 @@ enum ovuMessageBoxType {
     ovuMessageBoxCancelOk = 2   // "Cancel", "Ok"
 };
 
-// The shared notice and question box: a text, a close icon and one or two buttons.
+// The shared notice and question box: a text, a close icon and one or two buttons. The given
+// size is the least it takes: it grows to show its whole text, within the program's screen
+// (screen_cx x screen_cy), and stands in the middle of it.
 class OVUMessageBox : public MyDialog
 {
     Q_OBJECT
@@ -47,6 +49,7 @@ private slots:
 
 private:
     void press(Answer answer);
+    void fitText(int width, int height);
 
     QtMaterialIconButton* pushButtonClose;
     QtMaterialLabel* labelText;

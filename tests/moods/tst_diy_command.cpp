@@ -14,6 +14,7 @@
 #include "material/QtMaterialLineEdit.h"
 #include "moods/FreeCommandCatalogue.h"
 #include "moods/PageSettingRoomManagerMoodsDiyCommand.h"
+#include "material/QtMaterialSlider.h"
 #include "shell/SliderCtrl.h"
 #include "shell/TimeCtrl.h"
 #include "store/CppSQLite3DB.h"
@@ -88,12 +89,63 @@ private slots:
     void unknownTypeKept();
     void limits();
     void failedSave();
+    void sliderTakesTheLevelPressed_data();
+    void sliderTakesTheLevelPressed();
 
 private:
     void enter() { emit gl_socket.signalsPageEnter(QString::number(kMood), QString::number(kRoom)); }
     void apply(const QString& edit);
     void check(const QString& shown);
 };
+
+void TestDiyCommand::sliderTakesTheLevelPressed_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1920, 1080), QSize(1024, 600)}) {
+        const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+        QTest::newRow("single channel, " + size) << "Single Channel Lighting" << "" << screen;
+        QTest::newRow("broadcast channel, " + size) << "Broadcast Channel" << "" << screen;
+        QTest::newRow("panel status light, " + size) << "Panel Control" << "LCD Status Light" << screen;
+    }
+}
+
+// A press on the level slider sets the level under it and a drag carries it on; the hint shows
+// that level.
+void TestDiyCommand::sliderTakesTheLevelPressed()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, function);
+    QFETCH(QSize, screen);
+    // The page area of the main window at this screen size.
+    m_page->resize(screen - QSize(0, 30));
+    enter();
+    m_page->typeSelector()->setCurrentIndex(m_page->typeSelector()->findText(type));
+    if (!function.isEmpty())
+        apply("c0=" + function);
+    QWidget* slider = m_page->slider()->slider();
+    QVERIFY(slider->isVisible());
+    QTRY_VERIFY(slider->width() > 100);
+    const int y = slider->height() / 2;
+    const auto at = [slider, y](double share) { return QPoint(int(slider->width() * share), y); };
+
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, at(0.75));
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, at(0.75));
+    const int pressed = m_page->slider()->value();
+    QVERIFY2(qAbs(pressed - 75) <= 5, qPrintable(QString::number(pressed)));
+    QCOMPARE(m_page->prmHint(1)->text(), QString("(Intensity %%1)").arg(pressed));
+
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, at(0.25));
+    // A move with the button held (QTest's move only sets the cursor).
+    QMouseEvent move(QEvent::MouseMove, at(0.5), slider->mapToGlobal(at(0.5)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, at(0.5));
+    const int dragged = m_page->slider()->value();
+    QVERIFY2(qAbs(dragged - 50) <= 5, qPrintable(QString::number(dragged)));
+    QCOMPARE(m_page->prmHint(1)->text(), QString("(Intensity %%1)").arg(dragged));
+}
 
 void TestDiyCommand::apply(const QString& edit)
 {

@@ -11,6 +11,10 @@
 #include "settings/PageSetting3DViewManagerSecurityZones.h"
 #include "settings/PageSettingRoomManager.h"
 #include "settings/SettingPages.h"
+#include "operate/PageRooms.h"
+#include "shell/HomeManagerItem.h"
+#include "material/QtMaterialStyle.h"
+#include "material/QtMaterialIconButton.h"
 #include "setup/IconSelectDlg.h"
 #include "setup/IconStyleDlg.h"
 #include "setup/UserPicture.h"
@@ -35,6 +39,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -147,6 +152,8 @@ private slots:
     void canvasLoads_data();
     void canvasLoads();
     void canvasKeepsStoredPositions();
+    void waitingMarkersHideNothing_data();
+    void waitingMarkersHideNothing();
     void dragClamped_data();
     void dragClamped();
     void dragStoresPerKind_data();
@@ -166,6 +173,8 @@ private slots:
     void pictureWithoutProjectFolder();
 
     void textFieldsCutWhole();
+    void roomCaptionsKeepTheRoomName_data();
+    void roomCaptionsKeepTheRoomName();
     void reachableFromMenu();
 
 private:
@@ -221,6 +230,7 @@ void Test3DViewManager::init()
                               "tbl_3d_view_sensor"})
         QVERIFY(gl_sqlite3db.execDML(QString("delete from %1").arg(table)));
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_room where room_id>5"));
+    QVERIFY(gl_sqlite3db.execDML("update tbl_region set region_name='House' where region_id=1"));
 }
 
 void Test3DViewManager::managerCreatesPictureRows()
@@ -250,6 +260,82 @@ void Test3DViewManager::managerCreatesPictureRows()
     page.updatelist();
     QCOMPARE(count("select * from tbl_3d_view_manager"), 5);
     QCOMPARE(page.tiles().size(), 5);
+}
+
+void Test3DViewManager::roomCaptionsKeepTheRoomName_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1920, 1080), QSize(1024, 600)}) {
+        const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+        for (const char* place : {"Rooms Manager", "home strip", "Rooms", "3D View Manager"})
+            QTest::newRow(place + QByteArray(", ") + size) << QString(place) << screen;
+    }
+}
+
+// Every room tile of a floor shows its own room's name: the region and floor give way first, and
+// a name too long even alone is cut at its end.
+void Test3DViewManager::roomCaptionsKeepTheRoomName()
+{
+    QFETCH(QString, place);
+    QFETCH(QSize, screen);
+    QVERIFY(gl_sqlite3db.execDML("update tbl_region set region_name='Main House East Wing Annexe' where region_id=1"));
+    const QStringList names{"Living Room", "Kitchen", "Guest Room With A Long Name Of Its Own To Show Whole"};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                     "values(?,'room_1',?,1,1)",
+                                     {names.at(i), 6 + i}));
+    screen_cx = screen.width();
+    screen_cy = screen.height();
+
+    std::unique_ptr<QWidget> page;
+    QList<ManagerItem*> tiles;
+    if (place == "Rooms Manager" || place == "3D View Manager") {
+        auto* manager = place == "Rooms Manager"
+            ? static_cast<ManagerTilePage*>(new PageSettingRoomManager(place, place, nullptr))
+            : static_cast<ManagerTilePage*>(new PageSetting3DViewManager(place, place, nullptr));
+        page.reset(manager);
+        manager->updatelist();
+        tiles = manager->tiles();
+    } else if (place == "Rooms") {
+        auto* rooms = new PageRooms(place, place, nullptr);
+        page.reset(rooms);
+        rooms->updatelist();
+        tiles = rooms->tiles();
+    } else {
+        auto* strip = new HomeManagerItem(nullptr);
+        page.reset(strip);
+        strip->updatelist();
+        tiles = strip->roomContainer()->findChildren<ManagerItem*>();
+    }
+    page->resize(screen);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+
+    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+    QStringList shown;
+    for (ManagerItem* tile : qAsConst(tiles)) {
+        const int i = tile->getId() - 6;
+        if (i < 0)
+            continue;
+        const QString caption = tile->shownCaption();
+        QVERIFY2(metrics.horizontalAdvance(tile->getCaption()) > tile->width() - 20, qPrintable(caption));
+        QVERIFY2(metrics.horizontalAdvance(caption) <= tile->width() - 20, qPrintable(caption));
+        // Written from (10, 10) over the picture, clear of a delete icon.
+        const QRect written(10, 10, metrics.horizontalAdvance(caption), metrics.height());
+        for (const QtMaterialIconButton* icon : tile->findChildren<QtMaterialIconButton*>())
+            QVERIFY2(!written.intersects(icon->geometry()), qPrintable(caption));
+        if (i < 2) {
+            QVERIFY2(caption.startsWith("Main House"), qPrintable(caption));
+            QVERIFY2(caption.endsWith(QChar(0x2026) + QString("-") + names.at(i)), qPrintable(caption));
+        } else {
+            QVERIFY2(caption.startsWith("Guest Room With") && caption.endsWith(QChar(0x2026)), qPrintable(caption));
+        }
+        shown << caption;
+        tile->grab();
+    }
+    QCOMPARE(shown.size(), names.size());
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), names.size());
 }
 
 void Test3DViewManager::managerGrid_data()
@@ -468,10 +554,10 @@ void Test3DViewManager::canvasLoads()
     QString room;
     getTextFromDb("select room_name from tbl_room where room_id=?", {roomId}, "room_name", room);
     QCOMPARE(canvas->roomName(), room);
-    // Every device got its position row at (0, 0), and no other row was written.
+    // Every device got its position row at its start place, and no other row was written.
     for (int i = 0; i < ids.size(); ++i) {
-        QCOMPARE(canvas->markerPosition(i), QPoint(0, 0));
-        QCOMPARE(storedPosition(table, idColumn, ids.at(i), roomId), QPoint(0, 0));
+        QCOMPARE(canvas->markerPosition(i), canvas->startPlace(i));
+        QCOMPARE(storedPosition(table, idColumn, ids.at(i), roomId), canvas->startPlace(i));
     }
     QCOMPARE(count("select * from " + table), ids.size());
 
@@ -488,9 +574,9 @@ void Test3DViewManager::canvasKeepsStoredPositions()
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_3d_view_light(light_id,xp1,yp1,room_id) values(1,300,300,2)"));
     PageSetting3DViewManagerLighting canvas;
     canvas.updatelist(1);
-    QCOMPARE(canvas.markerPosition(0), QPoint(0, 0));
+    QCOMPARE(canvas.markerPosition(0), canvas.startPlace(0));
     QCOMPARE(canvas.markerPosition(1), QPoint(120, 40));
-    QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), QPoint(0, 0));
+    QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), canvas.startPlace(0));
 
     const lightPosition* strip = canvas.markers().at(2);
     QCOMPARE(strip->light_id, 3);
@@ -498,6 +584,55 @@ void Test3DViewManager::canvasKeepsStoredPositions()
     QCOMPARE(QString(strip->light_remark), QString("Colour Strip"));
     QCOMPARE(QString(strip->icon_name_of_light_on), QString("light_03_on.png"));
     QCOMPARE(int(strip->selected), 0);
+}
+
+void Test3DViewManager::waitingMarkersHideNothing_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1920, 1080), QSize(1024, 600)}) {
+        const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+        QTest::newRow("living room, " + size) << "1" << screen;
+        QTest::newRow("bedroom, " + size) << "3" << screen;
+    }
+}
+
+// Markers without a place of their own wait where they cover neither the room's name nor
+// each other, inside the picture, on every tab of the editor.
+void Test3DViewManager::waitingMarkersHideNothing()
+{
+    QFETCH(QString, room);
+    QFETCH(QSize, screen);
+    screen_cx = screen.width();
+    screen_cy = screen.height();
+    PageSetting3DViewManagerEdit page("3D View Setting", "3D View Setting", nullptr);
+    page.resize(screen);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    emit gl_socket.signalsPageEnter(room, "");
+    QVERIFY(page.tabBar()->count() > 0);
+    for (int tab = 0; tab < page.tabBar()->count(); ++tab) {
+        page.tabBar()->setCurrentIndex(tab);
+        PlacementCanvas* canvas = nullptr;
+        for (PlacementCanvas* c : std::initializer_list<PlacementCanvas*>{page.lightingCanvas(), page.acCanvas(),
+                                                                          page.floorHeatCanvas(),
+                                                                          page.securityCanvas()})
+            canvas = c->isVisible() ? c : canvas;
+        QVERIFY(canvas);
+        const QRect name = canvas->roomNameRect();
+        QVERIFY(!name.isEmpty());
+        QVERIFY(canvas->markerCount() > 0);
+        QList<QRect> boxes;
+        for (int i = 0; i < canvas->markerCount(); ++i) {
+            const QRect box(canvas->markerPosition(i), QSize(80, 80));
+            const QString where = page.tabBar()->tabText(tab) + QString(" %1").arg(i);
+            QVERIFY2(!box.intersects(name), qPrintable(where));
+            QVERIFY2(canvas->rect().contains(box), qPrintable(where));
+            for (const QRect& other : qAsConst(boxes))
+                QVERIFY2(!box.intersects(other), qPrintable(where));
+            boxes << box;
+        }
+    }
 }
 
 void Test3DViewManager::dragClamped_data()
@@ -526,12 +661,12 @@ void Test3DViewManager::dragClamped()
     canvas.updatelist(1);
     QCOMPARE(canvas.markerCount(), 6);
 
-    mouse(&canvas, QEvent::MouseButtonPress, QPoint(40, 40), Qt::LeftButton, Qt::LeftButton);
+    mouse(&canvas, QEvent::MouseButtonPress, canvas.startPlace(0) + QPoint(40, 40), Qt::LeftButton, Qt::LeftButton);
     QVERIFY(canvas.isMarkerSelected(0));
     mouse(&canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(canvas.markerPosition(0), box);
     // Nothing is stored while dragging.
-    QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), QPoint(0, 0));
+    QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), canvas.startPlace(0));
 
     mouse(&canvas, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, Qt::LeftButton);
     mouse(&canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
@@ -540,7 +675,7 @@ void Test3DViewManager::dragClamped()
     QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), box);
     // The other markers stay where they were.
     for (int id = 2; id <= 6; ++id)
-        QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", id, 1), QPoint(0, 0));
+        QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", id, 1), canvas.startPlace(id - 1));
 
     // The next load shows the stored position.
     PageSetting3DViewManagerLighting again;
@@ -616,16 +751,16 @@ void Test3DViewManager::otherButtonOrMissDragsNothing()
     PageSetting3DViewManagerLighting canvas;
     canvas.resize(400, 300);
     canvas.updatelist(1);
-    drag(&canvas, QPoint(40, 40), QPoint(200, 150), Qt::RightButton);
+    drag(&canvas, canvas.startPlace(0) + QPoint(40, 40), QPoint(200, 150), Qt::RightButton);
     drag(&canvas, QPoint(300, 250), QPoint(200, 150));
     for (int i = 0; i < canvas.markerCount(); ++i) {
         QVERIFY(!canvas.isMarkerSelected(i));
-        QCOMPARE(canvas.markerPosition(i), QPoint(0, 0));
+        QCOMPARE(canvas.markerPosition(i), canvas.startPlace(i));
+        QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", i + 1, 1), canvas.startPlace(i));
     }
-    QCOMPARE(count("select * from tbl_3d_view_light where xp1<>0 or yp1<>0"), 0);
 
     // A left press, then a release with the right button still ends the drag.
-    mouse(&canvas, QEvent::MouseButtonPress, QPoint(40, 40), Qt::LeftButton, Qt::LeftButton);
+    mouse(&canvas, QEvent::MouseButtonPress, canvas.startPlace(0) + QPoint(40, 40), Qt::LeftButton, Qt::LeftButton);
     mouse(&canvas, QEvent::MouseButtonRelease, QPoint(140, 140), Qt::RightButton, Qt::LeftButton);
     QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), QPoint(100, 100));
     QVERIFY(!canvas.isMarkerSelected(0));
@@ -906,7 +1041,7 @@ void Test3DViewManager::reachableFromMenu()
 
     // A marker dragged on the page is stored for the room picture views.
     PlacementCanvas* canvas = editor->acCanvas();
-    drag(canvas, QPoint(40, 40), QPoint(140, 90));
+    drag(canvas, canvas->markerPosition(0) + QPoint(40, 40), QPoint(140, 90));
     QCOMPARE(storedPosition("tbl_3d_air_conditioner", "air_conditioner_no", 0, 3), QPoint(100, 50));
 
     // Back returns to the manager.

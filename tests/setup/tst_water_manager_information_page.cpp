@@ -270,12 +270,13 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("notices");
         QTest::addColumn<double>("stored");
-        const QStringList toZero{"The value must lie in its range: it was set to 0!"};
+        const QStringList toZero{"Min Capacity must lie in its range: it was set to 0!"};
         QTest::newRow("abc") << "abc" << "0" << toZero << 0.0;
         QTest::newRow("-5") << "-5" << "5" << QStringList{} << 5.0;
         QTest::newRow("12.5") << "12.5" << "12.5" << QStringList{} << 12.5;
         QTest::newRow("1e3") << "1e3" << "13" << QStringList{} << 13.0;
-        QTest::newRow("above the maximum") << "2000" << "0" << toZero << 0.0;
+        QTest::newRow("above the maximum")
+            << "2000" << "0" << QStringList{"Min Capacity must be less than Max Capacity: it was set to 0!"} << 0.0;
     }
 
     void minCapacityTyped()
@@ -359,6 +360,64 @@ private slots:
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toString(), QString("Failed to save the water manager!"));
         QCOMPARE(pages.count(), 0);
+    }
+
+    // A value corrected as the focus leaves it for Save is told while the page stays open, naming
+    // the field; the next press saves the corrected value.
+    void correctionToldBeforeSaving_data()
+    {
+        QTest::addColumn<QString>("tankType");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("min capacity above max") << "Voltage" << "minCap" << "2000" << "0"
+                                                << "Min Capacity must be less than Max Capacity: it was set to 0!"
+                                                << "water_tank_min_capacity";
+        QTest::newRow("min value at max") << "Voltage" << "minValue" << "10" << "0"
+                                          << "Min Value must be less than Max Value: it was set to 0!"
+                                          << "water_tank_min_value";
+        QTest::newRow("current below 4 mA") << "Current" << "minValue" << "2" << "4"
+                                            << "Min Value must lie in its range: it was set to 4!"
+                                            << "water_tank_min_value";
+    }
+
+    void correctionToldBeforeSaving()
+    {
+        QFETCH(QString, tankType);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, notice);
+        QFETCH(QString, column);
+        QApplication::setActiveWindow(m_page.data());
+        QVERIFY(QTest::qWaitForWindowActive(m_page.data()));
+        enter(9);
+        m_page->tankTypeCombo()->setCurrentIndex(m_page->tankTypeCombo()->findText(tankType));
+        type(m_page->nameEdit(), "Tank");
+        type(m_page->subnetEdit(Page::Tank), "1");
+        type(m_page->deviceEdit(Page::Tank), "60");
+        type(m_page->channelEdit(Page::Tank), "1");
+        QLineEdit* edit = field == "minCap" ? m_page->minCapacityEdit() : m_page->minValueEdit();
+        type(edit, typed);
+        QVERIFY(edit->hasFocus());
+
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        QTest::mouseClick(m_page->saveButton(), Qt::LeftButton);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), notice);
+        QCOMPARE(pages.count(), 0);
+        QCOMPARE(waterRows(9).size(), 0);
+
+        QTest::mouseClick(m_page->saveButton(), Qt::LeftButton);
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(pages.count(), 1);
+        const QList<QVariantMap> saved = rows("select " + column + " from tbl_water_manager where water_manager_id=9");
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().value(column).toString(), shown);
     }
 
 private:

@@ -170,7 +170,8 @@ void TestShellDialogs::messageBoxLayout()
     OVUMessageBox box(text, 500, 160, ovuMessageBoxType(type), nullptr);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QCOMPARE(box.size(), QSize(500, 160));
+    QCOMPARE(box.width(), 500);
+    QVERIFY(box.height() >= 160);
     QVERIFY(box.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(box.testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(box.textLabel()->text(), text);
@@ -186,7 +187,9 @@ void TestShellDialogs::messageBoxLayout()
         QCOMPARE(box.okButton()->width(), 100);
         QVERIFY(box.okButton()->geometry().right() > box.width() / 2);
     }
-    QCOMPARE(box.size(), QSize(500, 160)); // a long text does not grow the box
+    // A text longer than the given size holds grows the box as far as its lines need.
+    QVERIFY(box.height() > 160);
+    QVERIFY(box.textLabel()->height() >= box.textLabel()->heightForWidth(box.textLabel()->width()));
 }
 
 void TestShellDialogs::messageBoxSeam()

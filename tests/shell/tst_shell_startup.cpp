@@ -52,6 +52,8 @@ public:
                     continue;
                 m_seen.append(box);
                 texts.append(box->textLabel()->text());
+                if (!showsWhole(box))
+                    cut.append(box->textLabel()->text());
                 const OVUMessageBox::Answer answer =
                     m_answers.isEmpty() ? OVUMessageBox::AnswerOk : m_answers.takeFirst();
                 QTimer::singleShot(0, box, [box, answer] {
@@ -65,8 +67,20 @@ public:
         m_timer.start(5);
     }
     QStringList texts;
+    // The texts of the boxes that did not show them whole, inside the program's screen.
+    QStringList cut;
 
 private:
+    static bool showsWhole(OVUMessageBox* box)
+    {
+        const QLabel* label = box->textLabel();
+        const QRect room = label->contentsRect();
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, label->text());
+        return room.contains(needed) && label->isVisible()
+            && QRect(0, 0, screen_cx, screen_cy).contains(box->frameGeometry());
+    }
+
     QTimer m_timer;
     QList<OVUMessageBox::Answer> m_answers;
     QList<QWidget*> m_seen;
@@ -154,6 +168,8 @@ private slots:
     void noProjectEndsAsFailure();
     void damagedListReported();
     void unusableProgramFolderReported();
+    void startupBoxesShowTheirWholeText_data();
+    void startupBoxesShowTheirWholeText();
     void networkStyleOutOfRange();
     void strayMoodCommandsRemovedAtStart();
     void simulatorOption();
@@ -335,6 +351,52 @@ void TestShellStartup::unusableProgramFolderReported()
     QVERIFY(!openStartupProject());
     QVERIFY(!boxes.texts.isEmpty());
     QVERIFY(boxes.texts.first().contains(QDir::toNativeSeparators(app() + "/database")));
+}
+
+void TestShellStartup::startupBoxesShowTheirWholeText_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QSize>("screen");
+    for (const QSize& screen : {QSize(1920, 1080), QSize(1024, 600)}) {
+        const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+        for (const char* box : {"damaged list", "damaged database", "read-only database", "no database folder"})
+            QTest::newRow(box + QByteArray(", ") + size) << QString(box) << screen;
+    }
+}
+
+// Each start-up notice and question shows its whole text, inside the screen.
+void TestShellStartup::startupBoxesShowTheirWholeText()
+{
+    QFETCH(QString, box);
+    QFETCH(QSize, screen);
+    const QString db = database() + "Home/Home.db3";
+    if (box == "no database folder") {
+        QVERIFY(writeAll(app() + "/database", "in the way"));
+    } else {
+        QVERIFY(openStartupProject());
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values('Kitchen',1,1)"));
+        gl_sqlite3db.close();
+        if (box == "damaged list")
+            QVERIFY(writeAll(database() + "project.xml", "<general><project>"));
+        else if (box == "damaged database")
+            QVERIFY(damageTablePages(db, "tbl_room"));
+        else
+            QVERIFY(QFile::setPermissions(db, QFileDevice::ReadOwner));
+    }
+    screen_cx = screen.width();
+    screen_cy = screen.height();
+    BoxAnswers boxes({OVUMessageBox::AnswerCancel});
+    openStartupProject();
+    screen_cx = 0;
+    screen_cy = 0;
+    QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(boxes.texts.size(), 1);
+    const QString ends = box == "damaged list"       ? "project folders: Home."
+                         : box == "damaged database" ? "The damaged file is kept aside."
+                         : box == "read-only database" ? "It was left as it is."
+                                                       : "Home.db3 cannot be opened.";
+    QVERIFY2(boxes.texts.first().endsWith(ends), qPrintable(boxes.texts.first()));
+    QCOMPARE(boxes.cut, QStringList());
 }
 
 void TestShellStartup::networkStyleOutOfRange()

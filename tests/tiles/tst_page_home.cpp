@@ -1,4 +1,5 @@
 #include <QGridLayout>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -6,6 +7,9 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "operate/PageHome.h"
+#include "operate/ScrollCues.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialStyle.h"
 #include "shell/HomeManagerItem.h"
 #include "shell/ManagerItem.h"
 #include "shell/SettingItem.h"
@@ -94,6 +98,75 @@ private slots:
         grid->getItemPosition(grid->indexOf(tiles.last()), &row, &column, &rs, &cs);
         QCOMPARE(row, 1);
         QCOMPARE(column, 0);
+    }
+
+    void categoryTilesTellTheyScroll_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("1024x600") << QSize(1024, 600);
+    }
+
+    // An arrow at an end of the category tiles shows while more tiles lie beyond it, covers no
+    // tile's picture or caption, and a press on it scrolls that way.
+    void categoryTilesTellTheyScroll()
+    {
+        QFETCH(QSize, screen);
+        TileTestDatabase db({"tbl_room", "tbl_region", "tbl_floor", "tbl_message_log", "tbl_message"});
+        screen_cx = screen.width();
+        screen_cy = screen.height();
+        PageHome page("Home", "Home", nullptr);
+        // The page area of the main window: the screen less the menu bar and the message bar.
+        page.resize(screen - QSize(0, 230));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QtMaterialCanvas* area = page.categoryArea();
+        QScrollBar* bar = area->verticalScrollBar();
+        const ScrollCues* cues = page.categoryCues();
+        const auto told = [&] {
+            return cues->before()->isVisible() == (bar->value() > bar->minimum())
+                && cues->after()->isVisible() == (bar->value() < bar->maximum());
+        };
+        const auto coverNothing = [&] {
+            const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+            for (SettingItem* tile : page.findChildren<SettingItem*>()) {
+                const int w = tile->width();
+                const int h = tile->height();
+                const int text = metrics.horizontalAdvance(tile->caption());
+                const QRect shown[] = {QRect((w - 128) / 2, (h - 128 - 30) / 2, 128, 128),
+                                       QRect((w - text) / 2, h - 31, text, 20)};
+                for (const QRect& part : shown) {
+                    const QRect inArea(tile->mapTo(area, part.topLeft()), part.size());
+                    for (const QWidget* arrow : {cues->before(), cues->after()}) {
+                        if (arrow->isVisible() && arrow->geometry().intersects(inArea))
+                            return false;
+                    }
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY(told());
+        QVERIFY(coverNothing());
+        if (screen.height() == 600)
+            QVERIFY(cues->after()->isVisible());
+
+        // Down a row at a time to the end, and back.
+        for (int presses = 0; cues->after()->isVisible(); ++presses) {
+            QVERIFY(presses < 10);
+            const int before = bar->value();
+            QTest::mouseClick(cues->after(), Qt::LeftButton);
+            QTRY_VERIFY(bar->value() > before);
+            QVERIFY(told());
+            QVERIFY(coverNothing());
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        if (bar->maximum() > bar->minimum()) {
+            QVERIFY(cues->before()->isVisible());
+            QTest::mouseClick(cues->before(), Qt::LeftButton);
+            QTRY_VERIFY(bar->value() < bar->maximum());
+            QVERIFY(told());
+        }
+        screen_cx = 1920;
     }
 
     void stripReloadsOnEntryAndProjectChange()
