@@ -10,7 +10,38 @@
 
 namespace {
 int connectionCounter = 0;
+
+// Statements kept per connection; more distinct texts than this start the cache afresh.
+const int kMaxKeptStatements = 128;
+
+// The first word of a statement, lower case.
+QString firstWord(const QString& sql)
+{
+    const QString trimmed = sql.trimmed();
+    int end = 0;
+    while (end < trimmed.size() && trimmed.at(end).isLetter())
+        ++end;
+    return trimmed.left(end).toLower();
 }
+
+void bindValues(QSqlQuery& query, const QVariantList& values)
+{
+    for (const QVariant& value : values) {
+        // A null QString is stored as the empty text, as a quoted '' would be; NULL is QVariant().
+        if (value.type() == QVariant::String && value.toString().isNull())
+            query.addBindValue(QString(""));
+        else
+            query.addBindValue(value);
+    }
+}
+
+// Statements worth keeping: they change no schema and no connection setting.
+bool isKeepable(const QString& word)
+{
+    return word == "select" || word == "insert" || word == "update" || word == "delete" || word == "replace"
+        || word == "begin" || word == "commit" || word == "rollback" || word == "end";
+}
+} // namespace
 
 CppSQLite3DB::CppSQLite3DB()
     : QObject(nullptr)
@@ -60,6 +91,7 @@ void CppSQLite3DB::open()
     // A project file made here is readable by its owner only.
     if (isNew && QFileInfo::exists(m_dbName))
         QFile::setPermissions(m_dbName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    emit opened();
 }
 
 void CppSQLite3DB::close()
@@ -67,7 +99,10 @@ void CppSQLite3DB::close()
     if (!m_db)
         return;
     const QString name = m_db->connectionName();
+    // Kept statements belong to this connection.
+    m_kept.clear();
     if (m_db->isOpen()) {
+        emit closing();
         // The write-ahead log goes back into the file, so that the closed file holds everything
         // (also while a statement elsewhere keeps the connection alive a little longer).
         if (m_writeAheadLog) {
@@ -97,13 +132,7 @@ void CppSQLite3DB::openOnDemand()
 bool CppSQLite3DB::run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
     query.prepare(sql);
-    for (const QVariant& value : values) {
-        // A null QString is stored as the empty text, as a quoted '' would be; NULL is QVariant().
-        if (value.type() == QVariant::String && value.toString().isNull())
-            query.addBindValue(QString(""));
-        else
-            query.addBindValue(value);
-    }
+    bindValues(query, values);
     if (query.exec())
         return true;
     // Only the driver's error: never the statement text or its values.
@@ -116,11 +145,64 @@ bool CppSQLite3DB::execDML(const QString& sql)
     return execDML(sql, QVariantList());
 }
 
-bool CppSQLite3DB::execDML(const QString& sql, const QVariantList& values)
+bool CppSQLite3DB::runKept(const QString& sql, const QVariantList& values,
+                           const std::function<void(QSqlQuery&)>& read)
 {
     openOnDemand();
-    QSqlQuery query(*m_db);
-    return run(query, sql, values);
+    const QString word = firstWord(sql);
+    std::shared_ptr<Kept> kept = m_kept.value(sql);
+    if (!kept && isKeepable(word) && m_db->isOpen()) {
+        kept = std::make_shared<Kept>();
+        kept->query = QSqlQuery(*m_db);
+        kept->query.setForwardOnly(true);
+        if (!kept->query.prepare(sql)) {
+            qDebug() << "Error: Fail to exec sql." << kept->query.lastError();
+            return false;
+        }
+        if (m_kept.size() >= kMaxKeptStatements)
+            m_kept.clear();
+        m_kept.insert(sql, kept);
+    }
+    if (!kept || kept->inUse) {
+        // Not kept (schema and settings), or already stepping in a caller further up.
+        QSqlQuery query(*m_db);
+        query.setForwardOnly(true);
+        const bool ok = run(query, sql, values);
+        if (ok && read)
+            read(query);
+        query.finish();
+        // Kept statements may name what has just changed.
+        if (word == "create" || word == "drop" || word == "alter")
+            m_kept.clear();
+        return ok;
+    }
+    QSqlQuery& query = kept->query;
+    bindValues(query, values);
+    if (!query.exec()) {
+        qDebug() << "Error: Fail to exec sql." << query.lastError();
+        query.finish();
+        m_kept.remove(sql);
+        return false;
+    }
+    if (read) {
+        kept->inUse = true;
+        read(query);
+        kept->inUse = false;
+    }
+    // Reset: no cursor and no read lock stay behind.
+    query.finish();
+    return true;
+}
+
+bool CppSQLite3DB::execRows(const QString& sql, const QVariantList& values,
+                            const std::function<void(QSqlQuery&)>& read)
+{
+    return runKept(sql, values, read);
+}
+
+bool CppSQLite3DB::execDML(const QString& sql, const QVariantList& values)
+{
+    return runKept(sql, values, {});
 }
 
 QSqlQuery CppSQLite3DB::execQuery(const QString& sql)

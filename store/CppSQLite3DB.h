@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <functional>
+#include <memory>
 
 class QSqlDatabase;
 
@@ -15,6 +19,9 @@ class QSqlDatabase;
 // or close the connection first; close() puts the log back into the file. Statements given
 // with a QVariantList bind those values to the "?" placeholders of the text in order (a null
 // QString binds as the empty text, an invalid QVariant as NULL).
+// execDML and execRows keep their statements prepared (per connection, keyed by the text) and
+// reset them after each use, so a kept statement holds no read lock; execQuery hands its query
+// to the caller and prepares it anew.
 class CppSQLite3DB : public QObject
 {
     Q_OBJECT
@@ -33,6 +40,9 @@ public:
     // As execQuery, for one pass from the first row to the last: rows already read are not
     // kept for stepping back, which makes long results much cheaper.
     QSqlQuery execForwardQuery(const QString& sql, const QVariantList& values);
+    // Runs sql on its kept statement; read (when given) steps through the rows with next(),
+    // once from the first. The statement is reset before this returns. False when it failed.
+    bool execRows(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& read);
 
     bool tableExists(const QString& table);
     bool fieldExists(const QString& field, const QString& table);
@@ -43,6 +53,17 @@ public:
     QString databaseName() const { return m_dbName; }
     // Name of the connection in use ("default_%d"); empty when there is none.
     QString connectionName() const;
+    // The open file is in write-ahead-log mode: a reader on another connection does not hold
+    // up writes on this one.
+    bool isWriteAheadLog() const { return isOpen() && m_writeAheadLog; }
+    // Statements kept prepared now.
+    int keptStatements() const { return m_kept.size(); }
+
+signals:
+    // The connection is about to close (emitted only while open).
+    void closing();
+    // A connection to databaseName() has just been opened.
+    void opened();
 
 public slots:
     void close();
@@ -50,6 +71,13 @@ public slots:
 private:
     void openOnDemand();
     bool run(QSqlQuery& query, const QString& sql, const QVariantList& values);
+    bool runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& read);
+
+    struct Kept {
+        QSqlQuery query;
+        bool inUse = false;
+    };
+    QHash<QString, std::shared_ptr<Kept>> m_kept;
 
     QSqlDatabase* m_db = nullptr;
     QSqlError m_lastError;

@@ -11,15 +11,18 @@ void commitLog(const QString& device, const QString& event, int roomId, int logT
     QString roomName;
     int floorId = 0;
     int regionId = 0;
-    {
-        QSqlQuery query = gl_sqlite3db.execQuery(
-            "select room_name,floor_id,region_id from tbl_room where room_id=?", {roomId});
-        if (!query.next())
-            return;
-        roomName = query.value("room_name").toString();
-        floorId = query.value("floor_id").toInt();
-        regionId = query.value("region_id").toInt();
-    }
+    bool found = false;
+    gl_sqlite3db.execRows("select room_name,floor_id,region_id from tbl_room where room_id=?", {roomId},
+                          [&](QSqlQuery& query) {
+                              found = query.next();
+                              if (!found)
+                                  return;
+                              roomName = query.value(0).toString();
+                              floorId = query.value(1).toInt();
+                              regionId = query.value(2).toInt();
+                          });
+    if (!found)
+        return;
 
     QString regionName;
     if (!getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name",
