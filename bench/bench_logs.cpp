@@ -423,6 +423,8 @@ double preparedOnceCost(const QString& pristine, int logSize, int events)
     for (int d = 0; d < 100; ++d)
         devices.append(QString("light_%1").arg(d).toUtf8());
     int written = 0;
+    std::time_t second = -1;
+    char now[32] = {};
     const double ms = msOf([&] {
         sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
         for (int i = 0; i < events; ++i) {
@@ -456,9 +458,12 @@ double preparedOnceCost(const QString& pristine, int logSize, int events)
             sqlite3_reset(st[3]);
             if (repeat)
                 continue;
-            char now[32];
+            // The time text once per second, as commitLog makes it.
             const std::time_t t = std::time(nullptr);
-            std::strftime(now, sizeof now, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
+            if (t != second) {
+                second = t;
+                std::strftime(now, sizeof now, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
+            }
             sqlite3_bind_int(st[4], 1, 0);
             sqlite3_bind_text(st[4], 2, address.c_str(), -1, SQLITE_STATIC);
             sqlite3_bind_text(st[4], 3, device.constData(), -1, SQLITE_STATIC);
@@ -490,9 +495,9 @@ void benchCommit()
             continue;
         }
         const QString pristine = commitProject(logSize);
-        // Alternating, three rounds each; the medians count.
+        // Alternating, five rounds each; the medians count.
         QVector<double> ours, theirs;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 5; ++round) {
             ours.append(commitCost(pristine, logSize, 5000));
             theirs.append(preparedOnceCost(pristine, logSize, 5000));
         }

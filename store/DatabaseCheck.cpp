@@ -25,8 +25,6 @@ QString quotedName(QString name)
     return "\"" + name.replace("\"", "\"\"") + "\"";
 }
 
-enum class Outcome { Intact, Damaged, Stopped };
-
 } // namespace
 
 QStringList tablesCheckedLater()
@@ -63,6 +61,8 @@ bool startTablesIntact()
     }
     return true;
 }
+
+enum class Outcome { Intact, Damaged, Stopped };
 
 struct DatabaseCheck::Run {
     QString path;
@@ -188,7 +188,7 @@ void DatabaseCheck::waitForFinished()
         deliver(m_run);
 }
 
-void DatabaseCheck::deliver(const std::shared_ptr<Run>& run)
+void DatabaseCheck::deliver(std::shared_ptr<Run> run)
 {
     if (run != m_run || run->delivered)
         return;

@@ -50,7 +50,7 @@ private:
     struct Run;
     void launch();
     void pause();
-    void deliver(const std::shared_ptr<Run>& run);
+    void deliver(std::shared_ptr<Run> run);
 
     QString m_path;          // file of the check not yet delivered; empty when none
     std::shared_ptr<Run> m_run;

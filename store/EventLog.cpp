@@ -6,6 +6,24 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace {
+
+// The local time as "yyyy-MM-dd hh:mm:ss", formatted once per second: each conversion to local
+// time reads the time zone afresh, which costs more than the rest of an event.
+QString nowText()
+{
+    static qint64 second = -1;
+    static QString text;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now != second) {
+        second = now;
+        text = QDateTime::fromSecsSinceEpoch(now).toString("yyyy-MM-dd hh:mm:ss");
+    }
+    return text;
+}
+
+} // namespace
+
 void commitLog(const QString& device, const QString& event, int roomId, int logType)
 {
     QString roomName;
@@ -44,7 +62,7 @@ void commitLog(const QString& device, const QString& event, int roomId, int logT
         && lastEvent == event)
         return;
 
-    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    const QString now = nowText();
     gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
                          "values(?,?,?,?,?)",
                          {logType, address, device, event, now});

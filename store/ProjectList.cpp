@@ -563,7 +563,7 @@ QString preInitProject(ProjectStartup* report)
         break;
     }
     r.opened = initDatabase(path);
-    if (!r.opened && !wholeFileIntact()) {
+    if (!r.opened && state == DatabaseFileState::Good && !wholeFileIntact()) {
         // A damaged page in a table the start did not check.
         gl_sqlite3db.close();
         r.needsFormat = true;
