@@ -12,6 +12,28 @@
 #include <memory>
 
 class QSqlDatabase;
+struct sqlite3_stmt;
+
+// The rows of a statement run by CppSQLite3DB::execRows, read forward once. Values come as
+// QSqlQuery gives them (integers as qlonglong, NULL as a null text).
+class StoreRows
+{
+public:
+    bool next();
+    QVariant value(int column) const;
+    // By column name, ignoring case.
+    QVariant value(const QString& column) const;
+
+private:
+    friend class CppSQLite3DB;
+    StoreRows(sqlite3_stmt* statement, bool firstRow);
+    explicit StoreRows(QSqlQuery* query);
+
+    sqlite3_stmt* m_statement = nullptr;
+    QSqlQuery* m_query = nullptr;
+    bool m_pending = false;   // the first row was stepped to before reading began
+    bool m_onRow = false;
+};
 
 // The project database connection: one SQLite file through Qt's QSQLITE driver,
 // opened on demand, in write-ahead-log mode: while it is open, recent changes may sit in
@@ -42,7 +64,7 @@ public:
     QSqlQuery execForwardQuery(const QString& sql, const QVariantList& values);
     // Runs sql on its kept statement; read (when given) steps through the rows with next(),
     // once from the first. The statement is reset before this returns. False when it failed.
-    bool execRows(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& read);
+    bool execRows(const QString& sql, const QVariantList& values, const std::function<void(StoreRows&)>& read);
 
     bool tableExists(const QString& table);
     bool fieldExists(const QString& field, const QString& table);
@@ -71,10 +93,11 @@ public slots:
 private:
     void openOnDemand();
     bool run(QSqlQuery& query, const QString& sql, const QVariantList& values);
-    bool runKept(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& read);
+    bool runKept(const QString& sql, const QVariantList& values, const std::function<void(StoreRows&)>& read);
 
     struct Kept {
-        QSqlQuery query;
+        ~Kept();
+        sqlite3_stmt* statement = nullptr;
         bool inUse = false;
     };
     QHash<QString, std::shared_ptr<Kept>> m_kept;

@@ -31,7 +31,7 @@ void commitLog(const QString& device, const QString& event, int roomId, int logT
     int regionId = 0;
     bool found = false;
     gl_sqlite3db.execRows("select room_name,floor_id,region_id from tbl_room where room_id=?", {roomId},
-                          [&](QSqlQuery& query) {
+                          [&](StoreRows& query) {
                               found = query.next();
                               if (!found)
                                   return;

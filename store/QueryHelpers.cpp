@@ -13,7 +13,7 @@ bool isRecordExist(const QString& sql)
 bool isRecordExist(const QString& sql, const QVariantList& values)
 {
     bool found = false;
-    gl_sqlite3db.execRows(sql, values, [&](QSqlQuery& query) { found = query.next(); });
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) { found = query.next(); });
     return found;
 }
 
@@ -25,7 +25,7 @@ bool getTextFromDb(const QString& sql, const QString& column, QString& text)
 bool getTextFromDb(const QString& sql, const QVariantList& values, const QString& column, QString& text)
 {
     bool found = false;
-    gl_sqlite3db.execRows(sql, values, [&](QSqlQuery& query) {
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
         found = query.next();
         if (found)
             text = query.value(column).toString();
@@ -41,7 +41,7 @@ int getValueFromDb(const QString& sql, const QString& column)
 int getValueFromDb(const QString& sql, const QVariantList& values, const QString& column)
 {
     int value = 0;
-    gl_sqlite3db.execRows(sql, values, [&](QSqlQuery& query) {
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
         if (query.next())
             value = query.value(column).toInt();
     });
@@ -56,7 +56,7 @@ double getDoubleFromDb(const QString& sql, const QString& column)
 double getDoubleFromDb(const QString& sql, const QVariantList& values, const QString& column)
 {
     double value = 0.0;
-    gl_sqlite3db.execRows(sql, values, [&](QSqlQuery& query) {
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
         if (query.next())
             value = query.value(column).toDouble();
     });
@@ -71,7 +71,7 @@ int getTextsFromDb(const QString& sql, const QString& column, QStringList& list)
 int getTextsFromDb(const QString& sql, const QVariantList& values, const QString& column, QStringList& list)
 {
     list.clear();
-    gl_sqlite3db.execRows(sql, values, [&](QSqlQuery& query) {
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
         while (query.next())
             list.append(query.value(column).toString());
     });
@@ -86,7 +86,7 @@ int getValuesFromDb(const QString& sql, const QString& column, QStringList& list
 int getValuesFromDb(const QString& sql, const QVariantList& values, const QString& column, QStringList& list)
 {
     list.clear();
-    gl_sqlite3db.execRows(sql, values, [&](QSqlQuery& query) {
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
         while (query.next())
             list.append(QString::asprintf("%d", query.value(column).toInt()));
     });

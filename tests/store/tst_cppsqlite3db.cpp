@@ -25,7 +25,8 @@ QStringList preparedStatements(int* busy = nullptr)
         *busy = 0;
     sqlite3* db = handleOf(gl_sqlite3db.connectionName());
     for (sqlite3_stmt* st = db ? sqlite3_next_stmt(db, nullptr) : nullptr; st; st = sqlite3_next_stmt(db, st)) {
-        texts << QString::fromUtf8(sqlite3_sql(st));
+        // The driver names the placeholders (":a", ":bb", ...).
+        texts << QString::fromUtf8(sqlite3_sql(st)).replace(QRegularExpression(":[a-z]+"), "?");
         if (busy && sqlite3_stmt_busy(st))
             ++*busy;
     }
@@ -365,7 +366,7 @@ void TestCppSQLite3DB::keptStatementsServeBoundValues()
     QCOMPARE(list, (QStringList{"name 1", "name 2", "name 3"}));
     // A helper called while a kept statement steps through its rows gets one of its own.
     QStringList nested;
-    QVERIFY(gl_sqlite3db.execRows(select, {1}, [&](QSqlQuery& outer) {
+    QVERIFY(gl_sqlite3db.execRows(select, {1}, [&](StoreRows& outer) {
         while (outer.next()) {
             QString inner;
             getTextFromDb(select, {3}, "name", inner);
