@@ -376,12 +376,18 @@ QString commitProject(int logSize)
     return path;
 }
 
-double commitCost(const QString& pristine, int logSize, int events)
+// A fresh copy of pristine in the scratch folder.
+QString copyOf(const QString& pristine, const QString& name)
 {
-    const QString path = scratch + "/commit-run.db3";
+    const QString path = scratch + "/" + name;
     QFile::remove(path);
     QFile::copy(pristine, path);
-    gl_sqlite3db.setDbName(path);
+    return path;
+}
+
+double commitCost(const QString& pristine, int logSize, int events)
+{
+    gl_sqlite3db.setDbName(copyOf(pristine, "commit-run.db3"));
     gl_sqlite3db.open();
     const double ms = msOf([&] {
         QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
@@ -402,9 +408,7 @@ double commitCost(const QString& pristine, int logSize, int events)
 // same file (same schema, indexes, write-ahead log and synchronous=NORMAL), in one transaction.
 double preparedOnceCost(const QString& pristine, int logSize, int events)
 {
-    const QString path = scratch + "/commit-c.db3";
-    QFile::remove(path);
-    QFile::copy(pristine, path);
+    const QString path = copyOf(pristine, "commit-c.db3");
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return -1;
