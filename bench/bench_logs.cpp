@@ -2,7 +2,8 @@
 // writing the same rows, opening a project whose log holds 100,000 rows (with the retention
 // purge), the log page filled from 100,000 rows, the log page's entry and one date step over
 // logs of 1,000, 100,000 and 1,000,000 rows, and commitLog into logs of 10,000 and 1,000,000
-// rows. Each figure is printed with the machine's load beside it.
+// rows beside a C loop running its five statements prepared once on the same file. Each
+// figure is printed with the machine's load beside it.
 //
 // Usage: bench_logs [export] [open] [page] [scale] [commit] [--dir=<folder>] [--python=<python3>]
 //                   [--max-rows=<n>]
@@ -35,7 +36,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <functional>
+#include <string>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -347,36 +353,167 @@ void benchScale()
     }
 }
 
-double commitCost(int logSize, int events)
+// The event of commitLog number i: 100 devices in 10 rooms, switching, so every event is written.
+QString eventDevice(int i)
 {
-    freshProject(QString("commit%1").arg(logSize));
+    return QString("light_%1").arg(i % 100);
+}
+const char* eventText(int i)
+{
+    return (i / 100) % 2 ? "status is off" : "status is on";
+}
+int eventRoom(int i)
+{
+    return i % 100 % 10 + 1;
+}
+
+// A file with the log filled, closed; copies of it are what both loops start from.
+QString commitProject(int logSize)
+{
+    const QString path = freshProject(QString("commit%1").arg(logSize));
     fillLog(logSize, QDateTime::currentDateTime().addSecs(-3600), logSize);
+    gl_sqlite3db.close();
+    return path;
+}
+
+// A fresh copy of pristine in the scratch folder.
+QString copyOf(const QString& pristine, const QString& name)
+{
+    const QString path = scratch + "/" + name;
+    QFile::remove(path);
+    QFile::copy(pristine, path);
+    return path;
+}
+
+double commitCost(const QString& pristine, int logSize, int events)
+{
+    gl_sqlite3db.setDbName(copyOf(pristine, "commit-run.db3"));
+    gl_sqlite3db.open();
     const double ms = msOf([&] {
         QSqlDatabase db = QSqlDatabase::database(gl_sqlite3db.connectionName());
         db.transaction();
-        for (int i = 0; i < events; ++i) {
-            // 100 devices in 10 rooms, switching: every event is written.
-            const int device = i % 100;
-            commitLog(QString("light_%1").arg(device), (i / 100) % 2 ? "status is off" : "status is on",
-                      device % 10 + 1, 0);
-        }
+        for (int i = 0; i < events; ++i)
+            commitLog(eventDevice(i), eventText(i), eventRoom(i), 0);
         db.commit();
     });
     const int written = logRows() - logSize;
     const double perEvent = ms * 1000 / events;
-    std::printf("commitLog into a log of %7d rows: %d events (%d written) in %.1f ms, %.1f us per event\n",
-                logSize, events, written, ms, perEvent);
+    std::printf("commitLog into a log of %7d rows: %d events (%d written) in %.1f ms, %.1f us per event  [%s]\n",
+                logSize, events, written, ms, perEvent, qPrintable(machineLoad()));
     gl_sqlite3db.close();
+    return perEvent;
+}
+
+// The five statements of commitLog with the sqlite3 C API, each prepared once, on a copy of the
+// same file (same schema, indexes, write-ahead log and synchronous=NORMAL), in one transaction.
+double preparedOnceCost(const QString& pristine, int logSize, int events)
+{
+    const QString path = copyOf(pristine, "commit-c.db3");
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_exec(db, "pragma journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const char* const sql[] = {
+        "select room_name,floor_id,region_id from tbl_room where room_id=?",
+        "select region_name from tbl_region where region_id=?",
+        "select floor_name from tbl_floor where floor_id=? and region_id=?",
+        "select log_event from tbl_log where log_type=? and log_address=? and log_device=? order by id desc limit 1",
+        "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(?,?,?,?,?)"};
+    sqlite3_stmt* st[5] = {};
+    for (int k = 0; k < 5; ++k)
+        sqlite3_prepare_v2(db, sql[k], -1, &st[k], nullptr);
+    QVector<QByteArray> devices;
+    for (int d = 0; d < 100; ++d)
+        devices.append(QString("light_%1").arg(d).toUtf8());
+    int written = 0;
+    std::time_t second = -1;
+    char now[32] = {};
+    const double ms = msOf([&] {
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        for (int i = 0; i < events; ++i) {
+            const QByteArray& device = devices.at(i % 100);
+            const char* event = eventText(i);
+            sqlite3_bind_int(st[0], 1, eventRoom(i));
+            if (sqlite3_step(st[0]) != SQLITE_ROW) {
+                sqlite3_reset(st[0]);
+                continue;
+            }
+            std::string address;
+            const std::string room = reinterpret_cast<const char*>(sqlite3_column_text(st[0], 0));
+            const int floor = sqlite3_column_int(st[0], 1);
+            const int region = sqlite3_column_int(st[0], 2);
+            sqlite3_reset(st[0]);
+            sqlite3_bind_int(st[1], 1, region);
+            if (sqlite3_step(st[1]) == SQLITE_ROW)
+                address = reinterpret_cast<const char*>(sqlite3_column_text(st[1], 0));
+            sqlite3_reset(st[1]);
+            sqlite3_bind_int(st[2], 1, floor);
+            sqlite3_bind_int(st[2], 2, region);
+            if (sqlite3_step(st[2]) == SQLITE_ROW)
+                address += std::string("-") + reinterpret_cast<const char*>(sqlite3_column_text(st[2], 0));
+            sqlite3_reset(st[2]);
+            address += "-" + room;
+            sqlite3_bind_int(st[3], 1, 0);
+            sqlite3_bind_text(st[3], 2, address.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st[3], 3, device.constData(), -1, SQLITE_STATIC);
+            const bool repeat = sqlite3_step(st[3]) == SQLITE_ROW
+                && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st[3], 0)), event) == 0;
+            sqlite3_reset(st[3]);
+            if (repeat)
+                continue;
+            // The time text once per second, as commitLog makes it.
+            const std::time_t t = std::time(nullptr);
+            if (t != second) {
+                second = t;
+                std::strftime(now, sizeof now, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
+            }
+            sqlite3_bind_int(st[4], 1, 0);
+            sqlite3_bind_text(st[4], 2, address.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st[4], 3, device.constData(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st[4], 4, event, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st[4], 5, now, -1, SQLITE_STATIC);
+            if (sqlite3_step(st[4]) == SQLITE_DONE)
+                ++written;
+            sqlite3_reset(st[4]);
+        }
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    });
+    for (sqlite3_stmt* statement : st)
+        sqlite3_finalize(statement);
+    sqlite3_close(db);
+    const double perEvent = ms * 1000 / events;
+    std::printf("C loop, prepared once, log of %7d rows:  %d events (%d written) in %.1f ms, %.1f us per event  [%s]\n",
+                logSize, events, written, ms, perEvent, qPrintable(machineLoad()));
     return perEvent;
 }
 
 void benchCommit()
 {
-    std::printf("\n== commitLog, one transaction ==\n");
-    const double small = commitCost(10000, 5000);
-    const double large = commitCost(1000000, 5000);
-    std::printf("ratio 1,000,000 / 10,000 rows: %.2f  (goal: at most 2.00) -> %s\n", large / small,
-                large / small <= 2 ? "met" : "missed");
+    std::printf("\n== commitLog, one transaction, against its five statements prepared once in C ==\n");
+    double perSize[2] = {};
+    int n = 0;
+    for (int logSize : {10000, 1000000}) {
+        if (logSize > maxRows) {
+            std::printf("log of %d rows: skipped (--max-rows=%d)\n", logSize, maxRows);
+            continue;
+        }
+        const QString pristine = commitProject(logSize);
+        // Alternating, five rounds each; the medians count.
+        QVector<double> ours, theirs;
+        for (int round = 0; round < 5; ++round) {
+            ours.append(commitCost(pristine, logSize, 5000));
+            theirs.append(preparedOnceCost(pristine, logSize, 5000));
+        }
+        const double a = median(ours), b = median(theirs);
+        std::printf("log of %7d rows: commitLog %.1f us, C prepared once %.1f us per event, ratio %.2f "
+                    "(goal: at most 2.00) -> %s  [%s]\n",
+                    logSize, a, b, a / b, a / b <= 2 ? "met" : "missed", qPrintable(machineLoad()));
+        perSize[n++] = a;
+    }
+    if (n == 2)
+        std::printf("ratio 1,000,000 / 10,000 rows: %.2f  (goal: at most 2.00) -> %s\n", perSize[1] / perSize[0],
+                    perSize[1] / perSize[0] <= 2 ? "met" : "missed");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "link/BroadcastSocket.h"
 #include "shell/OVUMessageBox.h"
 #include "shell/Startup.h"
+#include "store/DatabaseCheck.h"
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
 #include "store/ProjectList.h"
@@ -24,7 +25,62 @@ void reopenProjectDatabase(const QString& project)
     gl_sqlite3db.setDbName(projectDatabasePath(project));
     getNetworkConfig();
 }
+
+// The question before a database that failed its check is replaced; on OK the file is moved
+// aside (kept) and a new one made. False when cancelled or failed (the user has been told).
+bool replaceAfterQuestion(const QString& path, bool damaged)
+{
+    OVUMessageBox box(formatQuestion(damaged), 450, 160, ovuMessageBoxOkCancel);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    // The old file is kept beside the new one, never deleted.
+    if (moveInvalidDatabaseAside(path).isEmpty()) {
+        emit gl_socket.signalsInformation(tr("The database could not be moved aside"));
+        return false;
+    }
+    gl_sqlite3db.close();
+    if (!addDatabase(path)) {
+        emit gl_socket.signalsInformation(tr("database open error."));
+        return false;
+    }
+    getNetworkConfig();
+    return true;
+}
+
+// The pages and the link start over on the project's database.
+void announceProject(const QString& name)
+{
+    gl_net_style = projectNetworkStyle(name);
+    emit gl_socket.signalsProjectStateChanged(name);
+    emit gl_socket.signalsNetworkStateChanged(false);
+    emit gl_socket.signalsNetworkOpen();
+}
+
+// The check behind the program found the open project's database damaged: the question of a
+// switch; on OK the file is moved aside and a new one made, as on a switch. On Cancel the file
+// stays in use as it is (it is checked again at the next start).
+void answerDamageFoundLater(const QString& path, bool intact)
+{
+    if (intact || path != gl_sqlite3db.databaseName())
+        return;
+    const QString project = currentProjectName();
+    if (projectDatabasePath(project) != path)
+        return;
+    if (replaceAfterQuestion(path, true))
+        announceProject(project);
+    else
+        reopenProjectDatabase(project);
+}
 } // namespace
+
+void watchDatabaseCheck()
+{
+    static bool watching = false;
+    if (watching)
+        return;
+    watching = true;
+    QObject::connect(&databaseCheck(), &DatabaseCheck::finished, &databaseCheck(), &answerDamageFoundLater);
+}
 
 bool switchToProject(const QString& chosen)
 {
@@ -41,7 +97,7 @@ bool switchToProject(const QString& chosen)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString path = projectDatabasePath(chosen);
 
-    const DatabaseFileState state = checkDatabaseFile(path);
+    DatabaseFileState state = checkDatabaseFile(path);
     if (state == DatabaseFileState::NotWritable) {
         // A healthy file that cannot be written is never offered for formatting.
         reopenProjectDatabase(current);
@@ -50,30 +106,23 @@ bool switchToProject(const QString& chosen)
     }
     if (state == DatabaseFileState::Good || state == DatabaseFileState::Missing) {
         // A missing database is made, as at start-up.
-        if (!initDatabase(path)) {
+        if (initDatabase(path)) {
+            // The tables read on demand are checked behind the program.
+            databaseCheck().start(path);
+        } else if (state == DatabaseFileState::Good && !wholeFileIntact()) {
+            // A damaged page in a table the first check left for later.
+            state = DatabaseFileState::Damaged;
+        } else {
             reopenProjectDatabase(current);
             emit gl_socket.signalsInformation(tr("database open error."));
             return false;
         }
-    } else {
-        OVUMessageBox box(formatQuestion(state == DatabaseFileState::Damaged), 450, 160, ovuMessageBoxOkCancel);
-        if (box.exec() != QDialog::Accepted) {
+    }
+    if (state == DatabaseFileState::NotDatabase || state == DatabaseFileState::Damaged) {
+        if (!replaceAfterQuestion(path, state == DatabaseFileState::Damaged)) {
             reopenProjectDatabase(current);
             return false;
         }
-        // The old file is kept beside the new one, never deleted.
-        if (moveInvalidDatabaseAside(path).isEmpty()) {
-            reopenProjectDatabase(current);
-            emit gl_socket.signalsInformation(tr("The database could not be moved aside"));
-            return false;
-        }
-        gl_sqlite3db.close();
-        if (!addDatabase(path)) {
-            reopenProjectDatabase(current);
-            emit gl_socket.signalsInformation(tr("database open error."));
-            return false;
-        }
-        getNetworkConfig();
     }
 
     if (!setCurrentProject(chosen)) {
@@ -81,10 +130,6 @@ bool switchToProject(const QString& chosen)
         emit gl_socket.signalsInformation(tr("The project could not be selected"));
         return false;
     }
-    gl_net_style = projectNetworkStyle(chosen);
-
-    emit gl_socket.signalsProjectStateChanged(chosen);
-    emit gl_socket.signalsNetworkStateChanged(false);
-    emit gl_socket.signalsNetworkOpen();
+    announceProject(chosen);
     return true;
 }

@@ -7,3 +7,8 @@
 // its network style and tells the link (project changed, network down, reopen).
 // False when refused, cancelled or failed; the previous project then stays open.
 bool switchToProject(const QString& chosen);
+
+// From now on, damage that the whole-file check behind the program (databaseCheck) finds in the
+// open project's database is asked about as on a switch: on OK the file is moved aside (kept)
+// and a new one made, and the pages and the link start over on it. Connects once.
+void watchDatabaseCheck();

@@ -3,6 +3,7 @@
 #include "link/BroadcastSocket.h"
 #include "link/SimulatorPorts.h"
 #include "shell/OVUMessageBox.h"
+#include "shell/ProjectSwitch.h"
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
 #include "store/IdAllocators.h"
@@ -43,6 +44,8 @@ QString formatQuestion(bool damaged)
 
 bool openStartupProject()
 {
+    // Damage found behind the program in the tables the start left for later.
+    watchDatabaseCheck();
     ProjectStartup report;
     preInitProject(&report);
     tell(report.notices);

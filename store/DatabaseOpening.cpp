@@ -1,5 +1,6 @@
 #include "store/DatabaseOpening.h"
 
+#include "store/DatabaseCheck.h"
 #include "store/LogIndexes.h"
 #include "store/ProjectSchema.h"
 #include "store/SchemaUpgrade.h"
@@ -232,6 +233,7 @@ bool isDatabaseWritable(const QString& path)
 
 DatabaseFileState checkDatabaseFile(const QString& path)
 {
+    databaseCheck().stop();
     gl_sqlite3db.close();
     gl_sqlite3db.setDbName(path);
     const QFileInfo info(path);
@@ -244,14 +246,9 @@ DatabaseFileState checkDatabaseFile(const QString& path)
     // Opening it would make log files that this user cannot use later.
     if (!isDatabaseWritable(path))
         return DatabaseFileState::NotWritable;
-    const bool sqlite = hasSqliteHeader(path);
-    if (sqlite) {
-        QSqlQuery check = gl_sqlite3db.execQuery("pragma quick_check");
-        const bool intact = check.isActive() && check.next() && check.value(0).toString() == "ok";
-        check.finish();
-        if (!intact)
-            return DatabaseFileState::Damaged;
-    }
+    // The rest of the file is checked behind the program once it is open (databaseCheck).
+    if (hasSqliteHeader(path) && !startTablesIntact())
+        return DatabaseFileState::Damaged;
     if (!gl_sqlite3db.tableExists("tbl_version") || !gl_sqlite3db.fieldExists("name", "tbl_version"))
         return DatabaseFileState::NotDatabase;
     QString name;
@@ -262,6 +259,7 @@ DatabaseFileState checkDatabaseFile(const QString& path)
 
 QString moveInvalidDatabaseAside(const QString& path)
 {
+    databaseCheck().stop();
     gl_sqlite3db.close();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();

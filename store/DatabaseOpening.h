@@ -14,12 +14,13 @@ bool initDatabase(const QString& path);
 // that an earlier read-only start left behind are removed).
 enum class DatabaseFileState {
     Missing,      // no file there
-    Good,         // first tbl_version row named "bms", and the integrity check passes
+    Good,         // first tbl_version row named "bms", and the start's integrity check passes
     NotDatabase,  // not a project database (another file, or a database of another kind)
-    Damaged,      // a project database whose pages fail the integrity check (PRAGMA quick_check)
+    Damaged,      // a project database whose pages fail the start's integrity check (startTablesIntact)
     NotWritable   // the file, its log files or its folder cannot be written; it was not opened
 };
-// Checks the file on gl_sqlite3db (left open on it when it was opened). A file that cannot be
+// Checks the file on gl_sqlite3db (left open on it when it was opened); a whole-file check
+// still running behind the program (databaseCheck) is dropped. A file that cannot be
 // written is not opened at all, so that no log file is made beside it; empty log files
 // that an earlier read-only start left behind are removed first.
 DatabaseFileState checkDatabaseFile(const QString& path);

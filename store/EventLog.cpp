@@ -6,20 +6,41 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+namespace {
+
+// The local time as "yyyy-MM-dd hh:mm:ss", formatted once per second: each conversion to local
+// time reads the time zone afresh, which costs more than the rest of an event.
+QString nowText()
+{
+    static qint64 second = -1;
+    static QString text;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now != second) {
+        second = now;
+        text = QDateTime::fromSecsSinceEpoch(now).toString("yyyy-MM-dd hh:mm:ss");
+    }
+    return text;
+}
+
+} // namespace
+
 void commitLog(const QString& device, const QString& event, int roomId, int logType)
 {
     QString roomName;
     int floorId = 0;
     int regionId = 0;
-    {
-        QSqlQuery query = gl_sqlite3db.execQuery(
-            "select room_name,floor_id,region_id from tbl_room where room_id=?", {roomId});
-        if (!query.next())
-            return;
-        roomName = query.value("room_name").toString();
-        floorId = query.value("floor_id").toInt();
-        regionId = query.value("region_id").toInt();
-    }
+    bool found = false;
+    gl_sqlite3db.execRows("select room_name,floor_id,region_id from tbl_room where room_id=?", {roomId},
+                          [&](StoreRows& query) {
+                              found = query.next();
+                              if (!found)
+                                  return;
+                              roomName = query.value(0).toString();
+                              floorId = query.value(1).toInt();
+                              regionId = query.value(2).toInt();
+                          });
+    if (!found)
+        return;
 
     QString regionName;
     if (!getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name",
@@ -41,7 +62,7 @@ void commitLog(const QString& device, const QString& event, int roomId, int logT
         && lastEvent == event)
         return;
 
-    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    const QString now = nowText();
     gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
                          "values(?,?,?,?,?)",
                          {logType, address, device, event, now});

@@ -1,5 +1,6 @@
 #include "store/ProjectList.h"
 
+#include "store/DatabaseCheck.h"
 #include "store/DatabaseOpening.h"
 #include "store/ProjectArchive.h"
 #include "store/StoreGlobals.h"
@@ -568,6 +569,16 @@ QString preInitProject(ProjectStartup* report)
         break;
     }
     r.opened = initDatabase(path);
+    if (!r.opened && state == DatabaseFileState::Good && !wholeFileIntact()) {
+        // A damaged page in a table the start did not check.
+        gl_sqlite3db.close();
+        r.needsFormat = true;
+        r.damaged = true;
+        return name;
+    }
+    // The tables read on demand are checked behind the program.
+    if (r.opened)
+        databaseCheck().start(path);
     if (!r.opened)
         r.notices << say("The project database %1 cannot be opened.").arg(shown(path));
     return name;

@@ -12,9 +12,8 @@ bool isRecordExist(const QString& sql)
 
 bool isRecordExist(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query = gl_sqlite3db.execQuery(sql, values);
-    const bool found = query.next();
-    query.finish();
+    bool found = false;
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) { found = query.next(); });
     return found;
 }
 
@@ -25,11 +24,12 @@ bool getTextFromDb(const QString& sql, const QString& column, QString& text)
 
 bool getTextFromDb(const QString& sql, const QVariantList& values, const QString& column, QString& text)
 {
-    QSqlQuery query = gl_sqlite3db.execQuery(sql, values);
-    const bool found = query.next();
-    if (found)
-        text = query.value(column).toString();
-    query.finish();
+    bool found = false;
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
+        found = query.next();
+        if (found)
+            text = query.value(column).toString();
+    });
     return found;
 }
 
@@ -40,11 +40,11 @@ int getValueFromDb(const QString& sql, const QString& column)
 
 int getValueFromDb(const QString& sql, const QVariantList& values, const QString& column)
 {
-    QSqlQuery query = gl_sqlite3db.execQuery(sql, values);
     int value = 0;
-    if (query.next())
-        value = query.value(column).toInt();
-    query.finish();
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
+        if (query.next())
+            value = query.value(column).toInt();
+    });
     return value;
 }
 
@@ -55,11 +55,11 @@ double getDoubleFromDb(const QString& sql, const QString& column)
 
 double getDoubleFromDb(const QString& sql, const QVariantList& values, const QString& column)
 {
-    QSqlQuery query = gl_sqlite3db.execQuery(sql, values);
     double value = 0.0;
-    if (query.next())
-        value = query.value(column).toDouble();
-    query.finish();
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
+        if (query.next())
+            value = query.value(column).toDouble();
+    });
     return value;
 }
 
@@ -71,10 +71,10 @@ int getTextsFromDb(const QString& sql, const QString& column, QStringList& list)
 int getTextsFromDb(const QString& sql, const QVariantList& values, const QString& column, QStringList& list)
 {
     list.clear();
-    QSqlQuery query = gl_sqlite3db.execQuery(sql, values);
-    while (query.next())
-        list.append(query.value(column).toString());
-    query.finish();
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
+        while (query.next())
+            list.append(query.value(column).toString());
+    });
     return list.size();
 }
 
@@ -86,9 +86,9 @@ int getValuesFromDb(const QString& sql, const QString& column, QStringList& list
 int getValuesFromDb(const QString& sql, const QVariantList& values, const QString& column, QStringList& list)
 {
     list.clear();
-    QSqlQuery query = gl_sqlite3db.execQuery(sql, values);
-    while (query.next())
-        list.append(QString::asprintf("%d", query.value(column).toInt()));
-    query.finish();
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
+        while (query.next())
+            list.append(QString::asprintf("%d", query.value(column).toInt()));
+    });
     return list.size();
 }

@@ -2,12 +2,16 @@
 
 #include "ProjectTestSupport.h"
 
+#include "support/DamagedPages.h"
+
+#include "store/DatabaseCheck.h"
 #include "store/DatabaseCloning.h"
 #include "store/FileHelpers.h"
 #include "store/ProjectArchive.h"
 #include "store/RoomRemoval.h"
 
 #include <QDate>
+#include <QSignalSpy>
 
 class TestProjectList : public QObject
 {
@@ -309,6 +313,54 @@ private slots:
         QCOMPARE(report.databasePath, db);
         QVERIFY(!gl_sqlite3db.isOpen());
         QCOMPARE(readAll(db), QByteArray("not a database at all"));
+    }
+
+    // A damaged page in a table the start reads is found before the database is opened; one in
+    // the event log (read on demand) by the whole-file check behind the program.
+    void damagedPagesFound_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("atStart");
+        QTest::newRow("rooms: at start") << "tbl_room" << true;
+        QTest::newRow("network: at start") << "tbl_network" << true;
+        QTest::newRow("event log: behind the program") << "tbl_log" << false;
+        QTest::newRow("message log: behind the program") << "tbl_message_log" << false;
+        QTest::newRow("nothing damaged") << "" << false;
+    }
+    void damagedPagesFound()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, atStart);
+        Sandbox box;
+        box.start();
+        preInitProject();
+        // Every table holds rows, so that each has a page of its own to damage.
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,icon_name,room_id,floor_id,region_id) "
+                                     "values('Kitchen','x',1,1,1)"));
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                     "values(0,'a','b','c','2999-01-01 00:00:00')"));
+        QVERIFY(gl_sqlite3db.execDML("insert into tbl_message_log(recv_time) values('2999-01-01 00:00:00')"));
+        databaseCheck().waitForFinished();
+        gl_sqlite3db.close();
+        const QString db = box.database() + "Home/Home.db3";
+        if (!table.isEmpty())
+            QVERIFY(damageTablePages(db, table));
+
+        QSignalSpy found(&databaseCheck(), &DatabaseCheck::finished);
+        ProjectStartup report;
+        preInitProject(&report);
+        QCOMPARE(report.damaged, atStart);
+        QCOMPARE(report.needsFormat, atStart);
+        QCOMPARE(report.opened, !atStart);
+        QCOMPARE(databaseCheck().isRunning(), !atStart);
+        databaseCheck().waitForFinished();
+        if (atStart) {
+            QCOMPARE(found.size(), 0);
+            return;
+        }
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().at(0).toString(), db);
+        QCOMPARE(found.first().at(1).toBool(), table.isEmpty());
     }
 
     void networkStyleIsChecked_data()

@@ -11,7 +11,9 @@
 #include "shell/MenuBar.h"
 #include "shell/OVUMessageBox.h"
 #include "shell/Startup.h"
+#include "store/DatabaseCheck.h"
 #include "store/DatabaseOpening.h"
+#include "support/DamagedPages.h"
 #include "support/DatabaseChecks.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
@@ -20,6 +22,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
@@ -86,34 +89,6 @@ private:
     QList<QWidget*> m_seen;
 };
 
-// Overwrites the first page of a table's tree with bytes no page holds; the rest of the
-// file (the version row among it) still reads.
-bool damageTablePages(const QString& path, const QString& table)
-{
-    int root = 0;
-    int pageSize = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
-        db.setDatabaseName(path);
-        if (!db.open())
-            return false;
-        QSqlQuery query(db);
-        if (query.exec("pragma page_size") && query.next())
-            pageSize = query.value(0).toInt();
-        query.prepare("select rootpage from sqlite_master where name=?");
-        query.addBindValue(table);
-        if (query.exec() && query.next())
-            root = query.value(0).toInt();
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("damage");
-    QFile file(path);
-    if (root < 2 || pageSize <= 0 || !file.open(QIODevice::ReadWrite) || !file.seek(qint64(root - 1) * pageSize))
-        return false;
-    return file.write(QByteArray(pageSize, '\xff')) == pageSize;
-}
-
 QString versionName(const QString& path)
 {
     QString name;
@@ -163,6 +138,8 @@ private slots:
     void cleanup();
     void damagedDatabaseAsked_data();
     void damagedDatabaseAsked();
+    void damageFoundLaterAsked_data();
+    void damageFoundLaterAsked();
     void readOnlyDatabaseLeftAlone_data();
     void readOnlyDatabaseLeftAlone();
     void noProjectEndsAsFailure();
@@ -235,6 +212,53 @@ void TestShellStartup::damagedDatabaseAsked()
         QVERIFY(isLegalFormat(db));
     } else {
         QVERIFY(aside.isEmpty());
+        QVERIFY(readAll(db) == damaged);
+    }
+}
+
+void TestShellStartup::damageFoundLaterAsked_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Ok: the old file kept aside, a new one in use") << true;
+    QTest::newRow("Cancel: the file stays in use") << false;
+}
+
+// Damage in the event log is left to the check behind the program: the start goes on, and the
+// same question comes once the check has found it.
+void TestShellStartup::damageFoundLaterAsked()
+{
+    QFETCH(bool, accept);
+    QVERIFY(openStartupProject());
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values('Kitchen',1,1)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                 "values(0,'a','b','c','2999-01-01 00:00:00')"));
+    databaseCheck().waitForFinished();
+    gl_sqlite3db.close();
+    const QString db = database() + "Home/Home.db3";
+    QVERIFY(damageTablePages(db, "tbl_log"));
+    const QByteArray damaged = readAll(db);
+
+    BoxAnswers boxes({accept ? OVUMessageBox::AnswerOk : OVUMessageBox::AnswerCancel});
+    QSignalSpy projectChanged(&gl_socket, &BroadcastSocket::signalsProjectStateChanged);
+    QVERIFY(openStartupProject());
+    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(roomCount(), 1);
+    databaseCheck().waitForFinished();
+    QCOMPARE(boxes.texts,
+             QStringList{"The database is damaged,the database will be formatted! The damaged file is kept aside."});
+    const QStringList aside = QDir(database() + "Home").entryList({"Home.db3.invalid-*"}, QDir::Files);
+    if (accept) {
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(projectChanged.size(), 1);
+        QCOMPARE(roomCount(), 0);
+        gl_sqlite3db.close();
+        QVERIFY(readAll(database() + "Home/" + aside.first()) == damaged);
+        QVERIFY(isLegalFormat(db));
+    } else {
+        QVERIFY(aside.isEmpty());
+        QCOMPARE(projectChanged.size(), 0);
+        QCOMPARE(roomCount(), 1);
+        gl_sqlite3db.close();
         QVERIFY(readAll(db) == damaged);
     }
 }

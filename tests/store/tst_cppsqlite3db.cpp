@@ -1,9 +1,38 @@
 #include "store/CppSQLite3DB.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+namespace {
+sqlite3* handleOf(const QString& connection)
+{
+    const QVariant handle = QSqlDatabase::database(connection, false).driver()->handle();
+    return handle.isValid() ? *static_cast<sqlite3* const*>(handle.data()) : nullptr;
+}
+
+// The statements prepared on gl_sqlite3db's connection now, and how many of them are stepping.
+QStringList preparedStatements(int* busy = nullptr)
+{
+    QStringList texts;
+    if (busy)
+        *busy = 0;
+    sqlite3* db = handleOf(gl_sqlite3db.connectionName());
+    for (sqlite3_stmt* st = db ? sqlite3_next_stmt(db, nullptr) : nullptr; st; st = sqlite3_next_stmt(db, st)) {
+        // The driver names the placeholders (":a", ":bb", ...).
+        texts << QString::fromUtf8(sqlite3_sql(st)).replace(QRegularExpression(":[a-z]+"), "?");
+        if (busy && sqlite3_stmt_busy(st))
+            ++*busy;
+    }
+    return texts;
+}
+} // namespace
 
 class TestCppSQLite3DB : public QObject
 {
@@ -23,6 +52,9 @@ private slots:
     void nullAndEmptyTexts();
     void failureOutputHoldsNoStatementOrValues();
     void forwardQueryReadsOnce();
+    void keptStatementsServeBoundValues();
+    void keptStatementsHoldNoLock();
+    void keptStatementsFollowTheSchema();
 
 private:
     void useFreshDb(const QString& name);
@@ -308,6 +340,102 @@ void TestCppSQLite3DB::forwardQueryReadsOnce()
     QSqlQuery failed = gl_sqlite3db.execForwardQuery("select * from nothing where n=?", {1});
     QVERIFY(!failed.isActive());
     QVERIFY(!failed.next());
+}
+
+// A statement run through execDML or a helper stays prepared and serves the next call with
+// other values.
+void TestCppSQLite3DB::keptStatementsServeBoundValues()
+{
+    useFreshDb("kept.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table t(id integer primary key,name nvarchar,n integer)"));
+    const QString insert = "insert into t(name,n) values(?,?)";
+    const QString select = "select name from t where n=?";
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY(gl_sqlite3db.execDML(insert, {QString("name %1").arg(n), n}));
+    for (int n : {2, 1, 3, 2}) {
+        QString text;
+        QVERIFY(getTextFromDb(select, {n}, "name", text));
+        QCOMPARE(text, QString("name %1").arg(n));
+    }
+    QString text = "kept";
+    QVERIFY(!getTextFromDb(select, {9}, "name", text));
+    QCOMPARE(text, QString("kept"));
+    QStringList list;
+    QCOMPARE(getTextsFromDb("select name from t where n>=? order by n", {2}, "name", list), 2);
+    QCOMPARE(getTextsFromDb("select name from t where n>=? order by n", {1}, "name", list), 3);
+    QCOMPARE(list, (QStringList{"name 1", "name 2", "name 3"}));
+    // A helper called while a kept statement steps through its rows gets one of its own.
+    QStringList nested;
+    QVERIFY(gl_sqlite3db.execRows(select, {1}, [&](StoreRows& outer) {
+        while (outer.next()) {
+            QString inner;
+            getTextFromDb(select, {3}, "name", inner);
+            nested << outer.value(0).toString() << inner;
+        }
+    }));
+    QCOMPARE(nested, (QStringList{"name 1", "name 3"}));
+
+    const QStringList prepared = preparedStatements();
+    QCOMPARE(prepared.count(insert), 1);
+    QCOMPARE(prepared.count(select), 1);
+    gl_sqlite3db.close();
+    gl_sqlite3db.open();
+    QCOMPARE(gl_sqlite3db.keptStatements(), 0);
+}
+
+// After a kept statement has run, no cursor and no read lock remain: another connection writes,
+// and a checkpoint empties the log.
+void TestCppSQLite3DB::keptStatementsHoldNoLock()
+{
+    useFreshDb("unlocked.db3");
+    gl_sqlite3db.open();
+    QVERIFY(gl_sqlite3db.isWriteAheadLog());
+    QVERIFY(gl_sqlite3db.execDML("create table t(id integer primary key,n integer)"));
+    for (int n = 1; n <= 5; ++n)
+        QVERIFY(gl_sqlite3db.execDML("insert into t(n) values(?)", {n}));
+    QVERIFY(isRecordExist("select id from t where n>?", {0}));
+    QCOMPARE(getValueFromDb("select n from t where n>? order by n", {1}, "n"), 2);
+    QString text;
+    QVERIFY(getTextFromDb("select n from t order by n", "n", text));
+    int busy = -1;
+    QVERIFY(preparedStatements(&busy).size() >= 3);
+    QCOMPARE(busy, 0);
+
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(m_dir.filePath("unlocked.db3"));
+        other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        QVERIFY(other.open());
+        QSqlQuery write(other);
+        QVERIFY(write.exec("insert into t(n) values(6)"));
+        // TRUNCATE waits for no reader: it ends with an empty log only when none is left.
+        QSqlQuery checkpoint(other);
+        QVERIFY(checkpoint.exec("pragma wal_checkpoint(TRUNCATE)"));
+        QVERIFY(checkpoint.next());
+        QCOMPARE(checkpoint.value(0).toInt(), 0);
+        QCOMPARE(checkpoint.value(1).toInt(), 0);
+        checkpoint.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QCOMPARE(QFileInfo(m_dir.filePath("unlocked.db3-wal")).size(), 0);
+    QCOMPARE(getValueFromDb("select count(*) as c from t where n>?", {0}, "c"), 6);
+}
+
+// A schema change through the store drops the kept statements, so that "select *" sees a new column.
+void TestCppSQLite3DB::keptStatementsFollowTheSchema()
+{
+    useFreshDb("schema.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table t(id integer primary key,n integer)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(n) values(?)", {1}));
+    QString text;
+    QVERIFY(getTextFromDb("select * from t where n=?", {1}, "n", text));
+    QVERIFY(gl_sqlite3db.keptStatements() > 0);
+    QVERIFY(gl_sqlite3db.execDML("alter table t add column name nvarchar"));
+    QCOMPARE(gl_sqlite3db.keptStatements(), 0);
+    QVERIFY(gl_sqlite3db.execDML("update t set name=? where n=?", {QString("one"), 1}));
+    QVERIFY(getTextFromDb("select * from t where n=?", {1}, "name", text));
+    QCOMPARE(text, QString("one"));
 }
 
 QTEST_GUILESS_MAIN(TestCppSQLite3DB)
