@@ -149,6 +149,8 @@ private:
     // The device the named item talks to, and the item (shown).
     int deviceOf(const QString& name) const;
     std::unique_ptr<DeviceItem> makeItem(const QString& name);
+    // The same after a first refresh read its device (finished unless the device is silent).
+    std::unique_ptr<DeviceItem> readItem(const QString& name);
     // "what the device holds/what the item shows".
     QString stateOf(const QString& name, DeviceItem* item);
 
@@ -215,6 +217,15 @@ std::unique_ptr<DeviceItem> TestDeviceExchanges::makeItem(const QString& name)
     else
         item.reset(new FloorHeatItem(testClimateRecord(TestProject::kLivingRoom, 2), false, nullptr));
     item->show();
+    return item;
+}
+
+std::unique_ptr<DeviceItem> TestDeviceExchanges::readItem(const QString& name)
+{
+    std::unique_ptr<DeviceItem> item = makeItem(name);
+    item->getStatus(0);
+    QTest::qWaitFor([&item] { return item->isFinished(); });
+    settleBus(project->bus());
     return item;
 }
 
@@ -533,10 +544,8 @@ void TestDeviceExchanges::unsentMoveReachesTheDevice()
     QFETCH(int, value);
 
     BusSimulator& bus = project->bus();
-    std::unique_ptr<DeviceItem> item = makeItem(name);
-    item->getStatus(0);
-    QTRY_VERIFY(item->isFinished());
-    QVERIFY(settleBus(bus));
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
     const QString moved = QString::number(value);
     QVERIFY(stateOf(name, item.get()).section('/', 0, 0) != moved);
 
@@ -581,10 +590,8 @@ void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState()
     QFETCH(QString, end);
 
     BusSimulator& bus = project->bus();
-    std::unique_ptr<DeviceItem> item = makeItem(name);
-    item->getStatus(0);
-    QTRY_VERIFY(item->isFinished());
-    QVERIFY(settleBus(bus));
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
     const QString before = stateOf(name, item.get());
 
     SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
@@ -620,10 +627,8 @@ void TestDeviceExchanges::setPointThenPowerBothReachTheDevice()
     QFETCH(int, value);
 
     BusSimulator& bus = project->bus();
-    std::unique_ptr<DeviceItem> item = makeItem(name);
-    item->getStatus(0);
-    QTRY_VERIFY(item->isFinished());
-    QVERIFY(settleBus(bus));
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
     auto* climate = static_cast<ClimateItem*>(item.get());
     const int power = climate->getAirConditioner().status > 0 ? 0 : 1;
     bus.clearReceived();
