@@ -265,6 +265,7 @@ void ACItem::applyState(const ReplyFrame& reply, int o)
     ac.current_heat_temperature = reply.at(o + 5);
     ac.current_auto_temperature = reply.at(o + 7);
     ac.current_dry_temperature = reply.at(o + 8);
+    keepConfirmed();
     finished = true;
     tries = 0;
     storeReply("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"

@@ -47,6 +47,7 @@ ClimateItem::ClimateItem(const airConditioner& record, bool alwaysActive, QWidge
     ac.high_limit[sizeof ac.high_limit - 1] = '\0';
     ac.low_limit[sizeof ac.low_limit - 1] = '\0';
     ac.version[sizeof ac.version - 1] = '\0';
+    confirmed = ac;
 
     labelName = new QtMaterialLabel(nullptr);
     labelName->setText(QFontMetrics(labelName->font()).elidedText(QString::fromUtf8(ac.remark), Qt::ElideRight, 200));
@@ -152,6 +153,37 @@ bool ClimateItem::applyVersion(const ReplyFrame& reply)
     return true;
 }
 
+void ClimateItem::stopRefresh()
+{
+    const bool abandoned = isSetting() && !finished;
+    DeviceItem::stopRefresh();
+    if (abandoned)
+        showConfirmed();
+}
+
+void ClimateItem::onGiveUp()
+{
+    showConfirmed();
+}
+
+void ClimateItem::keepConfirmed()
+{
+    confirmed = ac;
+}
+
+void ClimateItem::showConfirmed()
+{
+    ac.status = confirmed.status;
+    ac.mode = confirmed.mode;
+    ac.speed = confirmed.speed;
+    ac.current_temperature = confirmed.current_temperature;
+    ac.current_cool_temperature = confirmed.current_cool_temperature;
+    ac.current_heat_temperature = confirmed.current_heat_temperature;
+    ac.current_auto_temperature = confirmed.current_auto_temperature;
+    ac.current_dry_temperature = confirmed.current_dry_temperature;
+    updateStatus();
+}
+
 void ClimateItem::nextStep(int step, int waitedFor)
 {
     // Replies to other items' queries, or to an earlier step, ask nothing.
@@ -189,8 +221,9 @@ bool ClimateItem::writeRow(const QString& assignments, QVariantList values) cons
                                 values);
 }
 
-void ClimateItem::updateRow(const QString& assignments, QVariantList values) const
+void ClimateItem::updateRow(const QString& assignments, QVariantList values)
 {
+    keepConfirmed();
     if (!writeRow(assignments, values))
         emit gl_socket.signalsInformation(saveFailedText());
 }

@@ -51,6 +51,8 @@ public:
     static IndoorLimits indoorLimits();
 
 public slots:
+    // A set command left unconfirmed goes back to what the device confirmed.
+    void stopRefresh() override;
     virtual void updateStatus() = 0;
     virtual void valueChanged(int value) = 0;
     virtual void slotsACStatus(int status) = 0;
@@ -59,6 +61,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString deviceName() const override;
+    void onGiveUp() override;
+
+    // Takes status, mode, speed and set points of the record as what the device confirmed.
+    void keepConfirmed();
+    // Shows the confirmed state again in place of a command the device did not confirm.
+    void showConfirmed();
 
     // A press on the power icon.
     virtual void powerPressed() = 0;
@@ -84,8 +92,9 @@ protected:
     QString limitText(int setPoint) const;
 
     // Runs "update tbl_air_conditioner set <assignments> where <row>" with the values
-    // bound before the row key; a failing statement gives a notice. For state the user set.
-    void updateRow(const QString& assignments, QVariantList values) const;
+    // bound before the row key; a failing statement gives a notice. For state the user set
+    // that needs no confirmation (IR units), which it keeps as confirmed.
+    void updateRow(const QString& assignments, QVariantList values);
     // Stores state a reply brought; a failing statement gives one notice a cycle, however
     // many replies of the cycle failed to store.
     void storeReply(const QString& assignments, const QVariantList& values);
@@ -97,6 +106,8 @@ protected:
     static QVector<int> readNumbers(const char* text, int count);
 
     airConditioner ac;
+    // What the device last reported or confirmed (what the table holds).
+    airConditioner confirmed;
     bool displayReady = false;
     quint32 noticedCycle = 0; // the cycle whose failed write gave its notice
     QTimer* displayTimer;

@@ -73,27 +73,37 @@ void DeviceItem::stopTimers()
 
 void DeviceItem::getStatus(int ms)
 {
+    sendPendingCommand();
     resetCycle();
     stopTimers();
     if (ms > 0) {
         delayTimer->start(ms);
         return;
     }
-    slotsGetStatus();
-    pollTimer->start(g_tickInterval);
+    startRefresh();
 }
 
 void DeviceItem::startRefresh()
 {
     delayTimer->stop();
-    slotsGetStatus();
+    // The first step's immediate send, like each later step's, comes before its ten tries.
+    tick(pollTimer, false, false);
     pollTimer->start(g_tickInterval);
 }
 
 void DeviceItem::stopRefresh()
 {
+    sendPendingCommand();
     resetCycle();
     stopTimers();
+}
+
+void DeviceItem::sendPendingCommand()
+{
+    if (!setNotSentYet())
+        return;
+    sendSetCommand();
+    setSent = true;
 }
 
 bool DeviceItem::status() const { return finished || tries > 9; }
@@ -124,10 +134,10 @@ bool DeviceItem::beginNextStep()
     return !finished;
 }
 
-void DeviceItem::slotsGetStatus() { tick(pollTimer, false); }
-void DeviceItem::slotsSetStatus() { tick(setTimer, true); }
+void DeviceItem::slotsGetStatus() { tick(pollTimer, false, true); }
+void DeviceItem::slotsSetStatus() { tick(setTimer, true, true); }
 
-void DeviceItem::tick(QTimer* timer, bool set)
+void DeviceItem::tick(QTimer* timer, bool set, bool counts)
 {
     if (finished) {
         timer->stop();
@@ -145,7 +155,8 @@ void DeviceItem::tick(QTimer* timer, bool set)
         setSent = true;
     } else
         sendQuery();
-    ++tries;
+    if (counts)
+        ++tries;
 }
 
 QString DeviceItem::lostConnectionText() const { return tr("%1 lost connection").arg(deviceName()); }

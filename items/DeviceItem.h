@@ -48,7 +48,8 @@ public:
     explicit DeviceItem(QWidget* parent = nullptr, bool alwaysActive = false);
     ~DeviceItem() override;
 
-    // Resets the cycle and starts polling after ms (at once when ms <= 0).
+    // Resets the cycle and starts polling after ms (at once when ms <= 0). A command still
+    // waiting for its first send goes out first.
     virtual void getStatus(int ms);
     // True when the awaited reply came or the item gave up.
     bool status() const;
@@ -69,6 +70,7 @@ public:
 
 public slots:
     void startRefresh();
+    // Back to idle; a command still waiting for its first send goes out first.
     virtual void stopRefresh();
     void slotsGetStatus();
     void slotsSetStatus();
@@ -98,6 +100,9 @@ protected:
     void stopTimers();
     // Starts a set cycle without an immediate send (a slider of the light item).
     void startSetTimerOnly();
+    // Sends the pending command now when it has not gone out yet (the wait after a slider
+    // move), so that a refresh, a new command or leaving the page does not drop it.
+    virtual void sendPendingCommand();
     // A set command is pending: replies that answer earlier queries leave it alone.
     bool isSetting() const;
     // The pending set command has not gone out yet (the wait after a slider move), so no
@@ -124,7 +129,8 @@ protected:
     QTimer* delayTimer = nullptr;
 
 private:
-    void tick(QTimer* timer, bool set);
+    // counts: the send is one of the ten tries (not the immediate send of a poll's step).
+    void tick(QTimer* timer, bool set, bool counts);
 
     bool m_alwaysActive = false;
 };

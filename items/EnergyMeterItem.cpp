@@ -246,8 +246,11 @@ void EnergyMeterItem::sendQuery()
 
 void EnergyMeterItem::stepDone(quint32 bits)
 {
+    const quint32 before = stepBits;
     stepBits |= bits;
-    if (beginNextStep())
+    // A reply to a step already done asks nothing (the consumption blocks, bits 0, keep
+    // their own count).
+    if ((bits == 0 || stepBits != before) && beginNextStep())
         sendQuery();
 }
 

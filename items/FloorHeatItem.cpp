@@ -144,6 +144,7 @@ void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
     const int k = reply.at(o + 3);
     if (k >= 1 && k <= 4)
         ac.current_temperature = reply.at(o + 3 + k);
+    keepConfirmed();
     finished = true;
     tries = 0;
     storeReply("temperature_unit=?,room_temperature=?,status=?,current_temperature=?",
@@ -159,9 +160,11 @@ void FloorHeatItem::applyConfirmation(int item, int value)
         return;
     if (item == kPowerItem) {
         ac.status = value;
+        confirmed.status = value;
         storeReply("status=?", {ac.status});
     } else if (item == kSetPointItem) {
         ac.current_temperature = value;
+        confirmed.current_temperature = value;
         storeReply("current_temperature=?", {ac.current_temperature});
     } else {
         return;
@@ -190,6 +193,8 @@ void FloorHeatItem::slotsACStatus(int status)
 void FloorHeatItem::startPowerCommand()
 {
     updateStatus();
+    // A set point still waiting for its first send goes out before the power command.
+    sendPendingCommand();
     setStatus();
 }
 

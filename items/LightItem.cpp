@@ -227,14 +227,27 @@ void LightItem::markOnline()
 void LightItem::getStatus(int ms)
 {
     // The offline marks stay until the device answers.
+    sendPendingCommand();
     dt8Pending = 0;
     DeviceItem::getStatus(ms);
+}
+
+void LightItem::sendPendingCommand()
+{
+    // Both tunable-white commands waiting: the level goes first, then the colour temperature.
+    const bool both = setNotSentYet() && record.light_type == Dt8 && (dt8Pending & Dt8Level)
+                      && (dt8Pending & Dt8Temperature);
+    DeviceItem::sendPendingCommand();
+    if (both)
+        fn_light_setChannelStatus(record.subnet_id[0], record.device_id[0], record.channel[0] + kTemperatureChannel,
+                                  record.brightness[1]);
 }
 
 void LightItem::stopRefresh()
 {
     // A command left unconfirmed goes back to what the device confirmed.
     const bool abandoned = isSetting() && !finished;
+    sendPendingCommand();
     dt8Pending = 0;
     DeviceItem::stopRefresh();
     if (abandoned)
@@ -430,9 +443,10 @@ void LightItem::onVersion(const ReplyFrame& reply)
                 finished = true;
             return;
         }
+        const quint8 before = stepBits;
         stepBits |= 0x01;
-        // The next step goes out at once while the poll runs.
-        if (pollTimer->isActive() && beginNextStep()) {
+        // The next step goes out at once while the poll runs; a repeated reply asks nothing.
+        if (stepBits != before && pollTimer->isActive() && beginNextStep()) {
             if (kind == Hsb)
                 fn_light_getHSBRgbStatus(record.subnet_id[0], record.device_id[0], record.channel[0]);
             else

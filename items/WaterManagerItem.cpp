@@ -222,6 +222,13 @@ bool WaterManagerItem::chainRuns() const
     return !finished && !givenUp() && !isSetting();
 }
 
+bool WaterManagerItem::stepDone(int bit)
+{
+    const bool fresh = !(stepBits & bit);
+    stepBits |= bit;
+    return fresh && chainRuns();
+}
+
 void WaterManagerItem::finishChain()
 {
     finished = true;
@@ -238,8 +245,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (channel < 1 || !reply.has(1) || channel > reply.at(0) || !reply.has(channel + 1))
             return;
         tankValue = reply.at(channel);
-        stepBits |= TankBit;
-        if (chainRuns() && !askFirstOf({TemperatureBit, PumpBit, MeterClockBit}))
+        if (stepDone(TankBit) && !askFirstOf({TemperatureBit, PumpBit, MeterClockBit}))
             finishChain();
         tankItem->setWaterTankTemp(waterTemperature, tankValue, false, true);
         return;
@@ -251,8 +257,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (channel < 1 || !reply.has(channel + 1) || reply.at(0) != 0x00)
             return;
         waterTemperature = qint8(reply.at(channel));
-        stepBits |= TemperatureBit;
-        if (chainRuns() && !askFirstOf({PumpBit, MeterClockBit}))
+        if (stepDone(TemperatureBit) && !askFirstOf({PumpBit, MeterClockBit}))
             finishChain();
         tankItem->setWaterTankTemp(waterTemperature, tankValue, true, true);
         return;
@@ -268,9 +273,9 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (isSetting())
             return;
         pumpLevel = reply.at(channel);
-        stepBits |= PumpBit;
+        const bool chained = stepDone(PumpBit);
         showPump();
-        if (chainRuns() && !askFirstOf({MeterClockBit}))
+        if (chained && !askFirstOf({MeterClockBit}))
             finishChain();
         return;
     }

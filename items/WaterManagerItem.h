@@ -90,6 +90,8 @@ private:
     bool askFirstOf(std::initializer_list<int> parts);
     // True while a reply may ask the next part: not finished, not given up, not setting.
     bool chainRuns() const;
+    // Marks a part as answered; true when it had not answered yet and the chain runs on.
+    bool stepDone(int bit);
     void finishChain();
     void showPump();
     void handleConsumption(const ReplyFrame& reply);

@@ -180,8 +180,10 @@ void WeatherStationItem::handleReply(const ReplyFrame& reply)
         if (!reply.has(3) || reply.at(1) != 0xF8)
             return;
         windSpeedUnit = reply.at(2);
+        const bool known = unitKnown;
         unitKnown = true;
-        if (beginNextStep()) // the readings query gets ten tries of its own
+        // The readings query gets ten tries of its own; a repeated unit reply asks nothing.
+        if (!known && beginNextStep())
             sendReadingsQuery();
         return;
     }

@@ -32,7 +32,6 @@ public:
     // Seams: the clock and the wait of a partial frame (kPartialWaitMs).
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setPartialWait(int ms) { m_partialWait = ms > 0 ? ms : kPartialWaitMs; }
-    int partialWait() const { return m_partialWait; }
 
     // Size of the frame at the start of data: > 0 a whole frame of that size,
     // 0 more bytes needed, -1 no frame starts here.

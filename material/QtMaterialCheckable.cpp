@@ -175,6 +175,9 @@ QtMaterialCheckable::QtMaterialCheckable(QtMaterialCheckablePrivate &d, QWidget 
 QtMaterialCheckable::~QtMaterialCheckable()
 {
     Q_D(QtMaterialCheckable);
+    // The machine goes before the icons it animates.
+    delete d->stateMachine;
+    d->stateMachine = nullptr;
     // The overlay sits in the parent: take it (and its ripples) away with the checkable.
     if (d->rippleOverlay) {
         d->rippleOverlay->removeEventFilter(this);

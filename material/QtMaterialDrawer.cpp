@@ -52,7 +52,9 @@ QtMaterialDrawer::QtMaterialDrawer(QWidget *parent)
 QtMaterialDrawer::~QtMaterialDrawer()
 {
     Q_D(QtMaterialDrawer);
-    d->stateMachine->stop();
+    // The machine goes before the drawer widget it animates.
+    delete d->stateMachine;
+    d->stateMachine = nullptr;
 }
 
 void QtMaterialDrawer::setDrawerWidth(int width)

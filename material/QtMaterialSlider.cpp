@@ -129,6 +129,10 @@ QtMaterialSlider::QtMaterialSlider(QWidget *parent)
 QtMaterialSlider::~QtMaterialSlider()
 {
     Q_D(QtMaterialSlider);
+    // The machine goes first: the focus leaves the slider later in its destruction, and a
+    // transition then would write to the overlays it animates.
+    delete d->stateMachine;
+    d->stateMachine = nullptr;
     // The overlays sit in the parent: take them away with the slider.
     delete d->track.data();
     delete d->thumb.data();

@@ -127,7 +127,9 @@ QtMaterialSwitch::QtMaterialSwitch(Qt::Orientation orientation, QWidget *parent)
 QtMaterialSwitch::~QtMaterialSwitch()
 {
     Q_D(QtMaterialSwitch);
-    d->stateMachine->stop();
+    // The machine goes before the thumb and track it animates.
+    delete d->stateMachine;
+    d->stateMachine = nullptr;
 }
 
 void QtMaterialSwitch::setUseThemeColors(bool value)

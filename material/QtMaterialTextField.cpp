@@ -79,7 +79,9 @@ QtMaterialTextField::QtMaterialTextField(QtMaterialTextFieldPrivate &d, QWidget 
 QtMaterialTextField::~QtMaterialTextField()
 {
     Q_D(QtMaterialTextField);
-    d->stateMachine->stop();
+    // The machine goes before the label it animates; the focus leaves the field later.
+    delete d->stateMachine;
+    d->stateMachine = nullptr;
 }
 
 void QtMaterialTextField::setUseThemeColors(bool value)

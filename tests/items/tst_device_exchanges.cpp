@@ -62,6 +62,19 @@ QString opcodeCounts(BusSimulator& bus, int device)
     return parts.join(' ');
 }
 
+// Moves the item's level or set-point slider, as the user does once the item is shown.
+void moveSlider(DeviceItem* item, int value)
+{
+    if (auto* lamp = qobject_cast<LightItem*>(item)) {
+        lamp->updateStatus();
+        lamp->levelSliderCtrl()->setValue(value);
+        return;
+    }
+    auto* climate = qobject_cast<ClimateItem*>(item);
+    climate->updateStatus();
+    climate->slider()->slider()->setValue(value);
+}
+
 QString counted(std::initializer_list<QPair<quint16, int>> list)
 {
     QStringList parts;
@@ -123,11 +136,21 @@ private slots:
     void failedClimateWriteGivesNotice();
     void unansweredLightShowsConfirmedState_data();
     void unansweredLightShowsConfirmedState();
+    void unsentMoveReachesTheDevice_data();
+    void unsentMoveReachesTheDevice();
+    void unconfirmedClimateSetShowsConfirmedState_data();
+    void unconfirmedClimateSetShowsConfirmedState();
+    void setPointThenPowerBothReachTheDevice_data();
+    void setPointThenPowerBothReachTheDevice();
+    void firstPollStepGetsElevenSends_data();
+    void firstPollStepGetsElevenSends();
 
 private:
     // The device the named item talks to, and the item (shown).
     int deviceOf(const QString& name) const;
     std::unique_ptr<DeviceItem> makeItem(const QString& name);
+    // The same after a first refresh read its device (finished unless the device is silent).
+    std::unique_ptr<DeviceItem> readItem(const QString& name);
     // "what the device holds/what the item shows".
     QString stateOf(const QString& name, DeviceItem* item);
 
@@ -194,6 +217,15 @@ std::unique_ptr<DeviceItem> TestDeviceExchanges::makeItem(const QString& name)
     else
         item.reset(new FloorHeatItem(testClimateRecord(TestProject::kLivingRoom, 2), false, nullptr));
     item->show();
+    return item;
+}
+
+std::unique_ptr<DeviceItem> TestDeviceExchanges::readItem(const QString& name)
+{
+    std::unique_ptr<DeviceItem> item = makeItem(name);
+    item->getStatus(0);
+    QTest::qWaitFor([&item] { return item->isFinished(); });
+    settleBus(project->bus());
     return item;
 }
 
@@ -285,16 +317,12 @@ void TestDeviceExchanges::lateStateReplyKeepsPendingCommand()
 
     // The user acts; the reply to the earlier query arrives before the first tick.
     bus.clearReceived();
-    if (auto* lamp = qobject_cast<LightItem*>(item.get())) {
-        lamp->updateStatus();
-        if (action == "slider")
-            lamp->levelSliderCtrl()->setValue(value);
-        else
-            lamp->slotsLightStatus(value);
+    if (action == "slider") {
+        moveSlider(item.get(), value);
     } else {
-        auto* climate = qobject_cast<ClimateItem*>(item.get());
-        climate->updateStatus();
-        climate->slider()->slider()->setValue(value);
+        auto* lamp = qobject_cast<LightItem*>(item.get());
+        lamp->updateStatus();
+        lamp->slotsLightStatus(value);
     }
     const quint16 reply = late.release();
     QVERIFY(reply != 0);
@@ -494,6 +522,158 @@ void TestDeviceExchanges::unansweredLightShowsConfirmedState()
     QCOMPARE(item.isOn(), drawnOn);
     QCOMPARE(item.currentPicture().endsWith("_on.png"), drawnOn);
     QCOMPARE(item.offlineShown(), offline);
+}
+
+// ---- a move waiting for its first send survives what the pages do before it ----
+
+void TestDeviceExchanges::unsentMoveReachesTheDevice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("value");
+    const QList<QPair<QString, int>> moves{{"dimmer", 30}, {"ac", 27}, {"fh", 28}};
+    for (const auto& move : moves)
+        for (const char* event : {"refresh start", "page change", "room-tab change"})
+            QTest::newRow(qPrintable(move.first + ", " + event)) << move.first << QString(event) << move.second;
+}
+
+void TestDeviceExchanges::unsentMoveReachesTheDevice()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, event);
+    QFETCH(int, value);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    const QString moved = QString::number(value);
+    QVERIFY(stateOf(name, item.get()).section('/', 0, 0) != moved);
+
+    // The move waits for the set timer's first tick, which never comes in this test.
+    moveSlider(item.get(), value);
+    std::unique_ptr<DeviceItem> nextTab;
+    if (event == "refresh start") {
+        item->getStatus(0);
+        QVERIFY(tickUntil(bus, [&item] { return item->status(); }, [&item] { item->slotsGetStatus(); }));
+        QVERIFY(item->isFinished());
+    } else if (event == "page change") {
+        // The main window hides the page, then stops every refresh.
+        item->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    } else {
+        // A room page stops every refresh, then shows the new tab and starts its items.
+        emit gl_socket.signalsStopRefresh(false);
+        item->hide();
+        nextTab = makeItem(name == "dimmer" ? "ac" : "dimmer");
+        nextTab->getStatus(0);
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(stateOf(name, item.get()).section('/', 0, 0), moved);
+    if (event == "refresh start")
+        QCOMPARE(stateOf(name, item.get()), moved + "/" + moved);
+}
+
+// ---- a climate set the device never confirmed is not shown as done ----
+
+void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("end");
+    for (const char* name : {"ac", "fh"})
+        for (const char* end : {"given up", "abandoned"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(name, end))) << QString(name) << QString(end);
+}
+
+void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, end);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    const QString before = stateOf(name, item.get());
+
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    device->setSilent(true);
+    moveSlider(item.get(), 17);
+    item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    if (end == "given up") {
+        tickSet(*item, bus);
+        QCOMPARE(notices.count(), 1);
+    } else {
+        emit gl_socket.signalsStopRefresh(false);
+    }
+    QCOMPARE(stateOf(name, item.get()), before);
+    auto* climate = static_cast<ClimateItem*>(item.get());
+    QCOMPARE(climate->setPointLabel()->text(), before.section('/', 1) + "°C");
+}
+
+// ---- a set point moved, then power pressed before it went out ----
+
+void TestDeviceExchanges::setPointThenPowerBothReachTheDevice_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+    QTest::newRow("air conditioner") << "ac" << 27;
+    QTest::newRow("floor heating") << "fh" << 29;
+}
+
+void TestDeviceExchanges::setPointThenPowerBothReachTheDevice()
+{
+    QFETCH(QString, name);
+    QFETCH(int, value);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    auto* climate = static_cast<ClimateItem*>(item.get());
+    const int power = climate->getAirConditioner().status > 0 ? 0 : 1;
+    bus.clearReceived();
+
+    moveSlider(item.get(), value);
+    QTest::mouseClick(climate->powerIcon(), Qt::LeftButton);
+    tickSet(*item, bus);
+    QVERIFY(item->isFinished());
+    const QString moved = QString::number(value);
+    QCOMPARE(stateOf(name, item.get()), moved + "/" + moved);
+    if (name == "ac") {
+        QCOMPARE(int(testAcPanel(*project).unit(1).status), power);
+        return;
+    }
+    QCOMPARE(int(testFloorHeat(*project).channel(1).status), power);
+    // The set point first, then the power, each once it was given.
+    QStringList frames;
+    for (const SimFrame& f : bus.received())
+        frames << describe(f);
+    frames.removeDuplicates();
+    QCOMPARE(frames, (QStringList{frameText(30, Opcode::setPanelFunction, bytes({0x18, value, 0, 0, 1})),
+                                  frameText(30, Opcode::setPanelFunction, bytes({0x14, power, 0, 0, 1}))}));
+}
+
+// ---- the first poll step, like every other, has its immediate send and ten tries ----
+
+void TestDeviceExchanges::firstPollStepGetsElevenSends_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"dimmer", "ac", "fh"})
+        QTest::newRow(name) << QString(name);
+}
+
+void TestDeviceExchanges::firstPollStepGetsElevenSends()
+{
+    QFETCH(QString, name);
+    BusSimulator& bus = project->bus();
+    bus.device(TestProject::kSubnet, quint8(deviceOf(name)))->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    std::unique_ptr<DeviceItem> item = makeItem(name);
+    item->getStatus(0);
+    tickPoll(*item, bus);
+    QVERIFY(item->status());
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{Opcode::readFirmwareVersion, 11}}));
 }
 
 QTEST_MAIN(TestDeviceExchanges)

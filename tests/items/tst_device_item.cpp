@@ -1,6 +1,7 @@
 // The shared refresh cycle against the simulated bus on loopback.
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -31,6 +32,9 @@ public:
     ProbeItem(int subnet, int device, bool alwaysActive) : DeviceItem(nullptr, alwaysActive), s(subnet), d(device) {}
     int replies = 0;
     int setsSent = 0;
+    // The period of the running poll or set timer; 0 when it does not run.
+    int pollMs() const { return pollTimer->isActive() ? pollTimer->interval() : 0; }
+    int setMs() const { return setTimer->isActive() ? setTimer->interval() : 0; }
     // A poll, delay or set timer is running.
     bool ticking() const { return pollTimer->isActive() || setTimer->isActive() || delayTimer->isActive(); }
     // The length of the running wait before a delayed refresh; 0 when none runs.
@@ -87,6 +91,19 @@ LateCase lateCase(const QString& family)
                     return new LightItem(l, false, nullptr);
                 },
                 200, version, "V1", true};
+    }
+    if (family == "colour light") {
+        return {[] {
+                    light l = zeroed<light>();
+                    l.light_type = 2;
+                    for (int i = 0; i < 3; ++i) {
+                        l.subnet_id[i] = 1;
+                        l.device_id[i] = 206;
+                        l.channel[i] = i + 1;
+                    }
+                    return new LightItem(l, false, nullptr);
+                },
+                206, version, "V1", true};
     }
     if (family == "air conditioner" || family == "floor heating") {
         const bool ac = family == "air conditioner";
@@ -193,8 +210,16 @@ void TestDeviceItem::cleanup()
 
 void TestDeviceItem::pollTickIsOneSecond()
 {
-    // The program's own tick, read before this test shortened it.
-    QCOMPARE(defaultTick, 1000);
+    // The program's own tick, as the running timers have it.
+    DeviceItem::setTickInterval(defaultTick);
+    auto shortened = qScopeGuard([] { DeviceItem::setTickInterval(kNoTick); });
+    ProbeItem item(subnet, device, false);
+    item.show();
+    item.getStatus(0);
+    QCOMPARE(item.pollMs(), 1000);
+    item.setStatus();
+    QCOMPARE(item.setMs(), 1000);
+    item.stopRefresh();
 }
 
 void TestDeviceItem::answeredPollFinishes()
@@ -219,10 +244,11 @@ void TestDeviceItem::silentDeviceGivesTenTriesAndOneNotice()
     ProbeItem item(subnet, device, false);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 10);
+    // The immediate send, then ten tries on the timer.
+    QCOMPARE(tickPoll(item, project->bus()), 11);
     QVERIFY(item.status());
     QVERIFY(!item.ticking());
-    QCOMPARE(project->bus().receivedCount(), 10);
+    QCOMPARE(project->bus().receivedCount(), 11);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Probe lost connection"));
     QVERIFY(!item.isFinished());
@@ -299,9 +325,9 @@ void TestDeviceItem::lateStepReplyAsksNothing_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("moment");
-    for (const char* family : {"light", "air conditioner", "floor heating", "weather station", "energy meter",
-                               "water manager"}) {
-        for (const char* moment : {"given up", "setting"}) {
+    for (const char* family : {"light", "colour light", "air conditioner", "floor heating", "weather station",
+                               "energy meter", "water manager"}) {
+        for (const char* moment : {"given up", "setting", "waiting for a later step"}) {
             if (QString(moment) == "setting" && !lateCase(family).sets)
                 continue;
             QTest::newRow(qPrintable(QString("%1, %2").arg(family, moment))) << QString(family) << QString(moment);
@@ -309,8 +335,9 @@ void TestDeviceItem::lateStepReplyAsksNothing_data()
     }
 }
 
-// A reply to an earlier step that arrives after the cycle gave up, or during a set cycle, is
-// applied but asks nothing further and leaves the cycle as it was.
+// A reply to an earlier step that arrives after the cycle gave up, during a set cycle, or while
+// the poll waits for a later step, is applied but asks nothing further and leaves the cycle as
+// it was.
 void TestDeviceItem::lateStepReplyAsksNothing()
 {
     QFETCH(QString, family);
@@ -324,13 +351,22 @@ void TestDeviceItem::lateStepReplyAsksNothing()
         item->setStatus();
         QTRY_VERIFY(bus.receivedCount() >= 1);
         setCommand = bus.received().first();
-    } else {
+    } else if (moment == "given up") {
         item->getStatus(0);
         tickPoll(*item, bus);
         QVERIFY(item->status());
+    } else {
+        // The first step's reply asks the next step at once; one of its tries goes by.
+        item->getStatus(0);
+        QVERIFY(settleBus(bus));
+        feedReply(subnet, c.device, c.opcode, c.content);
+        QVERIFY(settleBus(bus));
+        item->slotsGetStatus();
+        QVERIFY(!item->status());
     }
     const bool statusBefore = item->status();
-    QVERIFY(waitForQuietBus(bus));
+    QVERIFY(settleBus(bus));
+    const int triesBefore = item->triesCount();
     bus.clearReceived();
 
     feedReply(subnet, c.device, c.opcode, c.content);
@@ -339,6 +375,7 @@ void TestDeviceItem::lateStepReplyAsksNothing()
     QVERIFY(waitForQuietBus(bus));
     QCOMPARE(item->status(), statusBefore);
     QCOMPARE(bus.receivedCount(), 0);
+    QCOMPARE(item->triesCount(), triesBefore);
     if (moment == "setting") {
         // Only the set command is repeated, on its tick.
         item->slotsSetStatus();

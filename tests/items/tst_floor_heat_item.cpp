@@ -1,10 +1,12 @@
 // The floor-heating item against the simulated floor-heating panel.
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "ClimateTestSupport.h"
+#include "ItemReplies.h"
 #include "items/FloorHeatItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
@@ -45,6 +47,7 @@ private slots:
     void limitAlerts();
     void emptyLimitsGiveAnEmptyRange();
     void silentPanelGivesUp();
+    void onlyItsOwnConfirmationEndsACommand();
 
 private:
     FloorHeatItem* readItem(int roomId, int no);
@@ -346,11 +349,33 @@ void TestFloorHeatItem::silentPanelGivesUp()
     FloorHeatItem item(testClimateRecord(TestProject::kBedroom, 3), false, nullptr);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 10);
+    QCOMPARE(tickPoll(item, project->bus()), 11);
     QCOMPARE(notices.count(), 1);
     QVERIFY(item.status());
-    QCOMPARE(framesTo(project->bus(), kPanel).size(), 10);
+    QCOMPARE(framesTo(project->bus(), kPanel).size(), 11);
     QCOMPARE(notices.first().first().toString(), QString("Bedroom Floor 2 lost connection"));
+}
+
+void TestFloorHeatItem::onlyItsOwnConfirmationEndsACommand()
+{
+    std::unique_ptr<FloorHeatItem> item(readItem(TestProject::kLivingRoom, 2)); // on, set point 26
+    SimDevice* panel = project->bus().device(TestProject::kSubnet, kPanel);
+    panel->setSilent(true);
+    auto speaking = qScopeGuard([panel] { panel->setSilent(false); });
+    item->slider()->slider()->setValue(14);
+    item->slotsSetStatus();
+    QVERIFY(settleBus(project->bus()));
+    const quint16 confirmation = Opcode::reply(Opcode::setPanelFunction);
+
+    // A confirmation of the power leaves the set point pending and unstored.
+    feedReply(TestProject::kSubnet, kPanel, confirmation, bytes({0x14, 1}));
+    QVERIFY(!item->isFinished());
+    QVERIFY(item->isSetting());
+    QCOMPARE(column(TestProject::kLivingRoom, 2, "current_temperature").toInt(), 26);
+
+    feedReply(TestProject::kSubnet, kPanel, confirmation, bytes({0x18, 14}));
+    QVERIFY(item->isFinished());
+    QCOMPARE(column(TestProject::kLivingRoom, 2, "current_temperature").toInt(), 14);
 }
 
 QTEST_MAIN(TestFloorHeatItem)

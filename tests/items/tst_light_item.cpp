@@ -2,10 +2,14 @@
 // dimming, colours, scenes, giving up, and a room's lighting strip end to end.
 
 #include <QApplication>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStateMachine>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <functional>
 
 #include "items/ColorLabel.h"
 #include "items/ColorPickerCtrl.h"
@@ -83,6 +87,39 @@ QByteArray bytes(std::initializer_list<int> values)
         b.append(char(v));
     return b;
 }
+// Runs `act` once on the colour dialog, from the dialog's own modal loop: the dialog's first
+// Show event queues it, and the queue is first served once exec() runs.
+class ColourDialogHook : public QObject
+{
+public:
+    explicit ColourDialogHook(std::function<void(ColorSelectDlg*)> act) : m_act(std::move(act))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<ColorSelectDlg*>(watched);
+        if (dialog && event->type() == QEvent::Show && m_act) {
+            QMetaObject::invokeMethod(dialog, [dialog, act = std::move(m_act)] { act(dialog); }, Qt::QueuedConnection);
+            m_act = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void(ColorSelectDlg*)> m_act;
+};
+
+// True while one of the animations of the slider's state machine runs.
+bool animating(QtMaterialSlider* slider)
+{
+    for (QStateMachine* machine : slider->findChildren<QStateMachine*>())
+        for (QPropertyAnimation* animation : machine->findChildren<QPropertyAnimation*>())
+            if (animation->state() == QAbstractAnimation::Running)
+                return true;
+    return false;
+}
+
 // A light item that tells whether a set command is pending.
 class LightProbe : public LightItem
 {
@@ -113,6 +150,7 @@ private slots:
     void pressOnSliderDoesNotSwitch();
     void colourDialogSetsTheRows();
     void colourDialogClosedChangesNothing();
+    void colourDialogClosesWhileASliderAnimates();
     void sceneButtonsSendOneStepEach();
     void shortRepliesAreIgnored_data();
     void shortRepliesAreIgnored();
@@ -272,9 +310,10 @@ void TestLightItem::silentModuleGivesTenTriesAndOneNotice()
     item.show();
     item.getStatus(0);
     QVERIFY(!item.offlineShown());
-    QCOMPARE(tickPoll(item, project->bus()), 10);
+    // The immediate send, then ten tries on the timer.
+    QCOMPARE(tickPoll(item, project->bus()), 11);
     QVERIFY(item.status());
-    QCOMPARE(project->bus().receivedCount(), 10);
+    QCOMPARE(project->bus().receivedCount(), 11);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Reading Lamp lost connection"));
     QVERIFY(item.offlineShown());
@@ -460,6 +499,26 @@ void TestLightItem::colourDialogClosedChangesNothing()
                       item.colorLabelWidget()->rect().center());
     QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
+    QCOMPARE(item.getLight().brightness[0], 0);
+}
+
+void TestLightItem::colourDialogClosesWhileASliderAnimates()
+{
+    LightItem item(testLightRecord(TestLights::Hsb), false);
+    item.show();
+    bool animated = false;
+    ColourDialogHook hook([&animated](ColorSelectDlg* dialog) {
+        // A slider takes the focus, and the dialog closes while the focus animation runs.
+        QApplication::setActiveWindow(dialog);
+        QtMaterialSlider* slider = dialog->hueSlider()->slider();
+        slider->setFocus(Qt::TabFocusReason);
+        animated = slider->hasFocus() && animating(slider);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(item.colorLabelWidget(), Qt::LeftButton, Qt::NoModifier,
+                      item.colorLabelWidget()->rect().center());
+    QVERIFY(animated);
+    QVERIFY(!openColourDialog());
     QCOMPARE(item.getLight().brightness[0], 0);
 }
 

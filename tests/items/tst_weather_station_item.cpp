@@ -248,10 +248,11 @@ void TestWeatherStationItem::silentStationGivesUp()
     WeatherStationItem item(stations->local, kTabColour);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 10);
+    // The immediate send, then ten tries on the timer.
+    QCOMPARE(tickPoll(item, project->bus()), 11);
     QVERIFY(item.status());
-    QCOMPARE(project->bus().receivedCount(), 10);
-    QCOMPARE(countContent(project->bus().received(), 0x10), 10);
+    QCOMPARE(project->bus().receivedCount(), 11);
+    QCOMPARE(countContent(project->bus().received(), 0x10), 11);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("1-65 lost connection"));
 }
@@ -505,7 +506,7 @@ void TestWeatherStationItem::noServerSendsNothing()
     WeatherStationItem item(station, kTabColour);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 10);
+    QCOMPARE(tickPoll(item, project->bus()), 11);
     QVERIFY(item.status());
     QCOMPARE(project->bus().receivedCount(), 0);
     if (stations->relay)

@@ -393,6 +393,21 @@ private slots:
         QCOMPARE(s.feed(login.mid(5)), QList<QByteArray>{login});
     }
 
+    // Without a wait of its own, a partial frame holds back what follows for half a second.
+    void assemblerWaitsHalfASecondByDefault()
+    {
+        qint64 now = 1000;
+        FrameAssembler s;
+        s.setClock([&now] { return now; });
+        const QByteArray a = reply(1, 254, bytes({1, 2, 3}));
+        QVERIFY(s.feed(bytes({0xCC, 0xCC, 0x01, 0x00}) + a).isEmpty());
+        QCOMPARE(s.remainingWait(), qint64(500));
+        now += 499;
+        QVERIFY(s.feed(QByteArray()).isEmpty());
+        now += 1;
+        QCOMPARE(s.feed(QByteArray()), QList<QByteArray>{a});
+    }
+
     void assemblerWaitsForAWholeRelayFrame()
     {
         // A relay frame carries a whole command frame: it is not cut at its inner frame.

@@ -2,6 +2,7 @@
 // shown tab, the security sensors' view installed from above, and the way in from the room
 // tiles of "3D View".
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -35,6 +36,7 @@ struct SensorViewCalls
     QList<int> rooms;
     int refreshes = 0;
     bool done = false;
+    bool answered = true;
 };
 SensorViewCalls g_calls;
 
@@ -46,6 +48,7 @@ QWidget* createSensorView(QWidget* parent)
 void sensorViewUpdatelist(QWidget*, int roomId) { g_calls.rooms << roomId; }
 void sensorViewStartRefresh(QWidget*) { ++g_calls.refreshes; }
 bool sensorViewStatus(QWidget*) { return g_calls.done; }
+bool sensorViewAnswered(QWidget*) { return g_calls.answered; }
 
 // One poll tick for each device of the view that is still waiting.
 void tickMarkers(RoomPictureView* view)
@@ -78,6 +81,8 @@ private slots:
     void tabChangeStopsAndRestarts();
     void refreshIconRestarts();
     void securityViewFromHooks();
+    void securityViewSucceedsOnlyWhenAnswered_data();
+    void securityViewSucceedsOnlyWhenAnswered();
     void tilesOpenThePage();
 
 private:
@@ -265,6 +270,40 @@ void TstRoomPicturePage::securityViewFromHooks()
     QCOMPARE(q.value(0).toInt(), 1);
     RoomDevices::setSecuritySensorViewHooks({});
     emit gl_socket.signalsStopRefresh(false);
+}
+
+void TstRoomPicturePage::securityViewSucceedsOnlyWhenAnswered_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("every sensor answered") << true;
+    QTest::newRow("a sensor did not answer") << false;
+}
+
+void TstRoomPicturePage::securityViewSucceedsOnlyWhenAnswered()
+{
+    QFETCH(bool, answered);
+    g_calls = SensorViewCalls();
+    g_calls.done = true;
+    g_calls.answered = answered;
+    RoomDevices::SecuritySensorViewHooks hooks;
+    hooks.create = &createSensorView;
+    hooks.updatelist = &sensorViewUpdatelist;
+    hooks.startRefresh = &sensorViewStartRefresh;
+    hooks.status = &sensorViewStatus;
+    hooks.answered = &sensorViewAnswered;
+    RoomDevices::setSecuritySensorViewHooks(hooks);
+    auto unhooked = qScopeGuard([] {
+        RoomDevices::setSecuritySensorViewHooks({});
+        emit gl_socket.signalsStopRefresh(false);
+    });
+    QScopedPointer<PageRoomOperate3DView> page(enter(QString::number(TestProject::kKitchen)));
+    PageRoomOperate3DViewTab* zones = page->tabPage(3);
+    page->tabs()->setCurrentIndex(1);
+    QVERIFY(zones->isRefreshRunning());
+    // The strip's next check, given by hand.
+    QVERIFY(QMetaObject::invokeMethod(zones, "finishRefresh"));
+    QVERIFY(!zones->isRefreshRunning());
+    QCOMPARE(zones->refreshStrip()->statusText() == "Refresh Successfully", answered);
 }
 
 void TstRoomPicturePage::tilesOpenThePage()
