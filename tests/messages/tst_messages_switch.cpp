@@ -489,7 +489,8 @@ void TestMessagesSwitch::alarmFloodKeepsMemoryBounded()
     QCOMPARE(roomTile.messages().size(), ManagerItem::kMaxMessages);
     QCOMPARE(roomTile.messages().last().id, popUp->getRecords().last().id);
     QCOMPARE(roomTile.currentMessage(), ManagerItem::kMaxMessages - 1);
-    QVERIFY2(after - before < 4 * 1024, qPrintable(QString("%1 kB more").arg(after - before)));
+    if (residentMemoryTellsWhatIsHeld())
+        QVERIFY2(after - before < 4 * 1024, qPrintable(QString("%1 kB more").arg(after - before)));
     popUp->hide();
 }
 

@@ -17,6 +17,7 @@
 #include "link/HttpClient.h"
 #include "link/HttpServer.h"
 #include "sim/ProjectServerStandIn.h"
+#include "support/ResidentMemory.h"
 
 #include <arpa/inet.h>
 #include <malloc.h>
@@ -154,19 +155,6 @@ private:
     qint64 m_sent = 0;
     std::thread m_thread;
 };
-
-// A line of /proc/self/status in bytes, e.g. "VmHWM".
-qint64 statusBytes(const char* key)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(QByteArray(key) + ':'))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -951,9 +939,9 @@ void TestHttp::hostileReplyReadOnlyToTheCap()
     QFile clear("/proc/self/clear_refs");
     QVERIFY(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1);
     clear.close();
-    const qint64 before = statusBytes("VmRSS");
+    const qint64 before = qint64(statusKb("VmRSS")) * 1024;
     QVERIFY(toFile ? client.download(url, "1", staging) : client.download(url, "1"));
-    const qint64 grown = statusBytes("VmHWM") - before;
+    const qint64 grown = qint64(statusKb("VmHWM")) * 1024 - before;
     const qint64 sent = server.sent();
     qInfo("read from the network %.1f MiB, memory grew %.1f MiB", double(sent) / MiB, double(grown) / MiB);
 
@@ -961,7 +949,8 @@ void TestHttp::hostileReplyReadOnlyToTheCap()
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(), error);
     QVERIFY2(sent <= cap + 8 * MiB, qPrintable(QString::number(sent)));
-    QVERIFY2(grown <= (toFile ? 4 * MiB : cap + 4 * MiB), qPrintable(QString::number(grown)));
+    if (residentMemoryTellsWhatIsHeld())
+        QVERIFY2(grown <= (toFile ? 4 * MiB : cap + 4 * MiB), qPrintable(QString::number(grown)));
     if (toFile)
         QCOMPARE(QFileInfo(staging).size(), qint64(0));
 }
