@@ -1,8 +1,10 @@
-// Start-up of RUR on the demonstration house against an empty Qt program, and page switches
-// across the heaviest pages, printed in one run:
+// Start-up of RUR on the demonstration house against an empty Qt widgets program
+// (bench_empty_qt), and page switches across the heaviest pages, printed in one run with the
+// machine's load beside each figure:
 //     bench_application [switches]      (run offscreen or on a display)
-// Each start-up is measured in a child process of this program, from process start to the
-// first frame of the window; the page switches run in this process against the simulator.
+// Each start-up runs in a child process, timed from just before it is started to its first
+// painted frame (FirstPaint.h); the rur child is this program, which links what rur links. The
+// page switches run in this process against the simulator.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/BenchLoad.h"
+#include "bench/FirstPaint.h"
 #include "link/BroadcastSocket.h"
 #include "link/SimulatorPorts.h"
 #include "shell/MainWindow.h"
@@ -39,38 +43,42 @@ void useFolders(const QString& dir)
     setApplicationFolder(dir + "/app");
 }
 
-// Child: shows the window and ends after its first paint; prints nothing.
-int child(const QString& mode, const QString& dir)
+// Child: shows RUR's window as rur does and ends after its first frame (FirstPaint.h).
+int child(const QString& dir, QApplication& app)
 {
-    QWidget* window = nullptr;
-    if (mode == "--empty") {
-        window = new QWidget;
-    } else {
-        useFolders(dir);
-        initRurResources();
-        if (!prepareApplication())
-            return 1;
-        wireApplication();
-        auto* main = new MainWindow(nullptr);
-        wireWindow(*main);
-        window = main;
-    }
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    useFolders(dir);
+    initRurResources();
+    if (!prepareApplication())
         return 1;
-    QCoreApplication::processEvents();
-    return 0;
+    wireApplication();
+    auto* window = new MainWindow(nullptr);
+    wireWindow(*window);
+    new QuitAfterFirstPaint(*window);
+    window->show();
+    return app.exec();
 }
 
-qint64 timeChild(const QString& mode, const QString& dir)
+// One start-up of a child: milliseconds to its first frame and its peak memory then (KiB).
+struct StartUp
 {
-    QElapsedTimer timer;
-    timer.start();
+    double ms = -1;
+    double peakKib = -1;
+};
+
+StartUp timeChild(const QString& program, const QStringList& arguments)
+{
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {mode, dir});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    return timer.nsecsElapsed() / 1000;
+    const qint64 started = monotonicNs();
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    // "painted <monotonic ns> <peak KiB>"
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3 && parts[0] == "painted")
+            return {(parts[1].toLongLong() - started) / 1e6, parts[2].toDouble()};
+    }
+    return {};
 }
 
 double median(QVector<double> v)
@@ -87,8 +95,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("OVU");
     QCoreApplication::setApplicationName("RUR");
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && (args[1] == "--empty" || args[1] == "--app"))
-        return child(args[1], args[2]);
+    if (args.size() == 3 && args[1] == "--app")
+        return child(args[2], app);
 
     const int switches = args.size() > 1 ? qMax(1, args[1].toInt()) : 200;
     QTemporaryDir dir;
@@ -102,18 +110,30 @@ int main(int argc, char** argv)
     }
     gl_sqlite3db.close();
 
-    // Start-up: five runs each, the median counts.
-    QVector<double> empty, full;
-    for (int i = 0; i < 5; ++i) {
-        empty.append(timeChild("--empty", dir.path()) / 1000.0);
-        full.append(timeChild("--app", dir.path()) / 1000.0);
+    // Start-up: the two children in turn, the first round only warms the caches; the medians count.
+    const QString empty = QCoreApplication::applicationDirPath() + "/bench_empty_qt";
+    const int runs = 9;
+    QVector<double> emptyMs, emptyKib, rurMs, rurKib;
+    for (int i = 0; i <= runs; ++i) {
+        const StartUp e = timeChild(empty, {});
+        const StartUp r = timeChild(QCoreApplication::applicationFilePath(), {"--app", dir.path()});
+        if (e.ms < 0 || r.ms < 0) {
+            std::printf("a start-up run failed (%s)\n", e.ms < 0 ? qPrintable(empty) : "rur");
+            return 1;
+        }
+        if (i == 0)
+            continue;
+        emptyMs.append(e.ms);
+        emptyKib.append(e.peakKib);
+        rurMs.append(r.ms);
+        rurKib.append(r.peakKib);
     }
-    if (*std::min_element(empty.begin(), empty.end()) < 0 || *std::min_element(full.begin(), full.end()) < 0) {
-        std::printf("a start-up run failed\n");
-        return 1;
-    }
-    std::printf("start-up: empty Qt program %.1f ms, RUR on the demonstration house %.1f ms, ratio %.2f\n",
-                median(empty), median(full), median(full) / median(empty));
+    std::printf("start-up to the first frame, median of %d: empty Qt widgets program %.1f ms, RUR on the "
+                "demonstration house %.1f ms, ratio %.2f (target at most 2); peak memory %.1f MiB against "
+                "%.1f MiB, ratio %.2f; %s\n",
+                runs, median(emptyMs), median(rurMs), median(rurMs) / median(emptyMs), median(rurKib) / 1024,
+                median(emptyKib) / 1024, median(rurKib) / median(emptyKib), qPrintable(machineLoad()));
+    std::fflush(stdout);
 
     // Page switches against the simulator's default devices.
     BusSimulator bus;
@@ -153,10 +173,10 @@ int main(int argc, char** argv)
     const QVector<double> firstRound = times.mid(0, pages.size());
     const QVector<double> later = times.mid(pages.size());
     std::printf("page switch (%d switches over %d pages): first visit median %.2f ms, worst %.2f ms; "
-                "later median %.2f ms, worst %.2f ms (target: median at most 16 ms)\n",
+                "later median %.2f ms, worst %.2f ms (target: median at most 16 ms); %s\n",
                 switches, int(pages.size()), median(firstRound),
                 *std::max_element(firstRound.begin(), firstRound.end()), median(later),
-                later.isEmpty() ? 0.0 : *std::max_element(later.begin(), later.end()));
+                later.isEmpty() ? 0.0 : *std::max_element(later.begin(), later.end()), qPrintable(machineLoad()));
     gl_socket.closeSocket();
     return 0;
 }
