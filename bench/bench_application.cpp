@@ -1,12 +1,15 @@
 // Start-up of RUR on the demonstration house against an empty Qt widgets program
 // (bench_empty_qt), and page switches across the heaviest pages, printed in one run with the
 // machine's load beside each figure:
-//     bench_application [switches]      (run offscreen or on a display)
+//     bench_application [switches] [idle seconds]      (run offscreen or on a display)
 // Each start-up runs in a child process, timed from just before it is started to its first
 // painted frame (FirstPaint.h); the rur child is this program, which links what rur links. The
-// page switches run in this process against the simulator.
+// idle home page's timer events and the page switches run in this process against the simulator.
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QMap>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -81,6 +84,24 @@ StartUp timeChild(const QString& program, const QStringList& arguments)
     return {};
 }
 
+// Counts the timer events the whole program receives, by the receiver's class.
+class TimerCount : public QObject
+{
+public:
+    int total = 0;
+    QMap<QString, int> byClass;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            ++total;
+            ++byClass[watched->metaObject()->className()];
+        }
+        return false;
+    }
+};
+
 double median(QVector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -99,6 +120,7 @@ int main(int argc, char** argv)
         return child(args[2], app);
 
     const int switches = args.size() > 1 ? qMax(1, args[1].toInt()) : 200;
+    const int idleSeconds = args.size() > 2 ? qMax(1, args[2].toInt()) : 30;
     QTemporaryDir dir;
     useFolders(dir.path());
     initRurResources();
@@ -151,6 +173,23 @@ int main(int argc, char** argv)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
+    // The idle home page: how often the program wakes for a timer, against the window's own
+    // once-a-second timer (the universal-switch messages).
+    {
+        TimerCount timers;
+        QEventLoop idle;
+        QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
+        qApp->installEventFilter(&timers);
+        idle.exec();
+        qApp->removeEventFilter(&timers);
+        QStringList receivers;
+        for (auto it = timers.byClass.cbegin(); it != timers.byClass.cend(); ++it)
+            receivers << QString("%1 %2").arg(it.key()).arg(it.value());
+        std::printf("idle home page over %d s: %.1f timer events a second (the window's 1 s timer needs 1): %s; %s\n",
+                    idleSeconds, (timers.total - 1) / double(idleSeconds), qPrintable(receivers.join(", ")),
+                    qPrintable(machineLoad()));
+        std::fflush(stdout);
+    }
     window.getMenuBar()->slotsUnlock();
 
     const QList<QStringList> pages = {
