@@ -1,30 +1,30 @@
-#include "IrCodeQueue.h"
+#include "items/PacedFrameQueue.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
-IrCodeQueue& IrCodeQueue::instance()
+PacedFrameQueue& PacedFrameQueue::instance()
 {
-    static QPointer<IrCodeQueue> queue;
+    static QPointer<PacedFrameQueue> queue;
     if (!queue)
-        queue = new IrCodeQueue(QCoreApplication::instance());
+        queue = new PacedFrameQueue(QCoreApplication::instance());
     return *queue;
 }
 
-IrCodeQueue::IrCodeQueue(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
+PacedFrameQueue::PacedFrameQueue(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &IrCodeQueue::sendNext);
+    connect(m_timer, &QTimer::timeout, this, &PacedFrameQueue::sendNext);
 }
 
-bool IrCodeQueue::isIdle() const { return m_pending.isEmpty() && !m_timer->isActive(); }
+bool PacedFrameQueue::isIdle() const { return m_pending.isEmpty() && !m_timer->isActive(); }
 
-void IrCodeQueue::add(const QList<Code>& codes)
+void PacedFrameQueue::add(const QList<Frame>& frames)
 {
-    for (const Code& code : codes)
-        if (code)
-            m_pending.enqueue(code);
+    for (const Frame& frame : frames)
+        if (frame)
+            m_pending.enqueue(frame);
     if (m_pending.isEmpty() || m_timer->isActive())
         return;
     const qint64 since = m_lastSent.isValid() ? m_lastSent.elapsed() : kGapMs;
@@ -34,14 +34,14 @@ void IrCodeQueue::add(const QList<Code>& codes)
         m_timer->start(int(kGapMs - since));
 }
 
-void IrCodeQueue::sendNext()
+void PacedFrameQueue::sendNext()
 {
     if (m_pending.isEmpty())
         return;
-    const Code code = m_pending.dequeue();
+    const Frame frame = m_pending.dequeue();
     m_lastSent.start();
-    code();
-    emit codeSent();
+    frame();
+    emit frameSent();
     if (!m_pending.isEmpty())
         m_timer->start(kGapMs);
 }

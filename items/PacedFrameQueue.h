@@ -1,9 +1,9 @@
 #pragma once
 
-// Sends infrared universal-switch codes one after another with a fixed gap, from a timer,
-// so that the window keeps handling events meanwhile. One queue serves the whole process
-// and belongs to the application object, so codes still go out when the item that queued
-// them is gone.
+// Sends bus frames one after another with a fixed gap, from a timer, so that the window keeps
+// handling events meanwhile: every frame of a mood run (lights, climate, free commands) and
+// the infrared codes of an air conditioner. One queue serves the whole process and belongs to
+// the application object, so frames still go out when the item that queued them is gone.
 
 #include <QElapsedTimer>
 #include <QList>
@@ -13,32 +13,33 @@
 
 class QTimer;
 
-class IrCodeQueue : public QObject
+class PacedFrameQueue : public QObject
 {
     Q_OBJECT
 public:
-    using Code = std::function<void()>;
+    // Sends one frame.
+    using Frame = std::function<void()>;
     static constexpr int kGapMs = 50;
 
-    static IrCodeQueue& instance();
+    static PacedFrameQueue& instance();
 
-    // Queues the codes in order. The first goes out at once when the queue is idle and the
-    // last code went out at least kGapMs ago; every further one kGapMs after the one before.
-    void add(const QList<Code>& codes);
+    // Queues the frames in order. The first goes out at once when the queue is idle and the
+    // last frame went out at least kGapMs ago; every further one kGapMs after the one before.
+    void add(const QList<Frame>& frames);
     bool isIdle() const;
     int pending() const { return m_pending.size(); }
 
 signals:
-    // Emitted right after a code went out.
-    void codeSent();
+    // Emitted right after a frame went out.
+    void frameSent();
 
 private slots:
     void sendNext();
 
 private:
-    explicit IrCodeQueue(QObject* parent);
+    explicit PacedFrameQueue(QObject* parent);
 
-    QQueue<Code> m_pending;
+    QQueue<Frame> m_pending;
     QTimer* m_timer;
     QElapsedTimer m_lastSent;
 };
