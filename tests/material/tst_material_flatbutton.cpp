@@ -25,6 +25,15 @@ QWidget *makeHost(QWidget *owner = nullptr)
     return host;
 }
 
+// A raised "Save" button in host, host shown.
+QtMaterialFlatButton *showRaisedButton(QWidget *host)
+{
+    QtMaterialFlatButton *button = new QtMaterialFlatButton("Save", Material::RaisedPrimaryPreset, host);
+    button->setGeometry(10, 10, 120, 42);
+    host->show();
+    return button;
+}
+
 QtMaterialFlatButtonStateMachine *machineOf(QtMaterialFlatButton *button)
 {
     return button->findChild<QtMaterialFlatButtonStateMachine *>();
@@ -125,12 +134,9 @@ void TestMaterialFlatButton::filledPresetRemovesShadow()
 
 void TestMaterialFlatButton::raisedShadowGrowsWhilePressed()
 {
-    QWidget *host = makeHost();
-    QScopedPointer<QWidget> guard(host);
-    QtMaterialFlatButton *button = new QtMaterialFlatButton("Save", Material::RaisedPrimaryPreset, host);
-    button->setGeometry(10, 10, 120, 42);
-    host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(host));
+    QScopedPointer<QWidget> host(makeHost());
+    QtMaterialFlatButton *button = showRaisedButton(host.data());
+    QVERIFY(QTest::qWaitForWindowExposed(host.data()));
 
     auto *effect = qobject_cast<QGraphicsDropShadowEffect *>(button->graphicsEffect());
     QVERIFY(effect);
@@ -292,12 +298,9 @@ void TestMaterialFlatButton::checkedRightAfterConstruction()
 // machine animates nothing.
 void TestMaterialFlatButton::haloMovesOnlyWhileSeen()
 {
-    QWidget *host = makeHost();
-    QScopedPointer<QWidget> guard(host);
-    QtMaterialFlatButton *button = new QtMaterialFlatButton("Save", Material::RaisedPrimaryPreset, host);
-    button->setGeometry(10, 10, 120, 42);
-    host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(host));
+    QScopedPointer<QWidget> host(makeHost());
+    QtMaterialFlatButton *button = showRaisedButton(host.data());
+    QVERIFY(QTest::qWaitForWindowExposed(host.data()));
     for (QStateMachine *machine : button->findChildren<QStateMachine *>())
         QTRY_VERIFY(machine->isRunning());
     const auto running = [button]() {
