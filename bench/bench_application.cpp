@@ -11,13 +11,17 @@
 #include <QMap>
 #include <QTimer>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "bench/BenchLoad.h"
 #include "bench/FirstPaint.h"
@@ -68,15 +72,40 @@ struct StartUp
     double peakKib = -1;
 };
 
+// Started with posix_spawn, as a small launcher would start it: forking this large process
+// (QProcess) would add its own cost to both figures.
 StartUp timeChild(const QString& program, const QStringList& arguments)
 {
-    QProcess p;
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words << argument.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
     const qint64 started = monotonicNs();
-    p.start(program, arguments);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    QByteArray output;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, int(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
     // "painted <monotonic ns> <peak KiB>"
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : output.split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 3 && parts[0] == "painted")
             return {(parts[1].toLongLong() - started) / 1e6, parts[2].toDouble()};
