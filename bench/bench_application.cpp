@@ -1,19 +1,30 @@
-// Start-up of RUR on the demonstration house against an empty Qt program, and page switches
-// across the heaviest pages, printed in one run:
-//     bench_application [switches]      (run offscreen or on a display)
-// Each start-up is measured in a child process of this program, from process start to the
-// first frame of the window; the page switches run in this process against the simulator.
+// Start-up of RUR on the demonstration house against an empty Qt widgets program
+// (bench_empty_qt), and page switches across the heaviest pages, printed in one run with the
+// machine's load beside each figure:
+//     bench_application [switches] [idle seconds]      (run offscreen or on a display)
+// Each start-up runs in a child process, timed from just before it is started to its first
+// painted frame (FirstPaint.h); the rur child is this program, which links what rur links. The
+// idle home page's timer events and the page switches run in this process against the simulator.
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QMap>
+#include <QTimer>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "bench/BenchLoad.h"
+#include "bench/FirstPaint.h"
 #include "link/BroadcastSocket.h"
 #include "link/SimulatorPorts.h"
 #include "shell/MainWindow.h"
@@ -39,39 +50,86 @@ void useFolders(const QString& dir)
     setApplicationFolder(dir + "/app");
 }
 
-// Child: shows the window and ends after its first paint; prints nothing.
-int child(const QString& mode, const QString& dir)
+// Child: shows RUR's window as rur does and ends after its first frame (FirstPaint.h).
+int child(const QString& dir, QApplication& app)
 {
-    QWidget* window = nullptr;
-    if (mode == "--empty") {
-        window = new QWidget;
-    } else {
-        useFolders(dir);
-        initRurResources();
-        if (!prepareApplication())
-            return 1;
-        wireApplication();
-        auto* main = new MainWindow(nullptr);
-        wireWindow(*main);
-        window = main;
-    }
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    useFolders(dir);
+    initRurResources();
+    if (!prepareApplication())
         return 1;
-    QCoreApplication::processEvents();
-    return 0;
+    wireApplication();
+    auto* window = new MainWindow(nullptr);
+    wireWindow(*window);
+    new QuitAfterFirstPaint(*window);
+    window->show();
+    return app.exec();
 }
 
-qint64 timeChild(const QString& mode, const QString& dir)
+// One start-up of a child: milliseconds to its first frame and its peak memory then (KiB).
+struct StartUp
 {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {mode, dir});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    return timer.nsecsElapsed() / 1000;
+    double ms = -1;
+    double peakKib = -1;
+};
+
+// Started with posix_spawn, as a small launcher would start it: forking this large process
+// (QProcess) would add its own cost to both figures.
+StartUp timeChild(const QString& program, const QStringList& arguments)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words << argument.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const qint64 started = monotonicNs();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    QByteArray output;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, int(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    // "painted <monotonic ns> <peak KiB>"
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3 && parts[0] == "painted")
+            return {(parts[1].toLongLong() - started) / 1e6, parts[2].toDouble()};
+    }
+    return {};
 }
+
+// Counts the timer events the whole program receives, by the receiver's class.
+class TimerCount : public QObject
+{
+public:
+    int total = 0;
+    QMap<QString, int> byClass;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            ++total;
+            ++byClass[watched->metaObject()->className()];
+        }
+        return false;
+    }
+};
 
 double median(QVector<double> v)
 {
@@ -87,10 +145,11 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("OVU");
     QCoreApplication::setApplicationName("RUR");
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && (args[1] == "--empty" || args[1] == "--app"))
-        return child(args[1], args[2]);
+    if (args.size() == 3 && args[1] == "--app")
+        return child(args[2], app);
 
     const int switches = args.size() > 1 ? qMax(1, args[1].toInt()) : 200;
+    const int idleSeconds = args.size() > 2 ? qMax(1, args[2].toInt()) : 30;
     QTemporaryDir dir;
     useFolders(dir.path());
     initRurResources();
@@ -102,18 +161,30 @@ int main(int argc, char** argv)
     }
     gl_sqlite3db.close();
 
-    // Start-up: five runs each, the median counts.
-    QVector<double> empty, full;
-    for (int i = 0; i < 5; ++i) {
-        empty.append(timeChild("--empty", dir.path()) / 1000.0);
-        full.append(timeChild("--app", dir.path()) / 1000.0);
+    // Start-up: the two children in turn, the first round only warms the caches; the medians count.
+    const QString empty = QCoreApplication::applicationDirPath() + "/bench_empty_qt";
+    const int runs = 9;
+    QVector<double> emptyMs, emptyKib, rurMs, rurKib;
+    for (int i = 0; i <= runs; ++i) {
+        const StartUp e = timeChild(empty, {});
+        const StartUp r = timeChild(QCoreApplication::applicationFilePath(), {"--app", dir.path()});
+        if (e.ms < 0 || r.ms < 0) {
+            std::printf("a start-up run failed (%s)\n", e.ms < 0 ? qPrintable(empty) : "rur");
+            return 1;
+        }
+        if (i == 0)
+            continue;
+        emptyMs.append(e.ms);
+        emptyKib.append(e.peakKib);
+        rurMs.append(r.ms);
+        rurKib.append(r.peakKib);
     }
-    if (*std::min_element(empty.begin(), empty.end()) < 0 || *std::min_element(full.begin(), full.end()) < 0) {
-        std::printf("a start-up run failed\n");
-        return 1;
-    }
-    std::printf("start-up: empty Qt program %.1f ms, RUR on the demonstration house %.1f ms, ratio %.2f\n",
-                median(empty), median(full), median(full) / median(empty));
+    std::printf("start-up to the first frame, median of %d: empty Qt widgets program %.1f ms, RUR on the "
+                "demonstration house %.1f ms, ratio %.2f (target at most 2); peak memory %.1f MiB against "
+                "%.1f MiB, ratio %.2f; %s\n",
+                runs, median(emptyMs), median(rurMs), median(rurMs) / median(emptyMs), median(rurKib) / 1024,
+                median(emptyKib) / 1024, median(rurKib) / median(emptyKib), qPrintable(machineLoad()));
+    std::fflush(stdout);
 
     // Page switches against the simulator's default devices.
     BusSimulator bus;
@@ -131,6 +202,23 @@ int main(int argc, char** argv)
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
+    // The idle home page: how often the program wakes for a timer, against the window's own
+    // once-a-second timer (the universal-switch messages).
+    {
+        TimerCount timers;
+        QEventLoop idle;
+        QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
+        qApp->installEventFilter(&timers);
+        idle.exec();
+        qApp->removeEventFilter(&timers);
+        QStringList receivers;
+        for (auto it = timers.byClass.cbegin(); it != timers.byClass.cend(); ++it)
+            receivers << QString("%1 %2").arg(it.key()).arg(it.value());
+        std::printf("idle home page over %d s: %.1f timer events a second (the window's 1 s timer needs 1): %s; %s\n",
+                    idleSeconds, (timers.total - 1) / double(idleSeconds), qPrintable(receivers.join(", ")),
+                    qPrintable(machineLoad()));
+        std::fflush(stdout);
+    }
     window.getMenuBar()->slotsUnlock();
 
     const QList<QStringList> pages = {
@@ -153,10 +241,10 @@ int main(int argc, char** argv)
     const QVector<double> firstRound = times.mid(0, pages.size());
     const QVector<double> later = times.mid(pages.size());
     std::printf("page switch (%d switches over %d pages): first visit median %.2f ms, worst %.2f ms; "
-                "later median %.2f ms, worst %.2f ms (target: median at most 16 ms)\n",
+                "later median %.2f ms, worst %.2f ms (target: median at most 16 ms); %s\n",
                 switches, int(pages.size()), median(firstRound),
                 *std::max_element(firstRound.begin(), firstRound.end()), median(later),
-                later.isEmpty() ? 0.0 : *std::max_element(later.begin(), later.end()));
+                later.isEmpty() ? 0.0 : *std::max_element(later.begin(), later.end()), qPrintable(machineLoad()));
     gl_socket.closeSocket();
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <QGridLayout>
 
-#include "items/IrCodeQueue.h"
+#include "items/PacedFrameQueue.h"
 #include "items/ModeSpeedSelectDlg.h"
 #include "link/AirConditionerCommands.h"
 #include "link/DeviceCommands.h"
@@ -307,7 +307,7 @@ void ACItem::switchTo(int status)
         return;
     }
     const int s = ac.subnet_id, d = ac.device_id, bank = irBank(), mode = ac.mode, speed = ac.speed;
-    QList<IrCodeQueue::Code> codes;
+    QList<PacedFrameQueue::Frame> codes;
     codes << [=] { fn_ac_ir_setStatus(s, d, bank, status); };
     if (status != 0) {
         codes << [=] { fn_ac_ir_setMode(s, d, bank, mode); };
@@ -317,7 +317,7 @@ void ACItem::switchTo(int status)
             codes << [=] { fn_ac_ir_setTemperature(s, d, bank, mode, setPoint); };
         }
     }
-    IrCodeQueue::instance().add(codes);
+    PacedFrameQueue::instance().add(codes);
     updateRow("status=?", {ac.status});
     generateLog();
 }
@@ -346,7 +346,7 @@ void ACItem::valueChanged(int value)
     }
     if (isCoolHeatOrAuto(mode)) {
         const int s = ac.subnet_id, d = ac.device_id, bank = irBank();
-        IrCodeQueue::instance().add({[=] { fn_ac_ir_setTemperature(s, d, bank, mode, value); }});
+        PacedFrameQueue::instance().add({[=] { fn_ac_ir_setTemperature(s, d, bank, mode, value); }});
         updateRow(column, {value});
     }
     generateLog();
@@ -380,16 +380,16 @@ void ACItem::slotsEdit(int value)
     }
     const int s = ac.subnet_id, d = ac.device_id, bank = irBank(), mode = ac.mode, speed = ac.speed;
     if (isMode) {
-        QList<IrCodeQueue::Code> codes;
+        QList<PacedFrameQueue::Frame> codes;
         codes << [=] { fn_ac_ir_setMode(s, d, bank, mode); };
         if (isCoolHeatOrAuto(mode)) {
             const int setPoint = setPointOf(mode);
             codes << [=] { fn_ac_ir_setTemperature(s, d, bank, mode, setPoint); };
         }
-        IrCodeQueue::instance().add(codes);
+        PacedFrameQueue::instance().add(codes);
         updateRow("mode=?", {ac.mode});
     } else {
-        IrCodeQueue::instance().add({[=] { fn_ac_ir_setSpeed(s, d, bank, mode, speed); }});
+        PacedFrameQueue::instance().add({[=] { fn_ac_ir_setSpeed(s, d, bank, mode, speed); }});
         updateRow("speed=?", {ac.speed});
     }
     generateLog();

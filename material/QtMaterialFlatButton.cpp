@@ -112,13 +112,16 @@ void QtMaterialFlatButtonPrivate::buildRaiseEffect()
     transition->setTargetState(raiseNormalState);
     raisePressedState->addTransition(transition);
 
-    QPropertyAnimation *animation;
-    animation = new QPropertyAnimation(effect, "offset", raiseEffectMachine);
-    animation->setDuration(100);
-    raiseEffectMachine->addDefaultAnimation(animation);
-    animation = new QPropertyAnimation(effect, "blurRadius", raiseEffectMachine);
-    animation->setDuration(100);
-    raiseEffectMachine->addDefaultAnimation(animation);
+    QPropertyAnimation *offset = new QPropertyAnimation(effect, "offset", raiseEffectMachine);
+    offset->setDuration(100);
+    QPropertyAnimation *blur = new QPropertyAnimation(effect, "blurRadius", raiseEffectMachine);
+    blur->setDuration(100);
+    // Not for the first state: a machine that starts moves nothing on screen.
+    QStateMachine *machine = raiseEffectMachine;
+    QObject::connect(machine, &QStateMachine::started, machine, [machine, offset, blur]() {
+        machine->addDefaultAnimation(offset);
+        machine->addDefaultAnimation(blur);
+    });
 
     raiseEffectMachine->start();
 }
@@ -347,6 +350,7 @@ void QtMaterialFlatButton::setHaloVisible(bool visible)
 {
     Q_D(QtMaterialFlatButton);
     d->haloVisible = visible;
+    d->stateMachine->updateHaloAnimation();
     update();
 }
 

@@ -99,6 +99,16 @@ QtMaterialFlatButtonStateMachine::QtMaterialFlatButtonStateMachine(QtMaterialFla
     m_haloAnimation->addAnimation(grow);
     m_haloAnimation->addAnimation(shrink);
     m_haloAnimation->setLoopCount(-1);
+    for (QState *focused : {m_neutralFocusedState, m_hoveredFocusedState}) {
+        connect(focused, &QState::entered, this, [this]() {
+            m_inFocusedState = true;
+            updateHaloAnimation();
+        });
+        connect(focused, &QState::exited, this, [this]() {
+            m_inFocusedState = false;
+            updateHaloAnimation();
+        });
+    }
 
     // Events posted before the machine runs are dropped when it starts: catch up then.
     connect(this, &QStateMachine::started, this, [this]() {
@@ -157,8 +167,16 @@ void QtMaterialFlatButtonStateMachine::setHaloScaleFactor(qreal factor)
 
 void QtMaterialFlatButtonStateMachine::startAnimations()
 {
-    m_haloAnimation->start();
     start();
+}
+
+void QtMaterialFlatButtonStateMachine::updateHaloAnimation()
+{
+    const bool moving = m_inFocusedState && m_button->isHaloVisible() && m_button->isVisible();
+    if (moving && m_haloAnimation->state() != QAbstractAnimation::Running)
+        m_haloAnimation->start();
+    else if (!moving && m_haloAnimation->state() != QAbstractAnimation::Stopped)
+        m_haloAnimation->stop();
 }
 
 void QtMaterialFlatButtonStateMachine::setupProperties()
@@ -193,6 +211,8 @@ void QtMaterialFlatButtonStateMachine::updateCheckedStatus()
 
 bool QtMaterialFlatButtonStateMachine::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_button && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        updateHaloAnimation();
     if (event->type() == QEvent::FocusIn) {
         QFocusEvent *focusEvent = static_cast<QFocusEvent *>(event);
         if (focusEvent->reason() == Qt::MouseFocusReason) {

@@ -38,7 +38,11 @@ public:
     void setHaloScaleFactor(qreal factor);
     qreal haloScaleFactor() const { return m_haloScaleFactor; }
 
+    // Starts the machine; the halo's pulse runs only while it can be seen to move.
     void startAnimations();
+    // The halo pulses while the button is shown, focused and its halo visible, and stands
+    // still otherwise, so an idle screen runs no animation.
+    void updateHaloAnimation();
     void setupProperties();
     void updateCheckedStatus();
 
@@ -67,6 +71,7 @@ private:
     qreal m_haloSize;
     qreal m_haloScaleFactor;
     bool m_wasChecked;
+    bool m_inFocusedState = false;
 };
 
 #endif // QTMATERIALFLATBUTTONSTATEMACHINE_H

@@ -56,7 +56,8 @@ QtMaterialScrollBarStateMachine::QtMaterialScrollBarStateMachine(QtMaterialScrol
 
     QPropertyAnimation *animation = new QPropertyAnimation(this, "opacity", this);
     animation->setDuration(340);
-    addDefaultAnimation(animation);
+    // Not for the first state: a machine that starts moves nothing on screen.
+    connect(this, &QStateMachine::started, this, [this, animation]() { addDefaultAnimation(animation); });
 }
 
 QtMaterialScrollBarStateMachine::~QtMaterialScrollBarStateMachine()

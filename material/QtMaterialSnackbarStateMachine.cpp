@@ -49,7 +49,8 @@ QtMaterialSnackbarStateMachine::QtMaterialSnackbarStateMachine(QtMaterialSnackba
     m_animation = new QPropertyAnimation(this, "offset", this);
     m_animation->setDuration(300);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    addDefaultAnimation(m_animation);
+    // Not for the first state: a machine that starts moves nothing on screen.
+    connect(this, &QStateMachine::started, this, [this]() { addDefaultAnimation(m_animation); });
 
     connect(visibleState, SIGNAL(propertiesAssigned()), this, SLOT(snackbarShown()));
     connect(finalState, SIGNAL(propertiesAssigned()), m_snackbar, SLOT(dequeue()));

@@ -25,6 +25,13 @@ const char *const kRobotoFolder = "/usr/share/fonts/truetype/roboto/unhinted/Rob
 
 void registerFonts()
 {
+    // The system's Roboto (the same files) serves as it is: registering the copies again
+    // would read and parse them at every start.
+    const QFontDatabase fonts;
+    const QStringList styles = fonts.styles(QStringLiteral("Roboto"));
+    if (styles.contains(QStringLiteral("Regular")) && styles.contains(QStringLiteral("Medium"))
+        && styles.contains(QStringLiteral("Bold")))
+        return;
     bool fromResources = false;
     for (const char *path : kFontResources) {
         if (QFile::exists(QString::fromLatin1(path)))

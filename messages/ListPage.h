@@ -23,7 +23,6 @@ public:
     QtMaterialLabel* deleteLabel() const { return labelDelete; }
     QtMaterialFlatButton* cancelButton() const { return pushButtonCancel; }
     QtMaterialFlatButton* selectAllButton() const { return pushButtonSelectAll; }
-    RowListView* listView() const { return rowList; }
 
 signals:
     void signalsLogsChecked(bool checked);

@@ -43,12 +43,8 @@ messageRecord unsavedRecord(const universalSwitchMessage& msg)
 
 MessageBar::MessageBar(QWidget* parent)
     : QWidget(parent)
-    , alarmDlg(nullptr)
     , m_showRows(kShowIntervalMs, [this] { showNewRows(); })
 {
-    // The pop-up is a window of its own but never keeps the program running.
-    alarmDlg.setAttribute(Qt::WA_QuitOnClose, false);
-
     groupBox = new QtMaterialGroupBox("", nullptr);
     groupBox->setStyleSheet("QGroupBox{border:none;}");
     groupBox->installEventFilter(this);
@@ -72,6 +68,16 @@ MessageBar::MessageBar(QWidget* parent)
 }
 
 MessageBar::~MessageBar() = default;
+
+AlarmDlg* MessageBar::alarmDialog()
+{
+    if (!alarmDlg) {
+        alarmDlg.reset(new AlarmDlg(nullptr));
+        // The pop-up is a window of its own but never keeps the program running.
+        alarmDlg->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    return alarmDlg.get();
+}
 
 void MessageBar::setSoundPlayer(SoundPlayer player)
 {
@@ -99,15 +105,16 @@ void MessageBar::slotsAppendMessage(universalSwitchMessage msg)
     } else {
         addRow(record);
         if (msg.message_type == 1) {
-            if (alarmDlg.isVisible()) {
-                alarmDlg.append(record);
+            AlarmDlg* alarms = alarmDialog();
+            if (alarms->isVisible()) {
+                alarms->append(record);
             } else {
-                alarmDlg.clear();
-                alarmDlg.append(record);
-                alarmDlg.show();
+                alarms->clear();
+                alarms->append(record);
+                alarms->show();
             }
             if (!saved)
-                emit alarmDlg.signalsInformation(tr("The message could not be saved!"));
+                emit alarms->signalsInformation(tr("The message could not be saved!"));
         }
     }
 
@@ -272,7 +279,8 @@ void MessageBar::slotsProjectStateChanged(QString projectName)
     showDropped();
     placeRows(0);
     // The pop-up's alarms belong to the project that was open: they are dropped unsaved.
-    alarmDlg.discard();
+    if (alarmDlg)
+        alarmDlg->discard();
 }
 
 void MessageBar::playSound(const QString& path)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class MessageItem;
 class QSoundEffect;
@@ -37,7 +38,8 @@ public:
     // The rows, in creation order, with those still waiting to be shown (rows removed but not
     // yet deleted are left out).
     QList<MessageItem*> items() const { return m_rows; }
-    AlarmDlg* alarmDialog() { return &alarmDlg; }
+    // The alarm pop-up, built at its first use (the first alarm), not at start-up.
+    AlarmDlg* alarmDialog();
     QtMaterialCanvas* canvas() const { return m_canvas; }
     // The count of the messages no longer listed, hidden while there are none.
     QtMaterialLabel* droppedLabel() const { return m_droppedLabel; }
@@ -83,7 +85,7 @@ private:
     QtMaterialGroupBox* groupBox;
     QtMaterialCanvas* m_canvas;
     QtMaterialLabel* m_droppedLabel;
-    AlarmDlg alarmDlg;
+    std::unique_ptr<AlarmDlg> alarmDlg;
     SoundPlayer soundPlayer;
     QSoundEffect* alarmEffect = nullptr;
     QSoundEffect* serviceEffect = nullptr;

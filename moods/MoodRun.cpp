@@ -11,7 +11,7 @@
 #include "link/FloorHeatCommands.h"
 #include "link/LightCommands.h"
 #include "link/SendFailures.h"
-#include "items/IrCodeQueue.h"
+#include "items/PacedFrameQueue.h"
 #include "moods/DiyCommandStore.h"
 #include "store/CppSQLite3DB.h"
 
@@ -230,7 +230,7 @@ bool MoodRun::start(const mood& m)
             emit self->finished(ok);
         }
     };
-    QList<IrCodeQueue::Code> codes;
+    QList<PacedFrameQueue::Frame> codes;
     const std::function<void()> first = steps.isEmpty() ? finish : steps.first();
     codes << [failuresAtStart, first] {
         *failuresAtStart = linkSendFailureCount();
@@ -241,7 +241,7 @@ bool MoodRun::start(const mood& m)
             codes << steps.at(i);
         codes << finish;
     }
-    IrCodeQueue::instance().add(codes);
+    PacedFrameQueue::instance().add(codes);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 // One run of a mood: reads its stored lights, climate rows and free commands, then has them
 // sent in order lights, air conditioners, floor heating, free commands, one frame per step
-// with a pause after every frame, by the process-wide IrCodeQueue. One mood sends at a time:
+// with a pause after every frame, by the process-wide PacedFrameQueue. One mood sends at a time:
 // a run started while another is sending follows it. A run goes on to its end, and gives its
 // notice, also when this object (the tile that started it) is gone.
 

@@ -15,7 +15,11 @@ RoomDeviceListTab::Member member()
     m.iconColumn = "mood_icon_name";
     m.idColumn = "mood_id";
     m.page = PageSettingRoomManagerMoods::tr("Moods Information");
-    m.nextId = [](int) { return getMoodId(); };
+    // Free commands left by a mood that was never stored would pass to the new mood.
+    m.nextId = [](int) {
+        deleteOrphanMoodCommands();
+        return getMoodId();
+    };
     m.deletes = QStringList{"delete from tbl_mood where mood_id=? and room_id=?",
                             "delete from tbl_mood_light_status where mood_id=? and room_id=?",
                             "delete from tbl_mood_air_conditioner_status where mood_id=? and room_id=?",

@@ -68,10 +68,11 @@ bool itemAnswered(QWidget* item);
 void detachItems(QGridLayout* grid, const QList<QWidget*>& items);
 // Places the items by the placement and sets the stretch factors, clearing earlier ones.
 void placeItems(QGridLayout* grid, const QList<QWidget*>& items, Placement placement, int columns);
-// A new item grid: no size constraint, the spacing of a 500 pixel tile row, vertical 20.
 // The grid of 500-pixel items in a room strip or room tab: the screen's tile grid, or fewer
 // columns 20 pixels apart where the screen less the pages' margins cannot hold its rows.
 TileGrid itemGrid();
+// A new item grid without size constraint: 20 pixels between items, but between the columns
+// of a Grid placement the item grid's spacing.
 QGridLayout* newItemGrid(Placement placement);
 
 // A security module in the room (one bound room_id). A row without a whole address only

@@ -31,7 +31,6 @@ public:
     PageSetting3DViewManagerAC* acCanvas() const { return ac; }
     PageSetting3DViewManagerFloorHeat* floorHeatCanvas() const { return floorHeat; }
     PageSetting3DViewManagerSecurityZones* securityCanvas() const { return security; }
-    PictureScrollArea* canvasArea() const { return pictureArea; }
 
 public slots:
     void slotsPageEnter(QString roomId);

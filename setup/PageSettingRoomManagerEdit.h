@@ -33,20 +33,13 @@ public:
     // tab has that caption. Without one the tab shows an empty page.
     static bool setTabFactory(const QString& caption, TabCreator create, TabLoader load);
     static void clearTabFactory(const QString& caption);
-    // A list tab (loaded with updatelist(room id)) or a form tab (initDlgCtrl(room id)).
+    // A list tab, loaded with updatelist(room id).
     template <class Tab>
     static bool setListTab(const QString& caption)
     {
         return setTabFactory(
             caption, [] { return new Tab(nullptr); },
             [](QWidget* page, int roomId) { static_cast<Tab*>(page)->updatelist(roomId); });
-    }
-    template <class Tab>
-    static bool setFormTab(const QString& caption)
-    {
-        return setTabFactory(
-            caption, [] { return new Tab(nullptr); },
-            [](QWidget* page, int roomId) { static_cast<Tab*>(page)->initDlgCtrl(roomId); });
     }
 
     int roomId() const { return m_roomId; }

@@ -34,7 +34,6 @@ public:
 
     // Test seam: how long the settings stay open after the lock dialog was passed.
     void setUnlockInterval(int msec) { unlockInterval = msec; }
-    int getUnlockInterval() const { return unlockInterval; }
     const QTimer& getUnlockTimer() const { return unlockTimer; }
 
     QtMaterialLabel* projectNameLabel() const { return labelProjectName; }

@@ -17,9 +17,6 @@ public:
     QtMaterialLineEdit* leftField() const { return m_left; }
     QtMaterialLineEdit* rightField() const { return m_right; }
 
-signals:
-    void timeCtrlValueChanged();
-
 private slots:
     void textChanged(QString text);
     void editingFinished();

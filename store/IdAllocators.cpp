@@ -57,11 +57,7 @@ int getPanelId() { return firstFree("tbl_panel", "panel_id", "", {}, 1); }
 int getSensorId() { return firstFree("tbl_sensor", "sensor_id", "", {}, 1); }
 int getWaterManagerId() { return firstFree("tbl_water_manager", "water_manager_id", "", {}, 1); }
 int getMessageId() { return firstFree("tbl_message", "message_id", "", {}, 1); }
-int getMoodId()
-{
-    deleteOrphanMoodCommands();
-    return firstFree("tbl_mood", "mood_id", "", {}, 1);
-}
+int getMoodId() { return firstFree("tbl_mood", "mood_id", "", {}, 1); }
 
 bool deleteOrphanMoodCommands()
 {

@@ -12,7 +12,6 @@ int getPanelId();
 int getSensorId();
 int getWaterManagerId();
 int getMessageId();
-// Removes the free commands of moods that were never stored first, so a new mood starts empty.
 int getMoodId();
 int getACNO(int room_id);
 int getFHNO(int room_id);

@@ -260,7 +260,11 @@ void initConfig()
     while (gl_curPath.length() > 1 && gl_curPath.endsWith('/'))
         gl_curPath.chop(1);
 
-    setRegKey("applicationFilePath", QCoreApplication::applicationFilePath());
+    // Written only when the program moved: a usual start writes no settings file.
+    QString recordedPath;
+    getRegKey("applicationFilePath", recordedPath);
+    if (recordedPath != QCoreApplication::applicationFilePath())
+        setRegKey("applicationFilePath", QCoreApplication::applicationFilePath());
 
     const QString skin = gl_curPath + "/skin/";
     if (!QFileInfo::exists(skin))

@@ -2,6 +2,7 @@
 // start-up as rur starts, then every page reached from the menu bar and the pages' own
 // buttons, each showing its live values, and Back returning along the history.
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QGridLayout>
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ private slots:
     void cleanupTestCase();
     void everyPageIdHasItsPage();
     void startsOnTheDemoHouse();
+    void idleHomeRunsNoAnimation();
     void categoryPagesFromHome();
     void roomsAndRoomTabs();
     void menuBarPagesAndBack();
@@ -117,6 +119,30 @@ void WholeApplication::startsOnTheDemoHouse()
     QCOMPARE(currentProjectName(), QString(DemoProject::kName));
     QTRY_COMPARE(currentId(), QString("Home"));
     QVERIFY(m_window->getMenuBar()->projectNameLabel()->text().contains(DemoProject::kName));
+}
+
+// Nothing moves on the idle home page, so no animation may keep the program waking up.
+void WholeApplication::idleHomeRunsNoAnimation()
+{
+    QTRY_COMPARE(currentId(), QString("Home"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QStringList running;
+    QList<QObject*> roots{qApp};
+    for (QWidget* window : QApplication::topLevelWidgets())
+        roots << window;
+    for (QObject* root : roots) {
+        for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
+            if (animation->state() != QAbstractAnimation::Running)
+                continue;
+            QObject* owner = animation->parent();
+            while (owner && !owner->isWidgetType())
+                owner = owner->parent();
+            running << QString("%1 of %2").arg(animation->metaObject()->className(),
+                                               owner ? owner->metaObject()->className() : "nothing");
+        }
+    }
+    QVERIFY2(running.isEmpty(), qPrintable(running.join(", ")));
 }
 
 void WholeApplication::categoryPagesFromHome()

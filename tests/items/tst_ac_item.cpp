@@ -7,7 +7,7 @@
 
 #include "ClimateTestSupport.h"
 #include "items/ACItem.h"
-#include "items/IrCodeQueue.h"
+#include "items/PacedFrameQueue.h"
 #include "items/ModeSpeedSelectDlg.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
@@ -90,7 +90,7 @@ void TestACItem::init()
 
 void TestACItem::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(IrCodeQueue::instance().isIdle(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(PacedFrameQueue::instance().isIdle(), 15000);
     emit gl_socket.signalsStopRefresh(false);
     // Replies to the case's last requests reach no item of the next case.
     settle(project->bus());
@@ -444,13 +444,13 @@ void TestACItem::irPowerSequence()
     QElapsedTimer clock;
     clock.start();
     QVector<qint64> sentAt;
-    const auto connection = connect(&IrCodeQueue::instance(), &IrCodeQueue::codeSent, this,
+    const auto connection = connect(&PacedFrameQueue::instance(), &PacedFrameQueue::frameSent, this,
                                     [&] { sentAt.append(clock.elapsed()); });
     press(item.powerIcon());
     // Stored and logged at once; the codes follow from the queue.
     QCOMPARE(column(TestProject::kLivingRoom, 1, "status").toInt(), status ? 0 : 1);
     QVERIFY(!lastEvent("ac_Living IR").first.isEmpty());
-    QCOMPARE(IrCodeQueue::instance().pending(), codes.size() - 1);
+    QCOMPARE(PacedFrameQueue::instance().pending(), codes.size() - 1);
     QVERIFY(!item.isSetting());
 
     SimIrController& ir = testIrController(*project);

@@ -9,7 +9,7 @@
 #include "ClimateTestSupport.h"
 #include "items/ACItem.h"
 #include "items/FloorHeatItem.h"
-#include "items/IrCodeQueue.h"
+#include "items/PacedFrameQueue.h"
 #include "link/BroadcastSocket.h"
 #include "sim/SimAirConditioner.h"
 #include "sim/SimFloorHeat.h"
@@ -84,7 +84,7 @@ void TestClimateStrip::refreshThenAllOffAndOn()
                              5000);
     QTRY_COMPARE(int(testAcPanel(*project).unit(1).status), 1);
     QTRY_COMPARE(int(testFloorHeat(*project).channel(2).status), 1);
-    QTRY_VERIFY(IrCodeQueue::instance().isIdle());
+    QTRY_VERIFY(PacedFrameQueue::instance().isIdle());
     for (int c = 1; c <= 3; ++c)
         QCOMPARE(column(c == 1 ? TestProject::kLivingRoom : TestProject::kBedroom, c == 1 ? 2 : c, "status").toInt(), 1);
     QCOMPARE(column(TestProject::kLivingRoom, 1, "status").toInt(), 1);

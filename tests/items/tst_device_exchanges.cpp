@@ -13,7 +13,7 @@
 #include "ClimateTestSupport.h"
 #include "items/ACItem.h"
 #include "items/FloorHeatItem.h"
-#include "items/IrCodeQueue.h"
+#include "items/PacedFrameQueue.h"
 #include "items/LightItem.h"
 #include "items/LightRecords.h"
 #include "items/LightSliderCtrl.h"
@@ -176,7 +176,7 @@ void TestDeviceExchanges::init()
 
 void TestDeviceExchanges::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(IrCodeQueue::instance().isIdle(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(PacedFrameQueue::instance().isIdle(), 15000);
     emit gl_socket.signalsStopRefresh(false);
     gl_sqlite3db.execDML("drop trigger if exists no_climate_update");
     for (int d : {int(TestClimate::kPanel), int(TestClimate::kFloorHeat)}) {

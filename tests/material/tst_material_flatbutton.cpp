@@ -25,6 +25,15 @@ QWidget *makeHost(QWidget *owner = nullptr)
     return host;
 }
 
+// A raised "Save" button in host, host shown.
+QtMaterialFlatButton *showRaisedButton(QWidget *host)
+{
+    QtMaterialFlatButton *button = new QtMaterialFlatButton("Save", Material::RaisedPrimaryPreset, host);
+    button->setGeometry(10, 10, 120, 42);
+    host->show();
+    return button;
+}
+
 QtMaterialFlatButtonStateMachine *machineOf(QtMaterialFlatButton *button)
 {
     return button->findChild<QtMaterialFlatButtonStateMachine *>();
@@ -52,6 +61,7 @@ private slots:
     void noOutlineWithoutCorners();
     void checkedOverlay();
     void checkedRightAfterConstruction();
+    void haloMovesOnlyWhileSeen();
     void iconPlacement_data();
     void iconPlacement();
     void ripples_data();
@@ -124,12 +134,9 @@ void TestMaterialFlatButton::filledPresetRemovesShadow()
 
 void TestMaterialFlatButton::raisedShadowGrowsWhilePressed()
 {
-    QWidget *host = makeHost();
-    QScopedPointer<QWidget> guard(host);
-    QtMaterialFlatButton *button = new QtMaterialFlatButton("Save", Material::RaisedPrimaryPreset, host);
-    button->setGeometry(10, 10, 120, 42);
-    host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(host));
+    QScopedPointer<QWidget> host(makeHost());
+    QtMaterialFlatButton *button = showRaisedButton(host.data());
+    QVERIFY(QTest::qWaitForWindowExposed(host.data()));
 
     auto *effect = qobject_cast<QGraphicsDropShadowEffect *>(button->graphicsEffect());
     QVERIFY(effect);
@@ -285,6 +292,47 @@ void TestMaterialFlatButton::checkedRightAfterConstruction()
     QtMaterialFlatButtonStateMachine *machine = machineOf(&button);
     QTRY_VERIFY(machine->isRunning());
     QTRY_COMPARE(machine->checkedOverlayProgress(), 1.0);
+}
+
+// The halo pulses only while the button is shown, focused and its halo visible; a starting
+// machine animates nothing.
+void TestMaterialFlatButton::haloMovesOnlyWhileSeen()
+{
+    QScopedPointer<QWidget> host(makeHost());
+    QtMaterialFlatButton *button = showRaisedButton(host.data());
+    QVERIFY(QTest::qWaitForWindowExposed(host.data()));
+    for (QStateMachine *machine : button->findChildren<QStateMachine *>())
+        QTRY_VERIFY(machine->isRunning());
+    const auto running = [button]() {
+        int count = 0;
+        for (QAbstractAnimation *animation : button->findChildren<QAbstractAnimation *>())
+            count += animation->state() == QAbstractAnimation::Running && animation->loopCount() < 0;
+        return count;
+    };
+    // The shadow's machine entered its first state without animating it.
+    for (QPropertyAnimation *animation : button->findChildren<QPropertyAnimation *>()) {
+        if (animation->targetObject() == button->graphicsEffect())
+            QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+    }
+    QCOMPARE(running(), 0);
+
+    // The only button of the window has the focus.
+    QTRY_VERIFY(button->hasFocus());
+    button->setHaloVisible(true);
+    QCOMPARE(running(), 1);
+    host->hide();
+    QCOMPARE(running(), 0);
+    host->show();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(button, &in);
+    QTRY_COMPARE(running(), 1);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(button, &out);
+    QTRY_COMPARE(running(), 0);
+    QCoreApplication::sendEvent(button, &in);
+    QTRY_COMPARE(running(), 1);
+    button->setHaloVisible(false);
+    QCOMPARE(running(), 0);
 }
 
 void TestMaterialFlatButton::iconPlacement_data()

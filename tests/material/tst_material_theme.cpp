@@ -220,11 +220,17 @@ void TestMaterialTheme::applyThemeModificationsEmitsOnce()
 
 void TestMaterialTheme::robotoRegistered()
 {
-    // Registered from the system's Roboto files when they are installed.
+    // Found among the system's fonts when they are installed.
     if (!QFile::exists("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf"))
         QSKIP("Roboto is not installed");
     QtMaterialStyle::instance();
     QVERIFY(QFontDatabase().families().contains(QStringLiteral("Roboto")));
+    // The system's Roboto serves as it is: the style registered no copy of its own, so the
+    // first font the program registers gets the first id.
+    const int id = QFontDatabase::addApplicationFont(
+        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Thin.ttf");
+    QCOMPARE(id, 0);
+    QFontDatabase::removeApplicationFont(id);
 }
 
 void TestMaterialTheme::rgba()

@@ -71,6 +71,7 @@ private slots:
     void init();
     void cleanup();
 
+    void popUpBuiltAtFirstAlarm();
     void firstAlarmOpensPopUp();
     void secondAlarmJoinsOpenPopUp();
     void alarmAfterPopUpClosedStartsNewList();
@@ -130,6 +131,25 @@ void TestMessageBar::cleanup()
     bar = nullptr;
     delete db;
     db = nullptr;
+}
+
+void TestMessageBar::popUpBuiltAtFirstAlarm()
+{
+    const auto popUps = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            count += qobject_cast<AlarmDlg*>(window) != nullptr;
+        return count;
+    };
+    // Not built with the bar (at start-up), nor for a service message.
+    QCOMPARE(popUps(), 0);
+    emit gl_socket.signalsAppendMessage(messageOf(add(kServiceMessage, 0), 0));
+    QCOMPARE(popUps(), 0);
+    emit gl_socket.signalsProjectStateChanged("other");
+    QCOMPARE(popUps(), 0);
+    emit gl_socket.signalsAppendMessage(messageOf(add(kAlarmMessage, 1), 1));
+    QCOMPARE(popUps(), 1);
+    QVERIFY(bar->alarmDialog()->isVisible());
 }
 
 void TestMessageBar::firstAlarmOpensPopUp()

@@ -474,9 +474,14 @@ void TestMoodInformation::newMoodStartsEmpty()
     addCommand(1, kLiving, 1, 40);
     addCommand(2, orphanRoom, 1, 41);
     addCommand(2, orphanRoom, 2, 42);
-    const int id = getMoodId();
-    QCOMPARE(id, 2);
-    enter(id, kLiving, "1");
+    // the add tile of the room's mood list opens the page for mood 2
+    QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+    PageSettingRoomManagerMoods tab;
+    tab.updatelist(kLiving);
+    tab.slotsEdit(0, 0);
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(pages.at(0).at(2).toString(), QString("2-%1").arg(kLiving));
+    enter(2, kLiving, "1");
     QVERIFY(m_page->commands().isEmpty());
     m_page->nameEdit()->setText("New");
     m_page->checkBox(Page::Light)->setChecked(true);

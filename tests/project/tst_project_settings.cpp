@@ -7,6 +7,8 @@
 
 #include <QSettings>
 
+#include <sys/stat.h>
+
 class TestProjectSettings : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,32 @@ private slots:
         getRegKey("machineUniqueId", machine);
         // Left to the relay login, which stores its own form of the machine id.
         QVERIFY(machine.isEmpty());
+    }
+
+    // A usual start reads its settings and writes neither file (each write is a synced
+    // rewrite of the whole file); a moved program is recorded again.
+    void laterStartWritesNoSettings()
+    {
+        Sandbox box;
+        box.start();
+        const QString list = box.home() + "/OVU/RUR/com.ovucontrol.plist";
+        const auto inode = [](const QString& path) {
+            struct stat st;
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+        };
+        const qint64 listBefore = inode(list), iniBefore = inode(settingsFilePath());
+        QVERIFY(listBefore > 0 && iniBefore > 0);
+        initConfig();
+        QCOMPARE(inode(list), listBefore);
+        QCOMPARE(inode(settingsFilePath()), iniBefore);
+
+        QVERIFY(setRegKey("applicationFilePath", "/elsewhere/rur"));
+        const qint64 moved = inode(list);
+        initConfig();
+        QVERIFY(inode(list) != moved);
+        QString path;
+        getRegKey("applicationFilePath", path);
+        QCOMPARE(path, QCoreApplication::applicationFilePath());
     }
 
     void addressKeys_data()
