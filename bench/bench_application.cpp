@@ -3,8 +3,8 @@
 // machine's load beside each figure:
 //     bench_application [switches] [idle seconds]      (run offscreen or on a display)
 // Each start-up runs in a child process, timed from just before it is started to its first
-// painted frame (FirstPaint.h); the rur child is this program, which links what rur links. The
-// idle home page's timer events and the page switches run in this process against the simulator.
+// painted frame (FirstPaint.h); the rur child is bench_rur_start, rur's start on rur's libraries.
+// The idle home page's timer events and the page switches run in this process against the simulator.
 
 #include <QApplication>
 #include <QEventLoop>
@@ -48,21 +48,6 @@ void useFolders(const QString& dir)
     QDir(dir).mkpath("app");
     setSettingsHome(dir + "/settings");
     setApplicationFolder(dir + "/app");
-}
-
-// Child: shows RUR's window as rur does and ends after its first frame (FirstPaint.h).
-int child(const QString& dir, QApplication& app)
-{
-    useFolders(dir);
-    initRurResources();
-    if (!prepareApplication())
-        return 1;
-    wireApplication();
-    auto* window = new MainWindow(nullptr);
-    wireWindow(*window);
-    new QuitAfterFirstPaint(*window);
-    window->show();
-    return app.exec();
 }
 
 // One start-up of a child: milliseconds to its first frame and its peak memory then (KiB).
@@ -145,8 +130,6 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("OVU");
     QCoreApplication::setApplicationName("RUR");
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && args[1] == "--app")
-        return child(args[2], app);
 
     const int switches = args.size() > 1 ? qMax(1, args[1].toInt()) : 200;
     const int idleSeconds = args.size() > 2 ? qMax(1, args[2].toInt()) : 30;
@@ -163,13 +146,14 @@ int main(int argc, char** argv)
 
     // Start-up: the two children in turn, the first round only warms the caches; the medians count.
     const QString empty = QCoreApplication::applicationDirPath() + "/bench_empty_qt";
+    const QString rur = QCoreApplication::applicationDirPath() + "/bench_rur_start";
     const int runs = 9;
     QVector<double> emptyMs, emptyKib, rurMs, rurKib;
     for (int i = 0; i <= runs; ++i) {
         const StartUp e = timeChild(empty, {});
-        const StartUp r = timeChild(QCoreApplication::applicationFilePath(), {"--app", dir.path()});
+        const StartUp r = timeChild(rur, {dir.path()});
         if (e.ms < 0 || r.ms < 0) {
-            std::printf("a start-up run failed (%s)\n", e.ms < 0 ? qPrintable(empty) : "rur");
+            std::printf("a start-up run failed (%s)\n", qPrintable(e.ms < 0 ? empty : rur));
             return 1;
         }
         if (i == 0)
