@@ -1,5 +1,6 @@
-// The rur child of bench_application: rur's own start (shell/main.cpp) with rur's libraries,
-// on the program folder and settings home given, ending after the first frame (FirstPaint.h).
+// The rur child of bench_application: rur's own start (runApplication, as shell/main.cpp) on
+// rur's libraries, on the program folder and settings home given, ending after the first frame
+// (FirstPaint.h).
 //     bench_rur_start <folder>      (folder holds app/ and settings/)
 
 #include "bench/FirstPaint.h"
@@ -7,8 +8,6 @@
 #include "shell/Startup.h"
 #include "shell/app/AppWiring.h"
 #include "store/SettingsStore.h"
-
-#include "resources/RurResources.h"
 
 #include <QApplication>
 
@@ -20,16 +19,5 @@ int main(int argc, char** argv)
     setApplicationFolder(QString::fromLocal8Bit(argv[1]) + "/app");
     setHighDpiAttributes();
     QApplication app(argc, argv);
-    readCommandLine(QApplication::arguments());
-    initRurResources();
-    int exitStatus = 0;
-    if (!prepareApplication(&exitStatus))
-        return exitStatus;
-    wireApplication();
-
-    MainWindow window(nullptr);
-    wireWindow(window);
-    new QuitAfterFirstPaint(window);
-    window.show();
-    return app.exec();
+    return runApplication(app, [](MainWindow& window) { new QuitAfterFirstPaint(window); });
 }
