@@ -20,6 +20,7 @@
 #include "store/CppSQLite3DB.h"
 #include "store/QueryHelpers.h"
 #include "support/TestProject.h"
+#include "support/PanelScreens.h"
 
 using Page = PageSettingRoomManagerMoodsDiyCommand;
 
@@ -103,11 +104,10 @@ void TestDiyCommand::sliderTakesTheLevelPressed_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("function");
     QTest::addColumn<QSize>("screen");
-    for (const QSize& screen : {QSize(1920, 1080), QSize(1024, 600)}) {
-        const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
-        QTest::newRow("single channel, " + size) << "Single Channel Lighting" << "" << screen;
-        QTest::newRow("broadcast channel, " + size) << "Broadcast Channel" << "" << screen;
-        QTest::newRow("panel status light, " + size) << "Panel Control" << "LCD Status Light" << screen;
+    for (const PanelScreen& panel : panelScreens()) {
+        QTest::newRow("single channel, " + panel.name) << "Single Channel Lighting" << "" << panel.size;
+        QTest::newRow("broadcast channel, " + panel.name) << "Broadcast Channel" << "" << panel.size;
+        QTest::newRow("panel status light, " + panel.name) << "Panel Control" << "LCD Status Light" << panel.size;
     }
 }
 

@@ -29,6 +29,7 @@
 #include "store/StoreGlobals.h"
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectLights.h"
+#include "support/PanelScreens.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -266,10 +267,9 @@ void Test3DViewManager::roomCaptionsKeepTheRoomName_data()
 {
     QTest::addColumn<QString>("place");
     QTest::addColumn<QSize>("screen");
-    for (const QSize& screen : {QSize(1920, 1080), QSize(1024, 600)}) {
-        const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+    for (const PanelScreen& panel : panelScreens()) {
         for (const char* place : {"Rooms Manager", "home strip", "Rooms", "3D View Manager"})
-            QTest::newRow(place + QByteArray(", ") + size) << QString(place) << screen;
+            QTest::newRow(place + QByteArray(", ") + panel.name) << QString(place) << panel.size;
     }
 }
 
@@ -590,10 +590,9 @@ void Test3DViewManager::waitingMarkersHideNothing_data()
 {
     QTest::addColumn<QString>("room");
     QTest::addColumn<QSize>("screen");
-    for (const QSize& screen : {QSize(1920, 1080), QSize(1024, 600)}) {
-        const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
-        QTest::newRow("living room, " + size) << "1" << screen;
-        QTest::newRow("bedroom, " + size) << "3" << screen;
+    for (const PanelScreen& panel : panelScreens()) {
+        QTest::newRow("living room, " + panel.name) << "1" << panel.size;
+        QTest::newRow("bedroom, " + panel.name) << "3" << panel.size;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "store/DatabaseOpening.h"
 #include "support/DamagedPages.h"
 #include "support/DatabaseChecks.h"
+#include "support/PanelScreens.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
@@ -381,10 +382,9 @@ void TestShellStartup::startupBoxesShowTheirWholeText_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QSize>("screen");
-    for (const QSize& screen : {QSize(1920, 1080), QSize(1024, 600)}) {
-        const QByteArray size = QByteArray::number(screen.width()) + "x" + QByteArray::number(screen.height());
+    for (const PanelScreen& panel : panelScreens()) {
         for (const char* box : {"damaged list", "damaged database", "read-only database", "no database folder"})
-            QTest::newRow(box + QByteArray(", ") + size) << QString(box) << screen;
+            QTest::newRow(box + QByteArray(", ") + panel.name) << QString(box) << panel.size;
     }
 }
 
