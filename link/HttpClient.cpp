@@ -140,6 +140,7 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
 
     QScopedValueRollback<bool> busy(m_busy, true);
     m_sink = sink;
+    m_isUpload = isUpload;
     m_body.clear();
     m_received = 0;
     m_url = url;
@@ -431,7 +432,9 @@ void HttpClient::takeBody(const QByteArray& bytes)
         finish(tr("file write failed"));
         return;
     }
-    downloadProgress(m_received, m_length);
+    // An upload's percentage is its request's; the short answer after it moves nothing.
+    if (!m_isUpload)
+        downloadProgress(m_received, m_length);
 }
 
 void HttpClient::finish(const QString& error)

@@ -78,6 +78,7 @@ private:
     qint64 m_maxReplySize = qint64(256) * 1024 * 1024;
     // The reply in flight: where its body goes and how much has come.
     QIODevice* m_sink = nullptr;
+    bool m_isUpload = false;
     QByteArray m_body;
     qint64 m_received = 0;
     QString m_url;

@@ -949,8 +949,10 @@ void TestHttp::hostileReplyReadOnlyToTheCap()
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(), error);
     QVERIFY2(sent <= cap + 8 * MiB, qPrintable(QString::number(sent)));
+    // In memory, the body's array doubles as it grows: for a moment it holds the old and the
+    // new copy, up to twice the cap.
     if (residentMemoryTellsWhatIsHeld())
-        QVERIFY2(grown <= (toFile ? 4 * MiB : cap + 4 * MiB), qPrintable(QString::number(grown)));
+        QVERIFY2(grown <= (toFile ? 4 * MiB : 2 * cap + 4 * MiB), qPrintable(QString::number(grown)));
     if (toFile)
         QCOMPARE(QFileInfo(staging).size(), qint64(0));
 }
