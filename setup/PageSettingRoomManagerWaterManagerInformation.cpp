@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialComboBox.h"
@@ -111,6 +112,10 @@ PageSettingRoomManagerWaterManagerInformation::PageSettingRoomManagerWaterManage
             &PageSettingRoomManagerWaterManagerInformation::comboBoxChange);
     connect(pushButtonSave, &QtMaterialFlatButton::clicked, this,
             &PageSettingRoomManagerWaterManagerInformation::pushButtonSave_clicked);
+    // The hold lasts for the press that made the correction: released off the button, that
+    // press clicks nothing, and the next press saves.
+    connect(pushButtonSave, &QtMaterialFlatButton::released, this,
+            [this] { QTimer::singleShot(0, this, [this] { m_holdSave = false; }); });
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this,
             &PageSettingRoomManagerWaterManagerInformation::slotsPageEnter);
 }
@@ -244,7 +249,8 @@ void PageSettingRoomManagerWaterManagerInformation::correct(QLineEdit* edit, con
     if (edit->text() == value)
         return;
     edit->setText(value);
-    if (QApplication::focusWidget() == pushButtonSave)
+    // A press on Save took the focus: that press shows the correction and saves nothing.
+    if (QApplication::focusWidget() == pushButtonSave && (QApplication::mouseButtons() & Qt::LeftButton))
         m_holdSave = true;
     const QString notice = below
         ? tr("%1 must be less than %2: it was set to %3!").arg(fieldName(edit), fieldName(below), value)

@@ -420,6 +420,39 @@ private slots:
         QCOMPARE(saved.first().value(column).toString(), shown);
     }
 
+    // The focus reaches Save without a press (the keyboard): the correction is told, and the
+    // next press saves.
+    void correctionByFocusThenOnePressSaves_data() { correctionToldBeforeSaving_data(); }
+    void correctionByFocusThenOnePressSaves()
+    {
+        QFETCH(QString, tankType);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, column);
+        QApplication::setActiveWindow(m_page.data());
+        QVERIFY(QTest::qWaitForWindowActive(m_page.data()));
+        enter(9);
+        m_page->tankTypeCombo()->setCurrentIndex(m_page->tankTypeCombo()->findText(tankType));
+        type(m_page->nameEdit(), "Tank");
+        type(m_page->subnetEdit(Page::Tank), "1");
+        type(m_page->deviceEdit(Page::Tank), "60");
+        type(m_page->channelEdit(Page::Tank), "1");
+        QLineEdit* edit = field == "minCap" ? m_page->minCapacityEdit() : m_page->minValueEdit();
+        type(edit, typed);
+
+        QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+        QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
+        m_page->saveButton()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(notices.count(), 1);
+        QTest::mouseClick(m_page->saveButton(), Qt::LeftButton);
+        QCOMPARE(pages.count(), 1);
+        const QList<QVariantMap> saved = rows("select " + column + " from tbl_water_manager where water_manager_id=9");
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().value(column).toString(), shown);
+    }
+
 private:
     void enter(int id) { emit gl_socket.signalsPageEnter(QString::number(id), QString::number(kRoom)); }
 
