@@ -279,9 +279,15 @@ bool CppSQLite3DB::runKept(const QString& sql, const QVariantList& values,
         read(rows);
         kept->inUse = false;
     }
-    // Reset: no cursor and no read lock stay behind.
-    sqlite3_reset(statement);
+    // Reset: no cursor and no read lock stay behind. It also tells whether a later step of
+    // the read failed (a damaged page, a busy file), which is no end of the rows.
+    const int end = sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (end != SQLITE_OK) {
+        qDebug() << "Error: Fail to exec sql." << driverError(sqlite3_db_handle(statement), end);
+        m_kept.remove(sql);
+        return false;
+    }
     return true;
 }
 

@@ -55,6 +55,7 @@ private slots:
     void keptStatementsServeBoundValues();
     void keptStatementsHoldNoLock();
     void keptStatementsFollowTheSchema();
+    void keptStatementFailingLaterFails();
 
 private:
     void useFreshDb(const QString& name);
@@ -381,6 +382,30 @@ void TestCppSQLite3DB::keptStatementsServeBoundValues()
     gl_sqlite3db.close();
     gl_sqlite3db.open();
     QCOMPARE(gl_sqlite3db.keptStatements(), 0);
+}
+
+// A read whose later step fails (here an overflow on the second row) is a failure, not a
+// shorter result.
+void TestCppSQLite3DB::keptStatementFailingLaterFails()
+{
+    useFreshDb("later.db3");
+    QVERIFY(gl_sqlite3db.execDML("create table t(x integer)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into t(x) values(?),(?)", {1, 2}));
+    const QString sql = "select case when x>? then abs(-9223372036854775808) else x end from t";
+    for (int round = 0; round < 2; ++round) {
+        int rows = 0;
+        QVERIFY(!gl_sqlite3db.execRows(sql, {1}, [&](StoreRows& r) {
+            while (r.next())
+                ++rows;
+        }));
+        QCOMPARE(rows, 1);
+    }
+    int rows = 0;
+    QVERIFY(gl_sqlite3db.execRows(sql, {5}, [&](StoreRows& r) {
+        while (r.next())
+            ++rows;
+    }));
+    QCOMPARE(rows, 2);
 }
 
 // After a kept statement has run, no cursor and no read lock remain: another connection writes,
