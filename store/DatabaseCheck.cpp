@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QSqlQuery>
 
+#include <atomic>
 #include <mutex>
 
 #include <sqlite3.h>
@@ -68,7 +69,9 @@ struct DatabaseCheck::Run {
     QString path;
     std::mutex mutex;
     sqlite3* db = nullptr;   // while the check runs, for sqlite3_interrupt
-    bool stopped = false;
+    // Read by the check's own handlers too: a stop asked before the scan starts, or while it
+    // waits on a lock, still ends it at once.
+    std::atomic<bool> stopped{false};
     bool delivered = false;
     Outcome outcome = Outcome::Stopped;
 
@@ -91,7 +94,17 @@ void DatabaseCheck::Run::check()
         sqlite3_close(handle);
         return;
     }
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_progress_handler(
+        handle, 1000, [](void* run) { return int(static_cast<Run*>(run)->stopped.load()); }, this);
+    sqlite3_busy_handler(
+        handle,
+        [](void* run, int waits) {
+            if (static_cast<Run*>(run)->stopped)
+                return 0;
+            sqlite3_sleep(10);
+            return int(waits < 500);
+        },
+        this);
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (stopped) {
