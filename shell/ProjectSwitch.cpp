@@ -106,13 +106,11 @@ bool switchToProject(const QString& chosen)
     }
     if (state == DatabaseFileState::Good || state == DatabaseFileState::Missing) {
         // A missing database is made, as at start-up.
-        if (initDatabase(path)) {
-            // The tables read on demand are checked behind the program.
-            databaseCheck().start(path);
-        } else if (state == DatabaseFileState::Good && !wholeFileIntact()) {
+        const OpenOutcome opened = openCheckedDatabase(path, state == DatabaseFileState::Good);
+        if (opened == OpenOutcome::Damaged) {
             // A damaged page in a table the first check left for later.
             state = DatabaseFileState::Damaged;
-        } else {
+        } else if (opened == OpenOutcome::Failed) {
             reopenProjectDatabase(current);
             emit gl_socket.signalsInformation(tr("database open error."));
             return false;

@@ -1,5 +1,6 @@
 #include "store/DatabaseCheck.h"
 
+#include "store/DatabaseOpening.h"
 #include "store/StoreGlobals.h"
 
 #include <QFile>
@@ -61,6 +62,16 @@ bool startTablesIntact()
             return false;
     }
     return true;
+}
+
+OpenOutcome openCheckedDatabase(const QString& path, bool wasGood)
+{
+    if (initDatabase(path)) {
+        // The tables read on demand are checked behind the program.
+        databaseCheck().start(path);
+        return OpenOutcome::Opened;
+    }
+    return wasGood && !wholeFileIntact() ? OpenOutcome::Damaged : OpenOutcome::Failed;
 }
 
 enum class Outcome { Intact, Damaged, Stopped };

@@ -22,6 +22,12 @@ bool startTablesIntact();
 // PRAGMA quick_check of the whole file on gl_sqlite3db.
 bool wholeFileIntact();
 
+enum class OpenOutcome { Opened, Damaged, Failed };
+// Opens a project database that checkDatabaseFile found good (or missing: it is made) and
+// starts the whole-file check behind the program. Damaged when opening failed on a page that
+// the first check left for later.
+OpenOutcome openCheckedDatabase(const QString& path, bool wasGood);
+
 // The whole-file check (PRAGMA quick_check) running behind the program. It follows
 // gl_sqlite3db: a check still running when that connection closes is stopped (so that the
 // close is not held up by its reader) and starts again when the same file is opened again.

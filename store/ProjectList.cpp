@@ -568,17 +568,15 @@ QString preInitProject(ProjectStartup* report)
     case DatabaseFileState::Good:
         break;
     }
-    r.opened = initDatabase(path);
-    if (!r.opened && state == DatabaseFileState::Good && !wholeFileIntact()) {
+    const OpenOutcome opened = openCheckedDatabase(path, state == DatabaseFileState::Good);
+    if (opened == OpenOutcome::Damaged) {
         // A damaged page in a table the start did not check.
         gl_sqlite3db.close();
         r.needsFormat = true;
         r.damaged = true;
         return name;
     }
-    // The tables read on demand are checked behind the program.
-    if (r.opened)
-        databaseCheck().start(path);
+    r.opened = opened == OpenOutcome::Opened;
     if (!r.opened)
         r.notices << say("The project database %1 cannot be opened.").arg(shown(path));
     return name;
