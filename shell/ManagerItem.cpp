@@ -63,18 +63,23 @@ void ManagerItem::setIconName(QString iconName)
 void ManagerItem::setRoomName(const QString& roomName)
 {
     m_roomName = roomName;
+    m_shownWidth = -1;
     update();
 }
 
 QString ManagerItem::shownCaption() const
 {
-    const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(Material::FontBody1));
     // Over a picture the caption keeps 10 pixels from each side, and ends before the delete icon.
     const bool overPicture = m_type == 1 || m_type == 2 || m_type == 9;
     int room = overPicture ? width() - 20 : width();
     if (overPicture && m_deleteButton)
         room = qMin(room, m_deleteButton->geometry().left() - 10 - 6);
-    return elideRoomAddress(metrics, m_caption, m_roomName, room);
+    if (room != m_shownWidth) {
+        const QFontMetrics metrics(QtMaterialStyle::instance().themeFont(Material::FontBody1));
+        m_shownCaption = elideRoomAddress(metrics, m_caption, m_roomName, room);
+        m_shownWidth = room;
+    }
+    return m_shownCaption;
 }
 
 void ManagerItem::setPreview(const QImage& picture)
@@ -99,14 +104,15 @@ bool ManagerItem::isRoomTile() const
 void ManagerItem::loadMessages()
 {
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    // Only the latest kMaxMessages are read, oldest first.
     QSqlQuery query = gl_sqlite3db.execQuery(
-        "select * from tbl_message_log where message_status=? and room_id=? and recv_time like ?",
-        {0, m_id, today + "%"});
-    while (query.next()) {
+        "select * from (select * from tbl_message_log where message_status=? and room_id=? and recv_time like ?"
+        " order by id desc limit ?) order by id",
+        {0, m_id, today + "%", kMaxMessages});
+    while (query.next())
         m_messages.append(readMessageRecord(query));
-        dropOldestMessages();
-    }
     query.finish();
+    dropOldestMessages();
 }
 
 // The oldest messages past kMaxMessages go; the one shown stays shown while it is held.

@@ -66,6 +66,9 @@ private:
     int m_id;
     QString m_caption;
     QString m_roomName;
+    // The last cut caption and the width it was cut for (painted often, cut rarely).
+    mutable QString m_shownCaption;
+    mutable int m_shownWidth = -1;
     QString m_iconName;
     QImage m_preview;
     bool m_deletable;
