@@ -421,8 +421,15 @@ double preparedOnceCost(const QString& pristine, int logSize, int events)
         "select log_event from tbl_log where log_type=? and log_address=? and log_device=? order by id desc limit 1",
         "insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(?,?,?,?,?)"};
     sqlite3_stmt* st[5] = {};
-    for (int k = 0; k < 5; ++k)
-        sqlite3_prepare_v2(db, sql[k], -1, &st[k], nullptr);
+    for (int k = 0; k < 5; ++k) {
+        if (sqlite3_prepare_v2(db, sql[k], -1, &st[k], nullptr) != SQLITE_OK) {
+            std::printf("C loop: \"%s\" not prepared: %s\n", sql[k], sqlite3_errmsg(db));
+            for (sqlite3_stmt* statement : st)
+                sqlite3_finalize(statement);
+            sqlite3_close(db);
+            return -1;
+        }
+    }
     QVector<QByteArray> devices;
     for (int d = 0; d < 100; ++d)
         devices.append(QString("light_%1").arg(d).toUtf8());
@@ -482,6 +489,9 @@ double preparedOnceCost(const QString& pristine, int logSize, int events)
     for (sqlite3_stmt* statement : st)
         sqlite3_finalize(statement);
     sqlite3_close(db);
+    // A loop that wrote nothing did not do the work it stands for.
+    if (written == 0)
+        return -1;
     const double perEvent = ms * 1000 / events;
     std::printf("C loop, prepared once, log of %7d rows:  %d events (%d written) in %.1f ms, %.1f us per event  [%s]\n",
                 logSize, events, written, ms, perEvent, qPrintable(machineLoad()));
@@ -504,6 +514,10 @@ void benchCommit()
         for (int round = 0; round < 5; ++round) {
             ours.append(commitCost(pristine, logSize, 5000));
             theirs.append(preparedOnceCost(pristine, logSize, 5000));
+        }
+        if (*std::min_element(ours.begin(), ours.end()) <= 0 || *std::min_element(theirs.begin(), theirs.end()) <= 0) {
+            std::printf("log of %7d rows: a run failed, no figure\n", logSize);
+            continue;
         }
         const double a = median(ours), b = median(theirs);
         std::printf("log of %7d rows: commitLog %.1f us, C prepared once %.1f us per event, ratio %.2f "

@@ -1,6 +1,6 @@
 // Start-up of RUR on a project with a large event log against the demonstration house, in one
-// run: from process start to the first frame of the window, each in a child process of this
-// program (medians of five, alternating), and the start's integrity check alone.
+// run: from process start to the first frame of the window, each in a child running rur's own
+// start (bench_rur_start; medians of five, alternating), and the start's integrity check alone.
 //     bench_startup [rows] [--cache=<folder>]      (run offscreen or on a display)
 // The large project is the demonstration house with `rows` log rows (default 6,200,000, about
 // 1 GB) spread over ten years, with the retention at 3650 days so that the start deletes none.
@@ -8,16 +8,14 @@
 // program); later runs reuse it. The figures are with the file in the page cache.
 
 #include "bench/BenchLoad.h"
-#include "shell/MainWindow.h"
+#include "bench/ChildStartUp.h"
 #include "shell/Startup.h"
-#include "shell/app/AppWiring.h"
 #include "sim/demo/DemoProject.h"
 #include "store/DatabaseOpening.h"
 #include "store/ProjectList.h"
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
 
-#include "resources/RurResources.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -25,9 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,32 +40,11 @@ void useFolders(const QString& dir)
     setApplicationFolder(dir + "/app");
 }
 
-// Child: shows the window and ends after its first paint; prints nothing.
-int child(const QString& dir)
+// Milliseconds from starting rur's own start (bench_rur_start) on the project in dir to its
+// first painted frame; -1 when the run failed.
+double timeStart(const QString& dir)
 {
-    useFolders(dir);
-    initRurResources();
-    if (!prepareApplication())
-        return 1;
-    wireApplication();
-    auto* window = new MainWindow(nullptr);
-    wireWindow(*window);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        return 1;
-    QCoreApplication::processEvents();
-    return 0;
-}
-
-double timeChild(const QString& dir)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {"--app", dir});
-    if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        return -1;
-    return timer.nsecsElapsed() / 1e6;
+    return timeChild(QCoreApplication::applicationDirPath() + "/bench_rur_start", {dir}).ms;
 }
 
 double median(QVector<double> v)
@@ -181,8 +156,6 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName("OVU");
     QCoreApplication::setApplicationName("RUR");
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && args[1] == "--app")
-        return child(args[2]);
 
     int rows = 6200000;
     QString cache = QCoreApplication::applicationDirPath() + "/bench_startup_cache";
@@ -216,12 +189,12 @@ int main(int argc, char** argv)
     timeChecks(QString("%1 log rows").arg(rows), large);
 
     // Warm the page cache once, then alternate; medians of five.
-    timeChild(demo.path());
-    timeChild(large);
+    timeStart(demo.path());
+    timeStart(large);
     QVector<double> small, big;
     for (int i = 0; i < 5; ++i) {
-        small.append(timeChild(demo.path()));
-        big.append(timeChild(large));
+        small.append(timeStart(demo.path()));
+        big.append(timeStart(large));
     }
     if (*std::min_element(small.begin(), small.end()) < 0 || *std::min_element(big.begin(), big.end()) < 0) {
         std::printf("a start-up run failed\n");
