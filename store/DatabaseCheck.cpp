@@ -43,7 +43,8 @@ bool startTablesIntact()
 {
     if (!gl_sqlite3db.isOpen())
         gl_sqlite3db.open();
-    if (!gl_sqlite3db.isWriteAheadLog())
+    // Without a check behind the program (see DatabaseCheck::start) the whole file is checked now.
+    if (!gl_sqlite3db.isWriteAheadLog() || !gl_sqlite3db.onLinkedSqlite())
         return wholeFileIntact();
     QStringList tables;
     {
@@ -163,7 +164,8 @@ DatabaseCheck::~DatabaseCheck()
 void DatabaseCheck::start(const QString& path)
 {
     stop();
-    if (path.isEmpty() || gl_sqlite3db.databaseName() != path || !gl_sqlite3db.isWriteAheadLog())
+    if (path.isEmpty() || gl_sqlite3db.databaseName() != path || !gl_sqlite3db.isWriteAheadLog()
+        || !gl_sqlite3db.onLinkedSqlite())
         return;
     m_path = path;
     launch();
