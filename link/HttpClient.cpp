@@ -381,7 +381,12 @@ bool HttpClient::headLine(const QByteArray& line)
             // More digits than the cap can have means a body above it.
             m_length = value.size() > 15 ? std::numeric_limits<qint64>::max() : value.toLongLong();
         } else if (name == "transfer-encoding") {
-            m_chunked = value.toLower().endsWith("chunked");
+            // Only a chunked body is read; any other coding (gzip) would arrive as its raw bytes.
+            if (value.toLower() != "chunked") {
+                finish(tr("Invalid reply."));
+                return false;
+            }
+            m_chunked = true;
         }
         return true;
     }

@@ -856,6 +856,9 @@ void TestHttp::replyShapes_data()
         << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nxyz\r\nabc\r\n0\r\n\r\n")
         << QByteArray() << "Invalid reply.";
     QTest::newRow("not http") << QByteArray("hello\r\n\r\n") << QByteArray() << "Invalid reply.";
+    QTest::newRow("a coding other than chunked")
+        << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")
+        << QByteArray() << "Invalid reply.";
 }
 
 void TestHttp::replyShapes()
