@@ -9,12 +9,10 @@
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace
 {
@@ -68,15 +66,9 @@ void answerDamageFoundLater(const QString& path, bool intact)
     const QString project = currentProjectName();
     if (projectDatabasePath(project) != path)
         return;
-    // Not inside another dialog: the file would be replaced under what that dialog is doing.
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(1000, &databaseCheck(), [path] { answerDamageFoundLater(path, false); });
-        return;
-    }
     if (replaceAfterQuestion(path, true))
         announceProject(project);
-    else if (!gl_sqlite3db.isOpen() || gl_sqlite3db.databaseName() != path)
-        // Cancel leaves the file open as it was; a failed move closed it.
+    else
         reopenProjectDatabase(project);
 }
 } // namespace

@@ -244,7 +244,6 @@ void TestShellStartup::damageFoundLaterAsked()
     QVERIFY(openStartupProject());
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(roomCount(), 1);
-    const QString connection = gl_sqlite3db.connectionName();
     databaseCheck().waitForFinished();
     QCOMPARE(boxes.texts,
              QStringList{"The database is damaged,the database will be formatted! The damaged file is kept aside."});
@@ -259,8 +258,6 @@ void TestShellStartup::damageFoundLaterAsked()
     } else {
         QVERIFY(aside.isEmpty());
         QCOMPARE(projectChanged.size(), 0);
-        // Cancel leaves the connection as it was: nothing closed, nothing read again.
-        QCOMPARE(gl_sqlite3db.connectionName(), connection);
         QCOMPARE(roomCount(), 1);
         gl_sqlite3db.close();
         QVERIFY(readAll(db) == damaged);
