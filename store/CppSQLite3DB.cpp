@@ -88,6 +88,12 @@ int bindDirectly(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+}
+
 // The driver's error, in the form QSqlQuery gives it (no statement text).
 QSqlError driverError(sqlite3* db, int rc)
 {
@@ -139,7 +145,6 @@ void CppSQLite3DB::open()
         m_lastError = m_db->lastError();
         return;
     }
-    m_handle = sameLibraryHandle(*m_db);
     registerSqliteFunctions(*m_db);
     // Write-ahead logging: a commit appends to the log without waiting for the disk, so a burst
     // of writes (a flood of alarms) does not hold up the program; the file stays consistent
@@ -163,7 +168,6 @@ void CppSQLite3DB::close()
     const QString name = m_db->connectionName();
     // Kept statements belong to this connection.
     m_kept.clear();
-    m_handle = nullptr;
     if (m_db->isOpen()) {
         emit closing();
         // The write-ahead log goes back into the file, so that the closed file holds everything
@@ -219,12 +223,12 @@ bool CppSQLite3DB::runKept(const QString& sql, const QVariantList& values,
     openOnDemand();
     const QString word = firstWord(sql);
     std::shared_ptr<Kept> kept = m_kept.value(sql);
-    // Statements are kept only on a handle of the SQLite library linked here.
-    if (!kept && m_handle && isKeepable(word) && m_db->isOpen() && bindsDirectly(values)) {
-        sqlite3* db = m_handle;
+    if (!kept && isKeepable(word) && m_db->isOpen() && bindsDirectly(values)) {
+        sqlite3* db = handleOf(*m_db);
         sqlite3_stmt* statement = nullptr;
         const void* tail = nullptr;
-        const int rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, &tail);
+        const int rc = db ? sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, &tail)
+                          : SQLITE_MISUSE;
         const bool single = rc == SQLITE_OK && statement
             && QString(static_cast<const QChar*>(tail)).trimmed().isEmpty();
         if (!single) {

@@ -12,7 +12,6 @@
 #include <memory>
 
 class QSqlDatabase;
-struct sqlite3;
 struct sqlite3_stmt;
 
 // The rows of a statement run by CppSQLite3DB::execRows, read forward once. Values come as
@@ -81,9 +80,6 @@ public:
     bool isWriteAheadLog() const { return isOpen() && m_writeAheadLog; }
     // Statements kept prepared now.
     int keptStatements() const { return m_kept.size(); }
-    // The open connection runs on the SQLite library linked here, so that a connection of
-    // that library beside it shares its file locks.
-    bool onLinkedSqlite() const { return m_handle != nullptr; }
 
 signals:
     // The connection is about to close (emitted only while open).
@@ -105,9 +101,6 @@ private:
         bool inUse = false;
     };
     QHash<QString, std::shared_ptr<Kept>> m_kept;
-    // The connection's sqlite3 handle for kept statements; nullptr when the driver runs on
-    // another SQLite library than the one linked here.
-    sqlite3* m_handle = nullptr;
 
     QSqlDatabase* m_db = nullptr;
     QSqlError m_lastError;

@@ -43,8 +43,7 @@ bool startTablesIntact()
 {
     if (!gl_sqlite3db.isOpen())
         gl_sqlite3db.open();
-    // Without a check behind the program (see DatabaseCheck::start) the whole file is checked now.
-    if (!gl_sqlite3db.isWriteAheadLog() || !gl_sqlite3db.onLinkedSqlite())
+    if (!gl_sqlite3db.isWriteAheadLog())
         return wholeFileIntact();
     QStringList tables;
     {
@@ -164,8 +163,7 @@ DatabaseCheck::~DatabaseCheck()
 void DatabaseCheck::start(const QString& path)
 {
     stop();
-    if (path.isEmpty() || gl_sqlite3db.databaseName() != path || !gl_sqlite3db.isWriteAheadLog()
-        || !gl_sqlite3db.onLinkedSqlite())
+    if (path.isEmpty() || gl_sqlite3db.databaseName() != path || !gl_sqlite3db.isWriteAheadLog())
         return;
     m_path = path;
     launch();

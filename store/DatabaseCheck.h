@@ -16,8 +16,7 @@ QStringList tablesCheckedLater();
 
 // PRAGMA quick_check on gl_sqlite3db (opened on demand) of every table except
 // tablesCheckedLater(), and of the schema table. When the file is not in write-ahead-log mode
-// a reader elsewhere would hold up writes here, and when the driver runs on another SQLite
-// library a connection of this one would not share its locks: the whole file is checked instead.
+// a reader elsewhere would hold up writes here, so the whole file is checked instead.
 // False when a page is damaged or the file cannot be read as a database.
 bool startTablesIntact();
 // PRAGMA quick_check of the whole file on gl_sqlite3db.

@@ -88,23 +88,19 @@ void firstFreeFinal(sqlite3_context* context)
 
 } // namespace
 
-sqlite3* sameLibraryHandle(QSqlDatabase& db)
+bool registerSqliteFunctions(QSqlDatabase& db)
 {
+    // Only when the driver runs on the SQLite library linked here (Debian's Qt does).
     {
         QSqlQuery query(db);
         if (!query.exec("select sqlite_version()") || !query.next()
             || query.value(0).toString() != QLatin1String(sqlite3_libversion()))
-            return nullptr;
+            return false;
     }
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-bool registerSqliteFunctions(QSqlDatabase& db)
-{
-    sqlite3* connection = sameLibraryHandle(db);
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
     if (!connection)
         return false;
     return sqlite3_create_function_v2(connection, "first_free_id", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

@@ -1,11 +1,6 @@
 #pragma once
 
 class QSqlDatabase;
-struct sqlite3;
-
-// The connection's own sqlite3 handle, when the driver runs on the SQLite library linked here
-// (Debian's Qt does); nullptr otherwise, or when the connection is not open.
-sqlite3* sameLibraryHandle(QSqlDatabase& db);
 
 // Registers the store's own SQL functions on an open SQLite connection:
 //   first_free_id(value, first, rows)  aggregate: the smallest integer not below first
