@@ -147,12 +147,17 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
     m_pending.clear();
     m_stage = Stage::Head;
     m_status = 0;
+    m_statusText.clear();
     m_reason.clear();
     m_headBytes = 0;
     m_length = -1;
     m_chunked = false;
     m_chunkLeft = 0;
     m_ended = false;
+    m_windowBytes = 0;
+    m_movedInPhase = false;
+    m_waiting = false;
+    m_replying = false;
 
     QByteArray path = target.path(QUrl::FullyEncoded).toLatin1();
     if (path.isEmpty())
@@ -173,13 +178,11 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
     socket.setReadBufferSize(kPiece);
     m_socket = &socket;
     QEventLoop loop;
-    QTimer idle;
-    idle.setSingleShot(true);
-    const auto moved = [&] {
-        if (m_transferTimeout > 0)
-            idle.start(m_transferTimeout);
-    };
-    connect(&idle, &QTimer::timeout, this, [this] { finish(tr("Transfer timed out.")); });
+    // The rate check: a window starts with the connection, again once the whole request is
+    // sent, and again with the first byte of the reply.
+    QTimer window;
+    m_window = &window;
+    connect(&window, &QTimer::timeout, this, &HttpClient::windowEnded);
 
     // The request goes out a piece at a time, as the socket takes it.
     qint64 queued = 0;
@@ -193,21 +196,23 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
     };
     connect(&socket, &QTcpSocket::connected, this, [&] {
         socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBuffer);
-        moved();
         socket.write(head);
         feed();
     });
     connect(&socket, &QTcpSocket::bytesWritten, this, [&](qint64 n) {
-        moved();
+        m_windowBytes += n;
+        m_movedInPhase = true;
         written += n;
         if (isUpload && written > head.size())
             loadProgress(qMin<qint64>(written - head.size(), body.size()), body.size());
         feed();
+        if (!m_replying && !m_waiting && written >= head.size() + body.size()) {
+            // Sent: the server may take its time before it answers, but not a window long.
+            m_waiting = true;
+            startWindow();
+        }
     });
-    connect(&socket, &QTcpSocket::readyRead, this, [&] {
-        moved();
-        readReply(&socket);
-    });
+    connect(&socket, &QTcpSocket::readyRead, this, [&] { readReply(&socket); });
     connect(&socket, &QTcpSocket::disconnected, this, [&] {
         readReply(&socket);
         if (m_stage == Stage::Body && m_length < 0)
@@ -222,14 +227,16 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
         finish(socket.errorString());
     });
 
-    moved();
+    startWindow();
     socket.connectToHost(target.host(), quint16(target.port(80)));
     if (!m_ended) {
         QScopedValueRollback<QEventLoop*> running(m_loop, &loop);
-        loop.exec();   // left by finish
+        loop.exec();   // left by finish or cancel
     }
     socket.disconnect(this);
     socket.abort();
+    window.stop();
+    m_window = nullptr;
     m_socket = nullptr;
     m_sink = nullptr;
     m_body.clear();
@@ -242,6 +249,15 @@ void HttpClient::readReply(QTcpSocket* socket)
     while (!m_ended) {
         // Never more than one piece waits here; the socket itself holds at most one more.
         const QByteArray more = m_pending.size() < kPiece ? socket->read(kPiece - m_pending.size()) : QByteArray();
+        if (!more.isEmpty()) {
+            if (!m_replying) {
+                m_replying = true;
+                m_waiting = false;
+                startWindow();
+            }
+            m_windowBytes += more.size();
+            m_movedInPhase = true;
+        }
         m_pending += more;
         if (!parseStep() && more.isEmpty())
             break;
@@ -362,6 +378,7 @@ bool HttpClient::headLine(const QByteArray& line)
             return false;
         }
         m_status = parts.at(1).toInt();
+        m_statusText = parts.at(1);
         m_reason = line.mid(parts.at(0).size() + 5).trimmed();
         return true;
     }
@@ -393,6 +410,7 @@ bool HttpClient::headLine(const QByteArray& line)
     // The end of the head. An interim answer (100 Continue) is followed by the real one.
     if (m_status >= 100 && m_status < 200) {
         m_status = 0;
+        m_statusText.clear();
         m_reason.clear();
         m_length = -1;
         m_chunked = false;
@@ -403,11 +421,15 @@ bool HttpClient::headLine(const QByteArray& line)
 
 bool HttpClient::startBody()
 {
-    if (m_status >= 400) {
-        finish(tr("Error transferring %1 - server replied: %2").arg(m_url, QString::fromLatin1(m_reason)));
+    // Only a 2xx answer brings the reply; a redirect's body is not it.
+    if (m_status < 200 || m_status > 299) {
+        QString status = QString::fromLatin1(m_statusText);
+        if (!m_reason.isEmpty())
+            status += ' ' + QString::fromLatin1(m_reason);
+        finish(tr("Error transferring %1 - server replied: %2").arg(m_url, status));
         return false;
     }
-    if (m_status == 204 || m_status == 304 || (!m_chunked && m_length == 0)) {
+    if (m_status == 204 || (!m_chunked && m_length == 0)) {
         finish(QString());
         return false;
     }
@@ -468,6 +490,39 @@ void HttpClient::finish(const QString& error)
     }
     if (m_loop)
         m_loop->quit();
+}
+
+void HttpClient::cancel()
+{
+    if (!m_busy || m_ended)
+        return;
+    m_ended = true;
+    m_stage = Stage::Done;
+    if (m_socket)
+        m_socket->abort();
+    if (auto* file = qobject_cast<QFileDevice*>(m_sink))
+        file->resize(0);
+    m_body.clear();
+    m_pending.clear();
+    if (m_loop)
+        m_loop->quit();
+}
+
+void HttpClient::startWindow()
+{
+    m_windowBytes = 0;
+    m_movedInPhase = false;
+    if (m_window && m_transferTimeout > 0)
+        m_window->start(m_transferTimeout);
+}
+
+void HttpClient::windowEnded()
+{
+    if (m_windowBytes >= m_minimumTransfer) {
+        m_windowBytes = 0;
+        return;
+    }
+    finish(m_movedInPhase ? tr("Transfer too slow.") : tr("Transfer timed out."));
 }
 
 int HttpClient::percentOf(qlonglong done, qlonglong total)

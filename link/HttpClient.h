@@ -7,6 +7,7 @@
 class QEventLoop;
 class QIODevice;
 class QTcpSocket;
+class QTimer;
 
 // Posts a project archive to the project server or to another computer, and fetches an
 // archive from the project server by its code. Each call blocks its caller in a local event
@@ -21,8 +22,8 @@ public:
     explicit HttpClient(QObject* parent = nullptr);
 
     // Both return true when a request was sent and its reply has ended (with or without an
-    // error); false when nothing was sent (empty argument, unreadable file, or a transfer of
-    // this client still running).
+    // error) or the transfer was cancelled; false when nothing was sent (empty argument,
+    // unreadable file, or a transfer of this client still running).
     bool upload(QString url, QString filePath, int deviceType);
     bool download(QString url, QString token);
     // The same, writing the reply body into the file at filePath as it arrives (the file is
@@ -31,6 +32,9 @@ public:
     bool download(QString url, QString token, QString filePath);
 
     bool isBusy() const { return m_busy; }
+    // Ends the transfer in flight at once, without a signal: the call that runs it returns,
+    // nothing more is read or sent, and a file being written is left empty.
+    void cancel();
 
     // The project server: one address for the whole process, port 6001 unless set otherwise.
     static void setProjectServer(const QString& host, quint16 port = 6001);
@@ -39,8 +43,14 @@ public:
     // "http://<host>:<port><path>", e.g. projectServerUrl("/v1/dbUpload").
     static QString projectServerUrl(const QString& path);
 
-    // A reply that moves no byte for this long ends with a time-out error (0: no limit).
+    // A transfer that moves fewer than the minimum bytes (sent and received together) in a
+    // window of this length ends with an error: "Transfer timed out." when nothing came since
+    // the request was sent, else "Transfer too slow.". 30000 ms and 1 KiB unless set
+    // otherwise (a window of 0: no limit).
     void setTransferTimeout(int ms) { m_transferTimeout = ms; }
+    int transferTimeout() const { return m_transferTimeout; }
+    void setMinimumTransfer(qint64 bytes) { m_minimumTransfer = bytes; }
+    qint64 minimumTransfer() const { return m_minimumTransfer; }
     // A reply body above this size is refused ("Data too large."); 256 MiB unless set otherwise.
     void setMaxReplySize(qint64 bytes) { m_maxReplySize = bytes; }
     qint64 maxReplySize() const { return m_maxReplySize; }
@@ -71,10 +81,20 @@ private:
     void takeBody(const QByteArray& bytes);
     // Ends the transfer once: an empty text is success.
     void finish(const QString& error);
+    // The rate check's window: started anew, and at its end.
+    void startWindow();
+    void windowEnded();
     static int percentOf(qlonglong done, qlonglong total);
 
     bool m_busy = false;
     int m_transferTimeout = 30000;
+    qint64 m_minimumTransfer = 1024;
+    // Bytes moved in the present window, and whether any has moved since the request was
+    // sent or, before that, since the connection was asked for.
+    qint64 m_windowBytes = 0;
+    bool m_movedInPhase = false;
+    bool m_waiting = false;   // the whole request is sent, no byte of the reply has come
+    bool m_replying = false;  // a byte of the reply has come
     qint64 m_maxReplySize = qint64(256) * 1024 * 1024;
     // The reply in flight: where its body goes and how much has come.
     QIODevice* m_sink = nullptr;
@@ -85,6 +105,7 @@ private:
     QByteArray m_pending;     // read from the socket, not parsed yet (at most one piece)
     Stage m_stage = Stage::Head;
     int m_status = 0;
+    QByteArray m_statusText;
     QByteArray m_reason;
     qint64 m_headBytes = 0;
     qint64 m_length = -1;     // Content-Length; -1 without one
@@ -93,4 +114,5 @@ private:
     bool m_ended = false;
     QEventLoop* m_loop = nullptr;
     QTcpSocket* m_socket = nullptr;
+    QTimer* m_window = nullptr;
 };

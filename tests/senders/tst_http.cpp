@@ -173,6 +173,8 @@ private slots:
     void emptyArgumentsSendNothing();
     void secondTransferRefused();
     void silentServerTimesOut();
+    void slowTransferEnds_data();
+    void slowTransferEnds();
     void uploadRequestHeaders();
     void progressPercent_data();
     void progressPercent();
@@ -367,6 +369,85 @@ void TestHttp::silentServerTimesOut()
     QCOMPARE(finished.count(), 0);
     QCOMPARE(error.count(), 1);
     QCOMPARE(error.at(0).at(0).toString(), QStringLiteral("Transfer timed out."));
+}
+
+void TestHttp::slowTransferEnds_data()
+{
+    QTest::addColumn<QString>("method");       // "download", "file" (download into a file), "upload"
+    QTest::addColumn<QByteArray>("atOnce");    // sent as soon as the whole request is in
+    QTest::addColumn<QByteArray>("trickled");  // then one byte per tick of the test
+    const QByteArray body(300, 'z');
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n";
+    QTest::newRow("body trickles") << "download" << head << body;
+    QTest::newRow("body trickles into a file") << "file" << head << body;
+    QTest::newRow("chunked body trickles")
+        << "download" << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n12c\r\n")
+        << body + "\r\n0\r\n\r\n";
+    QTest::newRow("head trickles") << "download" << QByteArray("H")
+                                   << "TTP/1.1 200 OK\r\nX-Pad: " + QByteArray(300, 'p')
+                                          + "\r\nContent-Length: 2\r\n\r\nok";
+    QTest::newRow("answer to an upload trickles")
+        << "upload" << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n")
+        << R"({"code":0,"data":{"token":"1"},"pad":")" + QByteArray(300 - 40, 'p') + R"("})";
+}
+
+// A server that sends a byte now and then keeps no transfer open: under the minimum bytes in
+// a window ends it, however steadily the bytes come.
+void TestHttp::slowTransferEnds()
+{
+    QFETCH(QString, method);
+    QFETCH(QByteArray, atOnce);
+    QFETCH(QByteArray, trickled);
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
+    QPointer<QTcpSocket> peer;
+    int sent = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        if (peer && sent < trickled.size())
+            peer->write(trickled.mid(sent++, 1));
+    });
+    connect(&raw, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket* s = raw.nextPendingConnection();
+        auto request = std::make_shared<QByteArray>();
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, s, [&, s, request] {
+            *request += s->readAll();
+            const int end = request->indexOf("\r\n\r\n");
+            const QRegularExpressionMatch length =
+                QRegularExpression("(?i)\r\ncontent-length: *(\\d+)").match(*request);
+            if (peer || end < 0 || !length.hasMatch() || request->size() < end + 4 + length.captured(1).toInt())
+                return;
+            peer = s;
+            s->write(atOnce);
+            tick.start();
+        });
+    });
+
+    HttpClient client;
+    // The production window and minimum; the test's window is short.
+    QCOMPARE(client.transferTimeout(), 30000);
+    QCOMPARE(client.minimumTransfer(), qint64(1024));
+    client.setTransferTimeout(500);
+    QSignalSpy finished(&client, &HttpClient::signalsReplyFinished);
+    QSignalSpy error(&client, &HttpClient::signalsReplyErrorString);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(raw.serverPort());
+    const QString staging = m_dir.filePath("slow.zip");
+    if (method == "upload")
+        QVERIFY(client.upload(url, writeFile(m_dir, "slow-up.zip", "PK\x03\x04"), 0));
+    else if (method == "file")
+        QVERIFY(client.download(url, "1", staging));
+    else
+        QVERIFY(client.download(url, "1"));
+    tick.stop();
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(error.count(), 1);
+    QCOMPARE(error.at(0).at(0).toString(), QStringLiteral("Transfer too slow."));
+    QVERIFY2(sent < trickled.size(), qPrintable(QString::number(sent)));
+    if (method == "file")
+        QCOMPARE(QFileInfo(staging).size(), qint64(0));
+    QVERIFY(!client.isBusy());
 }
 
 // A raw server that records one request and answers fixed bytes.
