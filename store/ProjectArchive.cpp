@@ -162,8 +162,9 @@ bool writeCarriedSettings(const QString& project, const QString& folder)
 }
 
 // The settings a received project folder carries, taken out of the folder. A price that is
-// not a plain decimal number, or a range that is not two whole numbers low to high, is left
-// out: the project gets the default texts instead.
+// not a plain decimal number as the project information page takes it (at most 9 digits
+// before the point and 4 after), or a range that is not two whole numbers low to high, is
+// left out: the project gets the default texts instead.
 ProjectNodes takeCarriedSettings(const QString& folder)
 {
     ProjectNodes nodes;
@@ -177,7 +178,7 @@ ProjectNodes takeCarriedSettings(const QString& folder)
     } else {
         const QDomElement root = doc.documentElement();
         const QString price = root.firstChildElement(kCarriedNodes[0]).text().trimmed();
-        static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+        static const QRegularExpression decimal(QStringLiteral("^([0-9]{1,9}(\\.[0-9]{0,4})?|\\.[0-9]{1,4})$"));
         if (decimal.match(price).hasMatch())
             nodes.insert(kCarriedNodes[0], price);
         const QString low = root.firstChildElement(kCarriedNodes[1]).text().trimmed();

@@ -231,6 +231,21 @@ private slots:
                                                       "<indoor_temperature_high>40</indoor_temperature_high></project>")
                                         << QStringList{"0.0", "-5", "40"};
         QTest::newRow("not xml") << "replace" << QByteArray("<project") << QStringList{"0.0", "20", "35"};
+        // A price as the project information page's field takes it: at most 9 digits before
+        // the point and 4 after.
+        const auto withPrice = [](const QByteArray& price) {
+            return "<project><electricity_price>" + price + "</electricity_price>"
+                   "<indoor_temperature_low>-5</indoor_temperature_low>"
+                   "<indoor_temperature_high>40</indoor_temperature_high></project>";
+        };
+        QTest::newRow("price of 401 digits") << "replace" << withPrice(QByteArray(401, '9'))
+                                             << QStringList{"0.0", "-5", "40"};
+        QTest::newRow("price of 10 digits") << "replace" << withPrice("1234567890") << QStringList{"0.0", "-5", "40"};
+        QTest::newRow("price with 5 decimals") << "replace" << withPrice("0.12345") << QStringList{"0.0", "-5", "40"};
+        QTest::newRow("price with a sign") << "replace" << withPrice("-1") << QStringList{"0.0", "-5", "40"};
+        QTest::newRow("largest price") << "replace" << withPrice("999999999.9999")
+                                       << QStringList{"999999999.9999", "-5", "40"};
+        QTest::newRow("price with a leading point") << "replace" << withPrice(".25") << QStringList{".25", "-5", "40"};
     }
     void projectSettingsTravel()
     {
