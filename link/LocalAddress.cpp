@@ -84,20 +84,26 @@ QHostAddress firstIPv4Address(const QString& name)
 
 bool isInLocalSubnet(const QHostAddress& address)
 {
+    QList<QNetworkAddressEntry> entries;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& iface : interfaces) {
+        if (iface.flags() & QNetworkInterface::IsUp)
+            entries += iface.addressEntries();
+    }
+    return isInLocalSubnet(address, entries);
+}
+
+bool isInLocalSubnet(const QHostAddress& address, const QList<QNetworkAddressEntry>& entries)
+{
     bool ok = false;
     const QHostAddress v4(address.toIPv4Address(&ok));
     if (!ok || v4.isNull())
         return false;
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& iface : interfaces) {
-        if (!(iface.flags() & QNetworkInterface::IsUp))
-            continue;
-        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
-            const QHostAddress ip = entry.ip();
-            if (ip.protocol() == QAbstractSocket::IPv4Protocol && entry.prefixLength() > 0 &&
-                v4.isInSubnet(ip, entry.prefixLength()))
-                return true;
-        }
+    for (const QNetworkAddressEntry& entry : entries) {
+        const QHostAddress ip = entry.ip();
+        if (ip.protocol() == QAbstractSocket::IPv4Protocol && entry.prefixLength() > 0 &&
+            v4.isInSubnet(ip, entry.prefixLength()))
+            return true;
     }
     return false;
 }

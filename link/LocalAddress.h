@@ -27,6 +27,8 @@ QHostAddress firstIPv4Address(const QString& name);
 // True when address is an IPv4 address inside the subnet of one of this machine's
 // interfaces that are up.
 bool isInLocalSubnet(const QHostAddress& address);
+// The same over given address entries.
+bool isInLocalSubnet(const QHostAddress& address, const QList<QNetworkAddressEntry>& entries);
 
 // True for eight dash-separated pieces of one or two hexadecimal digits.
 bool isValidIpMacAddress(QString text);

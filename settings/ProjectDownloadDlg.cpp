@@ -68,22 +68,24 @@ ProjectDownloadDlg::ProjectDownloadDlg(QWidget* parent)
     connect(httpClient, &HttpClient::signalsReplyFinished, this, &ProjectDownloadDlg::slotsDownloadServer);
     connect(httpClient, &HttpClient::signalsReplyErrorString, this, &ProjectDownloadDlg::slotsReplyErrorString);
     connect(announceTimer, &QTimer::timeout, this, &ProjectDownloadDlg::slotsDownloadDB);
-    // Closing ends a wait for a sender.
-    connect(this, &QDialog::finished, this, [this]() {
-        announceTimer->stop();
-        if (httpServer) {
-            discardServer();
-            downloading = false;
-            if (!archivePath.isEmpty())
-                QFile::remove(archivePath);
-        }
-    });
 }
 
 ProjectDownloadDlg::~ProjectDownloadDlg()
 {
     announceTimer->stop();
     discardServer();
+}
+
+void ProjectDownloadDlg::cancelTransfer()
+{
+    announceTimer->stop();
+    discardServer();
+    // A server download returns from its call with no signal: nothing is imported.
+    httpClient->cancel();
+    downloading = false;
+    if (!archivePath.isEmpty())
+        QFile::remove(archivePath);
+    m_received = 0;
 }
 
 void ProjectDownloadDlg::getDownloadProjectList(QString path, QStringList& list)

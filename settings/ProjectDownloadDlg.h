@@ -52,6 +52,9 @@ public slots:
     // A request the receiver refused, or a transfer it lost: said, and the wait goes on.
     void slotsReceiverErrorString(QString errorString);
 
+protected:
+    void cancelTransfer() override;
+
 private:
     bool checkCode();
     void discardServer();

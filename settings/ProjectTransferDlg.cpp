@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 
 ProjectTransferDlg::ProjectTransferDlg(QWidget* parent) : MyDialog(parent)
@@ -82,6 +83,14 @@ void ProjectTransferDlg::layOut(QLayout* middle)
 void ProjectTransferDlg::slotsReplyPercent(int percent)
 {
     labelPercent->setText(QString::asprintf("%d%%", percent));
+}
+
+void ProjectTransferDlg::hideEvent(QHideEvent* event)
+{
+    MyDialog::hideEvent(event);
+    // A window the system hides (minimised) is still open.
+    if (!event->spontaneous())
+        cancelTransfer();
 }
 
 void ProjectTransferDlg::paintEvent(QPaintEvent* event)

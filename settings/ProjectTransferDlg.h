@@ -37,6 +37,10 @@ protected:
     void layOut(QLayout* middle);
 
     void paintEvent(QPaintEvent* event) override;
+    // Closing or hiding the dialog ends its transfer.
+    void hideEvent(QHideEvent* event) override;
+    // Ends a running transfer or wait: nothing of it is kept, and nothing follows from it.
+    virtual void cancelTransfer() = 0;
 
     QLabel* labelPicture = nullptr;
     QtMaterialLabel* labelTip = nullptr;

@@ -190,21 +190,44 @@ void ProjectUploadDlg::slotsReplyFinished(QByteArray data)
         return;
     }
 
+    // Anything but a code 0 with a token leaves the stored code as it was, and is said.
+    const QString noAnswer = tr("Server gave no usable answer!");
     const QJsonDocument doc = QJsonDocument::fromJson(data);
-    if (!doc.isObject())
+    if (!doc.isObject()) {
+        emit signalsInformation(noAnswer);
         return;
+    }
     const QJsonObject obj = doc.object();
-    if (!obj.contains("code") || obj.value("code").toInt() != 0 || !obj.contains("data"))
+    if (!obj.contains("code")) {
+        emit signalsInformation(noAnswer);
         return;
+    }
+    const int status = obj.value("code").toInt();
+    if (status != 0) {
+        // The server's own words, on one short line.
+        const QString msg = obj.value("msg").toString().simplified().left(100);
+        emit signalsInformation(msg.isEmpty() ? tr("Server refused(%1)!").arg(status)
+                                              : tr("Server refused(%1):%2").arg(status).arg(msg));
+        return;
+    }
     const QJsonObject body = obj.value("data").toObject();
-    if (!body.contains("token"))
+    if (!obj.contains("data") || !body.contains("token")) {
+        emit signalsInformation(noAnswer);
         return;
+    }
     const QString code = body.value("token").toString();
     const QString when = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
     const bool stored = setConfig("project", "upload_code", code) && setConfig("project", "upload_time", when);
     labelCaption->setText(tr("Code:%1").arg(code));
     labelTime->setText(when);
     emit signalsInformation(stored ? tr("success.") : tr("Failed to save the code!"));
+}
+
+void ProjectUploadDlg::cancelTransfer()
+{
+    // The running upload returns from its call with no signal; send() removes the archive.
+    httpClient->cancel();
+    uploading = false;
 }
 
 bool ProjectUploadDlg::askUser(const QString& address, quint16 port)
@@ -241,8 +264,15 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 
     if (labelCode->isHidden() || uploading || m_asking)
         return;
+    // Only an announcement that could be served counts, right code or wrong: from the
+    // receiver it names, on one of our own networks, not one the user declined.
     const QHostAddress announced(ip);
     if (port == 0 || !announced.isEqual(gl_socket.lastSender(), QHostAddress::ConvertV4MappedToIPv4))
+        return;
+    if (m_localNetworksSet ? !isInLocalSubnet(announced, m_localNetworks) : !isInLocalSubnet(announced))
+        return;
+    const QString peer = QString("%1:%2").arg(ip).arg(port);
+    if (m_refused.contains(peer))
         return;
     // Wrong codes from all receivers together: after each, nothing is looked at for a wait
     // that grows tenfold, so a sweep from one or many addresses never gets far; after a few,
@@ -269,10 +299,6 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         }
         return;
     }
-    // Only a receiver on one of our own networks.
-    if (!isInLocalSubnet(announced))
-        return;
-
     download_project_app request;
     std::memset(&request, 0, sizeof(request));
     request.request_time = static_cast<int64_t>(now);
@@ -282,14 +308,12 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     if (!isValidRequest(request))
         return;
 
-    const QString peer = QString("%1:%2").arg(ip).arg(port);
-    if (m_refused.contains(peer))
-        return;
     if (!askUser(ip, port)) {
         m_refused.insert(peer);
         return;
     }
-    if (uploading || labelCode->isHidden())
+    // Closed while the question was open: nothing is sent.
+    if (uploading || labelCode->isHidden() || !isVisible())
         return;
 
     labelPercent->setText("");

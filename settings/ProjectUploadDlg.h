@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QNetworkAddressEntry>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,12 @@ public:
     bool isUploading() const { return uploading; }
     // Test seam: the clock of the repeat filter and of the wrong-code wait (seconds since 1970).
     void setClock(std::function<time_t()> clock) { m_clock = std::move(clock); }
+    // Test seam: the networks a receiver must lie in (default: those of the interfaces that are up).
+    void setLocalNetworks(const QList<QNetworkAddressEntry>& entries)
+    {
+        m_localNetworks = entries;
+        m_localNetworksSet = true;
+    }
     HttpClient* client() const { return httpClient; }
 
     QtMaterialFlatButton* serverButton() const { return pushButtonSendToServer; }
@@ -62,6 +69,9 @@ public slots:
     void slotsReplyFinished(QByteArray data);
     void slotsReplyErrorString(QString errorString);
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
+
+protected:
+    void cancelTransfer() override;
 
 private:
     bool pack(QString& archive);
@@ -83,6 +93,8 @@ private:
     time_t m_refusedUntil = 0;
     bool m_asking = false;
     std::function<time_t()> m_clock;
+    QList<QNetworkAddressEntry> m_localNetworks;
+    bool m_localNetworksSet = false;
 
     QtMaterialLabel* labelCaption;
     QtMaterialLabel* labelCode;

@@ -14,6 +14,7 @@
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "settings/ProjectDownloadDlg.h"
+#include "settings/ProjectTransferDlg.h"
 #include "settings/ProjectUploadDlg.h"
 #include "shell/OVUMessageBox.h"
 #include "sim/ProjectServerStandIn.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QDeadlineTimer>
+#include <QNetworkAddressEntry>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,6 +38,7 @@
 #include <quazipnewinfo.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -159,6 +163,55 @@ private:
     QByteArray m_request;
 };
 
+// A project server of the test's own: each whole request (head, and body by its
+// Content-Length) goes to onRequest with the socket to answer on. Counts the connections
+// that have ended.
+class RawServer : public QObject
+{
+public:
+    RawServer()
+    {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                auto request = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+                    *request += socket->readAll();
+                    const int end = request->indexOf("\r\n\r\n");
+                    const QRegularExpressionMatch length =
+                        QRegularExpression("(?i)\r\ncontent-length: *(\\d+)").match(*request);
+                    if (end < 0 || request->size() < end + 4 + (length.hasMatch() ? length.captured(1).toInt() : 0))
+                        return;
+                    const QByteArray whole = *request;
+                    request->clear();
+                    if (onRequest)
+                        onRequest(socket, whole);
+                });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    ++ended;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    bool start() { return server.listen(QHostAddress::LocalHost, 0); }
+    quint16 port() const { return server.serverPort(); }
+
+    std::function<void(QTcpSocket*, const QByteArray&)> onRequest;
+    int ended = 0;
+
+private:
+    QTcpServer server;
+};
+
+// Closes a transfer dialog as the user does (its close icon), or hides it.
+void closeDialog(ProjectTransferDlg& dialog, const QString& how)
+{
+    if (how == "close icon")
+        dialog.closeButton()->click();
+    else
+        dialog.hide();
+}
+
 } // namespace
 
 class TestProjectTransfer : public QObject
@@ -179,6 +232,12 @@ private slots:
     void uploadErrorEndsTransfer();
     void serverDownloadRefusesNonArchive();
     void serverDownloadStreamedAndCapped();
+    void closingEndsTransfer_data();
+    void closingEndsTransfer();
+    void statusOtherThan2xxSaid_data();
+    void statusOtherThan2xxSaid();
+    void serverRefusalSaid_data();
+    void serverRefusalSaid();
 
     void computerToComputer();
     void announcementsFiltered_data();
@@ -189,6 +248,8 @@ private slots:
     void wrongCodesThrottled();
     void randomCodes();
     void localSubnets();
+    void foreignAnnouncementsNotCounted_data();
+    void foreignAnnouncementsNotCounted();
 
     void codeChecks_data();
     void codeChecks();
@@ -365,7 +426,9 @@ void TestProjectTransfer::serverReplies()
         QCOMPARE(upload.captionLabel()->text(), "Code:" + code);
         QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), code);
     } else {
-        QVERIFY(notices.isEmpty());
+        // Said, never as a success.
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(noticeTexts(notices).at(0) != "success.");
         QCOMPARE(upload.captionLabel()->text(), QString("Code:old"));
         QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), QString("old"));
         QCOMPARE(upload.timeLabel()->text(), QString("2020-01-01 00:00:00"));
@@ -473,6 +536,232 @@ void TestProjectTransfer::serverDownloadStreamedAndCapped()
     QVERIFY(!download.isDownloading());
     QVERIFY(!QFileInfo::exists(download.currentArchive()));
     QCOMPARE(projectList(), before);
+}
+
+void TestProjectTransfer::closingEndsTransfer_data()
+{
+    QTest::addColumn<QString>("transfer");
+    QTest::addColumn<QString>("how");
+    for (const char* transfer : {"download from the server", "upload to the server", "receive from a computer"}) {
+        for (const char* how : {"close icon", "hidden"})
+            QTest::addRow("%s, %s", transfer, how) << transfer << how;
+    }
+}
+
+// The dialog runs modally, as the project page opens it. Once the transfer is under way the
+// user closes the dialog; then the other side sends the rest. Nothing of that transfer is
+// imported, stored or kept, and the connection ends.
+void TestProjectTransfer::closingEndsTransfer()
+{
+    QFETCH(QString, transfer);
+    QFETCH(QString, how);
+    setConfig("project", "upload_code", "old");
+    const QStringList before = projectList();
+    const QStringList entries = databaseFolderEntries();
+    const QByteArray archive = projectArchive({"Late"});
+    const QByteArray firstPart = archive.left(archive.size() / 2);
+    const QByteArray rest = archive.mid(firstPart.size());
+    RawServer server;
+    QVERIFY(server.start());
+    HttpClient::setProjectServer("127.0.0.1", server.port());
+    bool closed = false;
+
+    if (transfer == "upload to the server") {
+        ProjectUploadDlg upload;
+        upload.projectNames = QStringList{"Villa"};
+        upload.initDlgCtrl();
+        QSignalSpy notices(&upload, &MyDialog::signalsInformation);
+        server.onRequest = [&](QTcpSocket* socket, const QByteArray&) {
+            closed = true;
+            closeDialog(upload, how);
+            const QByteArray answer = R"({"code":0,"data":{"token":"9999"}})";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n"
+                          + answer);
+        };
+        QTimer::singleShot(0, &upload, [&] { upload.serverButton()->click(); });
+        upload.exec();
+        QVERIFY(closed);
+        QTRY_COMPARE(server.ended, 1);
+        QVERIFY(!noticeTexts(notices).contains("success."));
+        QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), QString("old"));
+        QVERIFY(!upload.isUploading());
+        QVERIFY(!upload.client()->isBusy());
+        return;
+    }
+
+    ProjectDownloadDlg download;
+    QSignalSpy notices(&download, &MyDialog::signalsInformation);
+    download.codeEdit()->setText("42");
+    QPointer<QTcpSocket> sender;
+    if (transfer == "download from the server") {
+        QPointer<QTcpSocket> held;
+        server.onRequest = [&](QTcpSocket* socket, const QByteArray&) {
+            held = socket;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(archive.size()) + "\r\n\r\n"
+                          + firstPart);
+        };
+        // Closed as soon as a part has come; then the server sends the rest.
+        connect(download.client(), &HttpClient::signalsReplyPercent, &download, [&] {
+            if (closed)
+                return;
+            closed = true;
+            closeDialog(download, how);
+            if (held)
+                held->write(rest);
+        });
+        QTimer::singleShot(0, &download, [&] { download.serverButton()->click(); });
+        download.exec();
+        QVERIFY(closed);
+        QTRY_COMPARE(server.ended, 1);
+    } else {
+        QTimer::singleShot(0, &download, [&] {
+            download.deviceButton()->click();
+            QVERIFY(download.receiver());
+            connect(download.receiver(), &HttpServer::signalsDownloadData, &download, [&] {
+                if (closed)
+                    return;
+                closed = true;
+                closeDialog(download, how);
+                if (sender)
+                    sender->write(rest);
+            });
+            sender = new QTcpSocket(this);
+            sender->connectToHost(QHostAddress::LocalHost, download.receiver()->serverPort());
+            sender->write("POST / HTTP/1.1\r\nContent-Type: application/zip\r\ndeviceType: 0\r\nContent-Length: "
+                          + QByteArray::number(archive.size()) + "\r\n\r\n" + firstPart);
+        });
+        download.exec();
+        QTRY_VERIFY(closed);
+        QTRY_COMPARE(sender->state(), QAbstractSocket::UnconnectedState);
+        delete sender;
+    }
+    QVERIFY(!noticeTexts(notices).contains("success."));
+    QVERIFY(!download.downloaded);
+    QVERIFY(!download.isDownloading());
+    QVERIFY(!download.receiver());
+    QVERIFY(!download.timer()->isActive());
+    QVERIFY(!download.client()->isBusy());
+    QVERIFY(!QFileInfo::exists(download.currentArchive()));
+    QCOMPARE(projectList(), before);
+    QCOMPARE(databaseFolderEntries(), entries);
+}
+
+void TestProjectTransfer::statusOtherThan2xxSaid_data()
+{
+    QTest::addColumn<QString>("path");        // the project server's request
+    QTest::addColumn<QByteArray>("status");   // of the reply, after "HTTP/1.1 "
+    QTest::addColumn<QString>("shown");       // in the notice
+    // Download rows carry a project archive, upload rows a good answer.
+    QTest::newRow("download, 302") << "/v1/dbDownload" << QByteArray("302 Found") << "302 Found";
+    QTest::newRow("download, 301") << "/v1/dbDownload" << QByteArray("301 Moved Permanently")
+                                   << "301 Moved Permanently";
+    QTest::newRow("download, 300") << "/v1/dbDownload" << QByteArray("300 Multiple Choices")
+                                   << "300 Multiple Choices";
+    QTest::newRow("download, 302 without a reason") << "/v1/dbDownload" << QByteArray("302") << "302";
+    QTest::newRow("upload, 302") << "/v1/dbUpload" << QByteArray("302 Found") << "302 Found";
+    QTest::newRow("upload, 307 without a body") << "/v1/dbUpload" << QByteArray("307 Temporary Redirect")
+                                               << "307 Temporary Redirect";
+    QTest::newRow("upload, 303 without a reason") << "/v1/dbUpload" << QByteArray("303 ") << "303";
+    QTest::newRow("upload, 500 without a reason") << "/v1/dbUpload" << QByteArray("500") << "500";
+}
+
+// Only a 2xx answer is the reply: any other status is said with its code, and nothing of its
+// body is installed or stored.
+void TestProjectTransfer::statusOtherThan2xxSaid()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, status);
+    QFETCH(QString, shown);
+    setConfig("project", "upload_code", "old");
+    setConfig("project", "upload_time", "2020-01-01 00:00:00");
+    const bool isDownload = path == "/v1/dbDownload";
+    const QByteArray body = isDownload ? projectArchive({"Redirected"})
+                            : status.startsWith("307")
+                                ? QByteArray()
+                                : QByteArray(R"({"code":0,"data":{"token":"9999"}})");
+    RawServer server;
+    QVERIFY(server.start());
+    server.onRequest = [&](QTcpSocket* socket, const QByteArray&) {
+        socket->write("HTTP/1.1 " + status + "\r\nLocation: http://127.0.0.1:1/elsewhere\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    };
+    HttpClient::setProjectServer("127.0.0.1", server.port());
+    const QString expected =
+        QString("Error transferring %1 - server replied: %2").arg(HttpClient::projectServerUrl(path), shown);
+    const QStringList before = projectList();
+    const QStringList entries = databaseFolderEntries();
+
+    if (isDownload) {
+        ProjectDownloadDlg download;
+        download.show();
+        QSignalSpy notices(&download, &MyDialog::signalsInformation);
+        download.codeEdit()->setText("4242");
+        download.serverButton()->click();
+        QCOMPARE(noticeTexts(notices), QStringList({expected}));
+        QVERIFY(!download.downloaded);
+        QVERIFY(!download.isDownloading());
+        QVERIFY(!QFileInfo::exists(download.currentArchive()));
+        QCOMPARE(projectList(), before);
+        QCOMPARE(databaseFolderEntries(), entries);
+    } else {
+        ProjectUploadDlg upload;
+        upload.projectNames = QStringList{"Villa"};
+        upload.initDlgCtrl();
+        upload.show();
+        QSignalSpy notices(&upload, &MyDialog::signalsInformation);
+        upload.serverButton()->click();
+        QCOMPARE(noticeTexts(notices), QStringList({expected}));
+        QVERIFY(!upload.isUploading());
+        QCOMPARE(upload.captionLabel()->text(), QString("Code:old"));
+        QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), QString("old"));
+    }
+}
+
+void TestProjectTransfer::serverRefusalSaid_data()
+{
+    QTest::addColumn<QByteArray>("answer");   // the body of a 200 answer
+    QTest::addColumn<QString>("notice");
+    const QString noAnswer = "Server gave no usable answer!";
+    QTest::newRow("refused, with a message") << QByteArray(R"({"code":500,"msg":"storage full"})")
+                                             << "Server refused(500):storage full";
+    QTest::newRow("refused, message on lines") << QByteArray(R"({"code":3,"msg":" try
+later "})")
+                                               << "Server refused(3):try later";
+    QTest::newRow("refused, no message") << QByteArray(R"({"code":1})") << "Server refused(1)!";
+    QTest::newRow("maintenance page") << QByteArray("<html><body><h1>Maintenance</h1></body></html>") << noAnswer;
+    QTest::newRow("no token") << QByteArray(R"({"code":0,"data":{}})") << noAnswer;
+    QTest::newRow("no data") << QByteArray(R"({"code":0})") << noAnswer;
+    QTest::newRow("no code") << QByteArray(R"({"data":{"token":"5"}})") << noAnswer;
+    QTest::newRow("empty") << QByteArray() << noAnswer;
+}
+
+// A server that refuses, or answers with nothing usable, is said; the stored code stays.
+void TestProjectTransfer::serverRefusalSaid()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, notice);
+    setConfig("project", "upload_code", "old");
+    setConfig("project", "upload_time", "2020-01-01 00:00:00");
+    RawServer server;
+    QVERIFY(server.start());
+    server.onRequest = [&](QTcpSocket* socket, const QByteArray&) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
+    };
+    HttpClient::setProjectServer("127.0.0.1", server.port());
+
+    ProjectUploadDlg upload;
+    upload.projectNames = QStringList{"Villa"};
+    upload.initDlgCtrl();
+    upload.show();
+    QSignalSpy notices(&upload, &MyDialog::signalsInformation);
+    upload.serverButton()->click();
+    QCOMPARE(noticeTexts(notices), QStringList({notice}));
+    QVERIFY(!upload.isUploading());
+    QCOMPARE(upload.captionLabel()->text(), QString("Code:old"));
+    QCOMPARE(upload.timeLabel()->text(), QString("2020-01-01 00:00:00"));
+    QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), QString("old"));
+    QCOMPARE(SettingsTestProject::iniValue("project/upload_time").toString(), QString("2020-01-01 00:00:00"));
 }
 
 void TestProjectTransfer::computerToComputer()
@@ -789,6 +1078,56 @@ void TestProjectTransfer::localSubnets()
     QVERIFY(isInLocalSubnet(QHostAddress("127.1.2.3")));
     QVERIFY(!isInLocalSubnet(QHostAddress("203.0.113.9")));
     QVERIFY(!isInLocalSubnet(QHostAddress()));
+}
+
+void TestProjectTransfer::foreignAnnouncementsNotCounted_data()
+{
+    QTest::addColumn<QList<int>>("shifts");   // codes from the far host: the shown one plus these
+    QTest::newRow("wrong codes") << QList<int>({1, 2, 3, 4, 5, 6});
+    QTest::newRow("a wrong code, then the right one") << QList<int>({1, 0});
+    QTest::newRow("the right code") << QList<int>({0});
+}
+
+// A host that announces itself truly but lies outside our networks could never be served:
+// its codes, wrong or right, start no wait and change no code, and the own receiver that
+// follows at the same moment is served at once.
+void TestProjectTransfer::foreignAnnouncementsNotCounted()
+{
+    QFETCH(QList<int>, shifts);
+    HttpServer target;
+    QVERIFY(target.listen(QHostAddress::LocalHost, 0));
+    QSignalSpy data(&target, &HttpServer::signalsDownloadData);
+    const time_t now = 1000;
+    ProjectUploadDlg sender;
+    sender.setClock([now]() { return now; });
+    // Our one network holds 127.0.0.1 only; 127.0.0.2 is far away.
+    QNetworkAddressEntry own;
+    own.setIp(QHostAddress("127.0.0.1"));
+    own.setPrefixLength(32);
+    sender.setLocalNetworks({own});
+    sender.projectNames = QStringList{"Villa"};
+    sender.show();
+    sender.deviceButton()->click();
+    const unsigned short shown = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    const QByteArray frame = sweepFrame(target.serverPort());
+    QVERIFY(!frame.isEmpty());
+    QUdpSocket far;
+    QVERIFY(far.bind(QHostAddress("127.0.0.2"), 0));
+    QSignalSpy notices(&sender, &MyDialog::signalsInformation);
+    BoxAnswerer answerer(true);
+
+    QList<QByteArray> frames;
+    for (const int shift : shifts)
+        frames << withCode(frame, static_cast<unsigned short>((shown + shift) % 10000));
+    qint64 heard = 0;
+    sweepOverLink(far, frames, heard);
+    QVERIFY2(noticeTexts(notices).isEmpty(), qPrintable(noticeTexts(notices).join(" | ")));
+    QVERIFY2(answerer.questions.isEmpty(), qPrintable(answerer.questions.join(" | ")));
+    QCOMPARE(sender.codeLabel()->text().toUInt(), uint(shown));
+
+    announce(shown, "127.0.0.1", target.serverPort());
+    QTRY_COMPARE(answerer.questions.size(), 1);
+    QTRY_VERIFY(!data.isEmpty());
 }
 
 void TestProjectTransfer::codeChecks_data()
