@@ -24,6 +24,8 @@ HttpServer::HttpServer(QObject* parent)
     : QTcpServer(parent)
 {
     connect(this, &QTcpServer::newConnection, this, &HttpServer::socketNewConnection);
+    m_window = new QTimer(this);
+    connect(m_window, &QTimer::timeout, this, &HttpServer::windowEnded);
     expectedLength = 0;
     receivedCount = 0;
 }
@@ -146,6 +148,9 @@ void HttpServer::takeHeader(QTcpSocket* socket, const QByteArray& header, const 
     m_transfer = socket;
     expectedLength = length;
     receivedCount = 0;
+    m_windowBytes = 0;
+    if (m_transferWindow > 0)
+        m_window->start(m_transferWindow);
     if (expectContinue)
         socket->write("HTTP/1.1 100 Continue\r\n\r\n");
     takeBody(socket, rest);
@@ -156,6 +161,7 @@ void HttpServer::takeBody(QTcpSocket* socket, const QByteArray& bytes)
     const QByteArray piece = bytes.left(int(qMin<qint64>(bytes.size(), expectedLength - receivedCount)));
     if (!piece.isEmpty()) {
         receivedCount += piece.size();
+        m_windowBytes += piece.size();
         emit signalsDownloadData(piece);
     }
     if (m_ended || socket != m_transfer)
@@ -168,6 +174,7 @@ void HttpServer::takeBody(QTcpSocket* socket, const QByteArray& bytes)
     // The owner may drop the server as soon as it hears of the end.
     socket->flush();
     m_ended = true;
+    m_window->stop();
     close();
     // The other connections have nothing more to wait for.
     const QList<QTcpSocket*> others = m_clients.keys();
@@ -210,8 +217,25 @@ void HttpServer::idleTimedOut(QTcpSocket* socket)
         loseTransfer(tr("Transfer interrupted."));
 }
 
+void HttpServer::windowEnded()
+{
+    if (!m_transfer || m_ended) {
+        m_window->stop();
+        return;
+    }
+    if (m_windowBytes >= m_minimumTransfer) {
+        m_windowBytes = 0;
+        return;
+    }
+    QTcpSocket* socket = m_transfer;
+    socket->write(kAnswerTimeout);
+    drop(socket);
+    loseTransfer(tr("Transfer too slow."));
+}
+
 void HttpServer::loseTransfer(const QString& text)
 {
+    m_window->stop();
     const bool begun = receivedCount > 0;
     m_transfer.clear();
     expectedLength = 0;

@@ -33,6 +33,13 @@ public:
     // A connection that sends nothing for this long is closed (10000 ms unless set otherwise).
     void setIdleTimeout(int ms) { m_idleTimeout = ms; }
     int idleTimeout() const { return m_idleTimeout; }
+    // A transfer that brings fewer than the minimum bytes in a window of this length is
+    // dropped ("Transfer too slow."), and the wait goes on (30000 ms and 1 KiB unless set
+    // otherwise; a window of 0: no limit).
+    void setTransferWindow(int ms) { m_transferWindow = ms; }
+    int transferWindow() const { return m_transferWindow; }
+    void setMinimumTransfer(qint64 bytes) { m_minimumTransfer = bytes; }
+    qint64 minimumTransfer() const { return m_minimumTransfer; }
 
 signals:
     void signalsDownloadData(QByteArray downloadData);
@@ -60,6 +67,7 @@ private:
     void drop(QTcpSocket* socket);
     void idleTimedOut(QTcpSocket* socket);
     void loseTransfer(const QString& text);
+    void windowEnded();
 
     qint64 expectedLength = 0;   // Content-Length of the current upload, 0 when none
     qint64 receivedCount = 0;    // body bytes received so far
@@ -69,4 +77,8 @@ private:
     bool m_ended = false;
     qint64 m_maxBodySize = qint64(256) * 1024 * 1024;
     int m_idleTimeout = 10000;
+    int m_transferWindow = 30000;
+    qint64 m_minimumTransfer = 1024;
+    qint64 m_windowBytes = 0;   // body bytes of the transfer in the present window
+    QTimer* m_window;
 };

@@ -194,6 +194,8 @@ private slots:
     void interruptedTransfer();
     void silentConnectionDoesNotHoldTheTransfer();
     void idleConnectionTimesOut();
+    void slowSenderLosesTheTransfer_data();
+    void slowSenderLosesTheTransfer();
     void receiverKeepsWaitingAfterBadRequests();
     void downloadCappedAndStreamed();
     void replyShapes_data();
@@ -840,6 +842,60 @@ void TestHttp::idleConnectionTimesOut()
     QCOMPARE(restarted.count(), 1);
     QCOMPARE(error.count(), 1);
     QVERIFY(server.isListening());
+}
+
+void TestHttp::slowSenderLosesTheTransfer_data()
+{
+    QTest::addColumn<int>("atOnce");   // body bytes sent with the head, before the trickle
+    QTest::newRow("trickle from the start") << 0;
+    QTest::newRow("a quick part, then a trickle") << 4096;
+}
+
+// A sender that brings a byte now and then loses the transfer at the end of a window with
+// fewer than the minimum bytes; the receiver waits on, and the real sender gets through.
+void TestHttp::slowSenderLosesTheTransfer()
+{
+    QFETCH(int, atOnce);
+    HttpServer server;
+    QCOMPARE(server.transferWindow(), 30000);
+    QCOMPARE(server.minimumTransfer(), qint64(1024));
+    server.setTransferWindow(500);
+    QVERIFY(startReceiver(server));
+    QSignalSpy data(&server, &HttpServer::signalsDownloadData);
+    QSignalSpy done(&server, &HttpServer::signalsReplyFinished);
+    QSignalSpy error(&server, &HttpServer::signalsReplyErrorString);
+    QSignalSpy restarted(&server, &HttpServer::signalsTransferRestarted);
+
+    const int length = atOnce + 1000;
+    QTcpSocket slow;
+    slow.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(slow.waitForConnected(5000));
+    slow.write("POST / HTTP/1.1\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n"
+               + QByteArray(atOnce, 'q'));
+    int sent = atOnce;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        if (slow.state() == QAbstractSocket::ConnectedState && sent < length) {
+            slow.write("t");
+            ++sent;
+        }
+    });
+    tick.start(10);
+    QTRY_COMPARE(error.count(), 1);
+    tick.stop();
+    QCOMPARE(error.at(0).at(0).toString(), QStringLiteral("Transfer too slow."));
+    QCOMPARE(restarted.count(), 1);
+    QCOMPARE(done.count(), 0);
+    QVERIFY(sent < length);
+    QTRY_COMPARE(slow.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(slow.readAll().startsWith("HTTP/1.1 408"));
+    QVERIFY(server.isListening());
+
+    data.clear();
+    const QByteArray archive = randomBytes(5000);
+    QCOMPARE(curlPost(writeFile(m_dir, "after-slow.zip", archive), server.serverPort()), QByteArray("200"));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(joined(data), archive);
 }
 
 void TestHttp::receiverKeepsWaitingAfterBadRequests()
