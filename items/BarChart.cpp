@@ -27,14 +27,17 @@ void fitLabels(QChart* chart, QBarCategoryAxis* categories, QBarSeries* series, 
     qreal widestCategory = 0;
     for (const QString& category : categories->categories())
         widestCategory = qMax(widestCategory, levelMetrics.horizontalAdvance(category));
-    // The axis cuts a label at about half its bar's share of the width, across the label when
-    // it lies level and along its height when it stands.
+    // The axis cuts a level label at about half its bar's share of the width.
     const qreal room = slot / 2;
     // A level label smaller than kSmallest is hard to read, so it stands upright instead. An
     // upright label needs the axis's height, and above kLargestUpright the chart gives it too
     // little.
     constexpr qreal kSmallest = 7;
     constexpr qreal kLargestUpright = 9;
+    constexpr qreal kSmallestUpright = 5;
+    // An upright label is cut unless its line, with the axis's padding on both sides of the
+    // label and the margins of the label's text, fits the bar's share of the width.
+    constexpr qreal kUprightAllowance = 12;
     QFont categoryFont = levelFont;
     qreal categoryAngle = 0;
     if (widestCategory > room) {
@@ -43,8 +46,13 @@ void fitLabels(QChart* chart, QBarCategoryAxis* categories, QBarSeries* series, 
             categoryFont.setPointSizeF(level);
         } else {
             categoryAngle = -90;
-            const qreal upright = levelFont.pointSizeF() * room / levelMetrics.height();
-            categoryFont.setPointSizeF(qBound(5.0, upright, qMin(kLargestUpright, levelFont.pointSizeF())));
+            qreal upright = qMin(kLargestUpright, levelFont.pointSizeF());
+            for (; upright > kSmallestUpright; upright -= 0.25) {
+                categoryFont.setPointSizeF(upright);
+                if (QFontMetricsF(categoryFont).height() + kUprightAllowance <= slot)
+                    break;
+            }
+            categoryFont.setPointSizeF(qMax(upright, kSmallestUpright));
         }
     }
     if (categories->labelsFont() != categoryFont)

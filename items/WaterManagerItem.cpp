@@ -70,8 +70,11 @@ WaterManagerItem::WaterManagerItem(waterManager manager_, QWidget* parent) : Dev
     auto* layout = new QGridLayout;
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(tankItem, 0, 0);
-    layout->addWidget(chart, 0, 1);
+    // The chart reaches under the pump box, into the corner beside its title, so that its
+    // thirteen months have the width the energy meter's twelve have.
+    layout->addWidget(chart, 0, 1, 1, 2);
     layout->addWidget(pumpLabel, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    pumpLabel->raise();
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
     setLayout(layout);

@@ -40,9 +40,9 @@ ManagerItem::ManagerItem(int type, int id, QString caption, QString iconName, bo
         grid->setRowStretch(1, 1);
         setLayout(grid);
     } else if (type == 1 && id > 0) {
-        loadMessages();
+        m_pollTimer.setInterval(3000);
         connect(&m_pollTimer, &QTimer::timeout, this, &ManagerItem::onPoll);
-        m_pollTimer.start(3000);
+        loadMessages();
     }
     setFixedSize(width, height);
 
@@ -96,6 +96,37 @@ void ManagerItem::setPollInterval(int ms)
         m_pollTimer.setInterval(ms);
 }
 
+void ManagerItem::stopRotation()
+{
+    m_rotationStopped = true;
+    m_pollTimer.stop();
+}
+
+int ManagerItem::nextMessage() const
+{
+    if (m_messages.isEmpty())
+        return -1;
+    return m_currentMessage < 0 || m_currentMessage + 1 >= m_messages.size() ? 0 : m_currentMessage + 1;
+}
+
+int ManagerItem::shownMessage() const
+{
+    return m_currentMessage >= 0 && m_currentMessage < m_messages.size() ? m_currentMessage : -1;
+}
+
+void ManagerItem::followMessages()
+{
+    if (!isRoomTile())
+        return;
+    // The timer runs only while a tick would show another message.
+    const int next = nextMessage();
+    const bool rotates = !m_rotationStopped && next >= 0 && next != shownMessage();
+    if (rotates && !m_pollTimer.isActive())
+        m_pollTimer.start();
+    else if (!rotates && m_pollTimer.isActive())
+        m_pollTimer.stop();
+}
+
 bool ManagerItem::isRoomTile() const
 {
     return m_type == 1 && !m_deletable && m_id > 0;
@@ -113,6 +144,7 @@ void ManagerItem::loadMessages()
         m_messages.append(readMessageRecord(query));
     query.finish();
     dropOldestMessages();
+    followMessages();
 }
 
 // The oldest messages past kMaxMessages go; the one shown stays shown while it is held.
@@ -149,14 +181,12 @@ void ManagerItem::onPoll()
 {
     if (!isRoomTile())
         return;
-    if (m_messages.isEmpty()) {
-        m_currentMessage = -1;
-    } else {
-        ++m_currentMessage;
-        if (m_currentMessage < 0 || m_currentMessage >= m_messages.size())
-            m_currentMessage = 0;
-    }
-    update();
+    const int shown = shownMessage();
+    m_currentMessage = nextMessage();
+    // Painted again only when another message shows.
+    if (shownMessage() != shown)
+        update();
+    followMessages();
 }
 
 void ManagerItem::slotsAppendMessage(universalSwitchMessage msg)
@@ -190,6 +220,7 @@ void ManagerItem::slotsAppendMessage(universalSwitchMessage msg)
         query.finish();
     }
     update();
+    followMessages();
 }
 
 void ManagerItem::slotsRemoveMessage(int value, int type)
@@ -213,6 +244,7 @@ void ManagerItem::slotsRemoveMessage(int value, int type)
     }
     clampCurrent();
     update();
+    followMessages();
 }
 
 void ManagerItem::slotsUpdateMessage(messageRecord _messageRecord)
@@ -230,6 +262,7 @@ void ManagerItem::slotsUpdateMessage(messageRecord _messageRecord)
     }
     clampCurrent();
     update();
+    followMessages();
 }
 
 QString ManagerItem::userPicturePath(const QString& fileName) const

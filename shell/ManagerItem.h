@@ -33,8 +33,10 @@ public:
     // A picture shown in place of the named one until it is stored; a null image ends it.
     void setPreview(const QImage& picture);
 
-    // Test seams: the message cycling interval and the messages held.
+    // Test seams: the message cycling interval, a stop of the cycling, and the messages held.
     void setPollInterval(int ms);
+    void stopRotation();
+    bool rotationRuns() const { return m_pollTimer.isActive(); }
     int currentMessage() const { return m_currentMessage; }
     QList<messageRecord> messages() const { return m_messages; }
 
@@ -58,6 +60,11 @@ private:
     bool isRoomTile() const;
     void loadMessages();
     void clampCurrent();
+    // The index a tick would show next, and the index shown now (-1 for none).
+    int nextMessage() const;
+    int shownMessage() const;
+    // Runs the cycling timer while a tick would show another message, else stops it.
+    void followMessages();
     void dropOldestMessages();
     QString userPicturePath(const QString& fileName) const;
     void paintMessageLine(class QPainter& painter);
@@ -76,4 +83,5 @@ private:
     int m_currentMessage = -1;
     QList<messageRecord> m_messages;
     QTimer m_pollTimer;
+    bool m_rotationStopped = false;
 };

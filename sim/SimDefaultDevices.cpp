@@ -2,15 +2,18 @@
 
 #include <QDate>
 
+#include "link/Opcodes.h"
 #include "sim/BusSimulator.h"
 #include "sim/SimClock.h"
 #include "sim/SimBmsModule.h"
 #include "sim/SimEnergyChannels.h"
 #include "sim/SimEnergyMeter.h"
+#include "sim/SimEnergyPanel.h"
 #include "sim/SimFloorHeat.h"
 #include "sim/SimHealthSensor.h"
 #include "sim/SimSchedules.h"
 #include "sim/SimSecurityModule.h"
+#include "sim/SimThreePhaseMeter.h"
 #include "sim/SimWaterManager.h"
 #include "sim/SimWeatherStation.h"
 
@@ -36,9 +39,33 @@ void addDefaultFloorHeat(BusSimulator& bus)
     SimFloorHeat::attach(bus.addDevice(1, 30), 2);
 }
 
+// A three-phase meter's request (0x2010 [channel, sub]); the panel's and the meter's requests
+// have one byte, or a second byte of 0, 1 or 2.
+bool isThreePhaseRequest(const SimFrame& request)
+{
+    if (request.opcode != Opcode::readMeterData || request.content.size() != 2)
+        return false;
+    const quint8 sub = quint8(request.content[1]);
+    return sub == 0xBC || sub == 0x65 || (sub >= 103 && sub <= 115);
+}
+
+// The energy meter answers as every data source the room editor offers: an energy panel naming
+// itself as its one meter, that meter, and a three-phase meter of three channels.
 void addDefaultEnergyMeter(BusSimulator& bus)
 {
-    SimEnergyMeter meter(bus.addDevice(1, 35));
+    SimDevice& device = bus.addDevice(1, 35);
+    SimEnergyMeter meter(device);
+    const SimDevice::Handler single = device.handler();
+    SimThreePhaseMeter threePhase(device, 3);
+    const SimDevice::Handler channels = device.handler();
+    SimEnergyPanel panel(device);
+    panel.setMeters({{device.subnet(), device.device()}});
+    const SimDevice::Handler panelHandler = device.handler();
+    device.setHandler([single, channels, panelHandler](const SimFrame& r, quint16& replyOpcode, QByteArray& c) {
+        if (isThreePhaseRequest(r))
+            return channels(r, replyOpcode, c);
+        return panelHandler(r, replyOpcode, c) || single(r, replyOpcode, c);
+    });
 }
 
 void addDefaultHealthSensor(BusSimulator& bus)
@@ -92,7 +119,9 @@ const SimDefaultFamily kFamilies[] = {
     {"light", "1/10 (4 channels), 1/11 (8 channels), both keeping energy data", &addDefaultLights},
     {"air conditioner", "1/20 (2 panels)", &addDefaultAirConditioners},
     {"floor heating", "1/30 (2 channels)", &addDefaultFloorHeat},
-    {"energy meter", "1/35", &addDefaultEnergyMeter},
+    {"energy meter", "1/35 (as an energy panel naming itself as its meter, as that meter, and as a three-phase "
+                     "meter of 3 channels)",
+     &addDefaultEnergyMeter},
     {"health sensor", "1/45", &addDefaultHealthSensor},
     {"building channels", "1/50 (2 analogue inputs, 2 temperatures, 2 digital inputs, 4 outputs)",
      &addDefaultBuildingChannels},

@@ -6,6 +6,10 @@
 // tab bar, and every field of the set-up pages can be scrolled into view.
 
 #include <QAbstractButton>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,7 +34,10 @@
 #include "shell/PageFactory.h"
 #include "shell/app/AppWiring.h"
 #include "shell/PictureScrollArea.h"
+#include "items/ChartLabels.h"
 #include "items/DeviceItem.h"
+#include "items/EnergyMeterItem.h"
+#include "items/WaterManagerItem.h"
 #include "items/RoomPictureView.h"
 #include "messages/MessageItem.h"
 #include "messages/PageMessage.h"
@@ -45,6 +52,8 @@
 #include "sim/demo/DemoProject.h"
 #include "support/SentClicks.h"
 
+using namespace QtCharts;
+
 class SmallScreen : public QObject
 {
     Q_OBJECT
@@ -57,6 +66,8 @@ private slots:
     void everyRoomPictureMarkerCanBePressed();
     void categoryPageItemsLieInsideTheirStrips();
     void messageRowColumnsDoNotOverlap();
+    void chartMonthsReadWhole_data();
+    void chartMonthsReadWhole();
     void everyFieldOfASetupPageScrollsIntoView_data();
     void everyFieldOfASetupPageScrollsIntoView();
 
@@ -304,6 +315,42 @@ void SmallScreen::categoryPageItemsLieInsideTheirStrips()
         }
     }
     QVERIFY(checked >= 20);
+}
+
+void SmallScreen::chartMonthsReadWhole_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("water manager") << "Water Manager";
+    QTest::newRow("energy meter") << "Energy Meter";
+}
+
+// The chart of the page's first item, its months filled from the simulated meter's readings,
+// at the size the page gives it: every month label drawn whole, none over another.
+void SmallScreen::chartMonthsReadWhole()
+{
+    QFETCH(QString, page);
+    emit gl_socket.signalsPageIdChanged(page, page, "", "");
+    QCOMPARE(currentId(), page);
+    QChartView* view = nullptr;
+    if (auto* water = currentPage()->findChild<WaterManagerItem*>())
+        view = water->chartView();
+    else if (auto* energy = currentPage()->findChild<EnergyMeterItem*>())
+        view = energy->costChart();
+    QVERIFY(view);
+    QChart* chart = view->chart();
+    // The bars are drawn at once: their growth leaves the labels as they end up.
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+    auto* set = qobject_cast<QBarSeries*>(chart->series().first())->barSets().first();
+    // Filled from the meter's readings: a bar of some use in a labelled month.
+    QTRY_VERIFY_WITH_TIMEOUT(axis->count() >= 12 && set->count() == axis->count() && set->sum() > 0, 10000);
+    QVERIFY(settleLayouts());
+    QVERIFY(view->isVisible());
+    QStringList months = axis->categories();
+    months.sort();
+    bool overlap = true;
+    QCOMPARE(shownCategoryLabels(chart, months, &overlap), months);
+    QVERIFY(!overlap);
 }
 
 void SmallScreen::messageRowColumnsDoNotOverlap()

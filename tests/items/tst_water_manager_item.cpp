@@ -93,6 +93,8 @@ private slots:
     void consumption_data();
     void consumption();
     void chartLabelsFitANarrowItem();
+    void uprightMonthsFitTheirBars_data();
+    void uprightMonthsFitTheirBars();
     void chartRange_data();
     void chartRange();
     void meterStatus_data();
@@ -338,6 +340,44 @@ void TestWaterManagerItem::chartLabelsFitANarrowItem()
     QTRY_COMPARE(axis->labelsAngle(), 0);
     QCOMPARE(axis->labelsFont(), levelFont);
     QTRY_COMPARE(shownCategoryLabels(chart, months), months);
+}
+
+void TestWaterManagerItem::uprightMonthsFitTheirBars_data()
+{
+    QTest::addColumn<int>("width");
+    // Items whose chart gives each of its 13 bars about 18, 19, 21 and 25 pixels.
+    QTest::newRow("856") << 856;
+    QTest::newRow("864") << 864;
+    QTest::newRow("888") << 888;
+    QTest::newRow("950, a 1024 pixel screen's") << 950;
+}
+
+// The months of the meter's readings, upright in bars too narrow for level ones: each in a font
+// whose line the axis lets through whole, the largest up to a readable size.
+void TestWaterManagerItem::uprightMonthsFitTheirBars()
+{
+    QFETCH(int, width);
+    WaterManagerItem item(water->garden);
+    QChart* chart = item.chartView()->chart();
+    // Drawn at once, so that nothing but the item's width moves the labels.
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QVERIFY(showAndRead(item));
+    item.resize(width, 320);
+    QTRY_VERIFY(chart->plotArea().width() > 0 && item.chartView()->width() < width / 2);
+    // Laid out again until the labels' fonts no longer move the plot area.
+    for (QRectF plot; plot != chart->plotArea();) {
+        plot = chart->plotArea();
+        QCoreApplication::sendPostedEvents();
+    }
+    auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+    QCOMPARE(axis->labelsAngle(), -90);
+    QStringList months = categories(item);
+    QCOMPARE(months.size(), 13);
+    QVERIFY(barSet(item)->sum() > 0);
+    months.sort();
+    bool overlap = true;
+    QCOMPARE(shownCategoryLabels(chart, months, &overlap), months);
+    QVERIFY(!overlap);
 }
 
 void TestWaterManagerItem::chartRange_data()

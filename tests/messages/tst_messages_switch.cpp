@@ -455,6 +455,8 @@ void TestMessagesSwitch::alarmFloodKeepsMemoryBounded()
     shown->setSoundPlayer([](const QString&) {});
     // The tile of the panel's room on the home strip follows the alarms too.
     ManagerItem roomTile(1, kRoomId, "Kitchen", "room_01", false, QColor(31, 41, 51), 300, 160, nullptr);
+    // Its cycling would move the message on show while the flood runs.
+    roomTile.stopRotation();
     AlarmDlg* popUp = shown->alarmDialog();
     // The bar and the pop-up filled first: what they hold when full is counted before.
     const int warmUp = MessageBar::kKeptRows + MessageBar::kRowsPerPage;

@@ -1,17 +1,27 @@
 // The "Energy Meter" tab: loading, the field rules and the row written when "Edit Room" is left.
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
 
 #include "SetupTestSupport.h"
+#include "items/DeviceRecords.h"
+#include "items/EnergyMeterBasicItem.h"
+#include "items/EnergyMeterItem.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialRadioButton.h"
 #include "setup/EnergyMeterFields.h"
 #include "setup/PageSettingRoomManagerEnergyMeter.h"
+#include "sim/SimDefaultDevices.h"
 #include "store/DashedNumbers.h"
+#include "support/HandTicks.h"
 #include "support/TestProject.h"
 
 using namespace setuptest;
@@ -469,6 +479,66 @@ private slots:
         QCOMPARE(tab->roomId(), 0);
         dropFailures("tbl_power_meter");
         QCOMPARE(meters(), before);
+    }
+
+    void everySourceOfferedIsAnsweredBySimulator_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<int>("firstQuery"); // the first request of the source's poll
+        QTest::newRow("Vesk (the default)") << 0 << "" << int(Opcode::readMeterData);
+        QTest::newRow("Devices") << 1 << "" << int(Opcode::readDeviceTime);
+        QTest::newRow("3 Phase Meter, channel 1") << 2 << "1" << int(Opcode::readDeviceTime);
+        QTest::newRow("3 Phase Meter, channel 3") << 2 << "3" << int(Opcode::readDeviceTime);
+    }
+
+    // A room set up from nothing against the simulator's default devices: each source the tab
+    // offers, at the default energy meter's address, is read in full without a repeated query.
+    void everySourceOfferedIsAnsweredBySimulator()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, channel);
+        QFETCH(int, firstQuery);
+        BusSimulator& bus = project.bus();
+        if (!bus.device(1, 35))
+            addDefaultDevices(bus);
+        DeviceItem::setTickInterval(kNoTick);
+
+        tab->initDlgCtrl(kRoom);
+        tab->sourceButton(source)->click();
+        tab->subnetEdit(0)->setText("1");
+        tab->deviceEdit(0)->setText("35");
+        if (!channel.isEmpty())
+            tab->channelEdit()->setText(channel);
+        emit gl_socket.signalsPageLeave("Edit Room");
+        energyMeter record{};
+        QVERIFY(readRoomEnergyMeter(kRoom, record));
+        QCOMPARE(record.type, source);
+
+        settleBus(bus);
+        bus.clearReceived();
+        EnergyMeterItem item(record, QColor(61, 83, 102));
+        item.resize(1400, 320);
+        item.show();
+        item.getStatus(0);
+        tickPoll(item, bus);
+        const QList<SimFrame> asked = bus.received();
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(int(asked.first().opcode), firstQuery);
+        QVERIFY2(item.isFinished(), qPrintable(QString("%1 requests").arg(asked.size())));
+        // Every request was answered at once: none was sent twice.
+        QSet<QByteArray> requests;
+        for (const SimFrame& frame : asked) {
+            QCOMPARE(int(frame.targetDevice), 35);
+            const QByteArray key = QByteArray::number(frame.opcode) + ':' + frame.content.toHex();
+            QVERIFY2(!requests.contains(key), key.constData());
+            requests.insert(key);
+        }
+        QVERIFY(item.readingPanel()->powerText() != QString("..."));
+        QVERIFY(item.readingPanel()->billText() != QString("..."));
+        auto* series = qobject_cast<QtCharts::QBarSeries*>(item.costChart()->chart()->series().first());
+        QCOMPARE(series->barSets().first()->count(), 12);
+        emit gl_socket.signalsStopRefresh(false);
     }
 
 private:

@@ -168,6 +168,104 @@ private slots:
         QCOMPARE(tile.messages().size(), 3);
     }
 
+    void roomTileRepaintsOnlyWhenAnotherMessageShows_data()
+    {
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<int>("repaints");
+        QTest::addColumn<bool>("rotates");
+        QTest::newRow("no message") << 0 << 0 << false;
+        QTest::newRow("one message") << 1 << 0 << false;
+        QTest::newRow("two messages") << 2 << 4 << true;
+        QTest::newRow("three messages") << 3 << 4 << true;
+    }
+
+    // Four ticks of the cycling timer, given by hand once the first message is on show, each
+    // followed by every repaint it asked for.
+    void roomTileRepaintsOnlyWhenAnotherMessageShows()
+    {
+        QFETCH(int, messages);
+        QFETCH(int, repaints);
+        QFETCH(bool, rotates);
+        TileTestDatabase db({"tbl_message_log", "tbl_message"});
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd") + " 10:00:00";
+        for (int i = 0; i < messages; ++i)
+            insertMessage(5, 0, today);
+        ManagerItem tile(1, 5, "Room", "room_1", false, QColor(31, 41, 51), 300, 160, nullptr);
+        tile.setPollInterval(60 * 60 * 1000);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QVERIFY(QMetaObject::invokeMethod(&tile, "onPoll"));
+        QCOMPARE(tile.currentMessage(), messages > 0 ? 0 : -1);
+
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        const auto painted = [&tile, &counter] {
+            // Every repaint asked for is done once no posted event is left.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            return counter.paints;
+        };
+        painted();
+        tile.installEventFilter(&counter);
+        QList<int> shown;
+        for (int tick = 0; tick < 4; ++tick) {
+            QVERIFY(QMetaObject::invokeMethod(&tile, "onPoll"));
+            shown << tile.currentMessage();
+            painted();
+        }
+        QCOMPARE(counter.paints, repaints);
+        QCOMPARE(tile.rotationRuns(), rotates);
+        if (messages >= 2) {
+            QVERIFY(shown.at(0) != 0);
+            QCOMPARE(shown.last(), 4 % messages);
+        }
+    }
+
+    void roomTileTimerFollowsTheMessagesHeld()
+    {
+        // The cycling timer runs only while there is another message to show.
+        TileTestDatabase db({"tbl_message_log", "tbl_message"});
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd") + " 10:00:00";
+        ManagerItem tile(1, 5, "Room", "room_1", false, QColor(31, 41, 51), 300, 160, nullptr);
+        QVERIFY(!tile.rotationRuns());
+        universalSwitchMessage msg{};
+        msg.room_id = 5;
+        msg.id = insertMessage(5, 0, today);
+        emit gl_socket.signalsAppendMessage(msg);
+        QCOMPARE(tile.currentMessage(), 0);
+        QVERIFY(!tile.rotationRuns());
+        msg.id = insertMessage(5, 0, today);
+        emit gl_socket.signalsAppendMessage(msg);
+        QVERIFY(tile.rotationRuns());
+        messageRecord handled{};
+        handled.id = msg.id;
+        handled.room_id = 5;
+        handled.message_status = 1;
+        emit gl_socket.signalsUpdateMessage(handled);
+        QCOMPARE(tile.messages().size(), 1);
+        QVERIFY(!tile.rotationRuns());
+        emit gl_socket.signalsRemoveMessage(5, 1);
+        QVERIFY(tile.messages().isEmpty());
+        QVERIFY(!tile.rotationRuns());
+
+        // A stopped rotation stays stopped whatever arrives.
+        tile.stopRotation();
+        for (int i = 0; i < 2; ++i) {
+            msg.id = insertMessage(5, 0, today);
+            emit gl_socket.signalsAppendMessage(msg);
+        }
+        QCOMPARE(tile.messages().size(), 2);
+        QVERIFY(!tile.rotationRuns());
+    }
+
     void roomTileFollowsMessageSignals()
     {
         TileTestDatabase db({"tbl_message_log", "tbl_message"});
