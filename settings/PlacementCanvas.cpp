@@ -1,6 +1,7 @@
 #include "settings/PlacementCanvas.h"
 
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialStyle.h"
 #include "setup/SetupPageForm.h"
 #include "shell/PictureCache.h"
@@ -32,6 +33,9 @@ PlacementCanvas::PlacementCanvas(const char* className, QWidget* parent)
     : MyDialog(parent)
 {
     SetupPageForm(className).setupUi(this);
+    // A marker follows the pointer from the press on: the page area must not hold the press
+    // back or take the drag for a scroll.
+    QtMaterialCanvas::setOwnDrags(this);
 }
 
 PlacementCanvas::~PlacementCanvas() = default;
