@@ -6,6 +6,7 @@
 #include "items/DeviceRecords.h"
 #include "items/FloorHeatItem.h"
 #include "items/ReadingText.h"
+#include "shell/MarkerPlaces.h"
 
 namespace {
 
@@ -49,11 +50,9 @@ DeviceItem* Climate3DViewItem::item(int index) const
 
 void Climate3DViewItem::loadMarkers(int room_id)
 {
+    MarkerPlaces places("tbl_3d_air_conditioner", "air_conditioner_no", room_id);
     for (const airConditioner& record : kind.readRoom(room_id))
-        appendMarker(&climateMarker::ac, record,
-                     storedPosition("tbl_3d_air_conditioner", "air_conditioner_no", record.air_conditioner_no,
-                                    room_id),
-                     kind.makeItem(record, this));
+        appendMarker(&climateMarker::ac, record, places.place(record.air_conditioner_no), kind.makeItem(record, this));
 }
 
 void Climate3DViewItem::copyBack(int index)

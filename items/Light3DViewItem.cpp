@@ -5,6 +5,7 @@
 #include "items/LightItem.h"
 #include "items/LightRecords.h"
 #include "items/ReadingText.h"
+#include "shell/MarkerPlaces.h"
 
 Light3DViewItem::Light3DViewItem(QWidget* parent) : RoomPictureMarkers(parent) {}
 
@@ -26,10 +27,9 @@ DeviceItem* Light3DViewItem::item(int index) const
 
 void Light3DViewItem::loadMarkers(int room_id)
 {
+    MarkerPlaces places("tbl_3d_view_light", "light_id", room_id);
     for (const light& record : readRoomLights(room_id))
-        appendMarker(&lightMarker::light, record,
-                     storedPosition("tbl_3d_view_light", "light_id", record.light_id, room_id),
-                     new LightItem(record, true, this));
+        appendMarker(&lightMarker::light, record, places.place(record.light_id), new LightItem(record, true, this));
 }
 
 void Light3DViewItem::copyBack(int index)

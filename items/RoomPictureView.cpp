@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include "items/DeviceItem.h"
@@ -134,18 +133,6 @@ QPoint RoomPictureView::centredIn(const QWidget* view, const QSize& size)
     const QRect shown = visible.isEmpty() ? view->rect() : visible.boundingRect();
     return QPoint(shown.x() + qMax(0, (shown.width() - size.width()) / 2),
                   shown.y() + qMax(0, (shown.height() - size.height()) / 2));
-}
-
-QPoint RoomPictureView::storedPosition(const char* table, const char* keyColumn, int key, int room_id)
-{
-    QSqlQuery q = gl_sqlite3db.execQuery(
-        QString("select xp1,yp1 from %1 where %2=? and room_id=?").arg(table, keyColumn), {key, room_id});
-    if (q.next())
-        return QPoint(q.value("xp1").toInt(), q.value("yp1").toInt());
-    q.finish();
-    gl_sqlite3db.execDML(QString("insert into %1(%2,xp1,yp1,room_id) values(?,?,?,?)").arg(table, keyColumn),
-                         {key, 0, 0, room_id});
-    return QPoint(0, 0);
 }
 
 void RoomPictureView::paintMarkerCircle(QPainter& painter, const QPoint& at, bool on)

@@ -67,8 +67,6 @@ protected:
     // Draws the marker whose square starts at position(index).
     virtual void paintMarker(QPainter& painter, int index) = 0;
 
-    // The stored position of a device, or (0, 0) after storing that as its position.
-    static QPoint storedPosition(const char* table, const char* keyColumn, int key, int room_id);
     // The round marker body, filled dark when on and in the panel colour when off.
     static void paintMarkerCircle(QPainter& painter, const QPoint& at, bool on);
     // A line of marker text in the overline font, elided to the marker's width.

@@ -4,9 +4,14 @@
 #include "material/QtMaterialScrollBar.h"
 
 #include <QPainter>
+#include <QScrollPrepareEvent>
 #include <QScroller>
 #include <QScrollerProperties>
 #include <QTouchDevice>
+
+namespace {
+const char *const kOwnDrags = "materialOwnDrags";
+} // namespace
 
 QtMaterialCanvasPrivate::QtMaterialCanvasPrivate(QtMaterialCanvas *q)
     : q_ptr(q), orientation(Qt::Vertical), useThemeColors(true)
@@ -128,4 +133,31 @@ void QtMaterialCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     painter.fillRect(QRect(0, 0, width(), height()), backgroundColor());
+}
+
+void QtMaterialCanvas::setOwnDrags(QWidget *widget, bool own)
+{
+    widget->setProperty(kOwnDrags, own);
+}
+
+bool QtMaterialCanvas::ownsDrags(const QWidget *widget)
+{
+    return widget->property(kOwnDrags).toBool();
+}
+
+bool QtMaterialCanvas::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ScrollPrepare) {
+        // Sent by the scroller at a press, before it holds the press back from the widget
+        // under it; an ignored event leaves the press and the drag to that widget.
+        auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        for (QWidget *w = viewport()->childAt(prepare->startPos().toPoint()); w && w != viewport();
+             w = w->parentWidget()) {
+            if (ownsDrags(w)) {
+                prepare->ignore();
+                return true;
+            }
+        }
+    }
+    return QScrollArea::viewportEvent(event);
 }

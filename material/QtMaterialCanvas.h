@@ -28,8 +28,15 @@ public:
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const;
 
+    // A widget that takes its own drags (it moves things with the pointer): a press on it or
+    // inside it starts no kinetic scrolling of an enclosing canvas, so the widget gets the
+    // press at once and every move and the release of the drag.
+    static void setOwnDrags(QWidget *widget, bool own = true);
+    static bool ownsDrags(const QWidget *widget);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
     const QScopedPointer<QtMaterialCanvasPrivate> d_ptr;
 

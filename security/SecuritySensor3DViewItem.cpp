@@ -9,6 +9,7 @@
 #include "items/RoomPictureView.h"
 #include "security/SecuritySensorItem.h"
 #include "security/SecuritySensorRecords.h"
+#include "shell/MarkerPlaces.h"
 #include "shell/PictureCache.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ProjectList.h"
@@ -36,20 +37,13 @@ void SecuritySensor3DViewItem::updatelist(int roomId)
 
     pictureName.clear();
     getTextFromDb("select icon_name from tbl_3d_view_manager where room_id=?", {roomId}, "icon_name", pictureName);
+    MarkerPlaces places("tbl_3d_view_sensor", "sensor_id", roomId);
     for (const securitySensor& sensor : readRoomSecuritySensors(roomId)) {
         sensorMarker m;
-        m.xp1 = 0;
-        m.yp1 = 0;
         m.sensor = sensor;
-        const QString sql = "select xp1,yp1 from tbl_3d_view_sensor where sensor_id=? and room_id=?";
-        const QVariantList key{sensor.sensor_id, roomId};
-        if (isRecordExist(sql, key)) {
-            m.xp1 = getValueFromDb(sql, key, "xp1");
-            m.yp1 = getValueFromDb(sql, key, "yp1");
-        } else {
-            gl_sqlite3db.execDML("insert into tbl_3d_view_sensor(sensor_id,xp1,yp1,room_id) values(?,?,?,?)",
-                                 {sensor.sensor_id, 0, 0, roomId});
-        }
+        const QPoint at = places.place(sensor.sensor_id);
+        m.xp1 = at.x();
+        m.yp1 = at.y();
         m.tile = new SecuritySensorItem(sensor, true, this);
         m.tile->hide();
         markers.append(m);

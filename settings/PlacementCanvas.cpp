@@ -1,8 +1,10 @@
 #include "settings/PlacementCanvas.h"
 
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialStyle.h"
 #include "setup/SetupPageForm.h"
+#include "shell/MarkerPlaces.h"
 #include "shell/PictureCache.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
@@ -17,9 +19,9 @@
 
 namespace {
 
-constexpr int kBox = 80;
+constexpr int kBox = MarkerPlaces::kMarkerSize;
 // The room's name is written from here.
-const QPoint kNameAt(20, 20);
+const QPoint kNameAt(MarkerPlaces::kNameX, MarkerPlaces::kNameY);
 
 QString withPng(const QString& name)
 {
@@ -32,6 +34,9 @@ PlacementCanvas::PlacementCanvas(const char* className, QWidget* parent)
     : MyDialog(parent)
 {
     SetupPageForm(className).setupUi(this);
+    // A marker follows the pointer from the press on: the page area must not hold the press
+    // back or take the drag for a scroll.
+    QtMaterialCanvas::setOwnDrags(this);
 }
 
 PlacementCanvas::~PlacementCanvas() = default;
@@ -71,25 +76,13 @@ void PlacementCanvas::updatelist(int roomId)
     getTextFromDb("select icon_name from tbl_3d_view_manager where room_id=?", {roomId}, "icon_name", m_iconName);
     getTextFromDb("select room_name from tbl_room where room_id=?", {roomId}, "room_name", m_roomName);
 
-    const QString read = "select xp1,yp1 from " + positionTable() + " where " + idColumn() + "=? and room_id=?";
-    const QString insert =
-        "insert into " + positionTable() + "(" + idColumn() + ",xp1,yp1,room_id) values(?,?,?,?)";
-
-    int waiting = 0;
+    MarkerPlaces places(positionTable(), idColumn(), roomId);
     QSqlQuery rows = gl_sqlite3db.execQuery(deviceStatement(), {roomId});
     while (rows.next()) {
         const Marker m = appendMarker(rows);
-        QSqlQuery position = gl_sqlite3db.execQuery(read, {*m.id, roomId});
-        if (position.next()) {
-            *m.xp1 = position.value("xp1").toInt();
-            *m.yp1 = position.value("yp1").toInt();
-        } else {
-            const QPoint start = startPlace(waiting++);
-            *m.xp1 = start.x();
-            *m.yp1 = start.y();
-            gl_sqlite3db.execDML(insert, {*m.id, start.x(), start.y(), roomId});
-        }
-        position.finish();
+        const QPoint at = places.place(*m.id);
+        *m.xp1 = at.x();
+        *m.yp1 = at.y();
     }
     rows.finish();
     update();
@@ -114,12 +107,7 @@ QRect PlacementCanvas::roomNameRect() const
 
 QPoint PlacementCanvas::startPlace(int n) const
 {
-    constexpr int kGap = 10;
-    // Under the tallest name the font writes, so that a longer name set later hides no marker.
-    const int top = kNameAt.y() + QFontMetrics(QtMaterialStyle::instance().themeFont(Material::FontBody1)).height()
-        + 2 + kGap;
-    const int perRow = std::max(1, (width() - kNameAt.x() - kGap) / (kBox + kGap));
-    return QPoint(kNameAt.x() + (n % perRow) * (kBox + kGap), top + (n / perRow) * (kBox + kGap));
+    return MarkerPlaces::startPlace(n);
 }
 
 int PlacementCanvas::selectedIndex() const

@@ -153,7 +153,7 @@ bool initDatabase(const QString& path)
                 }
             } else if (suppliedByInstaller(table)) {
                 // The installer's catalogue and relay values reach a project made before them.
-                ok = seedRoutineOf(table)();
+                ok = applyInstallerValues(table);
             }
             if (!ok) {
                 qDebug() << "database open error:" << table;

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// Opens the file (creating it when missing), creates and seeds missing tables, seeds again
-// the lookup tables that the installer supplies (suppliedByInstaller), creates missing log
+// Opens the file (creating it when missing), creates and seeds missing tables, writes what
+// the installer supplies into the lookup tables that hold it (applyInstallerValues), creates missing log
 // indexes, deletes log and message rows beyond the retention, repairs tbl_network and
 // tbl_ip_port_mac (keeping their rows), writes a missing version row and runs the upgrade.
 // False when the path is empty or the file cannot be opened.

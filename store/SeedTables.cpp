@@ -2,6 +2,7 @@
 
 #include "store/StoreGlobals.h"
 
+#include "store/QueryHelpers.h"
 #include "store/SettingsStore.h"
 
 bool writeSeedRows(const QString& table, const QString& insertSql, const QVector<QVariantList>& rows)
@@ -52,6 +53,8 @@ QString relayValue(const QString& key)
 
 const char* const kServerKeys[] = {"server_AUS", "server_ASIA", "server_USA", "server_Europe"};
 const char* const kDomainKeys[] = {"domain_AUS", "domain_USA", "domain_ASIA", "domain_Europe"};
+// The rows of tbl_server_ip, one per server key in the same order.
+const char* const kServerAliases[] = {"OVU Server AUS", "OVU Server ASIA", "OVU Server USA", "OVU Server Europe"};
 
 template <size_t N>
 bool anyRelayValue(const char* const (&keys)[N])
@@ -67,20 +70,86 @@ bool anyRelayValue(const char* const (&keys)[N])
 
 bool initTableServerIp()
 {
-    return writeSeedRows("tbl_server_ip", "insert into tbl_server_ip(alias,ip) values(?,?)",
-                         {{"OVU Server AUS", relayValue(kServerKeys[0])},
-                          {"OVU Server ASIA", relayValue(kServerKeys[1])},
-                          {"OVU Server USA", relayValue(kServerKeys[2])},
-                          {"OVU Server Europe", relayValue(kServerKeys[3])}});
+    QVector<QVariantList> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.append({QString::fromLatin1(kServerAliases[i]), relayValue(kServerKeys[i])});
+    return writeSeedRows("tbl_server_ip", "insert into tbl_server_ip(alias,ip) values(?,?)", rows);
 }
 
 bool initTableDomain()
 {
-    return writeSeedRows("tbl_domain", "insert into tbl_domain(domain) values(?)",
-                         {{relayValue(kDomainKeys[0])},
-                          {relayValue(kDomainKeys[1])},
-                          {relayValue(kDomainKeys[2])},
-                          {relayValue(kDomainKeys[3])}});
+    QVector<QVariantList> rows;
+    for (const char* key : kDomainKeys)
+        rows.append({relayValue(key)});
+    return writeSeedRows("tbl_domain", "insert into tbl_domain(domain) values(?)", rows);
+}
+
+namespace {
+
+// The server of each relay key that holds a value, into the row of its alias (added when the
+// project has none); the other rows stay as they are.
+bool writeRelayServers()
+{
+    for (int i = 0; i < 4; ++i) {
+        const QString address = relayValue(kServerKeys[i]);
+        if (address.isEmpty())
+            continue;
+        const QString alias = QString::fromLatin1(kServerAliases[i]);
+        const bool ok = isRecordExist("select id from tbl_server_ip where alias=?", {alias})
+            ? gl_sqlite3db.execDML("update tbl_server_ip set ip=? where alias=?", {address, alias})
+            : gl_sqlite3db.execDML("insert into tbl_server_ip(alias,ip) values(?,?)", {alias, address});
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The domain of each relay key that holds a value, into its row (the rows in id order follow
+// the keys; empty rows are added up to it when the project has fewer); the other rows stay.
+bool writeRelayDomains()
+{
+    for (int i = 0; i < 4; ++i) {
+        const QString domain = relayValue(kDomainKeys[i]);
+        if (domain.isEmpty())
+            continue;
+        QStringList ids;
+        getValuesFromDb("select id from tbl_domain order by id", "id", ids);
+        for (int n = ids.size(); n <= i; ++n) {
+            if (!gl_sqlite3db.execDML("insert into tbl_domain(domain) values('')"))
+                return false;
+        }
+        getValuesFromDb("select id from tbl_domain order by id", "id", ids);
+        if (ids.size() <= i || !gl_sqlite3db.execDML("update tbl_domain set domain=? where id=?", {domain, ids.at(i)}))
+            return false;
+    }
+    return true;
+}
+
+// Runs write inside one savepoint: a failed statement leaves the table as it was.
+bool inSavepoint(bool (*write)())
+{
+    if (!gl_sqlite3db.execDML("savepoint installer_rows"))
+        return false;
+    const bool ok = write();
+    if (!ok)
+        gl_sqlite3db.execDML("rollback to installer_rows");
+    gl_sqlite3db.execDML("release installer_rows");
+    return ok;
+}
+
+} // namespace
+
+bool applyInstallerValues(const QString& table)
+{
+    if (table == QLatin1String("tbl_server_ip"))
+        return inSavepoint(writeRelayServers);
+    if (table == QLatin1String("tbl_domain"))
+        return inSavepoint(writeRelayDomains);
+    if (table == QLatin1String("tbl_schedule_version"))
+        return initTableScheduleVersion();
+    if (table == QLatin1String("tbl_energy_version"))
+        return initTableEnergyVersion();
+    return true;
 }
 
 bool suppliedByInstaller(const QString& table)

@@ -32,11 +32,16 @@ QString catalogueFilePath(const QString& fileName);
 // The installer's readable copy of that catalogue file in the settings folder; empty when none.
 QString installerCatalogueFile(const QString& fileName);
 
-// The lookup table holds what the installer supplies, so that opening a project seeds it
-// again: the catalogue tables when the installer's file is there, tbl_server_ip and
-// tbl_domain when the settings file gives at least one of their values. Other tables, and
+// The lookup table holds what the installer supplies, so that opening a project writes it
+// (applyInstallerValues): the catalogue tables when the installer's file is there, tbl_server_ip
+// and tbl_domain when the settings file gives at least one of their values. Other tables, and
 // these when the installer supplies nothing, keep what the project holds.
 bool suppliedByInstaller(const QString& table);
+// Writes what the installer supplies into an existing project's table of that kind: the whole
+// catalogue table from the installer's file; of tbl_server_ip and tbl_domain only the rows
+// whose settings key holds a value, the others keeping what the project holds. On a failed
+// statement the table is left as it was and the result is false.
+bool applyInstallerValues(const QString& table);
 
 // Capability tests on the catalogue tables: a device of the type with that firmware
 // version (as getVersion reads it) has the capability when the table lists its type

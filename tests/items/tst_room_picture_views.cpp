@@ -12,6 +12,7 @@
 #include "items/Light3DViewItem.h"
 #include "items/LightItem.h"
 #include "link/BroadcastSocket.h"
+#include "shell/MarkerPlaces.h"
 #include "store/CppSQLite3DB.h"
 #include "store/StoreGlobals.h"
 #include "support/HandTicks.h"
@@ -118,12 +119,14 @@ void TstRoomPictureViews::loadsStoredPositions()
         QVERIFY(!markers[i].item->isVisible());
         QVERIFY(markers[i].item->isAlwaysActive());
     }
-    // A light without a position is stored at (0, 0), once.
-    QCOMPARE(QPoint(markers[5].xp1, markers[5].yp1), QPoint(0, 0));
-    const QString sql = "select count(*) from tbl_3d_view_light where light_id=6 and room_id=? and xp1=0 and yp1=0";
-    QCOMPARE(rowCount(sql, {TestProject::kLivingRoom}), 1);
+    // A light without a position is stored at the first start place, once.
+    const QPoint start = MarkerPlaces::startPlace(0);
+    QCOMPARE(QPoint(markers[5].xp1, markers[5].yp1), start);
+    const QString sql = "select count(*) from tbl_3d_view_light where light_id=6 and room_id=? and xp1=? and yp1=?";
+    QCOMPARE(rowCount(sql, {TestProject::kLivingRoom, start.x(), start.y()}), 1);
     view->updatelist(TestProject::kLivingRoom);
-    QCOMPARE(rowCount(sql, {TestProject::kLivingRoom}), 1);
+    QCOMPARE(rowCount(sql, {TestProject::kLivingRoom, start.x(), start.y()}), 1);
+    QCOMPARE(rowCount("select count(*) from tbl_3d_view_light where light_id=6", {}), 1);
     // The type 8 light's packed column is split into level and colour temperature.
     QVERIFY(gl_sqlite3db.execDML("update tbl_light set brightness=? where light_id=6", {50 * 256 + 80}));
     view->updatelist(TestProject::kLivingRoom);
@@ -261,9 +264,10 @@ void TstRoomPictureViews::climateMarkers()
     QCOMPARE(acs->markerCount(), 2);
     QCOMPARE(acs->markers()[0].ac.air_conditioner_no, 0);
     QCOMPARE(acs->markerPosition(0), testClimatePosition(TestProject::kLivingRoom, 0));
-    QCOMPARE(acs->markerPosition(1), QPoint(0, 0));
-    QCOMPARE(rowCount("select count(*) from tbl_3d_air_conditioner where air_conditioner_no=1 and room_id=?",
-                      {TestProject::kLivingRoom}),
+    QCOMPARE(acs->markerPosition(1), MarkerPlaces::startPlace(0));
+    QCOMPARE(rowCount("select count(*) from tbl_3d_air_conditioner where air_conditioner_no=1 and room_id=? and "
+                      "xp1=? and yp1=?",
+                      {TestProject::kLivingRoom, MarkerPlaces::startPlace(0).x(), MarkerPlaces::startPlace(0).y()}),
              1);
     QScopedPointer<FloorHeat3DViewItem> floors(shownView<FloorHeat3DViewItem>(TestProject::kBedroom));
     QCOMPARE(floors->markerCount(), 2);
@@ -351,9 +355,10 @@ void TstRoomPictureViews::climateKinds()
     for (const climateMarker& m : view->markers())
         shown << m.ac.air_conditioner_no;
     QCOMPARE(shown, numbers);
+    int waiting = 0;
     for (int i = 0; i < numbers.size(); ++i) {
         const QPoint stored = testClimatePosition(roomId, numbers[i]);
-        QCOMPARE(view->markerPosition(i), stored.x() < 0 ? QPoint(0, 0) : stored);
+        QCOMPARE(view->markerPosition(i), stored.x() < 0 ? MarkerPlaces::startPlace(waiting++) : stored);
         QCOMPARE(QString(view->markerItem(i)->metaObject()->className()), itemClass);
         QVERIFY(!view->markerItem(i)->isVisible());
     }

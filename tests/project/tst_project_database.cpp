@@ -174,32 +174,54 @@ private slots:
 
     // The installer's catalogue and relay values, dropped in after the project was made,
     // are what the lookup tables hold when a project is opened (the opened one and one added
-    // later); what the installer does not supply stays as the project holds it.
+    // later); what the installer does not supply stays as the project holds it: a relay key
+    // without a value leaves its server or domain row alone.
     void installerTablesReachExistingProjects_data()
     {
         QTest::addColumn<bool>("catalogue");
-        QTest::addColumn<bool>("relay");
+        QTest::addColumn<QStringList>("relay"); // settings keys of group "relay" as key=value
+        QTest::addColumn<int>("domainRows");    // the domain rows the opened project holds
         QTest::addColumn<QString>("opened");
         QTest::addColumn<bool>("lightCapable");
         QTest::addColumn<bool>("broughtKept");
         QTest::addColumn<QStringList>("servers");
         QTest::addColumn<QStringList>("domains");
-        const QStringList broughtServers{"", "127.0.0.99", "", ""};
+        const QStringList broughtServers{"127.0.0.98", "127.0.0.99", "", ""};
         const QStringList broughtDomains{"brought.relay.test", "", "", ""};
-        const QStringList servers{"127.0.0.11", "", "", ""};
-        const QStringList domains{"", "", "", "eu.relay.test"};
-        QTest::newRow("nothing dropped in") << false << false << "Home" << false << true << broughtServers
-                                            << broughtDomains;
-        QTest::newRow("catalogue") << true << false << "Home" << true << false << broughtServers << broughtDomains;
-        QTest::newRow("relay keys") << false << true << "Home" << false << true << servers << domains;
-        QTest::newRow("both") << true << true << "Home" << true << false << servers << domains;
-        QTest::newRow("both, project added later") << true << true << "Office" << true << false << servers
+        const QStringList twoKeys{"server_AUS=127.0.0.11", "domain_Europe=eu.relay.test"};
+        const QStringList servers{"127.0.0.11", "127.0.0.99", "", ""};
+        const QStringList domains{"brought.relay.test", "", "", "eu.relay.test"};
+        QTest::newRow("nothing dropped in") << false << QStringList() << 4 << "Home" << false << true
+                                            << broughtServers << broughtDomains;
+        QTest::newRow("catalogue") << true << QStringList() << 4 << "Home" << true << false << broughtServers
+                                   << broughtDomains;
+        QTest::newRow("relay keys") << false << twoKeys << 4 << "Home" << false << true << servers << domains;
+        QTest::newRow("both") << true << twoKeys << 4 << "Home" << true << false << servers << domains;
+        QTest::newRow("both, project added later") << true << twoKeys << 4 << "Office" << true << false << servers
                                                    << domains;
+        QTest::newRow("only the USA server")
+            << false << QStringList({"server_USA=127.0.0.13"}) << 4 << "Home" << false << true
+            << QStringList({"127.0.0.98", "127.0.0.99", "127.0.0.13", ""}) << broughtDomains;
+        QTest::newRow("only a domain")
+            << false << QStringList({"domain_USA=usa.relay.test"}) << 4 << "Home" << false << true << broughtServers
+            << QStringList({"brought.relay.test", "usa.relay.test", "", ""});
+        QTest::newRow("a domain beyond the project's rows")
+            << false << QStringList({"domain_ASIA=asia.relay.test"}) << 1 << "Home" << false << true
+            << broughtServers << QStringList({"brought.relay.test", "", "asia.relay.test"});
+        QTest::newRow("every key")
+            << false
+            << QStringList({"server_AUS=127.0.0.11", "server_ASIA=127.0.0.12", "server_USA=127.0.0.13",
+                            "server_Europe=127.0.0.14", "domain_AUS=aus.relay.test", "domain_USA=usa.relay.test",
+                            "domain_ASIA=asia.relay.test", "domain_Europe=eu.relay.test"})
+            << 4 << "Home" << false << true
+            << QStringList({"127.0.0.11", "127.0.0.12", "127.0.0.13", "127.0.0.14"})
+            << QStringList({"aus.relay.test", "usa.relay.test", "asia.relay.test", "eu.relay.test"});
     }
     void installerTablesReachExistingProjects()
     {
         QFETCH(bool, catalogue);
-        QFETCH(bool, relay);
+        QFETCH(QStringList, relay);
+        QFETCH(int, domainRows);
         QFETCH(QString, opened);
         QFETCH(bool, lightCapable);
         QFETCH(bool, broughtKept);
@@ -211,9 +233,13 @@ private slots:
         // What a project brought from elsewhere holds.
         QVERIFY(gl_sqlite3db.execDML("insert into tbl_schedule_version(schedule_type,type,model,version) "
                                      "values(0,601,'Brought','1.00')"));
+        QVERIFY(gl_sqlite3db.execDML("update tbl_server_ip set ip='127.0.0.98' where alias='OVU Server AUS'"));
         QVERIFY(gl_sqlite3db.execDML("update tbl_server_ip set ip='127.0.0.99' where alias='OVU Server ASIA'"));
         QVERIFY(gl_sqlite3db.execDML("update tbl_domain set domain='brought.relay.test' where id="
                                      "(select min(id) from tbl_domain)"));
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_domain where id not in "
+                                     "(select id from tbl_domain order by id limit ?)",
+                                     {domainRows}));
         gl_sqlite3db.close();
 
         const QString folder = QFileInfo(settingsFilePath()).absolutePath();
@@ -222,10 +248,8 @@ private slots:
                              "schedule_type,type,model,version\n0,600,Dimmer,4.02\n1,700,AC-Panel,2.07\n"));
             QVERIFY(writeAll(folder + "/energy_version.csv", "type,model,version\n600,Dimmer,3.33\n"));
         }
-        if (relay) {
-            QVERIFY(setConfig("relay", "server_AUS", "127.0.0.11"));
-            QVERIFY(setConfig("relay", "domain_Europe", "eu.relay.test"));
-        }
+        for (const QString& entry : relay)
+            QVERIFY(setConfig("relay", entry.section('=', 0, 0), entry.section('=', 1)));
         if (opened != "Home") {
             QVERIFY(addProject(opened));
             QVERIFY(QDir().mkpath(projectFolderPath(opened)));
@@ -239,6 +263,8 @@ private slots:
         QCOMPARE(isScheduleCapable(ScheduleLight, 601, getVersion("V1.00")), broughtKept);
         QCOMPARE(rowCount("tbl_schedule_version"), catalogue ? 2 : 1);
         QCOMPARE(texts("select ip from tbl_server_ip order by id", "ip"), servers);
+        QCOMPARE(texts("select alias from tbl_server_ip order by id", "alias"),
+                 QStringList({"OVU Server AUS", "OVU Server ASIA", "OVU Server USA", "OVU Server Europe"}));
         QCOMPARE(texts("select domain from tbl_domain order by id", "domain"), domains);
         QString address;
         QVERIFY(getTextFromDb("select ip from tbl_server_ip where alias=?", {QString("OVU Server AUS")}, "ip",

@@ -12,6 +12,7 @@
 #include "security/SecurityRegistration.h"
 #include "security/SecuritySensor3DViewItem.h"
 #include "security/SecuritySensorItem.h"
+#include "shell/MarkerPlaces.h"
 #include "shell/PageFactory.h"
 #include "shell/RefreshingCtrl.h"
 #include "sim/SimFrame.h"
@@ -353,10 +354,11 @@ private slots:
         const QList<sensorMarker> markers = view->markerList();
         QCOMPARE(markers.size(), 2);
         QCOMPARE(markers[0].xp1, 100);
-        QCOMPARE(markers[1].xp1, 0);
-        // The missing place was stored at (0, 0).
-        QVERIFY(isRecordExist("select id from tbl_3d_view_sensor where sensor_id=? and xp1=0 and yp1=0",
-                              {b.sensor_id}));
+        const QPoint start = MarkerPlaces::startPlace(0);
+        QCOMPARE(QPoint(markers[1].xp1, markers[1].yp1), start);
+        // The missing place was stored at the first start place.
+        QVERIFY(isRecordExist("select id from tbl_3d_view_sensor where sensor_id=? and xp1=? and yp1=?",
+                              {b.sensor_id, start.x(), start.y()}));
 
         QVERIFY(!securitySensorViewStatus(widget));
         securitySensorViewStartRefresh(widget);
@@ -370,7 +372,7 @@ private slots:
         QCOMPARE(markers[0].tile->pos(), QPoint((800 - 192) / 2, (600 - 192) / 2));
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(180, 129));
         QVERIFY(!markers[0].tile->isVisible());
-        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(79, 79));
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 40));
         QVERIFY(markers[1].tile->isVisible());
         delete widget;
     }

@@ -11,6 +11,11 @@
 #include "settings/PageSetting3DViewManagerSecurityZones.h"
 #include "settings/PageSettingRoomManager.h"
 #include "settings/SettingPages.h"
+#include "items/AC3DViewItem.h"
+#include "items/FloorHeat3DViewItem.h"
+#include "items/Light3DViewItem.h"
+#include "security/SecuritySensor3DViewItem.h"
+#include "shell/MarkerPlaces.h"
 #include "operate/PageRooms.h"
 #include "shell/HomeManagerItem.h"
 #include "material/QtMaterialStyle.h"
@@ -153,6 +158,8 @@ private slots:
     void canvasLoads_data();
     void canvasLoads();
     void canvasKeepsStoredPositions();
+    void operationViewsPlaceAsTheEditor_data();
+    void operationViewsPlaceAsTheEditor();
     void waitingMarkersHideNothing_data();
     void waitingMarkersHideNothing();
     void dragClamped_data();
@@ -584,6 +591,89 @@ void Test3DViewManager::canvasKeepsStoredPositions()
     QCOMPARE(QString(strip->light_remark), QString("Colour Strip"));
     QCOMPARE(QString(strip->icon_name_of_light_on), QString("light_03_on.png"));
     QCOMPARE(int(strip->selected), 0);
+}
+
+void Test3DViewManager::operationViewsPlaceAsTheEditor_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("idColumn");
+    QTest::addColumn<int>("placedId"); // a device of the room stored at (120, 40) beforehand; -1 for none
+
+    const QString lights = "tbl_3d_view_light";
+    const QString climate = "tbl_3d_air_conditioner";
+    QTest::newRow("lights") << "lighting" << lights << "light_id" << -1;
+    QTest::newRow("lights, one placed") << "lighting" << lights << "light_id" << 2;
+    QTest::newRow("air conditioners") << "ac" << climate << "air_conditioner_no" << -1;
+    QTest::newRow("air conditioners, one placed") << "ac" << climate << "air_conditioner_no" << 0;
+    QTest::newRow("floor heating") << "floorheat" << climate << "air_conditioner_no" << -1;
+    QTest::newRow("security sensors") << "security" << "tbl_3d_view_sensor" << "sensor_id" << -1;
+    QTest::newRow("security sensors, one placed") << "security" << "tbl_3d_view_sensor" << "sensor_id" << 1;
+}
+
+// A device first shown on an operation page's room picture gets its row at the start place the
+// editor would have given it, and the editor then shows it there.
+void Test3DViewManager::operationViewsPlaceAsTheEditor()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, idColumn);
+    QFETCH(int, placedId);
+
+    const int room = TestProject::kLivingRoom;
+    if (placedId >= 0)
+        QVERIFY(gl_sqlite3db.execDML("insert into " + table + "(" + idColumn + ",xp1,yp1,room_id) values(?,120,40,?)",
+                                     {placedId, room}));
+
+    // The operation side's view of the kind: its devices in order, each with its place.
+    QList<QPair<int, QPoint>> shown;
+    if (kind == "lighting") {
+        Light3DViewItem view;
+        view.updatelist(room);
+        for (const lightMarker& m : view.markers())
+            shown << qMakePair(m.light.light_id, QPoint(m.xp1, m.yp1));
+    } else if (kind == "security") {
+        SecuritySensor3DViewItem view(nullptr);
+        view.updatelist(room);
+        for (const sensorMarker& m : view.markerList())
+            shown << qMakePair(m.sensor.sensor_id, QPoint(m.xp1, m.yp1));
+    } else {
+        QScopedPointer<Climate3DViewItem> view(kind == "ac" ? static_cast<Climate3DViewItem*>(new AC3DViewItem)
+                                                            : new FloorHeat3DViewItem);
+        view->updatelist(room);
+        for (const climateMarker& m : view->markers())
+            shown << qMakePair(m.ac.air_conditioner_no, QPoint(m.xp1, m.yp1));
+    }
+    QVERIFY(!shown.isEmpty());
+
+    // Placed devices keep their place; the others wait side by side at the start places,
+    // clear of the room's name, each with its row.
+    int waiting = 0;
+    for (const auto& device : qAsConst(shown)) {
+        const QPoint expected = device.first == placedId ? QPoint(120, 40) : MarkerPlaces::startPlace(waiting++);
+        QCOMPARE(device.second, expected);
+        QCOMPARE(storedPosition(table, idColumn, device.first, room), expected);
+    }
+    QVERIFY(waiting > 0);
+    const int rows = count("select * from " + table);
+    QCOMPARE(rows, shown.size());
+
+    // The editor shows every marker where the view put it and stores nothing more.
+    PageSetting3DViewManagerLighting lighting;
+    PageSetting3DViewManagerAC ac;
+    PageSetting3DViewManagerFloorHeat floorHeat;
+    PageSetting3DViewManagerSecurityZones security;
+    PlacementCanvas* canvas = kind == "lighting" ? static_cast<PlacementCanvas*>(&lighting)
+                              : kind == "ac"     ? static_cast<PlacementCanvas*>(&ac)
+                              : kind == "floorheat" ? static_cast<PlacementCanvas*>(&floorHeat)
+                                                    : static_cast<PlacementCanvas*>(&security);
+    canvas->updatelist(room);
+    QCOMPARE(canvas->markerCount(), shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        QCOMPARE(canvas->markerId(i), shown.at(i).first);
+        QCOMPARE(canvas->markerPosition(i), shown.at(i).second);
+    }
+    QCOMPARE(count("select * from " + table), rows);
 }
 
 void Test3DViewManager::waitingMarkersHideNothing_data()

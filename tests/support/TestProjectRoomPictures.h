@@ -5,7 +5,7 @@
 //
 //   Living Room  picture "3d_view_02"
 //     lights:  1 (100,100)  2 (300,100)  3 (500,100)  4 (700,100)  5 (720,120), overlapping 4
-//              6 none stored (a view stores (0,0))
+//              6 none stored (a view stores the first start place)
 //     climate: AC 0 (100,300)  AC 1 none stored  FH 2 (300,300)
 //   Bedroom      picture "photo_3dView_3" (a user picture, see writeTestRoomPhoto)
 //     climate: AC 0 (600,300)  FH 2 (100,400)  FH 3 (200,400)
