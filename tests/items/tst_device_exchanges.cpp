@@ -142,8 +142,8 @@ private slots:
     void unconfirmedClimateSetShowsConfirmedState();
     void setPointThenPowerBothReachTheDevice_data();
     void setPointThenPowerBothReachTheDevice();
-    void firstPollStepGetsElevenSends_data();
-    void firstPollStepGetsElevenSends();
+    void firstPollStepGetsTenSends_data();
+    void firstPollStepGetsTenSends();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -347,7 +347,7 @@ void TestDeviceExchanges::climatePollStepsOnlyForItsOwnStep_data()
     QTest::addColumn<QList<int>>("polled"); // room * 10 + number
     QTest::addColumn<int>("twins");         // hidden always-active items of each row, idle
     QTest::addColumn<quint16>("unanswered"); // a query the device does not answer (0: none)
-    QTest::addColumn<int>("ticks");         // poll ticks after the immediate sends
+    QTest::addColumn<int>("ticks");         // poll ticks after getStatus
     QTest::addColumn<int>("device");
     QTest::addColumn<QString>("sent");
 
@@ -368,9 +368,9 @@ void TestDeviceExchanges::climatePollStepsOnlyForItsOwnStep_data()
         << QList<int>{livingAc, bedroomAc} << 0 << quint16(0) << 0 << panel
         << counted({{readFirmwareVersion, 2}, {readTemperatureUnit, 2}, {readAcModeSpeedFlags, 2},
                     {readAcTemperatureRange, 2}, {readAcStatus, 2}});
-    QTest::newRow("unanswered step: its immediate send and ten tries")
-        << QList<int>{livingFloor} << 0 << quint16(readFloorHeatTemperatureRange) << 11 << fh
-        << counted({{readFirmwareVersion, 1}, {readFloorHeatTemperatureRange, 11}});
+    QTest::newRow("unanswered step: ten sends, the immediate one the first")
+        << QList<int>{livingFloor} << 0 << quint16(readFloorHeatTemperatureRange) << 10 << fh
+        << counted({{readFirmwareVersion, 1}, {readFloorHeatTemperatureRange, 10}});
 }
 
 void TestDeviceExchanges::climatePollStepsOnlyForItsOwnStep()
@@ -653,16 +653,16 @@ void TestDeviceExchanges::setPointThenPowerBothReachTheDevice()
                                   frameText(30, Opcode::setPanelFunction, bytes({0x14, power, 0, 0, 1}))}));
 }
 
-// ---- the first poll step, like every other, has its immediate send and ten tries ----
+// ---- the first poll step, like every other, has ten sends, the immediate one the first ----
 
-void TestDeviceExchanges::firstPollStepGetsElevenSends_data()
+void TestDeviceExchanges::firstPollStepGetsTenSends_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name : {"dimmer", "ac", "fh"})
         QTest::newRow(name) << QString(name);
 }
 
-void TestDeviceExchanges::firstPollStepGetsElevenSends()
+void TestDeviceExchanges::firstPollStepGetsTenSends()
 {
     QFETCH(QString, name);
     BusSimulator& bus = project->bus();
@@ -673,7 +673,7 @@ void TestDeviceExchanges::firstPollStepGetsElevenSends()
     tickPoll(*item, bus);
     QVERIFY(item->status());
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{Opcode::readFirmwareVersion, 11}}));
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{Opcode::readFirmwareVersion, 10}}));
 }
 
 QTEST_MAIN(TestDeviceExchanges)

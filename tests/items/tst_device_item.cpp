@@ -244,11 +244,11 @@ void TestDeviceItem::silentDeviceGivesTenTriesAndOneNotice()
     ProbeItem item(subnet, device, false);
     item.show();
     item.getStatus(0);
-    // The immediate send, then ten tries on the timer.
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    // Ten sends, the immediate one the first; the tenth tick gives up.
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
     QVERIFY(!item.ticking());
-    QCOMPARE(project->bus().receivedCount(), 11);
+    QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Probe lost connection"));
     QVERIFY(!item.isFinished());
