@@ -41,6 +41,9 @@ DeviceItem::DeviceItem(QWidget* parent, bool alwaysActive) : QWidget(parent), m_
     pollTimer = new QTimer(this);
     setTimer = new QTimer(this);
     delayTimer = new QTimer(this);
+    pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    setTimer->setObjectName(QStringLiteral("setTimer"));
+    delayTimer->setObjectName(QStringLiteral("delayTimer"));
     connect(pollTimer, &QTimer::timeout, this, &DeviceItem::slotsGetStatus, Qt::DirectConnection);
     connect(setTimer, &QTimer::timeout, this, &DeviceItem::slotsSetStatus, Qt::DirectConnection);
     connect(delayTimer, &QTimer::timeout, this, &DeviceItem::startRefresh, Qt::DirectConnection);

@@ -144,6 +144,10 @@ private slots:
     void setPointThenPowerBothReachTheDevice();
     void firstPollStepGetsTenSends_data();
     void firstPollStepGetsTenSends();
+    void lostFlushedMoveIsSentAgain_data();
+    void lostFlushedMoveIsSentAgain();
+    void tunableWhiteFlushSendsTheLevelFirst_data();
+    void tunableWhiteFlushSendsTheLevelFirst();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -153,6 +157,10 @@ private:
     std::unique_ptr<DeviceItem> readItem(const QString& name);
     // "what the device holds/what the item shows".
     QString stateOf(const QString& name, DeviceItem* item);
+    // The level or set point the tile shows, as "30%" or "27°C".
+    static QString shownText(const QString& name, DeviceItem* item);
+    // The opcode of the named item's set command.
+    static quint16 setOpcodeOf(const QString& name);
 
     std::unique_ptr<TestProject> project;
 };
@@ -251,6 +259,33 @@ QString TestDeviceExchanges::stateOf(const QString& name, DeviceItem* item)
     return QString("%1/%2")
         .arg(testFloorHeat(*project).setPoint(1))
         .arg(static_cast<FloorHeatItem*>(item)->getAirConditioner().current_temperature);
+}
+
+QString TestDeviceExchanges::shownText(const QString& name, DeviceItem* item)
+{
+    if (auto* lamp = qobject_cast<LightItem*>(item))
+        return lamp->levelSliderCtrl()->valueText();
+    Q_UNUSED(name);
+    return static_cast<ClimateItem*>(item)->setPointLabel()->text();
+}
+
+quint16 TestDeviceExchanges::setOpcodeOf(const QString& name)
+{
+    if (name == "ac")
+        return Opcode::setAcStatus;
+    if (name == "fh")
+        return Opcode::setPanelFunction;
+    return Opcode::setChannelLevel;
+}
+
+// The item's timers as they would tick: the set timer while a command is repeated, else the
+// poll timer while a poll runs.
+static void tickRunningTimer(DeviceItem* item)
+{
+    if (item->isSetting())
+        item->slotsSetStatus();
+    else if (item->isPolling())
+        item->slotsGetStatus();
 }
 
 // ---- a late state reply during the wait of a pending command ----
@@ -674,6 +709,125 @@ void TestDeviceExchanges::firstPollStepGetsTenSends()
     QVERIFY(item->status());
     QCOMPARE(notices.count(), 1);
     QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{Opcode::readFirmwareVersion, 10}}));
+}
+
+// ---- a move sent by a refresh start or a page change keeps its tries ----
+
+void TestDeviceExchanges::lostFlushedMoveIsSentAgain_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("unit");
+    const QList<QPair<QString, int>> moves{{"dimmer", 30}, {"ac", 27}, {"fh", 28}};
+    for (const auto& move : moves)
+        for (const char* event : {"refresh start", "page change", "room-tab change"})
+            QTest::newRow(qPrintable(move.first + ", " + event))
+                << move.first << QString(event) << move.second << QString(move.first == "dimmer" ? "%" : "°C");
+}
+
+void TestDeviceExchanges::lostFlushedMoveIsSentAgain()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, event);
+    QFETCH(int, value);
+    QFETCH(QString, unit);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    const QString moved = QString::number(value);
+    QVERIFY(stateOf(name, item.get()).section('/', 0, 0) != moved);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    // The move waits for the set timer's first tick; the event sends it first, and that frame
+    // is lost on its way.
+    moveSlider(item.get(), value);
+    bus.clearReceived();
+    bus.dropNext(setOpcodeOf(name));
+    std::unique_ptr<DeviceItem> nextTab;
+    if (event == "refresh start") {
+        item->getStatus(0);
+    } else if (event == "page change") {
+        // The main window hides the page, then stops every refresh.
+        item->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    } else {
+        // A room page stops every refresh, then shows the new tab and starts its items.
+        emit gl_socket.signalsStopRefresh(false);
+        item->hide();
+        nextTab = makeItem(name == "dimmer" ? "ac" : "dimmer");
+        nextTab->getStatus(0);
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    // The tile shows the value sent, not the state before the move.
+    QCOMPARE(shownText(name, item.get()), moved + unit);
+
+    // The set timer repeats the command until the device confirms it; a refresh polls after it.
+    QVERIFY(tickUntil(bus, [&item] { return item->status(); }, [&item] { tickRunningTimer(item.get()); }));
+    QVERIFY(item->isFinished());
+    QCOMPARE(stateOf(name, item.get()), moved + "/" + moved);
+    QCOMPARE(shownText(name, item.get()), moved + unit);
+    QCOMPARE(notices.count(), 0);
+    const QList<SimFrame> frames = framesTo(bus, deviceOf(name));
+    QVERIFY(frames.size() >= 2);
+    QCOMPARE(frames.at(0).opcode, setOpcodeOf(name));
+    QCOMPARE(frames.at(1).opcode, setOpcodeOf(name));
+    QCOMPARE(frames.at(1).content, frames.at(0).content);
+    if (event == "refresh start") {
+        // The poll comes after the confirmed command, from its first step.
+        QVERIFY(frames.size() > 2);
+        QCOMPARE(frames.at(2).opcode, Opcode::readFirmwareVersion);
+    } else {
+        QCOMPARE(frames.size(), 2);
+    }
+}
+
+// ---- a tunable-white move sent by a refresh start or a page change keeps its order ----
+
+void TestDeviceExchanges::tunableWhiteFlushSendsTheLevelFirst_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("refresh start") << "refresh start";
+    QTest::newRow("page change") << "page change";
+}
+
+void TestDeviceExchanges::tunableWhiteFlushSendsTheLevelFirst()
+{
+    QFETCH(QString, event);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem("dt8");
+    auto* lamp = static_cast<LightItem*>(item.get());
+    lamp->updateStatus();
+    lamp->levelSliderCtrl()->setValue(70);
+    lamp->temperatureSliderCtrl()->setValue(40);
+    bus.clearReceived();
+    bus.dropNext(Opcode::setChannelLevel);
+    if (event == "refresh start") {
+        item->getStatus(0);
+    } else {
+        item->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(tickUntil(bus, [&item] { return item->status(); }, [&item] { tickRunningTimer(item.get()); }));
+    QVERIFY(item->isFinished());
+
+    // The level until it is confirmed, then the colour temperature.
+    QStringList sets;
+    for (const SimFrame& f : framesOf(bus, TestLights::kDt8Module, Opcode::setChannelLevel))
+        sets << describe(f);
+    QCOMPARE(sets, (QStringList{frameText(14, Opcode::setChannelLevel, bytes({1, 70, 0, 0})),
+                                frameText(14, Opcode::setChannelLevel, bytes({1, 70, 0, 0})),
+                                frameText(14, Opcode::setChannelLevel, bytes({101, 40, 0, 0}))}));
+    SimDevice* module = bus.device(TestProject::kSubnet, quint8(TestLights::kDt8Module));
+    QCOMPARE(module->light()->level(1), 70);
+    QCOMPARE(module->light()->colourTemperature(1), 40);
+    QCOMPARE(lamp->getLight().brightness[0], 70);
+    QCOMPARE(lamp->getLight().brightness[1], 40);
 }
 
 QTEST_MAIN(TestDeviceExchanges)
