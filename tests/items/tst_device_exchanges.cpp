@@ -148,6 +148,8 @@ private slots:
     void lostFlushedMoveIsSentAgain();
     void tunableWhiteFlushSendsTheLevelFirst_data();
     void tunableWhiteFlushSendsTheLevelFirst();
+    void everySetCommandGetsTenSends_data();
+    void everySetCommandGetsTenSends();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -828,6 +830,56 @@ void TestDeviceExchanges::tunableWhiteFlushSendsTheLevelFirst()
     QCOMPARE(module->light()->colourTemperature(1), 40);
     QCOMPARE(lamp->getLight().brightness[0], 70);
     QCOMPARE(lamp->getLight().brightness[1], 40);
+}
+
+// ---- a set command the device never confirms gets ten sends, however it started ----
+
+void TestDeviceExchanges::everySetCommandGetsTenSends_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("start");
+    for (const char* name : {"dimmer", "ac", "fh"})
+        for (const char* start : {"all on", "slider", "refresh start", "page change"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(name, start))) << QString(name) << QString(start);
+}
+
+void TestDeviceExchanges::everySetCommandGetsTenSends()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, start);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    const QString before = shownText(name, item.get());
+    bus.device(TestProject::kSubnet, quint8(deviceOf(name)))->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.clearReceived();
+
+    if (start == "all on") {
+        if (auto* lamp = qobject_cast<LightItem*>(item.get()))
+            lamp->slotsLightStatus(100);
+        else
+            static_cast<ClimateItem*>(item.get())->slotsACStatus(1);
+    } else {
+        moveSlider(item.get(), 17);
+        if (start == "refresh start") {
+            item->getStatus(0);
+        } else if (start == "page change") {
+            item->hide();
+            emit gl_socket.signalsStopRefresh(false);
+        }
+    }
+    // Until the tick that gives up stopped the timers.
+    QVERIFY(tickUntil(bus, [&item] { return !item->isSetting() && !item->isPolling(); },
+                      [&item] { tickRunningTimer(item.get()); }, 30));
+    QVERIFY(item->status());
+    QVERIFY(!item->isFinished());
+    QCOMPARE(notices.count(), 1);
+    // Ten sends of the command, and no poll after a command given up.
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{setOpcodeOf(name), 10}}));
+    if (start != "all on")
+        QCOMPARE(shownText(name, item.get()), before);
 }
 
 QTEST_MAIN(TestDeviceExchanges)
