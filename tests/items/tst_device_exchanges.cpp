@@ -75,6 +75,16 @@ void moveSlider(DeviceItem* item, int value)
     climate->slider()->slider()->setValue(value);
 }
 
+// The item's timers as they would tick: the set timer while a command is repeated, else the
+// poll timer while a poll runs.
+void tickRunningTimer(DeviceItem* item)
+{
+    if (item->isSetting())
+        item->slotsSetStatus();
+    else if (item->isPolling())
+        item->slotsGetStatus();
+}
+
 QString counted(std::initializer_list<QPair<quint16, int>> list)
 {
     QStringList parts;
@@ -278,16 +288,6 @@ quint16 TestDeviceExchanges::setOpcodeOf(const QString& name)
     if (name == "fh")
         return Opcode::setPanelFunction;
     return Opcode::setChannelLevel;
-}
-
-// The item's timers as they would tick: the set timer while a command is repeated, else the
-// poll timer while a poll runs.
-static void tickRunningTimer(DeviceItem* item)
-{
-    if (item->isSetting())
-        item->slotsSetStatus();
-    else if (item->isPolling())
-        item->slotsGetStatus();
 }
 
 // ---- a late state reply during the wait of a pending command ----
