@@ -155,9 +155,10 @@ bool ClimateItem::applyVersion(const ReplyFrame& reply)
 
 void ClimateItem::stopRefresh()
 {
-    const bool abandoned = isSetting() && !finished;
+    const bool unconfirmed = isSetting() && !finished;
     DeviceItem::stopRefresh();
-    if (abandoned)
+    // A move not sent yet runs on until confirmed; a command left unconfirmed goes back.
+    if (unconfirmed && !isSetting())
         showConfirmed();
 }
 

@@ -51,7 +51,8 @@ public:
     static IndoorLimits indoorLimits();
 
 public slots:
-    // A set command left unconfirmed goes back to what the device confirmed.
+    // A set command left unconfirmed goes back to what the device confirmed; one not sent
+    // yet goes out and is repeated until confirmed.
     void stopRefresh() override;
     virtual void updateStatus() = 0;
     virtual void valueChanged(int value) = 0;
@@ -83,8 +84,8 @@ protected:
     // The poll step the item waits for (the query sendQuery sends now); -1 when it asks nothing.
     virtual int pollStep() const = 0;
     // After a preparatory reply that answered `step` (the item's pollStep() before the reply):
-    // only while the item's own poll runs and waits for that step, tries go back to 0 and the
-    // next step's query goes out at once, followed by ten tries of its own on the timer.
+    // only while the item's own poll runs and waits for that step, the next step's query goes
+    // out at once as the first of its own ten sends.
     void nextStep(int step, int waitedFor);
 
     // The text appended to an event when the set point lies outside the project's indoor

@@ -41,6 +41,9 @@ DeviceItem::DeviceItem(QWidget* parent, bool alwaysActive) : QWidget(parent), m_
     pollTimer = new QTimer(this);
     setTimer = new QTimer(this);
     delayTimer = new QTimer(this);
+    pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    setTimer->setObjectName(QStringLiteral("setTimer"));
+    delayTimer->setObjectName(QStringLiteral("delayTimer"));
     connect(pollTimer, &QTimer::timeout, this, &DeviceItem::slotsGetStatus, Qt::DirectConnection);
     connect(setTimer, &QTimer::timeout, this, &DeviceItem::slotsSetStatus, Qt::DirectConnection);
     connect(delayTimer, &QTimer::timeout, this, &DeviceItem::startRefresh, Qt::DirectConnection);
@@ -61,6 +64,8 @@ void DeviceItem::resetCycle()
     finished = false;
     tries = 0;
     setSent = false;
+    m_keptCommand = false;
+    m_pollAfterCommand = false;
     ++cycleCount;
 }
 
@@ -71,9 +76,32 @@ void DeviceItem::stopTimers()
     delayTimer->stop();
 }
 
+bool DeviceItem::keptCommandRunning() const
+{
+    return m_keptCommand && setTimer->isActive() && !finished && !givenUp();
+}
+
+bool DeviceItem::keepPendingCommand()
+{
+    if (keptCommandRunning())
+        return true;
+    if (!setNotSentYet())
+        return false;
+    m_keptCommand = true;
+    pollTimer->stop();
+    delayTimer->stop();
+    // The wait after the move ends here: this send is the first of the cycle's ten.
+    setTimer->start(g_tickInterval);
+    slotsSetStatus();
+    return true;
+}
+
 void DeviceItem::getStatus(int ms)
 {
-    sendPendingCommand();
+    if (keepPendingCommand()) {
+        m_pollAfterCommand = true;
+        return;
+    }
     resetCycle();
     stopTimers();
     if (ms > 0) {
@@ -86,14 +114,16 @@ void DeviceItem::getStatus(int ms)
 void DeviceItem::startRefresh()
 {
     delayTimer->stop();
-    // The first step's immediate send, like each later step's, comes before its ten tries.
-    tick(pollTimer, false, false);
+    // The first step's first send.
+    slotsGetStatus();
     pollTimer->start(g_tickInterval);
 }
 
 void DeviceItem::stopRefresh()
 {
-    sendPendingCommand();
+    m_pollAfterCommand = false;
+    if (keepPendingCommand())
+        return;
     resetCycle();
     stopTimers();
 }
@@ -128,16 +158,26 @@ bool DeviceItem::isPolling() const { return pollTimer->isActive() || delayTimer-
 
 bool DeviceItem::beginNextStep()
 {
-    if (givenUp() || setTimer->isActive())
+    if (finished || givenUp() || setTimer->isActive())
         return false;
-    tries = 0;
-    return !finished;
+    // An idle item (a reply nobody asked for) asks the next step once and stays idle.
+    if (pollTimer->isActive())
+        restartTries(pollTimer);
+    else
+        tries = 1;
+    return true;
 }
 
-void DeviceItem::slotsGetStatus() { tick(pollTimer, false, true); }
-void DeviceItem::slotsSetStatus() { tick(setTimer, true, true); }
+void DeviceItem::restartTries(QTimer* timer)
+{
+    tries = 1;
+    timer->start(g_tickInterval);
+}
 
-void DeviceItem::tick(QTimer* timer, bool set, bool counts)
+void DeviceItem::slotsGetStatus() { tick(pollTimer, false); }
+void DeviceItem::slotsSetStatus() { tick(setTimer, true); }
+
+void DeviceItem::tick(QTimer* timer, bool set)
 {
     if (finished) {
         timer->stop();
@@ -146,6 +186,8 @@ void DeviceItem::tick(QTimer* timer, bool set, bool counts)
     if (tries > 9) {
         // Reached once per cycle: the timer stops here and tries keeps its value.
         timer->stop();
+        if (set)
+            m_pollAfterCommand = false;
         onGiveUp();
         emit gl_socket.signalsInformation(lostConnectionText());
         return;
@@ -155,8 +197,7 @@ void DeviceItem::tick(QTimer* timer, bool set, bool counts)
         setSent = true;
     } else
         sendQuery();
-    if (counts)
-        ++tries;
+    ++tries;
 }
 
 QString DeviceItem::lostConnectionText() const { return tr("%1 lost connection").arg(deviceName()); }
@@ -175,7 +216,8 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 {
     if (!recvBuff || recvLength <= 0)
         return;
-    if (!m_alwaysActive && !isVisible())
+    // A command kept through a page change still takes its confirmation on the hidden item.
+    if (!m_alwaysActive && !isVisible() && !keptCommandRunning())
         return;
     quint8 buffer[Frame::kBufferSize];
     std::memset(buffer, 0, sizeof buffer);
@@ -187,4 +229,9 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     if (!parseReply(buffer, n, reply))
         return;
     handleReply(reply);
+    // The refresh asked while a kept command was on its way starts once it is confirmed.
+    if (m_pollAfterCommand && finished && setTimer->isActive()) {
+        m_pollAfterCommand = false;
+        getStatus(0);
+    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The refresh cycle every device item shares: poll the device until the awaited reply
-// comes (ten tries, one a second), repeat a set command until it is confirmed, take the
-// replies of the item's own device from the link, and report status().
+// comes (ten sends a step, one a second, the first at once), repeat a set command until it
+// is confirmed, take the replies of the item's own device from the link, and report status().
 //
 // A page starts its items 100 ms apart (getStatus(0), getStatus(100), ...) and checks
 // status() of each every 100 ms until all are true. signalsStopRefresh of gl_socket
@@ -49,7 +49,8 @@ public:
     ~DeviceItem() override;
 
     // Resets the cycle and starts polling after ms (at once when ms <= 0). A command still
-    // waiting for its first send goes out first.
+    // waiting for its first send goes out now and keeps its set cycle; the poll starts once the
+    // device confirmed it.
     virtual void getStatus(int ms);
     // True when the awaited reply came or the item gave up.
     bool status() const;
@@ -63,6 +64,10 @@ public:
     bool isAlwaysActive() const { return m_alwaysActive; }
     bool isFinished() const { return finished; }
     int triesCount() const { return tries; }
+    // A set command is pending: replies that answer earlier queries leave it alone.
+    bool isSetting() const;
+    // A poll runs or waits for its start.
+    bool isPolling() const;
 
     // Test seam: the period of the poll and set timers (1000 ms).
     static void setTickInterval(int ms);
@@ -70,7 +75,8 @@ public:
 
 public slots:
     void startRefresh();
-    // Back to idle; a command still waiting for its first send goes out first.
+    // Back to idle. A command still waiting for its first send goes out now and keeps its set
+    // cycle, as does a command sent that way before, until confirmed or given up.
     virtual void stopRefresh();
     void slotsGetStatus();
     void slotsSetStatus();
@@ -100,20 +106,21 @@ protected:
     void stopTimers();
     // Starts a set cycle without an immediate send (a slider of the light item).
     void startSetTimerOnly();
-    // Sends the pending command now when it has not gone out yet (the wait after a slider
-    // move), so that a refresh, a new command or leaving the page does not drop it.
-    virtual void sendPendingCommand();
-    // A set command is pending: replies that answer earlier queries leave it alone.
-    bool isSetting() const;
+    // Sends the pending command once now when it has not gone out yet (the wait after a slider
+    // move), so that a new command does not drop it.
+    void sendPendingCommand();
     // The pending set command has not gone out yet (the wait after a slider move), so no
     // confirmation can be its answer.
     bool setNotSentYet() const { return isSetting() && !setSent; }
-    bool isPolling() const;
-    // After a reply that completes a step of the poll: tries goes back to 0 so that the next
-    // step has ten tries of its own, and the result says whether that step is to be asked at
-    // once (the cycle is not finished). A reply that comes after the cycle gave up, or while a
-    // set command is being repeated, changes nothing and asks nothing.
+    // After a reply that completes a step of the poll: the result says whether the next step
+    // is to be asked at once (the cycle is not finished). When it is, the caller sends that
+    // step's query now; it counts as the first of the step's ten sends, and a running poll
+    // timer starts again so that the rest follow one a tick. A reply that comes after the
+    // cycle gave up, or while a set command is being repeated, changes nothing and asks nothing.
     bool beginNextStep();
+    // The query or command the caller sends now on `timer`'s path is the first of ten sends:
+    // tries becomes 1 and the timer starts again, so the item gives up ten ticks later.
+    void restartTries(QTimer* timer);
     // The cycle gave up: tries went past ten; status() stays true until the next start.
     bool givenUp() const { return tries > 9; }
 
@@ -129,8 +136,15 @@ protected:
     QTimer* delayTimer = nullptr;
 
 private:
-    // counts: the send is one of the ten tries (not the immediate send of a poll's step).
-    void tick(QTimer* timer, bool set, bool counts);
+    void tick(QTimer* timer, bool set);
+    // A set command not sent yet goes out now as the first of its ten sends, and its cycle
+    // runs on through refreshes and page changes. True when such a cycle runs (also one kept
+    // before), so the caller leaves the set timer alone.
+    bool keepPendingCommand();
+    // The kept set cycle still waits for its confirmation.
+    bool keptCommandRunning() const;
 
     bool m_alwaysActive = false;
+    bool m_keptCommand = false; // the running set cycle was kept through a refresh or page change
+    bool m_pollAfterCommand = false; // a refresh waits for the kept command's confirmation
 };

@@ -226,31 +226,23 @@ void LightItem::markOnline()
 
 void LightItem::getStatus(int ms)
 {
-    // The offline marks stay until the device answers.
-    sendPendingCommand();
-    dt8Pending = 0;
+    // The offline marks stay until the device answers. A move not sent yet goes out first
+    // (tunable white: the level, then the colour temperature once the level is confirmed).
     DeviceItem::getStatus(ms);
-}
-
-void LightItem::sendPendingCommand()
-{
-    // Both tunable-white commands waiting: the level goes first, then the colour temperature.
-    const bool both = setNotSentYet() && record.light_type == Dt8 && (dt8Pending & Dt8Level)
-                      && (dt8Pending & Dt8Temperature);
-    DeviceItem::sendPendingCommand();
-    if (both)
-        fn_light_setChannelStatus(record.subnet_id[0], record.device_id[0], record.channel[0] + kTemperatureChannel,
-                                  record.brightness[1]);
+    if (!isSetting())
+        dt8Pending = 0;
 }
 
 void LightItem::stopRefresh()
 {
-    // A command left unconfirmed goes back to what the device confirmed.
-    const bool abandoned = isSetting() && !finished;
-    sendPendingCommand();
-    dt8Pending = 0;
+    const bool unconfirmed = isSetting() && !finished;
     DeviceItem::stopRefresh();
-    if (abandoned)
+    // A move not sent yet runs on until confirmed.
+    if (isSetting())
+        return;
+    dt8Pending = 0;
+    // A command left unconfirmed goes back to what the device confirmed.
+    if (unconfirmed)
         showConfirmed();
 }
 
@@ -466,9 +458,8 @@ void LightItem::onVersion(const ReplyFrame& reply)
         markOnline();
     }
     // A reply that completes no new step leaves the cycle to its timer.
-    if (stepBits == before || finished || !pollTimer->isActive())
+    if (stepBits == before || !beginNextStep())
         return;
-    tries = 0;
     const int next = firstVersionToAsk();
     if (next >= 0)
         fn_getFirmwareVersion(record.subnet_id[next], record.device_id[next]);
@@ -555,12 +546,13 @@ void LightItem::rowsAnswered(bool setPath, bool advanced)
     const int next = firstRowWithout(ackBits);
     if (next < 0)
         return;
-    tries = 0;
-    if (setPath)
+    if (setPath) {
+        restartTries(setTimer);
         fn_light_setChannelStatus(record.subnet_id[next], record.device_id[next], record.channel[next],
                                   record.brightness[next]);
-    else
+    } else if (beginNextStep()) {
         askChannelStatus(next);
+    }
 }
 
 void LightItem::onDt8Confirmed(const ReplyFrame& reply)
@@ -590,10 +582,10 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
         finished = true;
         return;
     }
-    // The other command goes out at once, with ten tries of its own.
+    // The other command goes out at once, the first of its own ten sends.
     if (dt8Pending == before || !setTimer->isActive())
         return;
-    tries = 0;
+    restartTries(setTimer);
     sendSetCommand();
 }
 

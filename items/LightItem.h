@@ -64,7 +64,6 @@ protected:
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
     void onGiveUp() override;
-    void sendPendingCommand() override;
     QString deviceName() const override;
 
 private:

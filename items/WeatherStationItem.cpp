@@ -182,7 +182,7 @@ void WeatherStationItem::handleReply(const ReplyFrame& reply)
         windSpeedUnit = reply.at(2);
         const bool known = unitKnown;
         unitKnown = true;
-        // The readings query gets ten tries of its own; a repeated unit reply asks nothing.
+        // The readings query gets its own ten sends; a repeated unit reply asks nothing.
         if (!known && beginNextStep())
             sendReadingsQuery();
         return;

@@ -189,6 +189,10 @@ void BusSimulator::readPending()
             m_peers.removeFirst();
         if (m_faults & Silence)
             continue;
+        if (m_dropsLeft > 0 && frame.kind == SimFrame::Command && frame.opcode == m_dropOpcode) {
+            --m_dropsLeft;
+            continue;
+        }
         const QList<QByteArray> replies = answer(data);
         for (const QByteArray& reply : replies) {
             if (m_delayMs > 0) {

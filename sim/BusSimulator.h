@@ -52,6 +52,15 @@ public:
     void setFaults(Faults faults) { m_faults = faults; }
     Faults faults() const { return m_faults; }
     void setDelay(int ms) { m_delayMs = ms; }
+    // Loses the next `count` command frames of `opcode` on their way to the devices, as a
+    // gateway away for a moment would: they are recorded but reach no device and get no answer.
+    void dropNext(quint16 opcode, int count = 1)
+    {
+        m_dropOpcode = opcode;
+        m_dropsLeft = count;
+    }
+    // Frames still to be lost.
+    int dropsLeft() const { return m_dropsLeft; }
 
     // Every frame received, in order, each with its arrival time (SimFrame::arrivedMs).
     QList<SimFrame> received() const { return m_received; }
@@ -87,6 +96,8 @@ private:
     Faults m_faults = NoFault;
     int m_delayMs = 0;
     int m_repliesSent = 0;
+    quint16 m_dropOpcode = 0;
+    int m_dropsLeft = 0;
     QList<QPair<QHostAddress, quint16>> m_peers; // newest last
     QElapsedTimer m_clock;
 };

@@ -666,7 +666,7 @@ void TestACItem::unknownTypeSendsNothing()
     ACItem item(record, false, nullptr);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QCOMPARE(notices.count(), 1);
     QVERIFY(item.status());
     QCOMPARE(notices.first().first().toString(), QString("Living AC lost connection"));

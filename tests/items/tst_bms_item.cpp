@@ -221,7 +221,7 @@ void TestBmsItem::unknownKindGivesUp()
     BMSItem item(device);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QCOMPARE(notices.count(), 1);
     QVERIFY(item.status());
     QCOMPARE(project->bus().receivedCount(), 0);

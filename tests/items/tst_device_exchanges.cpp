@@ -75,6 +75,16 @@ void moveSlider(DeviceItem* item, int value)
     climate->slider()->slider()->setValue(value);
 }
 
+// The item's timers as they would tick: the set timer while a command is repeated, else the
+// poll timer while a poll runs.
+void tickRunningTimer(DeviceItem* item)
+{
+    if (item->isSetting())
+        item->slotsSetStatus();
+    else if (item->isPolling())
+        item->slotsGetStatus();
+}
+
 QString counted(std::initializer_list<QPair<quint16, int>> list)
 {
     QStringList parts;
@@ -142,8 +152,14 @@ private slots:
     void unconfirmedClimateSetShowsConfirmedState();
     void setPointThenPowerBothReachTheDevice_data();
     void setPointThenPowerBothReachTheDevice();
-    void firstPollStepGetsElevenSends_data();
-    void firstPollStepGetsElevenSends();
+    void firstPollStepGetsTenSends_data();
+    void firstPollStepGetsTenSends();
+    void lostFlushedMoveIsSentAgain_data();
+    void lostFlushedMoveIsSentAgain();
+    void tunableWhiteFlushSendsTheLevelFirst_data();
+    void tunableWhiteFlushSendsTheLevelFirst();
+    void everySetCommandGetsTenSends_data();
+    void everySetCommandGetsTenSends();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -153,6 +169,10 @@ private:
     std::unique_ptr<DeviceItem> readItem(const QString& name);
     // "what the device holds/what the item shows".
     QString stateOf(const QString& name, DeviceItem* item);
+    // The level or set point the tile shows, as "30%" or "27°C".
+    static QString shownText(const QString& name, DeviceItem* item);
+    // The opcode of the named item's set command.
+    static quint16 setOpcodeOf(const QString& name);
 
     std::unique_ptr<TestProject> project;
 };
@@ -253,6 +273,23 @@ QString TestDeviceExchanges::stateOf(const QString& name, DeviceItem* item)
         .arg(static_cast<FloorHeatItem*>(item)->getAirConditioner().current_temperature);
 }
 
+QString TestDeviceExchanges::shownText(const QString& name, DeviceItem* item)
+{
+    if (auto* lamp = qobject_cast<LightItem*>(item))
+        return lamp->levelSliderCtrl()->valueText();
+    Q_UNUSED(name);
+    return static_cast<ClimateItem*>(item)->setPointLabel()->text();
+}
+
+quint16 TestDeviceExchanges::setOpcodeOf(const QString& name)
+{
+    if (name == "ac")
+        return Opcode::setAcStatus;
+    if (name == "fh")
+        return Opcode::setPanelFunction;
+    return Opcode::setChannelLevel;
+}
+
 // ---- a late state reply during the wait of a pending command ----
 
 void TestDeviceExchanges::lateStateReplyKeepsPendingCommand_data()
@@ -347,7 +384,7 @@ void TestDeviceExchanges::climatePollStepsOnlyForItsOwnStep_data()
     QTest::addColumn<QList<int>>("polled"); // room * 10 + number
     QTest::addColumn<int>("twins");         // hidden always-active items of each row, idle
     QTest::addColumn<quint16>("unanswered"); // a query the device does not answer (0: none)
-    QTest::addColumn<int>("ticks");         // poll ticks after the immediate sends
+    QTest::addColumn<int>("ticks");         // poll ticks after getStatus
     QTest::addColumn<int>("device");
     QTest::addColumn<QString>("sent");
 
@@ -368,9 +405,9 @@ void TestDeviceExchanges::climatePollStepsOnlyForItsOwnStep_data()
         << QList<int>{livingAc, bedroomAc} << 0 << quint16(0) << 0 << panel
         << counted({{readFirmwareVersion, 2}, {readTemperatureUnit, 2}, {readAcModeSpeedFlags, 2},
                     {readAcTemperatureRange, 2}, {readAcStatus, 2}});
-    QTest::newRow("unanswered step: its immediate send and ten tries")
-        << QList<int>{livingFloor} << 0 << quint16(readFloorHeatTemperatureRange) << 11 << fh
-        << counted({{readFirmwareVersion, 1}, {readFloorHeatTemperatureRange, 11}});
+    QTest::newRow("unanswered step: ten sends, the immediate one the first")
+        << QList<int>{livingFloor} << 0 << quint16(readFloorHeatTemperatureRange) << 10 << fh
+        << counted({{readFirmwareVersion, 1}, {readFloorHeatTemperatureRange, 10}});
 }
 
 void TestDeviceExchanges::climatePollStepsOnlyForItsOwnStep()
@@ -653,16 +690,16 @@ void TestDeviceExchanges::setPointThenPowerBothReachTheDevice()
                                   frameText(30, Opcode::setPanelFunction, bytes({0x14, power, 0, 0, 1}))}));
 }
 
-// ---- the first poll step, like every other, has its immediate send and ten tries ----
+// ---- the first poll step, like every other, has ten sends, the immediate one the first ----
 
-void TestDeviceExchanges::firstPollStepGetsElevenSends_data()
+void TestDeviceExchanges::firstPollStepGetsTenSends_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name : {"dimmer", "ac", "fh"})
         QTest::newRow(name) << QString(name);
 }
 
-void TestDeviceExchanges::firstPollStepGetsElevenSends()
+void TestDeviceExchanges::firstPollStepGetsTenSends()
 {
     QFETCH(QString, name);
     BusSimulator& bus = project->bus();
@@ -673,7 +710,176 @@ void TestDeviceExchanges::firstPollStepGetsElevenSends()
     tickPoll(*item, bus);
     QVERIFY(item->status());
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{Opcode::readFirmwareVersion, 11}}));
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{Opcode::readFirmwareVersion, 10}}));
+}
+
+// ---- a move sent by a refresh start or a page change keeps its tries ----
+
+void TestDeviceExchanges::lostFlushedMoveIsSentAgain_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("unit");
+    const QList<QPair<QString, int>> moves{{"dimmer", 30}, {"ac", 27}, {"fh", 28}};
+    for (const auto& move : moves)
+        for (const char* event : {"refresh start", "page change", "room-tab change"})
+            QTest::newRow(qPrintable(move.first + ", " + event))
+                << move.first << QString(event) << move.second << QString(move.first == "dimmer" ? "%" : "°C");
+}
+
+void TestDeviceExchanges::lostFlushedMoveIsSentAgain()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, event);
+    QFETCH(int, value);
+    QFETCH(QString, unit);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    const QString moved = QString::number(value);
+    QVERIFY(stateOf(name, item.get()).section('/', 0, 0) != moved);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    // The move waits for the set timer's first tick; the event sends it first, and that frame
+    // is lost on its way.
+    moveSlider(item.get(), value);
+    bus.clearReceived();
+    bus.dropNext(setOpcodeOf(name));
+    std::unique_ptr<DeviceItem> nextTab;
+    if (event == "refresh start") {
+        item->getStatus(0);
+    } else if (event == "page change") {
+        // The main window hides the page, then stops every refresh.
+        item->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    } else {
+        // A room page stops every refresh, then shows the new tab and starts its items.
+        emit gl_socket.signalsStopRefresh(false);
+        item->hide();
+        nextTab = makeItem(name == "dimmer" ? "ac" : "dimmer");
+        nextTab->getStatus(0);
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    // The tile shows the value sent, not the state before the move.
+    QCOMPARE(shownText(name, item.get()), moved + unit);
+
+    // The set timer repeats the command until the device confirms it; a refresh polls after it.
+    QVERIFY(tickUntil(bus, [&item] { return item->status(); }, [&item] { tickRunningTimer(item.get()); }));
+    QVERIFY(item->isFinished());
+    QCOMPARE(stateOf(name, item.get()), moved + "/" + moved);
+    QCOMPARE(shownText(name, item.get()), moved + unit);
+    QCOMPARE(notices.count(), 0);
+    const QList<SimFrame> frames = framesTo(bus, deviceOf(name));
+    QVERIFY(frames.size() >= 2);
+    QCOMPARE(frames.at(0).opcode, setOpcodeOf(name));
+    QCOMPARE(frames.at(1).opcode, setOpcodeOf(name));
+    QCOMPARE(frames.at(1).content, frames.at(0).content);
+    if (event == "refresh start") {
+        // The poll comes after the confirmed command, from its first step.
+        QVERIFY(frames.size() > 2);
+        QCOMPARE(frames.at(2).opcode, Opcode::readFirmwareVersion);
+    } else {
+        QCOMPARE(frames.size(), 2);
+    }
+}
+
+// ---- a tunable-white move sent by a refresh start or a page change keeps its order ----
+
+void TestDeviceExchanges::tunableWhiteFlushSendsTheLevelFirst_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("refresh start") << "refresh start";
+    QTest::newRow("page change") << "page change";
+}
+
+void TestDeviceExchanges::tunableWhiteFlushSendsTheLevelFirst()
+{
+    QFETCH(QString, event);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem("dt8");
+    auto* lamp = static_cast<LightItem*>(item.get());
+    lamp->updateStatus();
+    lamp->levelSliderCtrl()->setValue(70);
+    lamp->temperatureSliderCtrl()->setValue(40);
+    bus.clearReceived();
+    bus.dropNext(Opcode::setChannelLevel);
+    if (event == "refresh start") {
+        item->getStatus(0);
+    } else {
+        item->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(tickUntil(bus, [&item] { return item->status(); }, [&item] { tickRunningTimer(item.get()); }));
+    QVERIFY(item->isFinished());
+
+    // The level until it is confirmed, then the colour temperature.
+    QStringList sets;
+    for (const SimFrame& f : framesOf(bus, TestLights::kDt8Module, Opcode::setChannelLevel))
+        sets << describe(f);
+    QCOMPARE(sets, (QStringList{frameText(14, Opcode::setChannelLevel, bytes({1, 70, 0, 0})),
+                                frameText(14, Opcode::setChannelLevel, bytes({1, 70, 0, 0})),
+                                frameText(14, Opcode::setChannelLevel, bytes({101, 40, 0, 0}))}));
+    SimDevice* module = bus.device(TestProject::kSubnet, quint8(TestLights::kDt8Module));
+    QCOMPARE(module->light()->level(1), 70);
+    QCOMPARE(module->light()->colourTemperature(1), 40);
+    QCOMPARE(lamp->getLight().brightness[0], 70);
+    QCOMPARE(lamp->getLight().brightness[1], 40);
+}
+
+// ---- a set command the device never confirms gets ten sends, however it started ----
+
+void TestDeviceExchanges::everySetCommandGetsTenSends_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("start");
+    for (const char* name : {"dimmer", "ac", "fh"})
+        for (const char* start : {"all on", "slider", "refresh start", "page change"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(name, start))) << QString(name) << QString(start);
+}
+
+void TestDeviceExchanges::everySetCommandGetsTenSends()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, start);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    const QString before = shownText(name, item.get());
+    bus.device(TestProject::kSubnet, quint8(deviceOf(name)))->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.clearReceived();
+
+    if (start == "all on") {
+        if (auto* lamp = qobject_cast<LightItem*>(item.get()))
+            lamp->slotsLightStatus(100);
+        else
+            static_cast<ClimateItem*>(item.get())->slotsACStatus(1);
+    } else {
+        moveSlider(item.get(), 17);
+        if (start == "refresh start") {
+            item->getStatus(0);
+        } else if (start == "page change") {
+            item->hide();
+            emit gl_socket.signalsStopRefresh(false);
+        }
+    }
+    // Until the tick that gives up stopped the timers.
+    QVERIFY(tickUntil(bus, [&item] { return !item->isSetting() && !item->isPolling(); },
+                      [&item] { tickRunningTimer(item.get()); }, 30));
+    QVERIFY(item->status());
+    QVERIFY(!item->isFinished());
+    QCOMPARE(notices.count(), 1);
+    // Ten sends of the command, and no poll after a command given up.
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{setOpcodeOf(name), 10}}));
+    if (start != "all on")
+        QCOMPARE(shownText(name, item.get()), before);
 }
 
 QTEST_MAIN(TestDeviceExchanges)

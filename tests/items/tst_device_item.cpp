@@ -11,9 +11,11 @@
 
 #include "ItemReplies.h"
 #include "items/ACItem.h"
+#include "items/BMSItem.h"
 #include "items/DeviceItem.h"
 #include "items/EnergyMeterItem.h"
 #include "items/FloorHeatItem.h"
+#include "items/HealthSensorItem.h"
 #include "items/LightItem.h"
 #include "items/WaterManagerItem.h"
 #include "items/WeatherStationItem.h"
@@ -157,6 +159,47 @@ LateCase lateCase(const QString& family)
             },
             205, Opcode::reply(Opcode::readAnalogInputs), bytesOf({2, 57, 0}), true};
 }
+
+// Items of every family at addresses where nothing answers, with the reply that completes the
+// first step of their poll (none when the poll has one step only, or when its parts share the
+// cycle's ten sends, as the water manager's do).
+struct StepCase {
+    std::function<DeviceItem*()> make;
+    int device;
+    quint16 opcode = 0;
+    QByteArray content;
+};
+
+StepCase stepCase(const QString& family)
+{
+    if (family == "health sensor") {
+        return {[] {
+                    healthSensor h = zeroed<healthSensor>();
+                    h.subnet_id = 1;
+                    h.device_id = 207;
+                    return new HealthSensorItem(h);
+                },
+                207};
+    }
+    if (family == "building channel") {
+        return {[] {
+                    bmsDevice b = zeroed<bmsDevice>();
+                    b.bms_type = BMSItem::TemperatureSensor;
+                    b.subnet_id = 1;
+                    b.device_id = 208;
+                    b.channel = 1;
+                    return new BMSItem(b);
+                },
+                208};
+    }
+    const LateCase c = lateCase(family);
+    if (family == "water manager")
+        return {c.make, c.device};
+    // The floor heating's first step is its firmware version.
+    if (family == "floor heating")
+        return {c.make, c.device, Opcode::reply(Opcode::readFirmwareVersion), "V1"};
+    return {c.make, c.device, c.opcode, c.content};
+}
 } // namespace
 
 class TestDeviceItem : public QObject
@@ -176,6 +219,8 @@ private slots:
     void shortFramesAreCutToWhatArrived();
     void lateStepReplyAsksNothing_data();
     void lateStepReplyAsksNothing();
+    void everyPollStepGetsTenSends_data();
+    void everyPollStepGetsTenSends();
 
 private:
     TestProject* project = nullptr;
@@ -244,11 +289,11 @@ void TestDeviceItem::silentDeviceGivesTenTriesAndOneNotice()
     ProbeItem item(subnet, device, false);
     item.show();
     item.getStatus(0);
-    // The immediate send, then ten tries on the timer.
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    // Ten sends, the immediate one the first; the tenth tick gives up.
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
     QVERIFY(!item.ticking());
-    QCOMPARE(project->bus().receivedCount(), 11);
+    QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Probe lost connection"));
     QVERIFY(!item.isFinished());
@@ -388,6 +433,66 @@ void TestDeviceItem::lateStepReplyAsksNothing()
         QCOMPARE(f.content, setCommand.content);
     }
     item->stopRefresh();
+}
+
+void TestDeviceItem::everyPollStepGetsTenSends_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("later"); // the first step is answered and the next one is not
+    for (const char* family : {"light", "colour light", "air conditioner", "floor heating", "weather station",
+                               "energy meter", "water manager", "health sensor", "building channel"}) {
+        QTest::newRow(qPrintable(QString("%1, first step").arg(family))) << QString(family) << false;
+        if (stepCase(family).opcode)
+            QTest::newRow(qPrintable(QString("%1, next step").arg(family))) << QString(family) << true;
+    }
+}
+
+// A silent step gets ten sends in all, the one at its start the first, and the item gives up
+// on the tenth tick after the step began.
+void TestDeviceItem::everyPollStepGetsTenSends()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, later);
+    const StepCase c = stepCase(family);
+    std::unique_ptr<DeviceItem> item(c.make());
+    item->show();
+    BusSimulator& bus = project->bus();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    auto sentToDevice = [&bus, &c] {
+        QList<SimFrame> frames;
+        for (const SimFrame& f : bus.received())
+            if (f.targetDevice == c.device)
+                frames << f;
+        return frames;
+    };
+    auto * const poll = item->findChild<QTimer*>("pollTimer");
+    QVERIFY(poll);
+    auto restored = qScopeGuard([] { DeviceItem::setTickInterval(kNoTick); });
+
+    item->getStatus(0);
+    QVERIFY(settleBus(bus));
+    if (later) {
+        // Timers started from here on run with another period, so a poll timer that has it
+        // started again when the step began.
+        DeviceItem::setTickInterval(kNoTick + 1);
+        bus.clearReceived();
+        feedReply(subnet, c.device, c.opcode, c.content);
+        QVERIFY(settleBus(bus));
+        QCOMPARE(poll->interval(), kNoTick + 1);
+    }
+    QCOMPARE(sentToDevice().size(), 1);
+
+    QCOMPARE(tickPoll(*item, bus), 10);
+    QVERIFY(item->status());
+    QVERIFY(!item->isFinished());
+    QVERIFY(!poll->isActive());
+    QCOMPARE(notices.count(), 1);
+    const QList<SimFrame> frames = sentToDevice();
+    QCOMPARE(frames.size(), 10);
+    for (const SimFrame& f : frames) {
+        QCOMPARE(f.opcode, frames.first().opcode);
+        QCOMPARE(f.content, frames.first().content);
+    }
 }
 
 QTEST_MAIN(TestDeviceItem)

@@ -349,10 +349,10 @@ void TestFloorHeatItem::silentPanelGivesUp()
     FloorHeatItem item(testClimateRecord(TestProject::kBedroom, 3), false, nullptr);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QCOMPARE(notices.count(), 1);
     QVERIFY(item.status());
-    QCOMPARE(framesTo(project->bus(), kPanel).size(), 11);
+    QCOMPARE(framesTo(project->bus(), kPanel).size(), 10);
     QCOMPARE(notices.first().first().toString(), QString("Bedroom Floor 2 lost connection"));
 }
 

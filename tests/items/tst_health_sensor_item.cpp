@@ -277,9 +277,9 @@ void TestHealthSensorItem::silentSensorGivesUp()
     HealthSensorItem item(sensor->record);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
-    QCOMPARE(project->bus().receivedCount(), 11);
+    QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Air Living lost connection"));
     QVERIFY(item.healthStatusText().isEmpty());

@@ -310,10 +310,10 @@ void TestLightItem::silentModuleGivesTenTriesAndOneNotice()
     item.show();
     item.getStatus(0);
     QVERIFY(!item.offlineShown());
-    // The immediate send, then ten tries on the timer.
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    // Ten sends, the immediate one the first; the tenth tick gives up.
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
-    QCOMPARE(project->bus().receivedCount(), 11);
+    QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Reading Lamp lost connection"));
     QVERIFY(item.offlineShown());
@@ -394,8 +394,8 @@ void TestLightItem::dt8StoresEachConfirmedCommand()
     // The confirmed level is stored with the colour temperature the device still has.
     QCOMPARE(storedBrightness(TestLights::Dt8), QList<int>{70 * 256 + 10});
     QCOMPARE(framesSent().count("14 0031 01 46 00 00"), 1);
-    // Sent at once after the level's confirmation, then ten tries of its own.
-    QCOMPARE(framesSent().count("14 0031 65 5A 00 00"), 11);
+    // Sent at once after the level's confirmation: the first of its own ten sends.
+    QCOMPARE(framesSent().count("14 0031 65 5A 00 00"), 10);
     QVERIFY(!item.isFinished());
 }
 

@@ -231,12 +231,12 @@ void TestWeatherStationItem::unitReplyRestartsTries()
     QCOMPARE(project->bus().receivedCount(), 4);
     device->setSilent(false);
     // The unit query of the next tick is answered; the readings are not.
-    QCOMPARE(tickPoll(item, project->bus(), 20), 12);
+    QCOMPARE(tickPoll(item, project->bus(), 20), 11);
     QVERIFY(item.status());
     QVERIFY(item.isUnitKnown());
     QCOMPARE(countContent(project->bus().received(), 0x10), 5);
-    // One readings query at once with the unit reply, then ten ticks of its own.
-    QCOMPARE(countContent(project->bus().received(), 0x04), 11);
+    // Ten readings queries, the first at once with the unit reply.
+    QCOMPARE(countContent(project->bus().received(), 0x04), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("1-65 lost connection"));
 }
@@ -248,11 +248,11 @@ void TestWeatherStationItem::silentStationGivesUp()
     WeatherStationItem item(stations->local, kTabColour);
     item.show();
     item.getStatus(0);
-    // The immediate send, then ten tries on the timer.
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    // Ten sends, the immediate one the first; the tenth tick gives up.
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
-    QCOMPARE(project->bus().receivedCount(), 11);
-    QCOMPARE(countContent(project->bus().received(), 0x10), 11);
+    QCOMPARE(project->bus().receivedCount(), 10);
+    QCOMPARE(countContent(project->bus().received(), 0x10), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("1-65 lost connection"));
 }
@@ -506,7 +506,7 @@ void TestWeatherStationItem::noServerSendsNothing()
     WeatherStationItem item(station, kTabColour);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, project->bus()), 11);
+    QCOMPARE(tickPoll(item, project->bus()), 10);
     QVERIFY(item.status());
     QCOMPARE(project->bus().receivedCount(), 0);
     if (stations->relay)

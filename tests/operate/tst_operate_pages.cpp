@@ -8,7 +8,10 @@
 
 #include "items/DeviceItem.h"
 #include "items/DeviceRecords.h"
+#include "items/LightItem.h"
 #include "items/LightRecords.h"
+#include "items/LightSliderCtrl.h"
+#include "link/Opcodes.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialTabs.h"
@@ -113,6 +116,8 @@ private slots:
     void securityNeedsAModule();
     void rebuildOnOneKeepOnZero();
     void tabChangeRestartsRefresh();
+    void lostMoveReachesTheLampAfterLeaving_data();
+    void lostMoveReachesTheLampAfterLeaving();
     void singleTabsShowTheFirstRow();
     void records();
     void textsAreCut();
@@ -705,6 +710,71 @@ void TstOperatePages::tabChangeRestartsRefresh()
     QCOMPARE(floor->items().size(), 2);
     QCOMPARE(cellOf(floor->itemGrid(), floor->items()[1]).column, 1);
     leave(page);
+}
+
+void TstOperatePages::lostMoveReachesTheLampAfterLeaving_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("tab change and back") << "tab change";
+    QTest::newRow("page change and back") << "page change";
+}
+
+// A level moved on the lighting tab just before the user leaves goes out as the tab or the page
+// is left; its first frame is lost, the set timer sends it again, and back on the tab the tile
+// shows the level the lamp took.
+void TstOperatePages::lostMoveReachesTheLampAfterLeaving()
+{
+    QFETCH(QString, event);
+    BusSimulator& bus = project->bus();
+    DeviceItem::setTickInterval(kNoTick);
+    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(1000); });
+    PageRoomOperate* page = room(kLiving);
+    auto leavePage = qScopeGuard([page] { leave(page); });
+    PageRoomOperateTab* lighting = page->tabPage(0);
+    LightItem* lamp = nullptr;
+    for (QWidget* w : lighting->items()) {
+        auto* light = qobject_cast<LightItem*>(w);
+        if (light && light->getLight().light_id == TestLights::Dimmer)
+            lamp = light;
+    }
+    QVERIFY(lamp);
+    QTRY_VERIFY_WITH_TIMEOUT(!lighting->isRefreshRunning(), 20000);
+    QVERIFY(lamp->isFinished());
+    QVERIFY(settleBus(bus));
+    SimDevice* module = bus.device(TestProject::kSubnet, TestLights::kRelayModule);
+    const int value = module->lightLevel(2) == 37 ? 38 : 37;
+    const QString shown = QString("%1%").arg(value);
+
+    lamp->levelSliderCtrl()->setValue(value);
+    bus.dropNext(Opcode::setChannelLevel);
+    if (event == "tab change") {
+        page->tabs()->setCurrentIndex(1);
+    } else {
+        page->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    }
+    QVERIFY(!lamp->isVisible());
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QCOMPARE(lamp->levelSliderCtrl()->valueText(), shown);
+    // The lamp's set timer, by hand, while it runs.
+    QVERIFY(tickUntil(bus, [lamp] { return lamp->isFinished(); },
+                      [lamp] {
+                          if (lamp->isSetting())
+                              lamp->slotsSetStatus();
+                      }));
+    QCOMPARE(module->lightLevel(2), value);
+
+    if (event == "tab change") {
+        page->tabs()->setCurrentIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!lighting->isRefreshRunning(), 20000);
+    } else {
+        page->show();
+        emit gl_socket.signalsPageEnter(QString::number(kLiving), "0");
+    }
+    QVERIFY(lamp->isVisible());
+    QCOMPARE(lamp->levelSliderCtrl()->valueText(), shown);
+    QCOMPARE(module->lightLevel(2), value);
 }
 
 void TstOperatePages::singleTabsShowTheFirstRow()
