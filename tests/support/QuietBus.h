@@ -63,12 +63,13 @@ inline bool eventsPending()
 
 } // namespace QuietBus
 
-inline bool waitForQuietBus(BusSimulator& bus, int timeoutMs = 15000)
+// False when the exchange has not ended after 15 s.
+inline bool waitForQuietBus(BusSimulator& bus)
 {
     // Passes over events that post further events, at most; a timer that is always due
     // (interval 0) would otherwise keep the wait going.
     constexpr int kPasses = 100;
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(15000);
     for (;;) {
         QuietBus::handleEvents();
         if (QuietBus::exchangesDone(bus)) {
