@@ -33,6 +33,13 @@ constexpr qint64 kSafetyInterval = 1000;
 constexpr qint64 kReadSliceMs = 10;
 // What the link asks the system to buffer for it meanwhile.
 constexpr int kReceiveBufferSize = 4 * 1024 * 1024;
+// Address pairs kept apart by the datagram counts; a flood of new senders adds no more.
+constexpr int kCountedPairs = 256;
+
+quint64 countKey(quint16 localPort, const QHostAddress& peer, quint16 peerPort)
+{
+    return (quint64(localPort) << 48) | (quint64(peer.toIPv4Address()) << 16) | peerPort;
+}
 
 } // namespace
 
@@ -90,6 +97,27 @@ quint16 BroadcastSocket::udpLocalPort() const
 quint16 BroadcastSocket::peerLocalPort() const
 {
     return m_peerUdp ? m_peerUdp->localPort() : 0;
+}
+
+quint64 BroadcastSocket::datagramsSent(quint16 localPort, const QHostAddress& to, quint16 toPort) const
+{
+    return m_sentCounts.value(countKey(localPort, to, toPort));
+}
+
+quint64 BroadcastSocket::datagramsRead(quint16 localPort, const QHostAddress& from, quint16 fromPort) const
+{
+    return m_readCounts.value(countKey(localPort, from, fromPort));
+}
+
+void BroadcastSocket::count(QHash<quint64, quint64>& counts, quint16 localPort, const QHostAddress& peer,
+                            quint16 peerPort)
+{
+    const quint64 key = countKey(localPort, peer, peerPort);
+    const auto it = counts.find(key);
+    if (it != counts.end())
+        ++*it;
+    else if (counts.size() < kCountedPairs)
+        counts.insert(key, 1);
 }
 
 // ---- send buffer ----------------------------------------------------------
@@ -468,24 +496,29 @@ void BroadcastSocket::readSocket(QUdpSocket* BroadcastSocket::*which, bool Broad
         if (size < 0 && readAny)
             break;
         readAny = true;
+        const quint16 localPort = socket->localPort();
+        QHostAddress from;
+        quint16 fromPort = 0;
         if (size == 0 || size > Frame::kBufferSize) {
-            socket->readDatagram(nullptr, 0); // drop it, keep the queue moving
+            // drop it, keep the queue moving
+            if (socket->readDatagram(nullptr, 0, &from, &fromPort) >= 0)
+                count(m_readCounts, localPort, from, fromPort);
             continue;
         }
         // Found empty (another read came first), the socket is read all the same: only a
         // read turns its notifier on again, and without it the link would hear nothing more.
         char data[Frame::kBufferSize];
-        QHostAddress from;
-        const qint64 n = socket->readDatagram(data, Frame::kBufferSize, &from);
+        const qint64 n = socket->readDatagram(data, Frame::kBufferSize, &from, &fromPort);
         if (n < 0 && size < 0)
             break;
-        if (n < 1)
-            continue;
-        if (!(this->*accepts)(from, data, n))
-            continue;
-        m_lastSender = from;
-        emitFrame(data, static_cast<int>(n));
-        m_lastSender.clear();
+        if (n >= 1 && (this->*accepts)(from, data, n)) {
+            m_lastSender = from;
+            emitFrame(data, static_cast<int>(n));
+            m_lastSender.clear();
+        }
+        // Counted once handed on: a count reached means its listeners are done with it.
+        if (n >= 0)
+            count(m_readCounts, localPort, from, fromPort);
     }
 }
 
@@ -538,6 +571,8 @@ void BroadcastSocket::writeUdp(const unsigned char* data, long long n, const QHo
         return;
     }
     const qint64 r = m_udp->writeDatagram(reinterpret_cast<const char*>(data), n, address, port);
+    if (r >= 0)
+        count(m_sentCounts, m_udp->localPort(), address, port);
     if (r < n) {
         ++g_sendFailures;
         qDebug() << QString("failed to send data to %1:%2 [%3]")
@@ -591,7 +626,10 @@ void BroadcastSocket::sendToPeer(const unsigned char* data, long long n, const Q
     }
     if (!m_peers.contains(address))
         m_peers.append(address);
-    if (m_peerUdp->writeDatagram(reinterpret_cast<const char*>(data), n, address, port) < n) {
+    const qint64 r = m_peerUdp->writeDatagram(reinterpret_cast<const char*>(data), n, address, port);
+    if (r >= 0)
+        count(m_sentCounts, m_peerUdp->localPort(), address, port);
+    if (r < n) {
         ++g_sendFailures;
         qDebug() << QString("failed to send data to %1:%2").arg(address.toString()).arg(port);
     }

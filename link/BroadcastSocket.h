@@ -5,6 +5,7 @@
 // accepted one to all listeners (dataIsComming). It is also the application's
 // signal bus for navigation, notices and messages.
 
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -80,6 +81,13 @@ public:
     QHostAddress lastSender() const { return m_lastSender; }
     quint16 udpLocalPort() const; // bound UDP port, 0 when none
 
+    // Datagrams over the link's life, by the local UDP port they went through (the bus socket's
+    // or the peer socket's): those sent from it to address:port, and those read on it from
+    // address:port and then handed on or dropped. IPv4 only; no more than a few hundred
+    // address pairs are kept apart.
+    quint64 datagramsSent(quint16 localPort, const QHostAddress& to, quint16 toPort) const;
+    quint64 datagramsRead(quint16 localPort, const QHostAddress& from, quint16 fromPort) const;
+
     // Destination seams (defaults give the production behaviour):
     // UDP port bound in styles 0 and 2 (6000; 0 picks a free port),
     void setUdpBindPort(quint16 port) { m_bindPort = port; }
@@ -149,6 +157,7 @@ private:
     void emitFrame(const char* data, int n);
     void writeUdp(const unsigned char* data, long long n, const QHostAddress& address, quint16 port);
     void writeTcp(const unsigned char* data, long long n);
+    static void count(QHash<quint64, quint64>& counts, quint16 localPort, const QHostAddress& peer, quint16 peerPort);
 
     QHostAddress m_target;
     unsigned char m_subnetId = 0;
@@ -178,6 +187,8 @@ private:
     int m_connectTimeout = 3000;
     bool m_readScheduled = false;   // a continuation of readDatagrams is queued
     bool m_peerReadScheduled = false; // a continuation of readPeers is queued
+    QHash<quint64, quint64> m_sentCounts; // datagramsSent, by local port, address and port
+    QHash<quint64, quint64> m_readCounts; // datagramsRead, the same way
 };
 
 // The one link of the process.

@@ -150,7 +150,31 @@ bool BusSimulator::sendRaw(const QByteArray& bytes, const QHostAddress& to, quin
 {
     if (!m_socket || !isLoopback(to))
         return false;
-    return m_socket->writeDatagram(bytes, to, port) == bytes.size();
+    const qint64 sent = m_socket->writeDatagram(bytes, to, port);
+    if (sent >= 0)
+        ++m_sentTo[port];
+    return sent == bytes.size();
+}
+
+void BusSimulator::write(QUdpSocket* socket, const QByteArray& bytes, const QHostAddress& to, quint16 port)
+{
+    if (socket->writeDatagram(bytes, to, port) >= 0)
+        ++m_sentTo[port];
+}
+
+QList<QPair<QHostAddress, quint16>> BusSimulator::sources() const
+{
+    QList<QPair<QHostAddress, quint16>> out;
+    if (m_socket)
+        out.append({m_socket->localAddress(), m_socket->localPort()});
+    if (m_otherSource)
+        out.append({m_otherSource->localAddress(), m_otherSource->localPort()});
+    return out;
+}
+
+bool BusSimulator::hasPendingDatagrams() const
+{
+    return m_socket && m_socket->hasPendingDatagrams();
 }
 
 int BusSimulator::announce(const QByteArray& frame)
@@ -172,7 +196,8 @@ void BusSimulator::readPending()
         QByteArray data(int(qMax<qint64>(size, 0)), '\0');
         QHostAddress from;
         quint16 fromPort = 0;
-        m_socket->readDatagram(data.data(), data.size(), &from, &fromPort);
+        if (m_socket->readDatagram(data.data(), data.size(), &from, &fromPort) >= 0 && isLoopback(from))
+            ++m_readFrom[fromPort];
         SimFrame frame = SimFrame::parse(data);
         frame.from = from;
         frame.fromPort = fromPort;
@@ -197,9 +222,12 @@ void BusSimulator::readPending()
         for (const QByteArray& reply : replies) {
             if (m_delayMs > 0) {
                 QPointer<BusSimulator> self(this);
+                ++m_repliesWaiting;
                 QTimer::singleShot(m_delayMs, this, [self, reply, from, fromPort] {
-                    if (self)
-                        self->deliver(reply, from, fromPort);
+                    if (!self)
+                        return;
+                    --self->m_repliesWaiting;
+                    self->deliver(reply, from, fromPort);
                 });
             } else {
                 deliver(reply, from, fromPort);
@@ -230,14 +258,14 @@ void BusSimulator::deliver(const QByteArray& reply, const QHostAddress& to, quin
             out = m_otherSource;
     }
     if (m_faults & Empty)
-        out->writeDatagram(QByteArray(), to, port);
+        write(out, QByteArray(), to, port);
     if (m_faults & Oversized)
-        out->writeDatagram(QByteArray(8193, char(0xAA)), to, port);
-    out->writeDatagram(bytes, to, port);
+        write(out, QByteArray(8193, char(0xAA)), to, port);
+    write(out, bytes, to, port);
     ++m_repliesSent;
     emit replySent(bytes, to, port);
     if (m_faults & Duplicate) {
-        out->writeDatagram(bytes, to, port);
+        write(out, bytes, to, port);
         ++m_repliesSent;
     }
 }

@@ -6,6 +6,7 @@
 // demand. Usable inside a test (start(0), then port()) or from rur-sim.
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
@@ -67,6 +68,16 @@ public:
     int receivedCount() const { return m_received.size(); }
     void clearReceived() { m_received.clear(); }
     int repliesSent() const { return m_repliesSent; }
+    // Datagrams read from a loopback sender's port, and datagrams sent to a loopback port from
+    // any socket of the simulator (faults and raw sends included), since it was made.
+    int datagramsFrom(quint16 port) const { return m_readFrom.value(port); }
+    int datagramsTo(quint16 port) const { return m_sentTo.value(port); }
+    // Where its datagrams come from: the gateway's socket, and the other source once a
+    // WrongSource reply went out.
+    QList<QPair<QHostAddress, quint16>> sources() const;
+    // Replies held back by setDelay, not sent yet.
+    int repliesWaiting() const { return m_repliesWaiting; }
+    bool hasPendingDatagrams() const;
     // Spins the event loop until count frames were received or the time is up.
     bool waitForFrames(int count, int timeoutMs = 3000);
 
@@ -88,6 +99,7 @@ private slots:
 
 private:
     void deliver(const QByteArray& reply, const QHostAddress& to, quint16 port);
+    void write(QUdpSocket* socket, const QByteArray& bytes, const QHostAddress& to, quint16 port);
 
     QUdpSocket* m_socket = nullptr;
     QUdpSocket* m_otherSource = nullptr;
@@ -98,6 +110,9 @@ private:
     int m_repliesSent = 0;
     quint16 m_dropOpcode = 0;
     int m_dropsLeft = 0;
+    int m_repliesWaiting = 0;
+    QHash<quint16, int> m_readFrom;
+    QHash<quint16, int> m_sentTo;
     QList<QPair<QHostAddress, quint16>> m_peers; // newest last
     QElapsedTimer m_clock;
 };

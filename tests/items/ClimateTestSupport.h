@@ -28,11 +28,11 @@ inline QList<SimFrame> framesTo(BusSimulator& bus, int device)
     return out;
 }
 
-// Waits until the bus has been quiet for a while, so that replies still in flight (to a
-// request the item repeated before the answer came) are handled before the next step.
-inline void settle(BusSimulator& bus, int quietMs = 100)
+// Waits until the exchange on the bus has come to its end, so that replies still in flight (to
+// a request the item repeated before the answer came) are handled before the next step.
+inline void settle(BusSimulator& bus)
 {
-    waitForQuietBus(bus, quietMs);
+    waitForQuietBus(bus);
 }
 
 // Opcodes sent to the device, each repeat of the same request counted once.

@@ -11,6 +11,7 @@
 #include "items/LightItem.h"
 #include "items/LightRecords.h"
 #include "items/LightSliderCtrl.h"
+#include "items/RoomPictureView.h"
 #include "link/Opcodes.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialLabel.h"
@@ -418,7 +419,7 @@ void TstOperatePages::staggerAndStop()
     emit gl_socket.signalsStopRefresh(false);
     for (RoomItem* strip : strips)
         QVERIFY(!strip->isStartPending());
-    QVERIFY(waitForQuietBus(project->bus(), 100, 5000)); // replies still in flight
+    QVERIFY(waitForQuietBus(project->bus())); // replies still in flight
     project->bus().clearReceived();
     QTest::qWait(300);
     QCOMPARE(project->bus().receivedCount(), 0);
@@ -516,10 +517,27 @@ void TstOperatePages::unansweredRefreshEndsWithoutSuccess()
                     item->slotsGetStatus();
         }
     };
+    // The delayed starts (the rooms' and their items', 100 ms apart), given at once.
+    QVERIFY(settleBus(project->bus()));
+    for (RoomItem* room : refreshing->findChildren<RoomItem*>())
+        if (room->isStartPending())
+            room->getStatus(0);
+    for (DeviceItem* item : refreshing->findChildren<DeviceItem*>())
+        if (item->triesCount() == 0 && !item->isFinished())
+            item->startRefresh();
+    // The page's check of its items, and a room picture's of its own, as their timers give
+    // them while the refresh runs.
+    const auto ended = [&] {
+        for (RoomPictureView* picture : refreshing->findChildren<RoomPictureView*>())
+            if (picture->isRefreshRunning())
+                QMetaObject::invokeMethod(picture, "finishRefresh");
+        if (running())
+            QMetaObject::invokeMethod(refreshing, "finishRefresh");
+        return !running();
+    };
     QVERIFY(tickUntil(
-        project->bus(),
-        [&] { return !running() && notices.contains(QVariantList{QString("Mood Lamp lost connection")}); }, tick,
-        16));
+        project->bus(), [&] { return ended() && notices.contains(QVariantList{QString("Mood Lamp lost connection")}); },
+        tick, 16));
     const bool hidden = strip->isHidden();
     const QString said = strip->statusText();
     leavePage.dismiss();

@@ -94,13 +94,27 @@ private:
         emit gl_socket.signalsPageEnter(roomId, QString());
         return page;
     }
-    // Ticks the tab's devices by hand until its refresh ended.
+    // Ticks the tab's devices by hand until its refresh ended: their delayed starts (100 ms
+    // apart) given at once, then their polls, and the view's and the tab's checks as their
+    // timers give them while the refresh runs.
     bool tickUntilRefreshed(PageRoomOperate3DViewTab* tab)
     {
         auto* view = qobject_cast<RoomPictureView*>(tab->pictureItem());
-        return view
-               && tickUntil(
-                   project->bus(), [tab] { return !tab->isRefreshRunning(); }, [view] { tickMarkers(view); }, 14);
+        if (!view || !settleBus(project->bus()))
+            return false;
+        for (int i = 0; i < view->markerCount(); ++i) {
+            DeviceItem* item = view->markerItem(i);
+            if (item->triesCount() == 0 && !item->isFinished())
+                item->startRefresh();
+        }
+        const auto ended = [tab, view] {
+            if (view->isRefreshRunning())
+                QMetaObject::invokeMethod(view, "finishRefresh");
+            if (tab->isRefreshRunning())
+                QMetaObject::invokeMethod(tab, "finishRefresh");
+            return !tab->isRefreshRunning();
+        };
+        return tickUntil(project->bus(), ended, [view] { tickMarkers(view); }, 14);
     }
 
     TestProject* project = nullptr;

@@ -87,6 +87,9 @@ private:
     // One poll tick for each tile still reading; once none is, the tick that reports the
     // tiles that gave up.
     void tickReads();
+    // The page's check of its tiles, as its timer gives it while the refresh runs. True
+    // when the refresh has ended.
+    bool refreshEnded();
     // Gives every tile its delayed start at once.
     void startPendingTiles();
     // Ticks the write of a tile by hand until its outcome is told.
@@ -171,7 +174,14 @@ void TestLightSchedules::enter()
     page->show();
     emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
     startPendingTiles();
-    QVERIFY(tickUntil(project->bus(), [this] { return !page->refreshRunning(); }, [this] { tickReads(); }, 14));
+    QVERIFY(tickUntil(project->bus(), [this] { return refreshEnded(); }, [this] { tickReads(); }, 14));
+}
+
+bool TestLightSchedules::refreshEnded()
+{
+    if (page->refreshRunning())
+        page->finishRefresh();
+    return !page->refreshRunning();
 }
 
 void TestLightSchedules::startPendingTiles()
@@ -447,7 +457,7 @@ void TestLightSchedules::silentLightEndsWithoutSuccess()
     startPendingTiles();
     QVERIFY(tickUntil(
         project->bus(),
-        [&] { return !page->refreshRunning() && notices.contains(QVariantList{QString("Lamp lost connection")}); },
+        [&] { return refreshEnded() && notices.contains(QVariantList{QString("Lamp lost connection")}); },
         [this] { tickReads(); }, 16));
     QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
     QVERIFY(!page->refreshStrip()->isVisible());

@@ -1,8 +1,8 @@
 #pragma once
 
 // Timer ticks given by hand. A test sets tick intervals that no case outlasts and calls the
-// tick slots itself, each once the bus has gone quiet, so that no timer repeats a request
-// while a slow machine still holds its reply.
+// tick slots itself, each once the exchange on the bus has come to its end, so that no timer
+// repeats a request while a slow machine still holds its reply.
 
 #include <QCoreApplication>
 
@@ -13,18 +13,10 @@
 // A timer period no case outlasts: the timers give no tick of their own.
 constexpr int kNoTick = 600000;
 
-// A quiet bus, and a frame the last event of the wait sent has been taken in as well.
+// The exchange on the bus has come to its end (see QuietBus.h).
 inline bool settleBus(BusSimulator& bus)
 {
-    for (;;) {
-        if (!waitForQuietBus(bus))
-            return false;
-        const int received = bus.receivedCount();
-        const int sent = bus.repliesSent();
-        QCoreApplication::processEvents();
-        if (bus.receivedCount() == received && bus.repliesSent() == sent)
-            return true;
-    }
+    return waitForQuietBus(bus);
 }
 
 // Gives tick() once the bus went quiet, again and again while done() is false, up to `ticks`

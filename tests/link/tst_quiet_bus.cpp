@@ -1,0 +1,113 @@
+// The tests' wait for the end of an exchange on the simulated bus, and the datagram counts of
+// the link and the simulator it rests on: when the wait returns, every reply the simulator gave,
+// with whatever fault it injects, has been handed to the program's listeners.
+
+#include <QtTest>
+
+#include "link/BroadcastSocket.h"
+#include "sim/BusSimulator.h"
+#include "store/StoreGlobals.h"
+#include "support/QuietBus.h"
+
+namespace
+{
+
+constexpr quint8 kSubnet = 1;
+constexpr quint8 kOwnDevice = 254;
+constexpr quint8 kDevice = 50;
+constexpr quint16 kQuery = 0x0033;
+
+} // namespace
+
+class TestQuietBus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void waitEndsWithTheExchange_data();
+    void waitEndsWithTheExchange();
+
+private:
+    void ask() { gl_socket.sendCommand(12, kQuery, kSubnet, kDevice, reinterpret_cast<const uchar*>("\x01"), 1); }
+
+    BusSimulator bus;
+};
+
+void TestQuietBus::initTestCase()
+{
+    QVERIFY(bus.start(0));
+    bus.setReply(kSubnet, kDevice, kQuery, QByteArray("\x01\x64", 2));
+    gl_host_ip = "127.0.0.1";
+    gl_net_style = 0;
+    gl_socket.setId(kSubnet, kOwnDevice);
+    gl_socket.setUdpBindPort(0);
+    gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
+    gl_socket.setUdpTargetPort(bus.port());
+    QVERIFY(gl_socket.createSocket());
+}
+
+void TestQuietBus::cleanupTestCase()
+{
+    gl_socket.closeSocket();
+}
+
+void TestQuietBus::waitEndsWithTheExchange_data()
+{
+    QTest::addColumn<int>("faults");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("followUp"); // the first reply's listener asks once more, posted
+    QTest::addColumn<int>("asked");     // requests the simulator read
+    QTest::addColumn<int>("sent");      // datagrams it sent the link
+    QTest::addColumn<int>("handled");   // datagrams the link handed to its listeners
+
+    QTest::newRow("plain") << int(BusSimulator::NoFault) << 0 << false << 3 << 3 << 3;
+    QTest::newRow("delayed") << int(BusSimulator::NoFault) << 150 << false << 3 << 3 << 3;
+    QTest::newRow("follow-up") << int(BusSimulator::NoFault) << 0 << true << 4 << 4 << 4;
+    QTest::newRow("delayed follow-up") << int(BusSimulator::NoFault) << 150 << true << 4 << 4 << 4;
+    QTest::newRow("silence") << int(BusSimulator::Silence) << 0 << false << 3 << 0 << 0;
+    QTest::newRow("duplicate") << int(BusSimulator::Duplicate) << 0 << false << 3 << 6 << 6;
+    QTest::newRow("empty") << int(BusSimulator::Empty) << 0 << false << 3 << 6 << 3;
+    QTest::newRow("oversized") << int(BusSimulator::Oversized) << 0 << false << 3 << 6 << 3;
+    QTest::newRow("other source") << int(BusSimulator::WrongSource) << 0 << false << 3 << 3 << 3;
+    QTest::newRow("bad CRC") << int(BusSimulator::BadCrc) << 0 << false << 3 << 3 << 3;
+}
+
+void TestQuietBus::waitEndsWithTheExchange()
+{
+    QFETCH(int, faults);
+    QFETCH(int, delayMs);
+    QFETCH(bool, followUp);
+    QFETCH(int, asked);
+    QFETCH(int, sent);
+    QFETCH(int, handled);
+    QVERIFY(waitForQuietBus(bus));
+    bus.setFaults(BusSimulator::Faults(faults));
+    bus.setDelay(delayMs);
+    auto restore = qScopeGuard([this] {
+        bus.setFaults(BusSimulator::NoFault);
+        bus.setDelay(0);
+    });
+    const quint16 port = gl_socket.udpLocalPort();
+    const int askedBefore = bus.datagramsFrom(port);
+    const int sentBefore = bus.datagramsTo(port);
+
+    int frames = 0;
+    QObject listener;
+    connect(&gl_socket, &BroadcastSocket::dataIsComming, &listener, [&](quint8*, qlonglong) {
+        if (++frames == 1 && followUp)
+            QMetaObject::invokeMethod(&listener, [this] { ask(); }, Qt::QueuedConnection);
+    });
+    for (int i = 0; i < 3; ++i)
+        ask();
+
+    QVERIFY(waitForQuietBus(bus));
+    QCOMPARE(bus.datagramsFrom(port) - askedBefore, asked);
+    QCOMPARE(bus.datagramsTo(port) - sentBefore, sent);
+    QCOMPARE(frames, handled);
+    QCOMPARE(gl_socket.datagramsSent(port, bus.address(), bus.port()), quint64(bus.datagramsFrom(port)));
+}
+
+QTEST_GUILESS_MAIN(TestQuietBus)
+#include "tst_quiet_bus.moc"
