@@ -83,25 +83,30 @@ bool DeviceItem::keptCommandRunning() const
 
 bool DeviceItem::keepPendingCommand()
 {
-    if (keptCommandRunning())
-        return true;
-    if (!setNotSentYet())
+    if (!setTimer->isActive() || finished || givenUp())
         return false;
-    m_keptCommand = true;
-    pollTimer->stop();
-    delayTimer->stop();
-    // The wait after the move ends here: this send is the first of the cycle's ten.
-    setTimer->start(g_tickInterval);
-    slotsSetStatus();
+    if (!m_keptCommand) {
+        m_keptCommand = true;
+        pollTimer->stop();
+        delayTimer->stop();
+        // A command sent before runs on with the tries it has; one still waiting goes out now.
+        sendPendingCommand();
+    }
+    return true;
+}
+
+bool DeviceItem::keepCommandThenPoll()
+{
+    if (!keepPendingCommand())
+        return false;
+    m_pollAfterCommand = true;
     return true;
 }
 
 void DeviceItem::getStatus(int ms)
 {
-    if (keepPendingCommand()) {
-        m_pollAfterCommand = true;
+    if (keepCommandThenPoll())
         return;
-    }
     resetCycle();
     stopTimers();
     if (ms > 0) {
@@ -132,8 +137,9 @@ void DeviceItem::sendPendingCommand()
 {
     if (!setNotSentYet())
         return;
-    sendSetCommand();
-    setSent = true;
+    // The wait after the move ends here: this send is the first of the cycle's ten.
+    setTimer->start(g_tickInterval);
+    slotsSetStatus();
 }
 
 bool DeviceItem::status() const { return finished || tries > 9; }
