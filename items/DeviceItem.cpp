@@ -81,9 +81,14 @@ bool DeviceItem::keptCommandRunning() const
     return m_keptCommand && setTimer->isActive() && !finished && !givenUp();
 }
 
+bool DeviceItem::hasCommandInProgress() const
+{
+    return setTimer->isActive() && !finished && !givenUp();
+}
+
 bool DeviceItem::keepPendingCommand()
 {
-    if (!setTimer->isActive() || finished || givenUp())
+    if (!hasCommandInProgress())
         return false;
     if (!m_keptCommand) {
         m_keptCommand = true;
@@ -142,6 +147,24 @@ void DeviceItem::sendPendingCommand()
     slotsSetStatus();
 }
 
+void DeviceItem::retire()
+{
+    m_pollAfterCommand = false;
+    if (!keepPendingCommand()) {
+        deleteLater();
+        return;
+    }
+    m_retired = true;
+}
+
+void DeviceItem::endRetirement()
+{
+    if (!m_retired)
+        return;
+    m_retired = false;
+    deleteLater();
+}
+
 bool DeviceItem::status() const { return finished || tries > 9; }
 
 void DeviceItem::setStatus()
@@ -187,6 +210,8 @@ void DeviceItem::tick(QTimer* timer, bool set)
 {
     if (finished) {
         timer->stop();
+        if (set)
+            endRetirement();
         return;
     }
     if (tries > 9) {
@@ -196,6 +221,8 @@ void DeviceItem::tick(QTimer* timer, bool set)
             m_pollAfterCommand = false;
         onGiveUp();
         emit gl_socket.signalsInformation(lostConnectionText());
+        if (set)
+            endRetirement();
         return;
     }
     if (set) {
@@ -235,6 +262,11 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     if (!parseReply(buffer, n, reply))
         return;
     handleReply(reply);
+    if (m_retired) {
+        if (finished || !setTimer->isActive())
+            endRetirement();
+        return;
+    }
     // The refresh asked while a kept command was on its way starts once it is confirmed.
     if (m_pollAfterCommand && finished && setTimer->isActive()) {
         m_pollAfterCommand = false;

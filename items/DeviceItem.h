@@ -58,6 +58,12 @@ public:
     bool answered() const { return finished && !givenUp(); }
     // Starts a set cycle: one set tick at once, then one a second until confirmed.
     virtual void setStatus();
+    // The item left its page for good (taken out of it, hidden, without parent): it is deleted
+    // later, at once or, with a set command in progress, once the device confirmed that command
+    // or it was given up.
+    virtual void retire();
+    // A set command is on its way: sent or waiting for its first send, not confirmed, not given up.
+    bool hasCommandInProgress() const;
     // Describes the current state and hands it to commitLog.
     virtual void generateLog() {}
 
@@ -146,8 +152,11 @@ private:
     bool keepPendingCommand();
     // The kept set cycle still waits for its confirmation.
     bool keptCommandRunning() const;
+    // A retired item whose command ended goes now.
+    void endRetirement();
 
     bool m_alwaysActive = false;
     bool m_keptCommand = false; // the running set cycle was kept through a refresh or page change
     bool m_pollAfterCommand = false; // a refresh waits for the kept command's confirmation
+    bool m_retired = false; // deleted once the kept command ended
 };

@@ -104,6 +104,11 @@ SecurityItem::~SecurityItem()
     }
 }
 
+void SecurityItem::retire()
+{
+    deleteLater();
+}
+
 bool SecurityItem::isSecurity() const
 {
     // A row without a whole address only keeps the area's passwords.
