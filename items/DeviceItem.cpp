@@ -81,27 +81,37 @@ bool DeviceItem::keptCommandRunning() const
     return m_keptCommand && setTimer->isActive() && !finished && !givenUp();
 }
 
+bool DeviceItem::hasCommandInProgress() const
+{
+    return setTimer->isActive() && !finished && !givenUp();
+}
+
 bool DeviceItem::keepPendingCommand()
 {
-    if (keptCommandRunning())
-        return true;
-    if (!setNotSentYet())
+    if (!hasCommandInProgress())
         return false;
-    m_keptCommand = true;
-    pollTimer->stop();
-    delayTimer->stop();
-    // The wait after the move ends here: this send is the first of the cycle's ten.
-    setTimer->start(g_tickInterval);
-    slotsSetStatus();
+    if (!m_keptCommand) {
+        m_keptCommand = true;
+        pollTimer->stop();
+        delayTimer->stop();
+        // A command sent before runs on with the tries it has; one still waiting goes out now.
+        sendPendingCommand();
+    }
+    return true;
+}
+
+bool DeviceItem::keepCommandThenPoll()
+{
+    if (!keepPendingCommand())
+        return false;
+    m_pollAfterCommand = true;
     return true;
 }
 
 void DeviceItem::getStatus(int ms)
 {
-    if (keepPendingCommand()) {
-        m_pollAfterCommand = true;
+    if (keepCommandThenPoll())
         return;
-    }
     resetCycle();
     stopTimers();
     if (ms > 0) {
@@ -132,8 +142,27 @@ void DeviceItem::sendPendingCommand()
 {
     if (!setNotSentYet())
         return;
-    sendSetCommand();
-    setSent = true;
+    // The wait after the move ends here: this send is the first of the cycle's ten.
+    setTimer->start(g_tickInterval);
+    slotsSetStatus();
+}
+
+void DeviceItem::retire()
+{
+    m_pollAfterCommand = false;
+    if (!keepPendingCommand()) {
+        deleteLater();
+        return;
+    }
+    m_retired = true;
+}
+
+void DeviceItem::endRetirement()
+{
+    if (!m_retired)
+        return;
+    m_retired = false;
+    deleteLater();
 }
 
 bool DeviceItem::status() const { return finished || tries > 9; }
@@ -181,6 +210,8 @@ void DeviceItem::tick(QTimer* timer, bool set)
 {
     if (finished) {
         timer->stop();
+        if (set)
+            endRetirement();
         return;
     }
     if (tries > 9) {
@@ -190,6 +221,8 @@ void DeviceItem::tick(QTimer* timer, bool set)
             m_pollAfterCommand = false;
         onGiveUp();
         emit gl_socket.signalsInformation(lostConnectionText());
+        if (set)
+            endRetirement();
         return;
     }
     if (set) {
@@ -229,6 +262,11 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     if (!parseReply(buffer, n, reply))
         return;
     handleReply(reply);
+    if (m_retired) {
+        if (finished || !setTimer->isActive())
+            endRetirement();
+        return;
+    }
     // The refresh asked while a kept command was on its way starts once it is confirmed.
     if (m_pollAfterCommand && finished && setTimer->isActive()) {
         m_pollAfterCommand = false;

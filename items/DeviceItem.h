@@ -48,9 +48,9 @@ public:
     explicit DeviceItem(QWidget* parent = nullptr, bool alwaysActive = false);
     ~DeviceItem() override;
 
-    // Resets the cycle and starts polling after ms (at once when ms <= 0). A command still
-    // waiting for its first send goes out now and keeps its set cycle; the poll starts once the
-    // device confirmed it.
+    // Resets the cycle and starts polling after ms (at once when ms <= 0). A set command in
+    // progress keeps its set cycle (one still waiting for its first send goes out now); the
+    // poll starts once the device confirmed it.
     virtual void getStatus(int ms);
     // True when the awaited reply came or the item gave up.
     bool status() const;
@@ -58,6 +58,12 @@ public:
     bool answered() const { return finished && !givenUp(); }
     // Starts a set cycle: one set tick at once, then one a second until confirmed.
     virtual void setStatus();
+    // The item left its page for good (taken out of it, hidden, without parent): it is deleted
+    // later, at once or, with a set command in progress, once the device confirmed that command
+    // or it was given up.
+    virtual void retire();
+    // A set command is on its way: sent or waiting for its first send, not confirmed, not given up.
+    bool hasCommandInProgress() const;
     // Describes the current state and hands it to commitLog.
     virtual void generateLog() {}
 
@@ -75,8 +81,8 @@ public:
 
 public slots:
     void startRefresh();
-    // Back to idle. A command still waiting for its first send goes out now and keeps its set
-    // cycle, as does a command sent that way before, until confirmed or given up.
+    // Back to idle. A set command in progress keeps its set cycle until confirmed or given up;
+    // one still waiting for its first send goes out now.
     virtual void stopRefresh();
     void slotsGetStatus();
     void slotsSetStatus();
@@ -106,9 +112,12 @@ protected:
     void stopTimers();
     // Starts a set cycle without an immediate send (a slider of the light item).
     void startSetTimerOnly();
-    // Sends the pending command once now when it has not gone out yet (the wait after a slider
-    // move), so that a new command does not drop it.
+    // Sends the pending command now when it has not gone out yet (the wait after a slider
+    // move), as the first of its ten sends.
     void sendPendingCommand();
+    // A set command in progress runs on through a refresh start: true when it does, and the
+    // poll starts once the device confirmed it (getStatus(0)).
+    bool keepCommandThenPoll();
     // The pending set command has not gone out yet (the wait after a slider move), so no
     // confirmation can be its answer.
     bool setNotSentYet() const { return isSetting() && !setSent; }
@@ -137,14 +146,17 @@ protected:
 
 private:
     void tick(QTimer* timer, bool set);
-    // A set command not sent yet goes out now as the first of its ten sends, and its cycle
-    // runs on through refreshes and page changes. True when such a cycle runs (also one kept
-    // before), so the caller leaves the set timer alone.
+    // A set command in progress (sent or still waiting for its first send, which goes out now
+    // as the first of its ten sends) runs on through refreshes and page changes until confirmed
+    // or given up. True when such a cycle runs, so the caller leaves the set timer alone.
     bool keepPendingCommand();
     // The kept set cycle still waits for its confirmation.
     bool keptCommandRunning() const;
+    // A retired item whose command ended goes now.
+    void endRetirement();
 
     bool m_alwaysActive = false;
     bool m_keptCommand = false; // the running set cycle was kept through a refresh or page change
     bool m_pollAfterCommand = false; // a refresh waits for the kept command's confirmation
+    bool m_retired = false; // deleted once the kept command ended
 };

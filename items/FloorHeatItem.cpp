@@ -166,6 +166,16 @@ void FloorHeatItem::applyConfirmation(int item, int value)
         ac.current_temperature = value;
         confirmed.current_temperature = value;
         storeReply("current_temperature=?", {ac.current_temperature});
+        if (powerQueued()) {
+            // The power command goes now, the first of its own ten sends.
+            m_powerQueued = false;
+            ackBits &= quint8(~0x01);
+            restartTries(setTimer);
+            sendSetCommand();
+            updateStatus();
+            generateLog();
+            return;
+        }
     } else {
         return;
     }
@@ -193,8 +203,14 @@ void FloorHeatItem::slotsACStatus(int status)
 void FloorHeatItem::startPowerCommand()
 {
     updateStatus();
-    // A set point still waiting for its first send goes out before the power command.
-    sendPendingCommand();
+    if (isSetting() && !finished && pendingItem() == kSetPointItem) {
+        // One still waiting for its first send goes out now, the first of its ten.
+        sendPendingCommand();
+        m_powerQueued = true;
+        m_powerCycle = cycleCount;
+        return;
+    }
+    m_powerQueued = false;
     setStatus();
 }
 
@@ -204,8 +220,12 @@ void FloorHeatItem::valueChanged(int value)
         return;
     ac.current_temperature = value;
     updateStatus();
+    // A power command waiting for the set point waits for the new one.
+    const bool power = powerQueued();
     startSetTimerOnly();
     ackBits |= 0x01;
+    if (power)
+        m_powerCycle = cycleCount;
 }
 
 void FloorHeatItem::generateLog()

@@ -32,6 +32,12 @@ private:
     void applyConfirmation(int item, int value);
     // The item the pending set command changes: the set point after a slider move (ackBits bit 0), else the power.
     int pendingItem() const;
-    // Power on or off from the icon or All On/Off, while the item is shown.
+    // Power on or off from the icon or All On/Off, while the item is shown. A set point in
+    // progress keeps its tries; the power command follows once the panel confirmed it.
     void startPowerCommand();
+    // A power command waits for the set point of the running set cycle.
+    bool powerQueued() const { return m_powerQueued && m_powerCycle == cycleCount && isSetting(); }
+
+    bool m_powerQueued = false;
+    quint32 m_powerCycle = 0; // the set cycle the power command waits in
 };

@@ -37,8 +37,10 @@ void RoomPictureView::updatelist(int room_id)
 {
     for (int i = 0; i < count(); ++i) {
         if (DeviceItem* it = item(i)) {
+            // One with a command on its way lives on until the device confirmed it.
             it->hide();
-            it->deleteLater();
+            it->setParent(nullptr);
+            it->retire();
         }
     }
     clearMarkers();

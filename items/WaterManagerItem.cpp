@@ -116,6 +116,9 @@ bool WaterManagerItem::meterConfigured() const
 
 void WaterManagerItem::getStatus(int ms)
 {
+    // A pump command in progress runs on; the poll starts once the pump confirmed it.
+    if (keepCommandThenPoll())
+        return;
     // The reset marks the parts that are not configured as answered; the cycle starts from there.
     stopRefresh();
     if (ms > 0) {
@@ -128,6 +131,10 @@ void WaterManagerItem::getStatus(int ms)
 
 void WaterManagerItem::stopRefresh()
 {
+    DeviceItem::stopRefresh(); // clears stepBits, finished and tries, stops the timers
+    // A pump command in progress runs on until the pump confirmed it.
+    if (isSetting())
+        return;
     waterTemperature = 0;
     tankValue = 0;
     pumpLevel = 0;
@@ -135,7 +142,6 @@ void WaterManagerItem::stopRefresh()
     meterMonth = 0;
     meterDay = 0;
     pumpSetting = false;
-    DeviceItem::stopRefresh(); // clears stepBits, finished and tries, stops the timers
     tankItem->setWaterTankTemp(0, 0, false, false);
     resetChart();
     // The box shows the level a press starts from.

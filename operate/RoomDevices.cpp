@@ -162,6 +162,19 @@ void detachItems(QGridLayout* grid, const QList<QWidget*>& items)
             grid->removeWidget(w);
         w->hide();
         w->setParent(nullptr);
+        // A device item with a command on its way lives on until the device confirmed it, also
+        // one inside a room strip.
+        if (auto* item = qobject_cast<DeviceItem*>(w)) {
+            item->retire();
+            continue;
+        }
+        for (DeviceItem* inner : w->findChildren<DeviceItem*>()) {
+            if (!inner->hasCommandInProgress())
+                continue;
+            inner->hide();
+            inner->setParent(nullptr);
+            inner->retire();
+        }
         w->deleteLater();
     }
 }

@@ -177,6 +177,11 @@ void ScheduleLightItem::getStatus(int delayMs)
         m_finished = true;
         return;
     }
+    // A write under way goes on until the light confirmed it; the read follows it.
+    if (writeRunning()) {
+        m_readAfterWrite = true;
+        return;
+    }
     reset();
     if (delayMs > 0) {
         m_startTimer.start(delayMs);
@@ -201,7 +206,18 @@ void ScheduleLightItem::startRefresh()
 
 void ScheduleLightItem::stopRefresh()
 {
+    m_readAfterWrite = false;
+    // A write under way goes on until the light confirmed it or it is given up.
+    if (writeRunning())
+        return;
     reset();
+}
+
+void ScheduleLightItem::restartReadTries()
+{
+    m_tries = 1;
+    if (m_pollTimer.isActive())
+        m_pollTimer.start(g_pollMs);
 }
 
 void ScheduleLightItem::requestRow(int k)
@@ -243,7 +259,8 @@ void ScheduleLightItem::slotsGetStatus()
 
 void ScheduleLightItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 {
-    if (m_all || !recvBuff || recvLength <= 0 || !isVisible())
+    // A write still takes its acknowledgement after the page was left.
+    if (m_all || !recvBuff || recvLength <= 0 || (!isVisible() && !writeRunning()))
         return;
     unsigned char buff[kBufferSize];
     std::memset(buff, 0, sizeof(buff));
@@ -302,6 +319,7 @@ void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong end)
             m_tries = 0;
             if (!m_finished) {
                 ++m_pageIndex[0];
+                restartReadTries();
                 requestRow(0);
             }
         } else {
@@ -335,7 +353,7 @@ void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong end)
         return;
     }
     updateStatus();
-    m_tries = 0;
+    restartReadTries();
     const int k = nextReadRow();
     if (k >= 0)
         requestRow(k);
@@ -346,8 +364,11 @@ void ScheduleLightItem::acknowledgement(const unsigned char* buff)
     if (!m_writeTimer.isActive() || buff[26] != 0x00 || buff[27] != ScheduleCodec::kStatusOk)
         return;
     if (m_light.light_type != 2) {
-        if (buff[17] == m_light.subnet_id[0] && buff[18] == m_light.device_id[0])
-            m_finished = true;
+        if (buff[17] != m_light.subnet_id[0] || buff[18] != m_light.device_id[0])
+            return;
+        m_finished = true;
+        if (m_readAfterWrite)
+            endWrite();
         return;
     }
     bool taken = false;
@@ -367,6 +388,18 @@ void ScheduleLightItem::acknowledgement(const unsigned char* buff)
     } else if (!m_finished) {
         m_tries = 0;
     }
+    if (m_finished && m_readAfterWrite)
+        endWrite();
+}
+
+void ScheduleLightItem::endWrite()
+{
+    m_writeTimer.stop();
+    emit gl_socket.signalsInformation(tr("Save successfully"));
+    if (!m_readAfterWrite)
+        return;
+    m_readAfterWrite = false;
+    getStatus(0);
 }
 
 void ScheduleLightItem::startWrite()
@@ -379,12 +412,12 @@ void ScheduleLightItem::startWrite()
 void ScheduleLightItem::slotsSetStatus()
 {
     if (m_finished) {
-        m_writeTimer.stop();
-        emit gl_socket.signalsInformation(tr("Save successfully"));
+        endWrite();
         return;
     }
     if (m_tries > 9) {
         m_writeTimer.stop();
+        m_readAfterWrite = false;
         emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_light.light_remark));
         return;
     }

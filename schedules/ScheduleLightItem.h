@@ -56,6 +56,12 @@ public slots:
 private:
     void reset();
     void startWrite();
+    // A write is being sent and repeated, not yet confirmed or given up.
+    bool writeRunning() const { return m_writeTimer.isActive() && !m_finished && m_tries <= 9; }
+    // The write was confirmed: "Save successfully", then the read asked while it ran.
+    void endWrite();
+    // The next page or row is asked at once, the first of its ten sends.
+    void restartReadTries();
     bool hasWhiteRow() const;
     void requestRow(int k);
     int nextReadRow() const;
@@ -68,6 +74,7 @@ private:
     quint8 m_rowBits = 0;
     bool m_finished = false;
     quint8 m_tries = 0;
+    bool m_readAfterWrite = false; // a read was asked while a write ran
     int m_pageCount[4];
     int m_pageIndex[4];
     int m_scheduleNo = 0;

@@ -104,6 +104,11 @@ SecurityItem::~SecurityItem()
     }
 }
 
+void SecurityItem::retire()
+{
+    deleteLater();
+}
+
 bool SecurityItem::isSecurity() const
 {
     // A row without a whole address only keeps the area's passwords.
@@ -230,8 +235,12 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         m_confirmedMode = value;
         acknowledged = true;
         if (silentPanicPending) {
-            tries = 0;
-            fn_security_setStatus(m_security.subnet_id, m_security.device_id, m_security.area_no, 0);
+            // The silent panic goes now, the first of its own ten sends.
+            if (isSetting())
+                restartTries(setTimer);
+            else
+                tries = 1;
+            sendSetCommand();
         } else {
             finished = true;
         }

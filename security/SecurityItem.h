@@ -27,6 +27,8 @@ public:
     ~SecurityItem() override;
 
     void getStatus(int ms) override;
+    // Deleted later at once: a panic or its disarm goes on in the room's newest panel.
+    void retire() override;
     bool isSecurity() const;
     void generateLog() override;
 

@@ -152,6 +152,8 @@ private slots:
     void unconfirmedClimateSetShowsConfirmedState();
     void setPointThenPowerBothReachTheDevice_data();
     void setPointThenPowerBothReachTheDevice();
+    void lostSetPointThenPowerBothReachThePanel_data();
+    void lostSetPointThenPowerBothReachThePanel();
     void firstPollStepGetsTenSends_data();
     void firstPollStepGetsTenSends();
     void lostFlushedMoveIsSentAgain_data();
@@ -617,7 +619,7 @@ void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("end");
     for (const char* name : {"ac", "fh"})
-        for (const char* end : {"given up", "abandoned"})
+        for (const char* end : {"given up", "page left, then given up"})
             QTest::newRow(qPrintable(QString("%1, %2").arg(name, end))) << QString(name) << QString(end);
 }
 
@@ -633,18 +635,25 @@ void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState()
 
     SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
     device->setSilent(true);
+    bus.clearReceived();
     moveSlider(item.get(), 17);
     item->slotsSetStatus();
     QVERIFY(settleBus(bus));
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    if (end == "given up") {
-        tickSet(*item, bus);
-        QCOMPARE(notices.count(), 1);
-    } else {
-        emit gl_socket.signalsStopRefresh(false);
-    }
-    QCOMPARE(stateOf(name, item.get()), before);
     auto* climate = static_cast<ClimateItem*>(item.get());
+    if (end != "given up") {
+        // Leaving the page does not drop the command: it keeps its tries, and the tile the value sent.
+        const QString sentText = climate->setPointLabel()->text();
+        QVERIFY(sentText != before.section('/', 1) + "°C");
+        item->hide();
+        emit gl_socket.signalsStopRefresh(false);
+        QVERIFY(item->isSetting());
+        QCOMPARE(climate->setPointLabel()->text(), sentText);
+    }
+    tickSet(*item, bus);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{setOpcodeOf(name), 10}}));
+    QCOMPARE(stateOf(name, item.get()), before);
     QCOMPARE(climate->setPointLabel()->text(), before.section('/', 1) + "°C");
 }
 
@@ -690,6 +699,54 @@ void TestDeviceExchanges::setPointThenPowerBothReachTheDevice()
                                   frameText(30, Opcode::setPanelFunction, bytes({0x14, power, 0, 0, 1}))}));
 }
 
+// ---- a set point whose first frame is lost, then power: both reach the panel ----
+
+void TestDeviceExchanges::lostSetPointThenPowerBothReachThePanel_data()
+{
+    QTest::addColumn<bool>("sentBefore"); // the set point's first frame went out before the press
+    QTest::newRow("set point waiting") << false;
+    QTest::newRow("set point sent") << true;
+}
+
+void TestDeviceExchanges::lostSetPointThenPowerBothReachThePanel()
+{
+    QFETCH(bool, sentBefore);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem("fh");
+    QVERIFY(item->isFinished());
+    auto* climate = static_cast<ClimateItem*>(item.get());
+    const int power = climate->getAirConditioner().status > 0 ? 0 : 1;
+    const int value = 29;
+    QVERIFY(int(testFloorHeat(*project).setPoint(1)) != value);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.clearReceived();
+
+    moveSlider(item.get(), value);
+    bus.dropNext(Opcode::setPanelFunction);
+    if (sentBefore) {
+        item->slotsSetStatus();
+        QVERIFY(settleBus(bus));
+    }
+    QTest::mouseClick(climate->powerIcon(), Qt::LeftButton);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    tickSet(*item, bus);
+    QVERIFY(item->isFinished());
+    QCOMPARE(notices.count(), 0);
+    QCOMPARE(int(testFloorHeat(*project).setPoint(1)), value);
+    QCOMPARE(int(testFloorHeat(*project).channel(1).status), power);
+    QCOMPARE(climate->getAirConditioner().current_temperature, value);
+    QCOMPARE(climate->getAirConditioner().status, power);
+    // The set point again after its lost frame, then the power once the set point was confirmed.
+    QStringList frames;
+    for (const SimFrame& f : bus.received())
+        frames << describe(f);
+    const QString setPoint = frameText(30, Opcode::setPanelFunction, bytes({0x18, value, 0, 0, 1}));
+    QCOMPARE(frames, (QStringList{setPoint, setPoint,
+                                  frameText(30, Opcode::setPanelFunction, bytes({0x14, power, 0, 0, 1}))}));
+}
+
 // ---- the first poll step, like every other, has ten sends, the immediate one the first ----
 
 void TestDeviceExchanges::firstPollStepGetsTenSends_data()
@@ -721,11 +778,14 @@ void TestDeviceExchanges::lostFlushedMoveIsSentAgain_data()
     QTest::addColumn<QString>("event");
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("unit");
+    QTest::addColumn<bool>("sentBefore"); // the first frame went out, and was lost, before the event
     const QList<QPair<QString, int>> moves{{"dimmer", 30}, {"ac", 27}, {"fh", 28}};
-    for (const auto& move : moves)
-        for (const char* event : {"refresh start", "page change", "room-tab change"})
-            QTest::newRow(qPrintable(move.first + ", " + event))
-                << move.first << QString(event) << move.second << QString(move.first == "dimmer" ? "%" : "°C");
+    for (const bool sentBefore : {false, true})
+        for (const auto& move : moves)
+            for (const char* event : {"refresh start", "page change", "room-tab change"})
+                QTest::newRow(qPrintable(move.first + ", " + event + (sentBefore ? ", sent before" : "")))
+                    << move.first << QString(event) << move.second << QString(move.first == "dimmer" ? "%" : "°C")
+                    << sentBefore;
 }
 
 void TestDeviceExchanges::lostFlushedMoveIsSentAgain()
@@ -734,6 +794,7 @@ void TestDeviceExchanges::lostFlushedMoveIsSentAgain()
     QFETCH(QString, event);
     QFETCH(int, value);
     QFETCH(QString, unit);
+    QFETCH(bool, sentBefore);
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
@@ -743,10 +804,16 @@ void TestDeviceExchanges::lostFlushedMoveIsSentAgain()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
 
     // The move waits for the set timer's first tick; the event sends it first, and that frame
-    // is lost on its way.
+    // is lost on its way. Or the first tick sent it, was lost, and the event comes before the
+    // next tick.
     moveSlider(item.get(), value);
     bus.clearReceived();
     bus.dropNext(setOpcodeOf(name));
+    if (sentBefore) {
+        item->slotsSetStatus();
+        QVERIFY(settleBus(bus));
+        QCOMPARE(bus.dropsLeft(), 0);
+    }
     std::unique_ptr<DeviceItem> nextTab;
     if (event == "refresh start") {
         item->getStatus(0);

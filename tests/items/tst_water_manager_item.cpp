@@ -105,6 +105,8 @@ private slots:
     void pumpUnconfirmed_data();
     void pumpUnconfirmed();
     void pumpBoxAfterStop();
+    void lostPumpCommandIsSentAgain_data();
+    void lostPumpCommandIsSentAgain();
     void pumpSwitchedElsewhereWhilePolling_data();
     void pumpSwitchedElsewhereWhilePolling();
     void silentTankGivesUp();
@@ -625,6 +627,61 @@ void TestWaterManagerItem::pumpBoxAfterStop()
     emit gl_socket.signalsStopRefresh(false);
     QCOMPARE(item.pumpLevelValue(), 0);
     QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_off.png"));
+}
+
+void TestWaterManagerItem::lostPumpCommandIsSentAgain_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("page change") << "page change";
+    QTest::newRow("refresh start") << "refresh start";
+}
+
+// The pump's first frame is lost; a page change or a refresh start before the next tick keeps
+// the command, which is sent again until the pump confirms it; a refresh reads after it.
+void TestWaterManagerItem::lostPumpCommandIsSentAgain()
+{
+    QFETCH(QString, event);
+    BusSimulator& bus = project->bus();
+    WaterManagerItem item(water->garden);
+    QVERIFY(showAndRead(item));
+    QCOMPARE(item.pumpLevelValue(), 0);
+    QVERIFY(settleBus(bus));
+    bus.clearReceived();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    bus.dropNext(Opcode::setChannelLevel);
+    QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    if (event == "page change") {
+        item.hide();
+        emit gl_socket.signalsStopRefresh(false);
+    } else {
+        item.getStatus(0);
+    }
+    QVERIFY(item.isSetting());
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
+    QVERIFY(tickUntil(bus, [&item] { return !item.isSetting(); }, [&item] { item.slotsSetStatus(); }));
+    QCOMPARE(water->sim.pump.output(1), 100);
+    QCOMPARE(notices.count(), 0);
+    const QList<SimFrame> sent = bus.received();
+    QVERIFY(sent.size() >= 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(sent.at(i).opcode, quint16(Opcode::setChannelLevel));
+        QCOMPARE(sent.at(i).content, bytesOf({1, 100, 0, 0}));
+    }
+    if (event == "page change") {
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(item.pumpLevelValue(), 100);
+        return;
+    }
+    // The poll reads every part after the confirmed command.
+    QVERIFY(tickUntil(bus, [&item] { return item.status(); }, [&item] { item.slotsGetStatus(); }));
+    QVERIFY(item.isFinished());
+    QVERIFY(bus.received().size() > 2);
+    QCOMPARE(bus.received().at(2).opcode, quint16(Opcode::readAnalogInputs));
+    QCOMPARE(item.pumpLevelValue(), 100);
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
 }
 
 void TestWaterManagerItem::silentTankGivesUp()

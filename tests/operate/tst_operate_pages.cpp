@@ -2,6 +2,7 @@
 // shared project with every device category (support/TestProjectRooms.h).
 
 #include <QGridLayout>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
@@ -119,6 +120,8 @@ private slots:
     void tabChangeRestartsRefresh();
     void lostMoveReachesTheLampAfterLeaving_data();
     void lostMoveReachesTheLampAfterLeaving();
+    void lostMoveOutlivesThePageRebuild_data();
+    void lostMoveOutlivesThePageRebuild();
     void singleTabsShowTheFirstRow();
     void records();
     void textsAreCut();
@@ -793,6 +796,89 @@ void TstOperatePages::lostMoveReachesTheLampAfterLeaving()
     QVERIFY(lamp->isVisible());
     QCOMPARE(lamp->levelSliderCtrl()->valueText(), shown);
     QCOMPARE(module->lightLevel(2), value);
+}
+
+void TstOperatePages::lostMoveOutlivesThePageRebuild_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("room page") << "Operate Room";
+    QTest::newRow("lighting category page") << "Lighting";
+}
+
+// A level moved just before leaving the page goes out as the page is left and its first frame
+// is lost; the user comes back before the next tick, and the page builds its tiles anew. The
+// old tile's set timer still sends the level again until the lamp confirms it, then the old
+// tile goes; the new tile shows the level the lamp took.
+void TstOperatePages::lostMoveOutlivesThePageRebuild()
+{
+    QFETCH(QString, page);
+    BusSimulator& bus = project->bus();
+    DeviceItem::setTickInterval(kNoTick);
+    auto restore = qScopeGuard([] { DeviceItem::setTickInterval(1000); });
+    PageRoomOperate* roomPage = nullptr;
+    PageDeviceOperate* categoryPage = nullptr;
+    MyDialog* shown = nullptr;
+    if (page == "Lighting")
+        shown = categoryPage = category(page);
+    else
+        shown = roomPage = room(kLiving);
+    auto leavePage = qScopeGuard([shown] { leave(shown); });
+    const auto tiles = [&]() {
+        QList<QWidget*> list;
+        if (roomPage)
+            return roomPage->tabPage(0)->items();
+        for (RoomItem* strip : categoryPage->roomItems())
+            list << strip->items();
+        return list;
+    };
+    const auto dimmer = [&]() -> LightItem* {
+        for (QWidget* w : tiles()) {
+            auto* light = qobject_cast<LightItem*>(w);
+            if (light && light->getLight().light_id == TestLights::Dimmer)
+                return light;
+        }
+        return nullptr;
+    };
+    const auto refreshed = [&]() {
+        if (categoryPage)
+            return tickCategoryRefresh(categoryPage);
+        return QTest::qWaitFor([&] { return !roomPage->tabPage(0)->isRefreshRunning(); }, 20000);
+    };
+    QPointer<LightItem> lamp = dimmer();
+    QVERIFY(lamp);
+    QVERIFY(refreshed());
+    QVERIFY(settleBus(bus));
+    SimDevice* module = bus.device(TestProject::kSubnet, TestLights::kRelayModule);
+    const int value = module->lightLevel(2) == 37 ? 38 : 37;
+
+    lamp->levelSliderCtrl()->setValue(value);
+    bus.dropNext(Opcode::setChannelLevel);
+    shown->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(module->lightLevel(2) != value);
+
+    shown->show();
+    if (roomPage)
+        emit gl_socket.signalsPageEnter(QString::number(kLiving), "1");
+    else
+        emit gl_socket.signalsPageEnter("", "");
+    QPointer<LightItem> fresh = dimmer();
+    QVERIFY(fresh);
+    QVERIFY(fresh != lamp);
+    QVERIFY(refreshed());
+    QVERIFY(settleBus(bus));
+    // The old tile is out of the page, its command still on its way.
+    QVERIFY(lamp);
+    QVERIFY(!lamp->isVisible());
+    QVERIFY(!tiles().contains(lamp.data()));
+    QVERIFY(lamp->isSetting());
+    QVERIFY(tickUntil(bus, [&lamp] { return !lamp || lamp->isFinished(); }, [&lamp] { lamp->slotsSetStatus(); }));
+    QCOMPARE(module->lightLevel(2), value);
+    QTRY_VERIFY(!lamp);
+    QVERIFY(fresh);
+    QCOMPARE(fresh->levelSliderCtrl()->valueText(), QString("%1%").arg(value));
 }
 
 void TstOperatePages::singleTabsShowTheFirstRow()

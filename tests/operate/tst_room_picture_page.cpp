@@ -2,6 +2,7 @@
 // shown tab, the security sensors' view installed from above, and the way in from the room
 // tiles of "3D View".
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
@@ -9,7 +10,10 @@
 #include "items/AC3DViewItem.h"
 #include "items/DeviceItem.h"
 #include "items/Light3DViewItem.h"
+#include "items/LightItem.h"
+#include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialTabs.h"
 #include "operate/OperatePages.h"
@@ -84,6 +88,7 @@ private slots:
     void securityViewSucceedsOnlyWhenAnswered_data();
     void securityViewSucceedsOnlyWhenAnswered();
     void tilesOpenThePage();
+    void lostMoveOutlivesTheViewRebuild();
 
 private:
     PageRoomOperate3DView* enter(const QString& roomId)
@@ -201,6 +206,65 @@ void TstRoomPicturePage::firstTabFillsAndRefreshes()
     QCOMPARE(page->tabs()->currentIndex(), 0);
     QVERIFY(lighting->isVisible());
     QVERIFY(!page->tabPage(2)->isVisible());
+    emit gl_socket.signalsStopRefresh(false);
+}
+
+// A level moved on a marker's item just before leaving goes out as the page is left and its
+// first frame is lost; back in the room before the next tick, the view builds its items anew.
+// The old item still sends the level again until the lamp confirms it, then goes; the new
+// item holds the level the lamp took.
+void TstRoomPicturePage::lostMoveOutlivesTheViewRebuild()
+{
+    BusSimulator& bus = project->bus();
+    const QString room = QString::number(TestProject::kLivingRoom);
+    QScopedPointer<PageRoomOperate3DView> page(enter(room));
+    PageRoomOperate3DViewTab* lighting = page->tabPage(0);
+    auto* view = qobject_cast<Light3DViewItem*>(lighting->pictureItem());
+    QVERIFY(view);
+    const auto dimmer = [view]() -> LightItem* {
+        for (int i = 0; i < view->markerCount(); ++i) {
+            auto* light = qobject_cast<LightItem*>(view->markerItem(i));
+            if (light && light->getLight().light_id == TestLights::Dimmer)
+                return light;
+        }
+        return nullptr;
+    };
+    QVERIFY(tickUntilRefreshed(lighting));
+    QVERIFY(settleBus(bus));
+    QPointer<LightItem> lamp = dimmer();
+    QVERIFY(lamp);
+    SimDevice* module = bus.device(TestProject::kSubnet, TestLights::kRelayModule);
+    const int value = module->lightLevel(2) == 37 ? 38 : 37;
+
+    // The user taps the marker and moves the level on the item shown.
+    int index = 0;
+    while (view->markerItem(index) != lamp.data())
+        ++index;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->markerPosition(index) + QPoint(10, 10));
+    QVERIFY(lamp->isVisible());
+    lamp->levelSliderCtrl()->setValue(value);
+    bus.dropNext(Opcode::setChannelLevel);
+    page->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(module->lightLevel(2) != value);
+
+    page->show();
+    emit gl_socket.signalsPageEnter(room, QString());
+    QPointer<LightItem> fresh = dimmer();
+    QVERIFY(fresh);
+    QVERIFY(fresh != lamp);
+    QVERIFY(tickUntilRefreshed(lighting));
+    // The old item is out of the view, its command still on its way.
+    QVERIFY(lamp);
+    QVERIFY(!lamp->isVisible());
+    QVERIFY(lamp->isSetting());
+    QVERIFY(tickUntil(bus, [&lamp] { return !lamp || lamp->isFinished(); }, [&lamp] { lamp->slotsSetStatus(); }));
+    QCOMPARE(module->lightLevel(2), value);
+    QTRY_VERIFY(!lamp);
+    QVERIFY(fresh);
+    QCOMPARE(fresh->getLight().brightness[0], value);
     emit gl_socket.signalsStopRefresh(false);
 }
 

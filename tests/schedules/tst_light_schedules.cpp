@@ -1,6 +1,7 @@
 // Light schedule tiles, their dialog and the light schedule page against simulated light modules.
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cstring>
@@ -72,6 +73,9 @@ private slots:
     void scheduleNumberSwitchesTiles();
     void dimmerWritesEdit();
     void readReplyDuringWrite();
+    void lostWriteIsSentAgain_data();
+    void lostWriteIsSentAgain();
+    void everyReadPageGetsTenSends();
     void cutRepliesReadNoFurther_data();
     void cutRepliesReadNoFurther();
     void colourLightWritesOneBlock();
@@ -328,6 +332,104 @@ void TestLightSchedules::readReplyDuringWrite()
     feedReply(TestProject::kSubnet, kDimmer, Opcode::extendedCommandReply, bytesOf({0x22, 0xFF, 0xF8, 0, 0, 0, 1, 0}));
     QVERIFY(tickWrite(tile("Hall Dimmer"), notices, "Hall Dimmer lost connection"));
     QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
+}
+
+void TestLightSchedules::lostWriteIsSentAgain_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("page change") << "page change";
+    QTest::newRow("refresh start") << "refresh start";
+}
+
+// An edit whose first frame is lost is sent again after the page was left or a refresh
+// started, until the light confirms it; a refresh reads the entries after it.
+void TestLightSchedules::lostWriteIsSentAgain()
+{
+    QFETCH(QString, event);
+    enter();
+    BusSimulator& bus = project->bus();
+    ScheduleLightItem* t = tile("Hall Dimmer");
+    QVERIFY(t);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
+        dlg.timeTypeBox()->setCurrentIndex(0);
+        dlg.hourEdit()->setText("7");
+        dlg.minuteEdit()->setText("30");
+        for (int bit = 0; bit < 7; ++bit)
+            dlg.dayBox(bit)->setChecked(true);
+        dlg.levelSlider()->setValue(80);
+        dlg.saveButton()->click();
+        return dlg.result();
+    });
+    bus.dropNext(Opcode::extendedCommand);
+    t->slotsPressed();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(!(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80)));
+    bus.clearReceived();
+    if (event == "page change") {
+        page->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    } else {
+        t->getStatus(0);
+    }
+    QVERIFY(t->isWriting());
+    QVERIFY(!t->status());
+    // The write timer's ticks, by hand, while it runs.
+    QVERIFY(tickUntil(bus, [t] { return !t->isWriting(); }, [t] { t->slotsSetStatus(); }));
+    QVERIFY(notices.contains(QVariantList{QString("Save successfully")}));
+    QVERIFY(!notices.contains(QVariantList{QString("Hall Dimmer lost connection")}));
+    QVERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
+    QList<QByteArray> sent;
+    for (const SimFrame& f : bus.received())
+        if (f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand)
+            sent << f.content.left(1);
+    if (event == "page change") {
+        QCOMPARE(sent, QList<QByteArray>{bytesOf({0x23})});
+        page->show();
+        return;
+    }
+    // The read comes after the confirmed write.
+    QVERIFY(tickUntil(bus, [t] { return t->status(); }, [t] { t->slotsGetStatus(); }));
+    QVERIFY(t->isFinished());
+    sent.clear();
+    for (const SimFrame& f : bus.received())
+        if (f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand)
+            sent << f.content.left(1);
+    QCOMPARE(sent, (QList<QByteArray>{bytesOf({0x23}), bytesOf({0x22}), bytesOf({0x22})}));
+    QCOMPARE(t->levelText(), QString("80%"));
+}
+
+// A read page not answered gets ten requests, the one sent when the page before it came the
+// first, and the tile gives up ten ticks later.
+void TestLightSchedules::everyReadPageGetsTenSends()
+{
+    enter();
+    BusSimulator& bus = project->bus();
+    ScheduleLightItem* t = tile("Hall Dimmer");
+    QVERIFY(t);
+    SimDevice* device = bus.device(TestProject::kSubnet, kDimmer);
+    // The module goes silent once the second page is asked.
+    QObject hold;
+    connect(&bus, &BusSimulator::frameReceived, &hold, [device](const SimFrame& f) {
+        if (f.targetDevice == kDimmer && f.content == bytesOf({0x22, 0xFF, 0x01}))
+            device->setSilent(true);
+    });
+    auto answerAgain = qScopeGuard([device] { device->setSilent(false); });
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.clearReceived();
+    t->getStatus(0);
+    QVERIFY(tickUntil(
+        bus, [&] { return notices.contains(QVariantList{QString("Hall Dimmer lost connection")}); },
+        [t] { t->slotsGetStatus(); }, 14));
+    QVERIFY(t->status());
+    QVERIFY(!t->isFinished());
+    QList<QByteArray> reads;
+    for (const SimFrame& f : bus.received())
+        if (f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand)
+            reads << f.content;
+    QCOMPARE(reads.count(bytesOf({0x22, 0xFF, 0x00})), 1);
+    QCOMPARE(reads.count(bytesOf({0x22, 0xFF, 0x01})), 10);
 }
 
 void TestLightSchedules::cutRepliesReadNoFurther_data()

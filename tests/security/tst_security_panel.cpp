@@ -2,6 +2,7 @@
 // password, the silent panic, SOS panic, the disarm that ends a panic, and the room tab.
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -212,6 +213,38 @@ private slots:
             [&] { panel.slotsSetStatus(); }));
         QVERIFY(panel.status());
         QCOMPARE(sent(m_project->bus(), Opcode::setSecurityPanic), 10);
+    }
+
+    void silentPanicNeverConfirmedGetsTenSends_data()
+    {
+        QTest::addColumn<int>("mode");
+        for (int mode : {1, 3, 6})
+            QTest::newRow(qPrintable(QString("mode %1").arg(mode))) << mode;
+    }
+
+    void silentPanicNeverConfirmedGetsTenSends()
+    {
+        QFETCH(int, mode);
+        m_module.sim->setMode(1, mode == 6 ? 2 : 6);
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        // The module takes the mode change and leaves the silent panic unanswered.
+        m_module.device->setReply(Opcode::setSecurityPanic, 0x0000, QByteArray());
+        auto answerAgain = qScopeGuard([this] { m_module.device->clearReply(Opcode::setSecurityPanic); });
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        SecurityUnlockDlg::answerNext(kSecret);
+        QTest::mouseClick(tileOf(panel, mode), Qt::LeftButton);
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return notices(info).contains("1-70 lost connection"); },
+            [&] { panel.slotsSetStatus(); }, 20));
+        QCOMPARE(m_module.sim->mode(1), mode);
+        QVERIFY(panel.isAcknowledged());
+        QVERIFY(panel.status());
+        QVERIFY(!panel.isSetExchangeRunning());
+        // One mode change, then ten silent panics, the one sent with the acknowledgement the first.
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 1);
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityPanic), 10);
+        QCOMPARE(notices(info).count("1-70 lost connection"), 1);
     }
 
     void sosReleasedEarly()
