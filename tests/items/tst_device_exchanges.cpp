@@ -169,6 +169,9 @@ private:
     std::unique_ptr<DeviceItem> makeItem(const QString& name);
     // The same after a first refresh read its device (finished unless the device is silent).
     std::unique_ptr<DeviceItem> readItem(const QString& name);
+    // A refresh start, a page change or a room-tab change, as the pages give them to an item;
+    // the item of the tab shown next, for a tab change.
+    std::unique_ptr<DeviceItem> leaveBy(const QString& event, const QString& name, DeviceItem* item);
     // "what the device holds/what the item shows".
     QString stateOf(const QString& name, DeviceItem* item);
     // The level or set point the tile shows, as "30%" or "27°C".
@@ -223,6 +226,26 @@ int TestDeviceExchanges::deviceOf(const QString& name) const
     if (name == "ac")
         return TestClimate::kPanel;
     return TestClimate::kFloorHeat;
+}
+
+std::unique_ptr<DeviceItem> TestDeviceExchanges::leaveBy(const QString& event, const QString& name,
+                                                         DeviceItem* item)
+{
+    if (event == "refresh start") {
+        item->getStatus(0);
+    } else if (event == "page change") {
+        // The main window hides the page, then stops every refresh.
+        item->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    } else {
+        // A room page stops every refresh, then shows the new tab and starts its items.
+        emit gl_socket.signalsStopRefresh(false);
+        item->hide();
+        std::unique_ptr<DeviceItem> nextTab = makeItem(name == "dimmer" ? "ac" : "dimmer");
+        nextTab->getStatus(0);
+        return nextTab;
+    }
+    return nullptr;
 }
 
 std::unique_ptr<DeviceItem> TestDeviceExchanges::makeItem(const QString& name)
@@ -590,21 +613,10 @@ void TestDeviceExchanges::unsentMoveReachesTheDevice()
 
     // The move waits for the set timer's first tick, which never comes in this test.
     moveSlider(item.get(), value);
-    std::unique_ptr<DeviceItem> nextTab;
+    std::unique_ptr<DeviceItem> nextTab = leaveBy(event, name, item.get());
     if (event == "refresh start") {
-        item->getStatus(0);
         QVERIFY(tickUntil(bus, [&item] { return item->status(); }, [&item] { item->slotsGetStatus(); }));
         QVERIFY(item->isFinished());
-    } else if (event == "page change") {
-        // The main window hides the page, then stops every refresh.
-        item->hide();
-        emit gl_socket.signalsStopRefresh(false);
-    } else {
-        // A room page stops every refresh, then shows the new tab and starts its items.
-        emit gl_socket.signalsStopRefresh(false);
-        item->hide();
-        nextTab = makeItem(name == "dimmer" ? "ac" : "dimmer");
-        nextTab->getStatus(0);
     }
     QVERIFY(settleBus(bus));
     QCOMPARE(stateOf(name, item.get()).section('/', 0, 0), moved);
@@ -814,20 +826,7 @@ void TestDeviceExchanges::lostFlushedMoveIsSentAgain()
         QVERIFY(settleBus(bus));
         QCOMPARE(bus.dropsLeft(), 0);
     }
-    std::unique_ptr<DeviceItem> nextTab;
-    if (event == "refresh start") {
-        item->getStatus(0);
-    } else if (event == "page change") {
-        // The main window hides the page, then stops every refresh.
-        item->hide();
-        emit gl_socket.signalsStopRefresh(false);
-    } else {
-        // A room page stops every refresh, then shows the new tab and starts its items.
-        emit gl_socket.signalsStopRefresh(false);
-        item->hide();
-        nextTab = makeItem(name == "dimmer" ? "ac" : "dimmer");
-        nextTab->getStatus(0);
-    }
+    std::unique_ptr<DeviceItem> nextTab = leaveBy(event, name, item.get());
     QVERIFY(settleBus(bus));
     QCOMPARE(bus.dropsLeft(), 0);
     // The tile shows the value sent, not the state before the move.
