@@ -296,20 +296,24 @@ void TestLightSchedules::scheduleNumberSwitchesTiles()
     QCOMPARE(changed.size(), 1);
 }
 
+// The edit the write tests make: every day at 7:30, level 80.
+static int editToEveryDayAt730(LightScheduleDlg& dlg)
+{
+    dlg.timeTypeBox()->setCurrentIndex(0);
+    dlg.hourEdit()->setText("7");
+    dlg.minuteEdit()->setText("30");
+    for (int bit = 0; bit < 7; ++bit)
+        dlg.dayBox(bit)->setChecked(true);
+    dlg.levelSlider()->setValue(80);
+    dlg.saveButton()->click();
+    return dlg.result();
+}
+
 void TestLightSchedules::dimmerWritesEdit()
 {
     enter();
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
-        dlg.timeTypeBox()->setCurrentIndex(0);
-        dlg.hourEdit()->setText("7");
-        dlg.minuteEdit()->setText("30");
-        for (int bit = 0; bit < 7; ++bit)
-            dlg.dayBox(bit)->setChecked(true);
-        dlg.levelSlider()->setValue(80);
-        dlg.saveButton()->click();
-        return dlg.result();
-    });
+    LightScheduleDlg::setExecHook(editToEveryDayAt730);
     tile("Hall Dimmer")->slotsPressed();
     QVERIFY(tickWrite(tile("Hall Dimmer"), notices, "Save successfully"));
     const SimSchedules::Entry e = find(dimmer->entries(SimSchedules::Light), 1, 0);
@@ -351,16 +355,7 @@ void TestLightSchedules::lostWriteIsSentAgain()
     ScheduleLightItem* t = tile("Hall Dimmer");
     QVERIFY(t);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
-        dlg.timeTypeBox()->setCurrentIndex(0);
-        dlg.hourEdit()->setText("7");
-        dlg.minuteEdit()->setText("30");
-        for (int bit = 0; bit < 7; ++bit)
-            dlg.dayBox(bit)->setChecked(true);
-        dlg.levelSlider()->setValue(80);
-        dlg.saveButton()->click();
-        return dlg.result();
-    });
+    LightScheduleDlg::setExecHook(editToEveryDayAt730);
     bus.dropNext(Opcode::extendedCommand);
     t->slotsPressed();
     QVERIFY(settleBus(bus));
