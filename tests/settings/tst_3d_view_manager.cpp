@@ -47,6 +47,18 @@
 #include <cstring>
 #include <memory>
 
+// The editor's canvas of one kind: "lighting", "ac", "floorheat" or security zones.
+static std::unique_ptr<PlacementCanvas> editorCanvas(const QString& kind)
+{
+    if (kind == "lighting")
+        return std::make_unique<PageSetting3DViewManagerLighting>();
+    if (kind == "ac")
+        return std::make_unique<PageSetting3DViewManagerAC>();
+    if (kind == "floorheat")
+        return std::make_unique<PageSetting3DViewManagerFloorHeat>();
+    return std::make_unique<PageSetting3DViewManagerSecurityZones>();
+}
+
 namespace {
 
 // Rooms this test adds to the shared project: one with floor heating only, one with nothing.
@@ -546,14 +558,8 @@ void Test3DViewManager::canvasLoads()
 
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_3d_view_manager(icon_name,room_id) values('3d_view_03',?)",
                                  {roomId}));
-    PageSetting3DViewManagerLighting lighting;
-    PageSetting3DViewManagerAC ac;
-    PageSetting3DViewManagerFloorHeat floorHeat;
-    PageSetting3DViewManagerSecurityZones security;
-    PlacementCanvas* canvas = kind == "lighting" ? static_cast<PlacementCanvas*>(&lighting)
-                              : kind == "ac"     ? static_cast<PlacementCanvas*>(&ac)
-                              : kind == "floorheat" ? static_cast<PlacementCanvas*>(&floorHeat)
-                                                    : static_cast<PlacementCanvas*>(&security);
+    std::unique_ptr<PlacementCanvas> made = editorCanvas(kind);
+    PlacementCanvas* canvas = made.get();
     QVERIFY(canvas->iconName().isEmpty());
     canvas->updatelist(roomId);
     QCOMPARE(markerIds(*canvas), ids);
@@ -659,14 +665,8 @@ void Test3DViewManager::operationViewsPlaceAsTheEditor()
     QCOMPARE(rows, shown.size());
 
     // The editor shows every marker where the view put it and stores nothing more.
-    PageSetting3DViewManagerLighting lighting;
-    PageSetting3DViewManagerAC ac;
-    PageSetting3DViewManagerFloorHeat floorHeat;
-    PageSetting3DViewManagerSecurityZones security;
-    PlacementCanvas* canvas = kind == "lighting" ? static_cast<PlacementCanvas*>(&lighting)
-                              : kind == "ac"     ? static_cast<PlacementCanvas*>(&ac)
-                              : kind == "floorheat" ? static_cast<PlacementCanvas*>(&floorHeat)
-                                                    : static_cast<PlacementCanvas*>(&security);
+    std::unique_ptr<PlacementCanvas> made = editorCanvas(kind);
+    PlacementCanvas* canvas = made.get();
     canvas->updatelist(room);
     QCOMPARE(canvas->markerCount(), shown.size());
     for (int i = 0; i < shown.size(); ++i) {
