@@ -106,7 +106,8 @@ void AlarmDlg::discard()
 
 void AlarmDlg::popUp()
 {
-    create();
+    if (!windowHandle())
+        create();
     QWindow* own = windowHandle();
     QWindow* modal = QGuiApplication::modalWindow();
     if (modal == own)

@@ -444,14 +444,17 @@ void SmallScreen::everyFieldOfASetupPageScrollsIntoView()
 void SmallScreen::alarmAnsweredOverAnOpenDialog_data()
 {
     QTest::addColumn<QString>("dialog");
-    QTest::addColumn<bool>("dialogFirst");
+    // "ok": Ok, then the dialog is closed; "dialog": the dialog is closed, then Ok; "shown": the
+    // pop-up was open with the first alarm before the dialog was opened over it.
+    QTest::addColumn<QString>("order");
     const struct {
         const char* name;
         const char* dialog;
     } dialogs[] = {{"network style chooser", "network"}, {"project chooser", "project"}, {"settings lock", "lock"}};
     for (const auto& d : dialogs) {
-        QTest::newRow(qPrintable(QString("%1, Ok first").arg(d.name))) << QString(d.dialog) << false;
-        QTest::newRow(qPrintable(QString("%1 closed first").arg(d.name))) << QString(d.dialog) << true;
+        QTest::newRow(qPrintable(QString("%1, Ok first").arg(d.name))) << QString(d.dialog) << "ok";
+        QTest::newRow(qPrintable(QString("%1 closed first").arg(d.name))) << QString(d.dialog) << "dialog";
+        QTest::newRow(qPrintable(QString("%1 over an open pop-up").arg(d.name))) << QString(d.dialog) << "shown";
     }
 }
 
@@ -469,11 +472,13 @@ void clickThroughWindow(QWidget* widget)
 
 // A dialog of the menu bar is open when alarms arrive from the hall panel: the pop-up's Next
 // and Ok take a click at once, and the dialog underneath takes its own click, after Ok or
-// before it (the pop-up then outlives the dialog and is still answered).
+// before it (the pop-up then outlives the dialog and is still answered). A pop-up already open
+// when the dialog came over it is brought above the dialog by the next alarm.
 void SmallScreen::alarmAnsweredOverAnOpenDialog()
 {
     QFETCH(QString, dialog);
-    QFETCH(bool, dialogFirst);
+    QFETCH(QString, order);
+    const bool dialogFirst = order == "dialog";
     auto* messages = qobject_cast<MessageBar*>(m_window->getMessageBar());
     QVERIFY(messages);
     AlarmDlg* popup = messages->alarmDialog();
@@ -484,6 +489,11 @@ void SmallScreen::alarmAnsweredOverAnOpenDialog()
     const QByteArray fire = SimFrame::command(SimFrame::hostBytes(m_bus.address()), DemoProject::kPanelSubnet,
                                               DemoProject::kPanelDevice, 0x0000, Opcode::setUniversalSwitch, 0xFF,
                                               0xFF, QByteArray(1, char(DemoProject::kFireSwitch)) + QByteArray(1, char(1)));
+
+    if (order == "shown") {
+        QVERIFY(m_bus.sendRaw(fire, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        QTRY_VERIFY(popup->isVisible() && popup->getRecords().size() == 1);
+    }
 
     // Inside the dialog's own loop; whatever fails there, the dialog is closed so its run ends.
     QString failure;
@@ -503,7 +513,7 @@ void SmallScreen::alarmAnsweredOverAnOpenDialog()
             return failure.isEmpty();
         };
         // Two alarms: the first opens the pop-up, the second joins it.
-        for (int n = 1; n <= 2; ++n) {
+        for (int n = order == "shown" ? 2 : 1; n <= 2; ++n) {
             if (failure.isEmpty() && !m_bus.sendRaw(fire, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()))
                 failure = QString("alarm %1 not sent").arg(n);
             step(QString("alarm %1 shown").arg(n),
