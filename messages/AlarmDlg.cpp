@@ -8,7 +8,10 @@
 #include "messages/MessageLookups.h"
 #include "store/StoreGlobals.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
+#include <QWindow>
 
 #include <cstring>
 
@@ -99,6 +102,33 @@ void AlarmDlg::discard()
 {
     clear();
     hide();
+}
+
+void AlarmDlg::popUp()
+{
+    if (!windowHandle())
+        create();
+    QWindow* own = windowHandle();
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == own)
+        modal = nullptr;
+    const bool answerable = !modal || modal->isAncestorOf(own, QWindow::IncludeTransients);
+    if (isVisible()) {
+        if (answerable)
+            return;
+        hide();
+    }
+    // Input reaches a window of the modal dialog; the link is dropped again on hiding, and a
+    // dialog deleted meanwhile leaves the pop-up a window of its own.
+    own->setTransientParent(modal);
+    show();
+}
+
+void AlarmDlg::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous() && windowHandle())
+        windowHandle()->setTransientParent(nullptr);
+    MessageFormDlg::hideEvent(event);
 }
 
 void AlarmDlg::slotsUpdateMessage(messageRecord _messageRecord)

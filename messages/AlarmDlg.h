@@ -18,6 +18,9 @@ class QtMaterialLabel;
 // position.
 // Its alarms belong to the project that was open when they came: another project's
 // database is never written.
+// It is never modal, but it can always be answered: a dialog run modally blocks input to
+// every window that is not its own, so over such a dialog the pop-up is shown as a window
+// of that dialog (transient for it; owned by whoever made the pop-up, never by the dialog).
 class AlarmDlg : public MessageFormDlg
 {
     Q_OBJECT
@@ -33,6 +36,10 @@ public:
     void clear();
     // Empties the list without storing anything and hides the pop-up.
     void discard();
+    // Shows the pop-up where it can be answered: above the dialog run modally, if one is open.
+    // Already shown and answerable, it stays as it is; shown under a dialog opened later, it is
+    // shown again above that dialog.
+    void popUp();
     void showMessageRecord();
     void setMessageRecord();
 
@@ -62,6 +69,9 @@ public slots:
     void slotsUpdateMessage(messageRecord _messageRecord);
     // Messages deleted elsewhere leave the list: their ids may be given to new messages.
     void slotsRemoveMessage(int value, int type);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Edits {

@@ -106,13 +106,11 @@ void MessageBar::slotsAppendMessage(universalSwitchMessage msg)
         addRow(record);
         if (msg.message_type == 1) {
             AlarmDlg* alarms = alarmDialog();
-            if (alarms->isVisible()) {
-                alarms->append(record);
-            } else {
+            if (!alarms->isVisible())
                 alarms->clear();
-                alarms->append(record);
-                alarms->show();
-            }
+            alarms->append(record);
+            // Also over a dialog that is open: an alarm is answered at once.
+            alarms->popUp();
             if (!saved)
                 emit alarms->signalsInformation(tr("The message could not be saved!"));
         }

@@ -9,10 +9,14 @@
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
 
 namespace
 {
@@ -56,12 +60,12 @@ void announceProject(const QString& name)
     emit gl_socket.signalsNetworkOpen();
 }
 
-// The check behind the program found the open project's database damaged: the question of a
-// switch; on OK the file is moved aside and a new one made, as on a switch. On Cancel the file
-// stays in use as it is (it is checked again at the next start).
-void answerDamageFoundLater(const QString& path, bool intact)
+// The question of a switch about the open project's database; on OK the file is moved aside
+// and a new one made, as on a switch. On Cancel the file stays in use as it is (it is checked
+// again at the next start). Nothing is asked when another file is open by now.
+void askAboutDamageFoundLater(const QString& path)
 {
-    if (intact || path != gl_sqlite3db.databaseName())
+    if (path != gl_sqlite3db.databaseName())
         return;
     const QString project = currentProjectName();
     if (projectDatabasePath(project) != path)
@@ -70,6 +74,70 @@ void answerDamageFoundLater(const QString& path, bool intact)
         announceProject(project);
     else
         reopenProjectDatabase(project);
+}
+
+// Holds the question about damage found later while a dialog runs modally: what that dialog
+// saves belongs to the file it was opened on, not to a new one made under it. Each window
+// that hides queues a look; the queued look runs once the closing dialog's event loop has
+// returned, and asks when no dialog runs modally any more. Owned by the application, so
+// nothing of it outlives the program.
+class DamageQuestionWait : public QObject
+{
+public:
+    static void start(const QString& path)
+    {
+        if (!waiting)
+            waiting = new DamageQuestionWait();
+        waiting->m_path = path;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !m_queued && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &DamageQuestionWait::look, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    DamageQuestionWait()
+        : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    void look()
+    {
+        m_queued = false;
+        if (QApplication::activeModalWidget())
+            return;
+        qApp->removeEventFilter(this);
+        waiting = nullptr;
+        const QString path = m_path;
+        deleteLater();
+        askAboutDamageFoundLater(path);
+    }
+
+    static QPointer<DamageQuestionWait> waiting;
+    QString m_path;
+    bool m_queued = false;
+};
+
+QPointer<DamageQuestionWait> DamageQuestionWait::waiting;
+
+// The check behind the program found the open project's database damaged: asked at once, or,
+// while a dialog runs modally, once no dialog does.
+void answerDamageFoundLater(const QString& path, bool intact)
+{
+    if (intact || path != gl_sqlite3db.databaseName())
+        return;
+    if (QApplication::activeModalWidget())
+        DamageQuestionWait::start(path);
+    else
+        askAboutDamageFoundLater(path);
 }
 } // namespace
 

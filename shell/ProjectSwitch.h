@@ -10,5 +10,6 @@ bool switchToProject(const QString& chosen);
 
 // From now on, damage that the whole-file check behind the program (databaseCheck) finds in the
 // open project's database is asked about as on a switch: on OK the file is moved aside (kept)
-// and a new one made, and the pages and the link start over on it. Connects once.
+// and a new one made, and the pages and the link start over on it. While a dialog runs
+// modally the question waits until none does. Connects once.
 void watchDatabaseCheck();

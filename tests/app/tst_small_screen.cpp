@@ -3,7 +3,8 @@
 // view and pressed, and opens its page; every marker of the room pictures can be scrolled
 // into view and pressed; the items of the category pages lie inside their strips; the
 // columns of the message rows do not overlap; every tab of the room editor can be chosen on its
-// tab bar, and every field of the set-up pages can be scrolled into view.
+// tab bar, and every field of the set-up pages can be scrolled into view; an alarm that
+// arrives while a dialog of the menu bar is open is answered with a click on its pop-up.
 
 #include <QAbstractButton>
 #include <QBarCategoryAxis>
@@ -24,6 +25,7 @@
 
 #include "DemoHouseStart.h"
 #include "link/BroadcastSocket.h"
+#include "link/Opcodes.h"
 #include "material/QtMaterialCanvas.h"
 #include "operate/PageHome.h"
 #include "shell/DynamicWidget.h"
@@ -39,8 +41,13 @@
 #include "items/EnergyMeterItem.h"
 #include "items/WaterManagerItem.h"
 #include "items/RoomPictureView.h"
+#include "messages/AlarmDlg.h"
+#include "messages/MessageBar.h"
 #include "messages/MessageItem.h"
 #include "messages/PageMessage.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
+#include "material/QtMaterialLabel.h"
 #include "material/QtMaterialTabs.h"
 #include "operate/PageDeviceOperate.h"
 #include "operate/PageRoomOperate3DView.h"
@@ -48,7 +55,10 @@
 #include "operate/RoomItem.h"
 #include "security/SecuritySensor3DViewItem.h"
 #include "security/SecuritySensorItem.h"
+#include "settings/ChooserDlg.h"
 #include "setup/PageSettingRoomManagerEdit.h"
+#include "shell/UnlockDlg.h"
+#include "sim/SimFrame.h"
 #include "sim/demo/DemoProject.h"
 #include "support/SentClicks.h"
 
@@ -70,6 +80,8 @@ private slots:
     void chartMonthsReadWhole();
     void everyFieldOfASetupPageScrollsIntoView_data();
     void everyFieldOfASetupPageScrollsIntoView();
+    void alarmAnsweredOverAnOpenDialog_data();
+    void alarmAnsweredOverAnOpenDialog();
 
 private:
     QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
@@ -474,6 +486,132 @@ void SmallScreen::everyFieldOfASetupPageScrollsIntoView()
         ++checked;
     }
     QVERIFY(checked > 0);
+}
+
+void SmallScreen::alarmAnsweredOverAnOpenDialog_data()
+{
+    QTest::addColumn<QString>("dialog");
+    // "ok": Ok, then the dialog is closed; "dialog": the dialog is closed, then Ok; "shown": the
+    // pop-up was open with the first alarm before the dialog was opened over it.
+    QTest::addColumn<QString>("order");
+    const struct {
+        const char* name;
+        const char* dialog;
+    } dialogs[] = {{"network style chooser", "network"}, {"project chooser", "project"}, {"settings lock", "lock"}};
+    for (const auto& d : dialogs) {
+        QTest::newRow(qPrintable(QString("%1, Ok first").arg(d.name))) << QString(d.dialog) << "ok";
+        QTest::newRow(qPrintable(QString("%1 closed first").arg(d.name))) << QString(d.dialog) << "dialog";
+        QTest::newRow(qPrintable(QString("%1 over an open pop-up").arg(d.name))) << QString(d.dialog) << "shown";
+    }
+}
+
+namespace
+{
+// A left click delivered through the window that holds the widget, as a user's tap arrives:
+// the window refuses it while a modal dialog blocks it.
+void clickThroughWindow(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(top, widget->rect().center()));
+}
+} // namespace
+
+// A dialog of the menu bar is open when alarms arrive from the hall panel: the pop-up's Next
+// and Ok take a click at once, and the dialog underneath takes its own click, after Ok or
+// before it (the pop-up then outlives the dialog and is still answered). A pop-up already open
+// when the dialog came over it is brought above the dialog by the next alarm.
+void SmallScreen::alarmAnsweredOverAnOpenDialog()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, order);
+    const bool dialogFirst = order == "dialog";
+    auto* messages = qobject_cast<MessageBar*>(m_window->getMessageBar());
+    QVERIFY(messages);
+    AlarmDlg* popup = messages->alarmDialog();
+    popup->hide();
+    QVERIFY(!QApplication::activeModalWidget());
+    // The hall panel's "Fire" alarm, from the bus to the program's link.
+    QVERIFY(gl_socket.udpLocalPort() != 0);
+    const QByteArray fire = SimFrame::command(SimFrame::hostBytes(m_bus.address()), DemoProject::kPanelSubnet,
+                                              DemoProject::kPanelDevice, 0x0000, Opcode::setUniversalSwitch, 0xFF,
+                                              0xFF, QByteArray(1, char(DemoProject::kFireSwitch)) + QByteArray(1, char(1)));
+
+    if (order == "shown") {
+        QVERIFY(m_bus.sendRaw(fire, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        QTRY_VERIFY(popup->isVisible() && popup->getRecords().size() == 1);
+    }
+
+    // Inside the dialog's own loop; whatever fails there, the dialog is closed so its run ends.
+    QString failure;
+    QPointer<QWidget> modal;
+    bool dialogClosedByClick = false;
+    QTimer::singleShot(0, this, [&] {
+        modal = QApplication::activeModalWidget();
+        if (!modal) {
+            failure = "no dialog open";
+            return;
+        }
+        const auto step = [&](const QString& what, const std::function<bool()>& done) {
+            if (!failure.isEmpty())
+                return false;
+            if (!QTest::qWaitFor(done, 10000))
+                failure = what;
+            return failure.isEmpty();
+        };
+        // Two alarms: the first opens the pop-up, the second joins it.
+        for (int n = order == "shown" ? 2 : 1; n <= 2; ++n) {
+            if (failure.isEmpty() && !m_bus.sendRaw(fire, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()))
+                failure = QString("alarm %1 not sent").arg(n);
+            step(QString("alarm %1 shown").arg(n),
+                 [&] { return popup->isVisible() && popup->getRecords().size() == n; });
+        }
+        step("position 1/2", [&] { return popup->positionLabel()->text() == "1/2"; });
+        if (failure.isEmpty())
+            clickThroughWindow(popup->nextButton());
+        step("Next moved to 2/2", [&] { return popup->positionLabel()->text() == "2/2"; });
+        if (!dialogFirst) {
+            if (failure.isEmpty())
+                clickThroughWindow(popup->okButton());
+            step("Ok closed the pop-up", [&] { return !popup->isVisible(); });
+        }
+        if (!failure.isEmpty())
+            popup->hide();
+        // The dialog underneath answers its close icon.
+        QWidget* close = nullptr;
+        if (auto* chooser = qobject_cast<ChooserDlg*>(modal))
+            close = chooser->closeButton();
+        else if (auto* lock = qobject_cast<UnlockDlg*>(modal))
+            close = lock->closeButton();
+        if (failure.isEmpty() && !close)
+            failure = QString("no close icon on ") + modal->metaObject()->className();
+        if (failure.isEmpty())
+            clickThroughWindow(close);
+        dialogClosedByClick = step("the dialog closed by its close icon", [&] { return !modal || !modal->isVisible(); });
+        if (modal && modal->isVisible())
+            modal->close();
+    });
+
+    MenuBar* bar = m_window->getMenuBar();
+    bar->slotsUnlock();
+    if (dialog == "network")
+        bar->labelNetwork_pressed();
+    else if (dialog == "project")
+        bar->labelProject_pressed();
+    else
+        bar->labelSetting_pressed();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(dialogClosedByClick);
+    QVERIFY(!QApplication::activeModalWidget());
+    if (dialogFirst) {
+        // The dialog is gone; the pop-up is not, and its Ok still closes it.
+        QVERIFY(!modal);
+        QVERIFY(popup->isVisible());
+        clickThroughWindow(popup->okButton());
+    }
+    QTRY_VERIFY(!popup->isVisible());
+    QCOMPARE(popup->getRecords().size(), 2);
+    QVERIFY(!bar->isUnlocked());
 }
 
 QTEST_MAIN(SmallScreen)

@@ -17,12 +17,14 @@
 #include "support/DatabaseChecks.h"
 #include "support/PanelScreens.h"
 #include "store/ProjectList.h"
+#include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolTip>
@@ -116,6 +118,42 @@ int roomCount()
     return n;
 }
 
+// The names of the rooms in a database file, read on a connection of their own.
+QStringList roomNamesIn(const QString& path)
+{
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "rooms");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec("select room_name from tbl_room order by room_name"))
+                while (query.next())
+                    names << query.value(0).toString();
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("rooms");
+    return names;
+}
+
+// A dialog that saves a room when its Save is pressed, as the room dialogs of the set-up pages
+// do, and closes.
+class RoomSavingDialog : public QDialog
+{
+public:
+    explicit RoomSavingDialog(const QString& room)
+    {
+        save = new QPushButton("Save", this);
+        connect(save, &QPushButton::clicked, this, [this, room] {
+            if (gl_sqlite3db.execDML("insert into tbl_room(room_name,floor_id) values(?,1)", {room}))
+                accept();
+        });
+    }
+    QPushButton* save;
+};
+
 // The log files beside a database that its owner cannot write.
 QStringList lockedLogFiles(const QString& db)
 {
@@ -141,6 +179,8 @@ private slots:
     void damagedDatabaseAsked();
     void damageFoundLaterAsked_data();
     void damageFoundLaterAsked();
+    void damageFoundLaterWaitsForOpenDialogs_data();
+    void damageFoundLaterWaitsForOpenDialogs();
     void readOnlyDatabaseLeftAlone_data();
     void readOnlyDatabaseLeftAlone();
     void noProjectEndsAsFailure();
@@ -262,6 +302,75 @@ void TestShellStartup::damageFoundLaterAsked()
         gl_sqlite3db.close();
         QVERIFY(readAll(db) == damaged);
     }
+}
+
+void TestShellStartup::damageFoundLaterWaitsForOpenDialogs_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("one dialog") << 1;
+    QTest::newRow("a dialog opened from another") << 2;
+}
+
+// The check finds the damage while dialogs are open: nothing is asked until the last one has
+// closed, so what each saves lands in the file it was opened on, which is then kept aside; the
+// new file holds none of it.
+void TestShellStartup::damageFoundLaterWaitsForOpenDialogs()
+{
+    QFETCH(int, depth);
+    QVERIFY(openStartupProject());
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values('Kitchen',1,1)"));
+    QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                 "values(0,'a','b','c','2999-01-01 00:00:00')"));
+    databaseCheck().waitForFinished();
+    gl_sqlite3db.close();
+    const QString db = database() + "Home/Home.db3";
+    QVERIFY(damageTablePages(db, "tbl_log"));
+
+    BoxAnswers boxes({OVUMessageBox::AnswerOk});
+    QSignalSpy projectChanged(&gl_socket, &BroadcastSocket::signalsProjectStateChanged);
+    QVERIFY(openStartupProject());
+    QVERIFY(databaseCheck().isRunning());
+
+    // Each dialog runs modally; the innermost one is open when the damage is found. Each saves
+    // after all that its loop has to do is done, so a question asked at any point before has come.
+    QStringList askedWhileOpen;
+    QStringList saved;
+    std::function<void(int)> runDialog = [&](int level) {
+        const QString room = QString("Saved in dialog %1").arg(level);
+        RoomSavingDialog dialog(room);
+        QTimer::singleShot(0, &dialog, [&, level] {
+            if (level < depth)
+                runDialog(level + 1);
+            else
+                databaseCheck().waitForFinished();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            askedWhileOpen << boxes.texts;
+            dialog.save->click();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        // As a page does after its dialog: the room is read back from the open project.
+        if (dialog.exec() == QDialog::Accepted
+            && isRecordExist("select room_id from tbl_room where room_name=?", {room}))
+            saved << room;
+    };
+    runDialog(1);
+    QCOMPARE(askedWhileOpen, QStringList());
+    QCOMPARE(saved.size(), depth);
+
+    // Asked once the dialogs are gone; Ok keeps the file with what they saved aside.
+    QTRY_COMPARE(boxes.texts,
+                 QStringList{"The database is damaged,the database will be formatted! The damaged file is kept aside."});
+    QCOMPARE(projectChanged.size(), 1);
+    QCOMPARE(roomCount(), 0);
+    gl_sqlite3db.close();
+    const QStringList aside = QDir(database() + "Home").entryList({"Home.db3.invalid-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    saved << "Kitchen";
+    saved.sort();
+    QCOMPARE(roomNamesIn(database() + "Home/" + aside.first()), saved);
+    QCOMPARE(roomNamesIn(db), QStringList());
 }
 
 void TestShellStartup::readOnlyDatabaseLeftAlone_data()
