@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "DemoHouseStart.h"
+#include "DemoWindow.h"
 #include "link/BroadcastSocket.h"
 #include "settings/PageSetting3DViewManagerEdit.h"
 #include "settings/PageSetting3DViewManagerLighting.h"
@@ -43,16 +44,8 @@ void PlacementInWindow::initTestCase()
     QVERIFY(m_dir.isValid());
     QString error;
     QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
-    screen_cx = 1920;
-    screen_cy = 1080;
-    wireApplication();
-    m_window = new MainWindow(nullptr);
-    wireWindow(*m_window);
-    m_window->setWindowState(Qt::WindowNoState);
-    m_window->setGeometry(0, 0, screen_cx, screen_cy);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QTRY_COMPARE(m_window->size(), QSize(1920, 1080));
+    m_window = openWindowOnPanel(1920, 1080);
+    QVERIFY(m_window);
 
     const QString id = "3D View Setting";
     emit gl_socket.signalsPageIdChanged(id, id, QString::number(DemoProject::kLivingRoom), "");

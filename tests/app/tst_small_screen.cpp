@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include "DemoHouseStart.h"
+#include "DemoWindow.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialCanvas.h"
@@ -98,16 +99,8 @@ void SmallScreen::initTestCase()
     QString error;
     QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
     // A 1024 x 600 panel.
-    screen_cx = 1024;
-    screen_cy = 600;
-    wireApplication();
-    m_window = new MainWindow(nullptr);
-    wireWindow(*m_window);
-    m_window->setWindowState(Qt::WindowNoState);
-    m_window->setGeometry(0, 0, screen_cx, screen_cy);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    QTRY_COMPARE(m_window->size(), QSize(1024, 600));
+    m_window = openWindowOnPanel(1024, 600);
+    QVERIFY(m_window);
 }
 
 void SmallScreen::cleanupTestCase()

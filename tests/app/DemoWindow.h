@@ -1,0 +1,29 @@
+#pragma once
+
+// The main window of the whole program on a panel of a given size, wired as rur wires it.
+
+#include <QtTest>
+
+#include "shell/MainWindow.h"
+#include "shell/app/AppWiring.h"
+#include "store/StoreGlobals.h"
+
+// Shown at (0, 0) with the panel's size; null if it never took that size.
+inline MainWindow* openWindowOnPanel(int width, int height)
+{
+    screen_cx = width;
+    screen_cy = height;
+    wireApplication();
+    auto* window = new MainWindow(nullptr);
+    wireWindow(*window);
+    window->setWindowState(Qt::WindowNoState);
+    window->setGeometry(0, 0, width, height);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitFor([window, width, height] {
+            return window->size() == QSize(width, height);
+        })) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
