@@ -106,7 +106,12 @@ SecurityItem::~SecurityItem()
 
 void SecurityItem::retire()
 {
-    deleteLater();
+    // A panic or its disarm is handed on by the destructor; a mode change ends here.
+    if (m_persistent) {
+        deleteLater();
+        return;
+    }
+    DeviceItem::retire();
 }
 
 bool SecurityItem::isSecurity() const
@@ -145,6 +150,9 @@ void SecurityItem::getStatus(int ms)
     // A running panic or disarm is not cut short by a page's refresh; status() reports it.
     if (m_persistent && isSetting())
         return;
+    // Nor is a mode change: the refresh reads the mode once the module confirmed it.
+    if (keepCommandThenPoll())
+        return;
     resetExchange();
     if (ms > 0) {
         delayTimer->start(ms);
@@ -158,12 +166,13 @@ void SecurityItem::stopRefresh()
     // A panic and the disarm that ends it go on until the module answers.
     if (m_persistent && isSetting())
         return;
-    // A mode change left before the module answered is not shown as done: the marks go
-    // back to what the module last confirmed.
-    const bool unanswered = isSetting() && !acknowledged && !finished && !givenUp();
+    // A mode change keeps its tries until the module confirms it or it is given up, which
+    // brings the marks back to the mode last confirmed.
+    if (hasCommandInProgress()) {
+        DeviceItem::stopRefresh();
+        return;
+    }
     resetExchange();
-    if (unanswered)
-        restoreConfirmedMode();
 }
 
 void SecurityItem::startSetExchange(bool persistent)
@@ -224,7 +233,8 @@ void SecurityItem::sendSetCommand()
 
 void SecurityItem::handleReply(const ReplyFrame& reply)
 {
-    if (!isVisible() && !(m_persistent && isSetting()))
+    // A mode change, panic or disarm still under way takes its answer on a hidden panel.
+    if (!isVisible() && !(m_persistent && isSetting()) && !hasCommandInProgress())
         return;
     if (!reply.isFrom(m_security.subnet_id, m_security.device_id) || !reply.has(2)
         || reply.at(0) != quint8(m_security.area_no))

@@ -5,8 +5,9 @@
 // passwords is typed; the room's security password adds a silent panic. Holding SOS raises
 // a panic and opens the panic page; completing that page's slider disarms the area.
 //
-// A panic, and the disarm that ends it, keep repeating across page changes until the module
-// confirms them, and read the module's replies while the panel is hidden. When a room has
+// A mode change, a panic, and the disarm that ends a panic, keep repeating across page changes
+// until the module confirms them or they are given up, and read the module's replies while the
+// panel is hidden. When a room has
 // several panels (the room strips and the room's tab), only one of them sends that disarm:
 // the one that raised the panic, else the room's first panel.
 
@@ -27,7 +28,8 @@ public:
     ~SecurityItem() override;
 
     void getStatus(int ms) override;
-    // Deleted later at once: a panic or its disarm goes on in the room's newest panel.
+    // Deleted later at once: a panic or its disarm goes on in the room's newest panel. A mode
+    // change in progress keeps the panel until the module confirms it or it is given up.
     void retire() override;
     bool isSecurity() const;
     void generateLog() override;

@@ -2,6 +2,7 @@
 // password, the silent panic, SOS panic, the disarm that ends a panic, and the room tab.
 
 #include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -312,17 +313,73 @@ private slots:
         QTest::mouseClick(tileOf(panel, 3), Qt::LeftButton);
         QCOMPARE(panel.checkedMode(), 3);
         if (pageLeft) {
+            // A page left before the answer does not end the change: it keeps its tries, and
+            // the tile shows what was sent until the change is given up.
             panel.hide();
             emit gl_socket.signalsStopRefresh(false);
-            QVERIFY(!panel.isExchangeRunning());
-        } else {
-            QVERIFY(tickUntil(
-                m_project->bus(), [&] { return notices(info).contains("1-70 lost connection"); },
-                [&] { panel.slotsSetStatus(); }));
-            QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 10);
+            QVERIFY(panel.isSetExchangeRunning());
+            QCOMPARE(panel.checkedMode(), 3);
         }
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return notices(info).contains("1-70 lost connection"); },
+            [&] { panel.slotsSetStatus(); }));
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 10);
+        QVERIFY(!panel.isExchangeRunning());
         QCOMPARE(panel.checkedMode(), 2);
         QCOMPARE(panel.currentMode(), 2);
+    }
+
+    void modeChangeReachesTheModuleAfterThePageIsLeft_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("page left") << "left";
+        QTest::newRow("page left and shown again") << "shown again";
+        QTest::newRow("panel taken out of a rebuilt page") << "retired";
+    }
+
+    void modeChangeReachesTheModuleAfterThePageIsLeft()
+    {
+        QFETCH(QString, after);
+        m_module.sim->setMode(1, 2);
+        QPointer<SecurityItem> panel = new SecurityItem(m_module.record, QColor(38, 52, 64), nullptr);
+        const auto cleanup = qScopeGuard([&] { delete panel.data(); });
+        panel->show();
+        panel->getStatus(0);
+        QTRY_VERIFY(panel->status());
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        // The change's first frame is lost on its way.
+        m_module.sim->dropNext(Opcode::setSecurityMode);
+        SecurityUnlockDlg::answerNext(kUnlock);
+        QTest::mouseClick(tileOf(*panel, 3), Qt::LeftButton);
+        panel->hide();
+        emit gl_socket.signalsStopRefresh(false);
+        if (after == "shown again") {
+            panel->show();
+            panel->getStatus(0);
+            QVERIFY(!panel->status());
+        } else if (after == "retired") {
+            panel->retire();
+        }
+        QVERIFY(settleBus(m_project->bus()));
+        QVERIFY(panel);
+        QVERIFY(panel->isSetExchangeRunning());
+        QCOMPARE(panel->checkedMode(), 3);
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return !panel || panel->confirmedMode() == 3; },
+            [&] { panel->slotsSetStatus(); }));
+        QCOMPARE(m_module.sim->mode(1), 3);
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityMode), 2);
+        QVERIFY(!notices(info).contains("1-70 lost connection"));
+        if (after == "retired") {
+            // Gone once the module confirmed the change.
+            QTRY_VERIFY(panel.isNull());
+            return;
+        }
+        // A refresh asked meanwhile reads the mode once the change is confirmed.
+        if (after == "shown again")
+            QTRY_VERIFY(panel->status());
+        QCOMPARE(panel->checkedMode(), 3);
+        QCOMPARE(panel->currentMode(), 3);
     }
 
     void disarmAfterPanicFromOnePanelOnly()
