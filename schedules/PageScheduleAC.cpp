@@ -107,13 +107,20 @@ void PageScheduleAC::slotsPageEnter(QString name, QString id)
 
 void PageScheduleAC::startRefresh()
 {
+    // A write under way goes on until the device acknowledged it or it is given up; the read
+    // follows it.
+    if (writeRunning()) {
+        m_readAfterWrite = true;
+        return;
+    }
+    m_readAfterWrite = false;
     m_finishTimer.stop();
     refreshingCtrl->startRefresh(QString::asprintf(m_kind.keyFormat, m_subnet, m_device, m_channel));
     m_readPage = 0;
     m_pageCount = 1;
     m_unit = 0;
     m_reading.clear();
-    stopRefresh();
+    resetExchange();
     slotsGetStatus();
     m_readTimer.start(m_pollMs);
     m_finishTimer.start(m_finishTimer.interval() > 0 ? m_finishTimer.interval() : 100);
@@ -210,7 +217,11 @@ void PageScheduleAC::writeSchedule(const schedule& record)
     std::memset(m_writeBlock, 0, sizeof(m_writeBlock));
     ScheduleCodec::toAcBlock(record, m_kind.writeCommand, static_cast<unsigned char>(m_channel - 1), m_writeBlock);
     m_writeLength = ScheduleCodec::kAcBlockSize;
-    stopRefresh();
+    m_writeName = m_deviceName;
+    m_writeSubnet = m_subnet;
+    m_writeDevice = m_device;
+    m_writeChannel = m_channel;
+    resetExchange();
     slotsSetStatus();
     m_writeTimer.start(m_pollMs);
 }
@@ -218,25 +229,44 @@ void PageScheduleAC::writeSchedule(const schedule& record)
 void PageScheduleAC::slotsSetStatus()
 {
     if (m_finished) {
-        m_writeTimer.stop();
-        emit gl_socket.signalsInformation(tr("Save successfully"));
+        endWrite();
         return;
     }
     if (m_tries < kMaxTries) {
         if (m_kind.writeCommand == ScheduleCodec::kWriteFloorHeat)
-            fn_fh_setSchedule(m_subnet, m_device, m_writeBlock, static_cast<unsigned char>(m_writeLength));
+            fn_fh_setSchedule(m_writeSubnet, m_writeDevice, m_writeBlock, static_cast<unsigned char>(m_writeLength));
         else
-            fn_ac_setSchedule(m_subnet, m_device, m_writeBlock, static_cast<unsigned char>(m_writeLength));
+            fn_ac_setSchedule(m_writeSubnet, m_writeDevice, m_writeBlock, static_cast<unsigned char>(m_writeLength));
         m_writeSent = true;
         ++m_tries;
         return;
     }
     m_writeTimer.stop();
     m_writeSent = false;
-    emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_deviceName.toUtf8().constData()));
+    emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_writeName.toUtf8().constData()));
+    // The page entered meanwhile still reads its device.
+    if (m_readAfterWrite)
+        startRefresh();
+}
+
+void PageScheduleAC::endWrite()
+{
+    m_writeTimer.stop();
+    emit gl_socket.signalsInformation(tr("Save successfully"));
+    if (m_readAfterWrite)
+        startRefresh();
 }
 
 void PageScheduleAC::stopRefresh()
+{
+    m_readAfterWrite = false;
+    // A write under way goes on until the device acknowledged it or it is given up.
+    if (writeRunning())
+        return;
+    resetExchange();
+}
+
+void PageScheduleAC::resetExchange()
 {
     m_tries = 0;
     m_unitKnown = false;
@@ -254,22 +284,24 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     std::memset(buff, 0, sizeof(buff));
     const qlonglong n = qMin<qlonglong>(recvLength, kBufferSize);
     std::memcpy(buff, recvBuff, static_cast<size_t>(n));
-    if (!isVisible() || !gl_socket.checkRecvBuff_0xAAAA(buff, n))
+    // A write still takes its acknowledgement after the page was left.
+    if ((!isVisible() && !writeRunning()) || !gl_socket.checkRecvBuff_0xAAAA(buff, n))
         return;
     // The content ends where the frame's length byte says, before the CRC.
     ReplyFrame reply;
-    if (!ReplyFrame::parse(buff, n, reply) || !reply.has(1) || !reply.isFrom(m_subnet, m_device))
+    if (!ReplyFrame::parse(buff, n, reply) || !reply.has(1))
         return;
     const unsigned short opcode = reply.opcode;
     const unsigned char* c = reply.content;
     const unsigned char channel = static_cast<unsigned char>(m_channel - 1);
+    const bool fromPageDevice = reply.isFrom(m_subnet, m_device);
 
     // Replies to reads count only while this page's read is under way: while a write waits
     // for its acknowledgement, or after the read ended, a reply (also one another controller
     // asked for) neither restarts a read nor ends one.
     const bool reading = m_readTimer.isActive() && !m_writeTimer.isActive();
     if (opcode == Opcode::reply(Opcode::readTemperatureUnit)) {
-        if (!reading)
+        if (!reading || !fromPageDevice)
             return;
         m_unit = c[0];
         m_unitKnown = true;
@@ -277,6 +309,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         if (!m_finished) {
             m_readPage = 0;
             m_pageCount = 1;
+            restartTries(m_tries, m_readTimer, m_pollMs);
             requestPage();
         }
         return;
@@ -285,7 +318,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         return;
 
     if (c[0] == m_kind.readCommand) {
-        if (!reading || !reply.has(8) || c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
+        if (!reading || !fromPageDevice || !reply.has(8) || c[1] != channel || c[2] != ScheduleCodec::kStatusOk || c[5] != m_readPage)
             return;
         m_maxCount = c[4];
         m_pageCount = c[6];
@@ -304,6 +337,7 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
             m_tries = 0;
             if (!m_finished) {
                 ++m_readPage;
+                restartTries(m_tries, m_readTimer, m_pollMs);
                 requestPage();
             }
             return;
@@ -320,13 +354,20 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         // Only an acknowledgement of a write that has gone out counts.
         if (!m_writeSent || m_finished || !m_writeTimer.isActive())
             return;
-        if (!reply.has(3) || c[1] != channel || c[2] != ScheduleCodec::kStatusOk)
+        if (!reply.isFrom(m_writeSubnet, m_writeDevice) || !reply.has(3) || c[1] != m_writeChannel - 1
+            || c[2] != ScheduleCodec::kStatusOk)
             return;
         m_finished = true;
         m_writeSent = false;
-        const schedule written = ScheduleCodec::fromAcBlock(buff[17], buff[18], m_writeBlock);
-        ScheduleCodec::applyWrite(m_list, written);
-        updatelist();
+        // The rows take the entry when they show the channel written.
+        if (m_subnet == m_writeSubnet && m_device == m_writeDevice && m_channel == m_writeChannel) {
+            const schedule written = ScheduleCodec::fromAcBlock(buff[17], buff[18], m_writeBlock);
+            ScheduleCodec::applyWrite(m_list, written);
+            updatelist();
+        }
+        // The read asked meanwhile starts now.
+        if (m_readAfterWrite)
+            endWrite();
     }
 }
 

@@ -66,6 +66,12 @@ protected:
 private:
     void build();
     void requestPage();
+    // Back to idle: the read or write under way ends.
+    void resetExchange();
+    // A write is being sent and repeated, not yet acknowledged or given up.
+    bool writeRunning() const { return m_writeTimer.isActive() && !m_finished; }
+    // The write is over: the read asked while it ran starts now.
+    void endWrite();
 
     Kind m_kind;
     QString m_deviceName;
@@ -84,6 +90,12 @@ private:
     bool m_finished = false;
     bool m_readComplete = false; // a read of this device came to its last page since the page entry
     bool m_writeSent = false; // the pending write block has gone out at least once
+    bool m_readAfterWrite = false; // a read was asked while a write ran
+    // Where the write under way goes: the page may meanwhile show another device.
+    QString m_writeName;
+    int m_writeSubnet = 0;
+    int m_writeDevice = 0;
+    int m_writeChannel = 0;
     quint8 m_tries = 0;
     int m_pollMs = 1000;
     QTimer m_finishTimer;

@@ -6,6 +6,7 @@
 #include "LightScheduleDlg.h"
 #include "ScheduleACItem.h"
 #include "ScheduleCodec.h"
+#include "SchedulePageParts.h"
 #include "items/ColorLabel.h"
 #include "items/DeviceItem.h"
 #include "link/BroadcastSocket.h"
@@ -215,9 +216,7 @@ void ScheduleLightItem::stopRefresh()
 
 void ScheduleLightItem::restartReadTries()
 {
-    m_tries = 1;
-    if (m_pollTimer.isActive())
-        m_pollTimer.start(g_pollMs);
+    restartTries(m_tries, m_pollTimer, g_pollMs);
 }
 
 void ScheduleLightItem::requestRow(int k)

@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QList>
+#include <QTimer>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -56,3 +57,12 @@ QGridLayout* clearRowGrid(QGridLayout* grid, QWidget* box)
 
 // The stretch below the rows; box takes grid if it has not yet.
 void installRowGrid(QGridLayout* grid, int rows, QWidget* box);
+
+// The request sent now, after progress, is the first of the next step's ten sends: the count
+// starts again at one and a running timer starts again, so that the rest follow one a tick.
+inline void restartTries(quint8& tries, QTimer& timer, int ms)
+{
+    tries = 1;
+    if (timer.isActive())
+        timer.start(ms);
+}

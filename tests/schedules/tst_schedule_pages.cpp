@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -74,6 +75,10 @@ private slots:
     void addWaitsForACompleteRead();
     void strayReadReplyAfterWrite_data();
     void strayReadReplyAfterWrite();
+    void writeKeepsItsTriesThroughAPageChange_data();
+    void writeKeepsItsTriesThroughAPageChange();
+    void everyReadStepGetsTenSends_data();
+    void everyReadStepGetsTenSends();
     void fullListRefusesAdd();
     void failedRefreshKeepsRowsAndNumbers();
     void maximumResetPerDevice();
@@ -497,6 +502,110 @@ void TestSchedulePages::strayReadReplyAfterWrite()
     QCOMPARE(page->scheduleList()[0].week_days, 0x1E);
     QCOMPARE(page->rows().size(), 1);
     page->hide();
+}
+
+void TestSchedulePages::writeKeepsItsTriesThroughAPageChange_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::addColumn<QString>("after");
+    for (const QString& after : {"page left", "refresh", "page entered again", "another device entered"}) {
+        QTest::newRow(qPrintable("air conditioner, " + after)) << false << after;
+        QTest::newRow(qPrintable("floor heating, " + after)) << true << after;
+    }
+}
+
+void TestSchedulePages::writeKeepsItsTriesThroughAPageChange()
+{
+    QFETCH(bool, floorHeat);
+    QFETCH(QString, after);
+    const SimSchedules::Family family = floorHeat ? SimSchedules::FloorHeat : SimSchedules::AirConditioner;
+    SimSchedules* sim = floorHeat ? fh : ac;
+    const int channel = floorHeat ? 0 : 1;
+    const QString id = QString("1-%1-%2").arg(floorHeat ? kFhDevice : kAcDevice).arg(channel + 1);
+    sim->setPerPage(3);
+    sim->setEntries(family, {entry(channel, 0, 540, 0x3E, 1, 24)});
+    PageScheduleAC* page = floorHeat ? fhPage : acPage;
+    page->show();
+    emit gl_socket.signalsPageEnter("Living", id);
+    QTRY_VERIFY(page->isReadComplete());
+    QVERIFY(settleBus(project->bus()));
+    project->bus().clearReceived();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    // The write's first frame is lost, and the page is left or read again at once.
+    project->bus().dropNext(Opcode::extendedCommand);
+    schedule changed = page->scheduleList().value(0);
+    changed.week_days = 0x1E;
+    page->slotsACScheduleEdit(changed);
+    if (after == "refresh") {
+        page->labelRefresh_pressed();
+    } else {
+        emit gl_socket.signalsStopRefresh(false);
+        page->hide();
+        if (after == "page entered again") {
+            page->show();
+            emit gl_socket.signalsPageEnter("Living", id);
+        } else if (after == "another device entered") {
+            // The page shows the older panel's empty list meanwhile.
+            page->show();
+            emit gl_socket.signalsPageEnter("Old Panel", QString("1-%1-1").arg(kOtherAcDevice));
+        }
+    }
+    QVERIFY(settleBus(project->bus()));
+    QVERIFY(page->isWriting());
+    QVERIFY(tickPage(page, [&] { return notices.contains(QVariantList{QString("Save successfully")}); }));
+    QVERIFY(sim->entries(family).contains(entry(channel, 0, 540, 0x1E, 1, 24)));
+    const char writeCommand = char(floorHeat ? 0x2B : 0x29);
+    int writes = 0;
+    for (const SimFrame& f : project->bus().received())
+        writes += f.opcode == Opcode::extendedCommand && f.content.startsWith(writeCommand) ? 1 : 0;
+    QCOMPARE(writes, 2);
+    QVERIFY(!notices.contains(QVariantList{QString("Living lost connection")}));
+    if (after != "page left") {
+        // The read asked while the write ran follows it.
+        QVERIFY(tickPage(page, [&] { return !page->isWriting() && page->isFinished(); }));
+        QTRY_COMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
+    }
+    if (after == "another device entered") {
+        // The written entry is not shown among another device's schedules.
+        QVERIFY(page->scheduleList().isEmpty());
+        QVERIFY(page->rows().isEmpty());
+        return;
+    }
+    QCOMPARE(page->scheduleList().size(), 1);
+    QCOMPARE(page->scheduleList()[0].week_days, 0x1E);
+    QCOMPARE(page->rows().size(), 1);
+}
+
+void TestSchedulePages::everyReadStepGetsTenSends_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::newRow("air conditioner") << false;
+    QTest::newRow("floor heating") << true;
+}
+
+void TestSchedulePages::everyReadStepGetsTenSends()
+{
+    QFETCH(bool, floorHeat);
+    PageScheduleAC* page = floorHeat ? fhPage : acPage;
+    const int channel = floorHeat ? 0 : 1;
+    const QString id = QString("1-%1-%2").arg(floorHeat ? kFhDevice : kAcDevice).arg(channel + 1);
+    // The unit is answered; every page request is lost.
+    project->bus().dropNext(Opcode::extendedCommand, 100);
+    const auto stopDropping = qScopeGuard([this] { project->bus().dropNext(Opcode::extendedCommand, 0); });
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    page->show();
+    emit gl_socket.signalsPageEnter("Quiet", id);
+    QVERIFY(tickPage(page, [&] { return notices.contains(QVariantList{QString("Quiet lost connection")}); }));
+    int units = 0;
+    int pages = 0;
+    for (const SimFrame& f : project->bus().received()) {
+        units += f.opcode == Opcode::readTemperatureUnit ? 1 : 0;
+        pages += f.opcode == Opcode::extendedCommand ? 1 : 0;
+    }
+    QCOMPARE(units, 1);
+    // The request sent as the unit came is the first of the page step's ten.
+    QCOMPARE(pages, 10);
 }
 
 void TestSchedulePages::fullListRefusesAdd()
