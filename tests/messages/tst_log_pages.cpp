@@ -689,8 +689,10 @@ void TestLogPages::bigLogKeepsItsWidgets()
     QCOMPARE(page->rows().first()->getLogRecord().id, newestId);
     QVERIFY(page->list()->loadedCount() < 1000);
 
-    // A step of the start date lists the range anew with the same widgets.
-    page->startEdit()->setCurrentSection(QDateTimeEdit::DaySection);
+    // A step of the start date lists the range anew with the same widgets. An hour, not a day:
+    // a day back from the page's own clock would put the start on the row eight days old,
+    // listed or not by the second the page was opened in.
+    page->startEdit()->setCurrentSection(QDateTimeEdit::HourSection);
     page->startEdit()->stepBy(-1);
     QApplication::processEvents();
     QCOMPARE(page->findChildren<QWidget*>().size(), widgets);
