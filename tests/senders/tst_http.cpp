@@ -880,9 +880,11 @@ void TestHttp::slowSenderLosesTheTransfer()
             ++sent;
         }
     });
+    // Nothing more is written once the receiver gave up: a write after its close would reset
+    // the connection before its answer is read.
+    connect(&server, &HttpServer::signalsReplyErrorString, &tick, &QTimer::stop);
     tick.start(10);
     QTRY_COMPARE(error.count(), 1);
-    tick.stop();
     QCOMPARE(error.at(0).at(0).toString(), QStringLiteral("Transfer too slow."));
     QCOMPARE(restarted.count(), 1);
     QCOMPARE(done.count(), 0);
