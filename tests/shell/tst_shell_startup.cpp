@@ -196,6 +196,18 @@ private slots:
 private:
     QString app() const { return home->path() + "/app"; }
     QString database() const { return app() + "/database/"; }
+    // The start-up project, closed, with one room and a log whose pages are damaged.
+    bool writeDamagedLog()
+    {
+        if (!openStartupProject()
+            || !gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values('Kitchen',1,1)")
+            || !gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                     "values(0,'a','b','c','2999-01-01 00:00:00')"))
+            return false;
+        databaseCheck().waitForFinished();
+        gl_sqlite3db.close();
+        return damageTablePages(database() + "Home/Home.db3", "tbl_log");
+    }
 
     ShellTestHome* home = nullptr;
 };
@@ -269,14 +281,8 @@ void TestShellStartup::damageFoundLaterAsked_data()
 void TestShellStartup::damageFoundLaterAsked()
 {
     QFETCH(bool, accept);
-    QVERIFY(openStartupProject());
-    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values('Kitchen',1,1)"));
-    QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
-                                 "values(0,'a','b','c','2999-01-01 00:00:00')"));
-    databaseCheck().waitForFinished();
-    gl_sqlite3db.close();
+    QVERIFY(writeDamagedLog());
     const QString db = database() + "Home/Home.db3";
-    QVERIFY(damageTablePages(db, "tbl_log"));
     const QByteArray damaged = readAll(db);
 
     BoxAnswers boxes({accept ? OVUMessageBox::AnswerOk : OVUMessageBox::AnswerCancel});
@@ -317,14 +323,8 @@ void TestShellStartup::damageFoundLaterWaitsForOpenDialogs_data()
 void TestShellStartup::damageFoundLaterWaitsForOpenDialogs()
 {
     QFETCH(int, depth);
-    QVERIFY(openStartupProject());
-    QVERIFY(gl_sqlite3db.execDML("insert into tbl_room(room_name,room_id,floor_id) values('Kitchen',1,1)"));
-    QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
-                                 "values(0,'a','b','c','2999-01-01 00:00:00')"));
-    databaseCheck().waitForFinished();
-    gl_sqlite3db.close();
+    QVERIFY(writeDamagedLog());
     const QString db = database() + "Home/Home.db3";
-    QVERIFY(damageTablePages(db, "tbl_log"));
 
     BoxAnswers boxes({OVUMessageBox::AnswerOk});
     QSignalSpy projectChanged(&gl_socket, &BroadcastSocket::signalsProjectStateChanged);
