@@ -268,6 +268,8 @@ private:
     void announce(unsigned short code, const QString& host, quint16 port);
     QByteArray projectArchive(const QStringList& names);
     QByteArray sweepFrame(quint16 port);
+    // Shown sending "Villa" to another computer: the code on screen.
+    static unsigned short waitForReceiver(ProjectUploadDlg& sender);
     static QByteArray withCode(const QByteArray& frame, unsigned short code);
     void sweepOverLink(QUdpSocket& sweeper, const QList<QByteArray>& frames, qint64& heard);
 
@@ -854,10 +856,7 @@ void TestProjectTransfer::declinedReceiverNotAskedAgain()
     time_t now = 1000;
     ProjectUploadDlg sender;
     sender.setClock([&now]() { return now; });
-    sender.projectNames = QStringList{"Villa"};
-    sender.show();
-    sender.deviceButton()->click();
-    const unsigned short code = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    const unsigned short code = waitForReceiver(sender);
 
     {
         BoxAnswerer no(false);
@@ -896,6 +895,14 @@ void TestProjectTransfer::repeatFilter()
 
 // An announcement frame as the link sends it, from the sweeping host 127.0.0.2, and the same
 // frame with another code.
+unsigned short TestProjectTransfer::waitForReceiver(ProjectUploadDlg& sender)
+{
+    sender.projectNames = QStringList{"Villa"};
+    sender.show();
+    sender.deviceButton()->click();
+    return static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+}
+
 QByteArray TestProjectTransfer::sweepFrame(quint16 port)
 {
     QByteArray frame;
@@ -948,10 +955,7 @@ void TestProjectTransfer::codeSweepRefused()
     time_t now = 1000;
     ProjectUploadDlg sender;
     sender.setClock([&now]() { return now; });
-    sender.projectNames = QStringList{"Villa"};
-    sender.show();
-    sender.deviceButton()->click();
-    const unsigned short first = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    const unsigned short first = waitForReceiver(sender);
     const QByteArray frame = sweepFrame(target.serverPort());
     QVERIFY(!frame.isEmpty());
     QUdpSocket sweeper;
@@ -1009,10 +1013,7 @@ void TestProjectTransfer::wrongCodesThrottled()
     qint64 hourStart = -1;
     ProjectUploadDlg sender;
     sender.setClock([&] { return hourStart < 0 ? now : start + 1 + time_t((heard - hourStart) / 2); });
-    sender.projectNames = QStringList{"Villa"};
-    sender.show();
-    sender.deviceButton()->click();
-    const unsigned short shown = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    const unsigned short shown = waitForReceiver(sender);
     const QByteArray frame = sweepFrame(40000);
     QVERIFY(!frame.isEmpty());
     QUdpSocket sweeper;
@@ -1105,10 +1106,7 @@ void TestProjectTransfer::foreignAnnouncementsNotCounted()
     own.setIp(QHostAddress("127.0.0.1"));
     own.setPrefixLength(32);
     sender.setLocalNetworks({own});
-    sender.projectNames = QStringList{"Villa"};
-    sender.show();
-    sender.deviceButton()->click();
-    const unsigned short shown = static_cast<unsigned short>(sender.codeLabel()->text().toUInt());
+    const unsigned short shown = waitForReceiver(sender);
     const QByteArray frame = sweepFrame(target.serverPort());
     QVERIFY(!frame.isEmpty());
     QUdpSocket far;
