@@ -20,6 +20,7 @@
 #include "shell/PageFactory.h"
 #include "shell/app/AppWiring.h"
 #include "tests/app/DemoHouseStart.h"
+#include "tests/app/DemoWindow.h"
 
 namespace
 {
@@ -83,15 +84,8 @@ int walk(const QString& folder, int width, int height)
         std::printf("%s\n", qPrintable(error));
         return 1;
     }
-    screen_cx = width;
-    screen_cy = height;
-    wireApplication();
-    auto* window = new MainWindow(nullptr);
-    wireWindow(*window);
-    window->setWindowState(Qt::WindowNoState);
-    window->setGeometry(0, 0, width, height);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
+    MainWindow* window = openWindowOnPanel(width, height);
+    if (!window)
         return 1;
     const QString out = QString("%1/%2x%3").arg(folder).arg(width).arg(height);
     QDir().mkpath(out);
