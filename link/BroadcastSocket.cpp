@@ -109,6 +109,12 @@ quint64 BroadcastSocket::datagramsRead(quint16 localPort, const QHostAddress& fr
     return m_readCounts.value(countKey(localPort, from, fromPort));
 }
 
+void BroadcastSocket::resetDatagramCounts()
+{
+    m_sentCounts.clear();
+    m_readCounts.clear();
+}
+
 void BroadcastSocket::count(QHash<quint64, quint64>& counts, quint16 localPort, const QHostAddress& peer,
                             quint16 peerPort)
 {

@@ -81,12 +81,14 @@ public:
     QHostAddress lastSender() const { return m_lastSender; }
     quint16 udpLocalPort() const; // bound UDP port, 0 when none
 
-    // Datagrams over the link's life, by the local UDP port they went through (the bus socket's
-    // or the peer socket's): those sent from it to address:port, and those read on it from
-    // address:port and then handed on or dropped. IPv4 only; no more than a few hundred
-    // address pairs are kept apart.
+    // Datagrams since the link was made or the counts were last reset, by the local UDP port they
+    // went through (the bus socket's or the peer socket's): those sent from it to address:port,
+    // and those read on it from address:port and then handed on or dropped. IPv4 only; no more
+    // than a few hundred address pairs are kept apart.
     quint64 datagramsSent(quint16 localPort, const QHostAddress& to, quint16 toPort) const;
     quint64 datagramsRead(quint16 localPort, const QHostAddress& from, quint16 fromPort) const;
+    // Starts both counts anew, for a new peer that may use an address pair an earlier one used.
+    void resetDatagramCounts();
 
     // Destination seams (defaults give the production behaviour):
     // UDP port bound in styles 0 and 2 (6000; 0 picks a free port),

@@ -44,6 +44,7 @@ inline bool startDemoBus(BusSimulator& bus, QString* error)
     }
     SimulatorPorts ports;
     ports.gateway = bus.port();
+    gl_socket.resetDatagramCounts();
     useSimulator(gl_socket, ports);
     return true;
 }

@@ -68,6 +68,8 @@ BusSimulator& TestProject::bus()
         m_bus = new BusSimulator;
         if (!m_bus->start(0))
             qFatal("test project: simulator did not start");
+        // A new simulator may get a port an earlier one in this program had.
+        gl_socket.resetDatagramCounts();
         gl_host_ip = "127.0.0.1";
         gl_net_style = 0;
         gl_socket.setUdpBindPort(0);
