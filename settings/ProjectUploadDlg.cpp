@@ -269,8 +269,6 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     const QHostAddress announced(ip);
     if (port == 0 || !announced.isEqual(gl_socket.lastSender(), QHostAddress::ConvertV4MappedToIPv4))
         return;
-    if (m_localNetworksSet ? !isInLocalSubnet(announced, m_localNetworks) : !isInLocalSubnet(announced))
-        return;
     const QString peer = QString("%1:%2").arg(ip).arg(port);
     if (m_refused.contains(peer))
         return;
@@ -279,6 +277,9 @@ void ProjectUploadDlg::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     // a new code is shown as well. The same wrong code announced again counts once.
     const time_t now = m_clock();
     if (now < m_refusedUntil)
+        return;
+    // The interfaces are read last: only for what could otherwise be served.
+    if (m_localNetworksSet ? !isInLocalSubnet(announced, m_localNetworks) : !isInLocalSubnet(announced))
         return;
     bool ok = false;
     const uint shown = labelCode->text().toUInt(&ok);
