@@ -114,14 +114,25 @@ void AlarmDlg::popUp()
         modal = nullptr;
     const bool answerable = !modal || modal->isAncestorOf(own, QWindow::IncludeTransients);
     if (isVisible()) {
-        if (answerable)
+        if (answerable) {
+            raise();
             return;
+        }
         hide();
     }
     // Input reaches a window of the modal dialog; the link is dropped again on hiding, and a
     // dialog deleted meanwhile leaves the pop-up a window of its own.
     own->setTransientParent(modal);
     show();
+}
+
+bool AlarmDlg::event(QEvent* event)
+{
+    // A dialog run modally after the pop-up showed (or the one it stood over closing under
+    // another) blocks it: it is shown again above the dialog that runs now.
+    if (event->type() == QEvent::WindowBlocked && isVisible())
+        QMetaObject::invokeMethod(this, &AlarmDlg::popUp, Qt::QueuedConnection);
+    return MessageFormDlg::event(event);
 }
 
 void AlarmDlg::hideEvent(QHideEvent* event)

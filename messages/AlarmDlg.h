@@ -37,8 +37,8 @@ public:
     // Empties the list without storing anything and hides the pop-up.
     void discard();
     // Shows the pop-up where it can be answered: above the dialog run modally, if one is open.
-    // Already shown and answerable, it stays as it is; shown under a dialog opened later, it is
-    // shown again above that dialog.
+    // Already shown and answerable, it is raised; blocked by a dialog opened later, it is shown
+    // again above that dialog, at once.
     void popUp();
     void showMessageRecord();
     void setMessageRecord();
@@ -71,6 +71,7 @@ public slots:
     void slotsRemoveMessage(int value, int type);
 
 protected:
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -485,7 +485,8 @@ void SmallScreen::alarmAnsweredOverAnOpenDialog_data()
 {
     QTest::addColumn<QString>("dialog");
     // "ok": Ok, then the dialog is closed; "dialog": the dialog is closed, then Ok; "shown": the
-    // pop-up was open with the first alarm before the dialog was opened over it.
+    // pop-up was open with the first alarm before the dialog was opened over it; "blocked": the
+    // same, with no alarm after the dialog opened.
     QTest::addColumn<QString>("order");
     const struct {
         const char* name;
@@ -495,6 +496,8 @@ void SmallScreen::alarmAnsweredOverAnOpenDialog_data()
         QTest::newRow(qPrintable(QString("%1, Ok first").arg(d.name))) << QString(d.dialog) << "ok";
         QTest::newRow(qPrintable(QString("%1 closed first").arg(d.name))) << QString(d.dialog) << "dialog";
         QTest::newRow(qPrintable(QString("%1 over an open pop-up").arg(d.name))) << QString(d.dialog) << "shown";
+        QTest::newRow(qPrintable(QString("%1 over an open pop-up, no more alarms").arg(d.name)))
+            << QString(d.dialog) << "blocked";
     }
 }
 
@@ -513,12 +516,14 @@ void clickThroughWindow(QWidget* widget)
 // A dialog of the menu bar is open when alarms arrive from the hall panel: the pop-up's Next
 // and Ok take a click at once, and the dialog underneath takes its own click, after Ok or
 // before it (the pop-up then outlives the dialog and is still answered). A pop-up already open
-// when the dialog came over it is brought above the dialog by the next alarm.
+// when the dialog came over it is brought above the dialog at once.
 void SmallScreen::alarmAnsweredOverAnOpenDialog()
 {
     QFETCH(QString, dialog);
     QFETCH(QString, order);
     const bool dialogFirst = order == "dialog";
+    const bool openBefore = order == "shown" || order == "blocked";
+    const int alarms = order == "blocked" ? 1 : 2;
     auto* messages = qobject_cast<MessageBar*>(m_window->getMessageBar());
     QVERIFY(messages);
     AlarmDlg* popup = messages->alarmDialog();
@@ -530,7 +535,7 @@ void SmallScreen::alarmAnsweredOverAnOpenDialog()
                                               DemoProject::kPanelDevice, 0x0000, Opcode::setUniversalSwitch, 0xFF,
                                               0xFF, QByteArray(1, char(DemoProject::kFireSwitch)) + QByteArray(1, char(1)));
 
-    if (order == "shown") {
+    if (openBefore) {
         QVERIFY(m_bus.sendRaw(fire, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
         QTRY_VERIFY(popup->isVisible() && popup->getRecords().size() == 1);
     }
@@ -553,16 +558,20 @@ void SmallScreen::alarmAnsweredOverAnOpenDialog()
             return failure.isEmpty();
         };
         // Two alarms: the first opens the pop-up, the second joins it.
-        for (int n = order == "shown" ? 2 : 1; n <= 2; ++n) {
+        for (int n = openBefore ? 2 : 1; n <= alarms; ++n) {
             if (failure.isEmpty() && !m_bus.sendRaw(fire, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()))
                 failure = QString("alarm %1 not sent").arg(n);
             step(QString("alarm %1 shown").arg(n),
                  [&] { return popup->isVisible() && popup->getRecords().size() == n; });
         }
-        step("position 1/2", [&] { return popup->positionLabel()->text() == "1/2"; });
-        if (failure.isEmpty())
-            clickThroughWindow(popup->nextButton());
-        step("Next moved to 2/2", [&] { return popup->positionLabel()->text() == "2/2"; });
+        // What the dialog's opening set going has run, as before a user's tap.
+        QCoreApplication::sendPostedEvents();
+        if (alarms == 2) {
+            step("position 1/2", [&] { return popup->positionLabel()->text() == "1/2"; });
+            if (failure.isEmpty())
+                clickThroughWindow(popup->nextButton());
+            step("Next moved to 2/2", [&] { return popup->positionLabel()->text() == "2/2"; });
+        }
         if (!dialogFirst) {
             if (failure.isEmpty())
                 clickThroughWindow(popup->okButton());
@@ -603,7 +612,7 @@ void SmallScreen::alarmAnsweredOverAnOpenDialog()
         clickThroughWindow(popup->okButton());
     }
     QTRY_VERIFY(!popup->isVisible());
-    QCOMPARE(popup->getRecords().size(), 2);
+    QCOMPARE(popup->getRecords().size(), alarms);
     QVERIFY(!bar->isUnlocked());
 }
 
