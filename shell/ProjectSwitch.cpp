@@ -90,6 +90,15 @@ public:
             waiting = new DamageQuestionWait();
         waiting->m_path = path;
     }
+    // The file is opened anew, or found intact after all: nothing is left to ask.
+    static void cancel()
+    {
+        if (!waiting)
+            return;
+        qApp->removeEventFilter(waiting);
+        waiting->deleteLater();
+        waiting = nullptr;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -132,8 +141,12 @@ QPointer<DamageQuestionWait> DamageQuestionWait::waiting;
 // while a dialog runs modally, once no dialog does.
 void answerDamageFoundLater(const QString& path, bool intact)
 {
-    if (intact || path != gl_sqlite3db.databaseName())
+    if (path != gl_sqlite3db.databaseName())
         return;
+    if (intact) {
+        DamageQuestionWait::cancel();
+        return;
+    }
     if (QApplication::activeModalWidget())
         DamageQuestionWait::start(path);
     else
@@ -160,6 +173,8 @@ bool switchToProject(const QString& chosen)
     if (!getCurrentProject(current) || current.isEmpty())
         current = currentProjectName();
 
+    // A question held for the file open now no longer applies: what is opened is checked anew.
+    DamageQuestionWait::cancel();
     const QString folder = projectFolderPath(chosen);
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
