@@ -206,6 +206,11 @@ void PageScheduleAC::slotsACScheduleEdit(schedule _schedule)
 
 void PageScheduleAC::writeSchedule(const schedule& record)
 {
+    // The write under way is not dropped for another.
+    if (writeRunning()) {
+        emit gl_socket.signalsInformation(tr("Saving, please wait!"));
+        return;
+    }
     // A read under way ends here: finished when its last page came, else unfinished.
     if (m_finishTimer.isActive()) {
         m_finishTimer.stop();

@@ -87,6 +87,12 @@ void PageScheduleLight::slotsPageEnter(QString roomId)
 
 void PageScheduleLight::updatelist()
 {
+    // A row whose write still runs leaves the page and goes once the write ended.
+    for (ScheduleLightItem* row : groupBox->findChildren<ScheduleLightItem*>()) {
+        if (grid)
+            grid->removeWidget(row);
+        row->retire();
+    }
     grid = clearRowGrid<ScheduleLightItem>(grid, groupBox);
     light none;
     std::memset(&none, 0, sizeof none);

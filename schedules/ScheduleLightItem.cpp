@@ -391,10 +391,26 @@ void ScheduleLightItem::acknowledgement(const unsigned char* buff)
         endWrite();
 }
 
+void ScheduleLightItem::retire()
+{
+    m_readAfterWrite = false;
+    hide();
+    if (!writeRunning()) {
+        deleteLater();
+        return;
+    }
+    m_retired = true;
+    setParent(nullptr);
+}
+
 void ScheduleLightItem::endWrite()
 {
     m_writeTimer.stop();
     emit gl_socket.signalsInformation(tr("Save successfully"));
+    if (m_retired) {
+        deleteLater();
+        return;
+    }
     if (!m_readAfterWrite)
         return;
     m_readAfterWrite = false;
@@ -404,6 +420,7 @@ void ScheduleLightItem::endWrite()
 void ScheduleLightItem::startWrite()
 {
     reset();
+    m_writeNo = m_scheduleNo;
     slotsSetStatus();
     m_writeTimer.start(g_pollMs);
 }
@@ -418,10 +435,12 @@ void ScheduleLightItem::slotsSetStatus()
         m_writeTimer.stop();
         m_readAfterWrite = false;
         emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_light.light_remark));
+        if (m_retired)
+            deleteLater();
         return;
     }
     const int type = m_light.light_type;
-    const int r0 = rowRecord(m_entries, m_light, 0, m_scheduleNo);
+    const int r0 = rowRecord(m_entries, m_light, 0, m_writeNo);
     if (type != 2) {
         if (r0 >= 0) {
             QByteArray block = ScheduleCodec::toLightBlock(m_entries.at(r0), type);
@@ -432,7 +451,7 @@ void ScheduleLightItem::slotsSetStatus()
         const schedule first = m_entries.at(r0);
         int level[4] = {0, 0, 0, 0};
         for (int k = 0; k < 4; ++k) {
-            const int index = rowRecord(m_entries, m_light, k, m_scheduleNo);
+            const int index = rowRecord(m_entries, m_light, k, m_writeNo);
             if (index >= 0 && (k < 3 || m_light.subnet_id[3] > 0))
                 level[k] = m_entries.at(index).state;
         }

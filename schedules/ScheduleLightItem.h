@@ -38,6 +38,9 @@ public:
     bool levelOnShown() const { return m_levelOn; }
     QColor dotColor() const { return m_dotColor; }
     static void setPollInterval(int ms);
+    // Taken off the page: deleted now, or hidden without a parent until its write ended.
+    void retire();
+    bool isRetired() const { return m_retired; }
 
     // Index in the list of the record of channel row k for number n, -1 when there is none.
     static int rowRecord(const QList<schedule>& list, const light& l, int k, int n);
@@ -57,7 +60,7 @@ private:
     void reset();
     void startWrite();
     // A write is being sent and repeated, not yet confirmed or given up.
-    bool writeRunning() const { return m_writeTimer.isActive() && !m_finished && m_tries <= 9; }
+    bool writeRunning() const { return m_writeTimer.isActive() && !m_finished; }
     // The write was confirmed: "Save successfully", then the read asked while it ran.
     void endWrite();
     // The next page or row is asked at once, the first of its ten sends.
@@ -78,6 +81,8 @@ private:
     int m_pageCount[4];
     int m_pageIndex[4];
     int m_scheduleNo = 0;
+    int m_writeNo = 0; // the number the write under way sends; the shown one may change meanwhile
+    bool m_retired = false; // deleted once its write ended
     bool m_all;
     QTimer m_pollTimer;
     QTimer m_writeTimer;

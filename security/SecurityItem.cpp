@@ -137,6 +137,7 @@ void SecurityItem::resetExchange()
 {
     resetCycle();
     acknowledged = false;
+    silentPanicPending = false;
     m_persistent = false;
     stopTimers();
 }
@@ -178,7 +179,9 @@ void SecurityItem::stopRefresh()
 void SecurityItem::startSetExchange(bool persistent)
 {
     updateStatus();
+    const bool silentPanic = silentPanicPending;
     resetExchange();
+    silentPanicPending = silentPanic;
     m_persistent = persistent;
     slotsSetStatus();
     setTimer->start(tickInterval());
@@ -244,12 +247,9 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         mode = value;
         m_confirmedMode = value;
         acknowledged = true;
-        if (silentPanicPending) {
+        if (silentPanicPending && isSetting()) {
             // The silent panic goes now, the first of its own ten sends.
-            if (isSetting())
-                restartTries(setTimer);
-            else
-                tries = 1;
+            restartTries(setTimer);
             sendSetCommand();
         } else {
             finished = true;
@@ -282,6 +282,7 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
 
 void SecurityItem::onGiveUp()
 {
+    silentPanicPending = false;
     restoreConfirmedMode();
 }
 

@@ -1,6 +1,7 @@
 // Light schedule tiles, their dialog and the light schedule page against simulated light modules.
 
 #include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
@@ -75,6 +76,10 @@ private slots:
     void readReplyDuringWrite();
     void lostWriteIsSentAgain_data();
     void lostWriteIsSentAgain();
+    void lastTickOfAWriteKeepsIt_data();
+    void lastTickOfAWriteKeepsIt();
+    void writeSendsTheNumberItWasStartedFor();
+    void writingRowOutlivesPageEntry();
     void everyReadPageGetsTenSends();
     void cutRepliesReadNoFurther_data();
     void cutRepliesReadNoFurther();
@@ -393,6 +398,94 @@ void TestLightSchedules::lostWriteIsSentAgain()
             sent << f.content.left(1);
     QCOMPARE(sent, (QList<QByteArray>{bytesOf({0x23}), bytesOf({0x22}), bytesOf({0x22})}));
     QCOMPARE(t->levelText(), QString("80%"));
+}
+
+void TestLightSchedules::lastTickOfAWriteKeepsIt_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("page change") << "page change";
+    QTest::newRow("refresh start") << "refresh start";
+}
+
+// After the tenth unanswered send the write still runs until the tick that gives it up, which
+// tells it.
+void TestLightSchedules::lastTickOfAWriteKeepsIt()
+{
+    QFETCH(QString, event);
+    enter();
+    BusSimulator& bus = project->bus();
+    ScheduleLightItem* t = tile("Hall Dimmer");
+    QVERIFY(t);
+    dimmer->dropAcknowledgements(100);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook(editToEveryDayAt730);
+    t->slotsPressed();
+    for (int i = 0; i < 9; ++i)
+        t->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    if (event == "page change") {
+        page->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    } else {
+        t->getStatus(0);
+    }
+    QVERIFY(t->isWriting());
+    QVERIFY(tickWrite(t, notices, "Hall Dimmer lost connection"));
+    QVERIFY(!notices.contains(QVariantList{QString("Save successfully")}));
+    page->show();
+}
+
+// The write repeats the entry of the number it was started for, also when another number is
+// chosen meanwhile.
+void TestLightSchedules::writeSendsTheNumberItWasStartedFor()
+{
+    enter();
+    BusSimulator& bus = project->bus();
+    ScheduleLightItem* t = tile("Hall Dimmer");
+    QVERIFY(t);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook(editToEveryDayAt730);
+    bus.dropNext(Opcode::extendedCommand);
+    t->slotsPressed();
+    QVERIFY(settleBus(bus));
+    page->scheduleBox()->setCurrentIndex(2);
+    QCOMPARE(t->scheduleNumber(), 2);
+    QVERIFY(tickWrite(t, notices, "Save successfully"));
+    const QList<SimSchedules::Entry> entries = dimmer->entries(SimSchedules::Light);
+    QVERIFY(find(entries, 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
+    QVERIFY(find(entries, 1, 2) == lightEntry(1, 2, 0x80, 3, 2, 90, 0x01, 20));
+}
+
+// A row whose write still runs when the page is entered again goes on hidden until the light
+// confirmed it; the page shows a new row for the light.
+void TestLightSchedules::writingRowOutlivesPageEntry()
+{
+    enter();
+    BusSimulator& bus = project->bus();
+    QPointer<ScheduleLightItem> t = tile("Hall Dimmer");
+    QVERIFY(t);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook(editToEveryDayAt730);
+    bus.dropNext(Opcode::extendedCommand);
+    t->slotsPressed();
+    QVERIFY(settleBus(bus));
+    page->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    enter();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(t);
+    QVERIFY(t->isWriting());
+    QVERIFY(!t->isVisible());
+    QVERIFY(tile("Hall Dimmer") && tile("Hall Dimmer") != t);
+    QVERIFY(!page->tiles().contains(t.data()));
+    QVERIFY(tickUntil(bus, [&] { return notices.contains(QVariantList{QString("Save successfully")}); },
+                      [&] {
+                          if (t)
+                              t->slotsSetStatus();
+                      }));
+    QVERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(t.isNull());
 }
 
 // A read page not answered gets ten requests, the one sent when the page before it came the

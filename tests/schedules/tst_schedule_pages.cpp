@@ -77,6 +77,7 @@ private slots:
     void strayReadReplyAfterWrite();
     void writeKeepsItsTriesThroughAPageChange_data();
     void writeKeepsItsTriesThroughAPageChange();
+    void saveWhileAWriteRunsIsRefused();
     void everyReadStepGetsTenSends_data();
     void everyReadStepGetsTenSends();
     void fullListRefusesAdd();
@@ -575,6 +576,31 @@ void TestSchedulePages::writeKeepsItsTriesThroughAPageChange()
     QCOMPARE(page->scheduleList().size(), 1);
     QCOMPARE(page->scheduleList()[0].week_days, 0x1E);
     QCOMPARE(page->rows().size(), 1);
+}
+
+// A second save while a write still waits for its acknowledgement is refused; the first
+// goes on to its end.
+void TestSchedulePages::saveWhileAWriteRunsIsRefused()
+{
+    ac->setPerPage(3);
+    ac->setEntries(SimSchedules::AirConditioner, {entry(1, 0, 540, 0x3E, 1, 24)});
+    enterAc(kAcDevice, 2);
+    QTRY_VERIFY(acPage->isReadComplete());
+    QVERIFY(settleBus(project->bus()));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    project->bus().dropNext(Opcode::extendedCommand);
+    schedule first = acPage->scheduleList().value(0);
+    first.week_days = 0x1E;
+    acPage->slotsACScheduleEdit(first);
+    QVERIFY(settleBus(project->bus()));
+    schedule second = first;
+    second.week_days = 0x01;
+    acPage->slotsACScheduleEdit(second);
+    QVERIFY(notices.contains(QVariantList{QString("Saving, please wait!")}));
+    QVERIFY(acPage->isWriting());
+    QVERIFY(tickPage(acPage, [&] { return notices.contains(QVariantList{QString("Save successfully")}); }));
+    QVERIFY(ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x1E, 1, 24)));
+    QVERIFY(!ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x01, 1, 24)));
 }
 
 void TestSchedulePages::everyReadStepGetsTenSends_data()

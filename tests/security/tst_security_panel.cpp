@@ -248,6 +248,32 @@ private slots:
         QCOMPARE(notices(info).count("1-70 lost connection"), 1);
     }
 
+    // A mode change given up leaves no silent panic behind: another panel's mode change
+    // answered later sends none.
+    void givenUpSilentPanicIsNotSentLater()
+    {
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        SecurityItem other(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        other.show();
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        m_module.device->setSilent(true);
+        SecurityUnlockDlg::answerNext(kSecret);
+        QTest::mouseClick(tileOf(panel, 2), Qt::LeftButton);
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return notices(info).contains("1-70 lost connection"); },
+            [&] { panel.slotsSetStatus(); }, 20));
+        QVERIFY(!panel.isSilentPanicPending());
+        m_module.device->setSilent(false);
+        SecurityUnlockDlg::answerNext(kUnlock);
+        QTest::mouseClick(tileOf(other, 3), Qt::LeftButton);
+        QVERIFY(tickUntil(m_project->bus(), [&] { return other.isFinished(); }, [&] { other.slotsSetStatus(); }));
+        QVERIFY(settleBus(m_project->bus()));
+        QCOMPARE(m_module.sim->mode(1), 3);
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityPanic), 0);
+        QCOMPARE(m_module.sim->lastPanic(1), -1);
+    }
+
     void sosReleasedEarly()
     {
         SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
