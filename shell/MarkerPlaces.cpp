@@ -24,17 +24,23 @@ QPoint MarkerPlaces::startPlace(int n)
 MarkerPlaces::MarkerPlaces(const QString& table, const QString& keyColumn, int roomId)
     : m_table(table), m_keyColumn(keyColumn), m_roomId(roomId)
 {
+    QSqlQuery rows = gl_sqlite3db.execQuery(
+        "select " + m_keyColumn + " as k,xp1,yp1 from " + m_table + " where room_id=?", {m_roomId});
+    while (rows.next())
+        m_places.insert(rows.value("k").toInt(), QPoint(rows.value("xp1").toInt(), rows.value("yp1").toInt()));
 }
 
 QPoint MarkerPlaces::place(int key)
 {
-    QSqlQuery row = gl_sqlite3db.execQuery(
-        "select xp1,yp1 from " + m_table + " where " + m_keyColumn + "=? and room_id=?", {key, m_roomId});
-    if (row.next())
-        return QPoint(row.value("xp1").toInt(), row.value("yp1").toInt());
-    row.finish();
-    const QPoint start = startPlace(m_waiting++);
+    const auto stored = m_places.constFind(key);
+    if (stored != m_places.constEnd())
+        return *stored;
+    const QList<QPoint> taken = m_places.values();
+    QPoint start = startPlace(m_nextStart++);
+    while (taken.contains(start))
+        start = startPlace(m_nextStart++);
     gl_sqlite3db.execDML("insert into " + m_table + "(" + m_keyColumn + ",xp1,yp1,room_id) values(?,?,?,?)",
                          {key, start.x(), start.y(), m_roomId});
+    m_places.insert(key, start);
     return start;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QPoint>
+#include <QString>
+
 #include <QPoint>
 #include <QString>
 
@@ -21,12 +25,14 @@ public:
     // table holds the places (keyColumn, xp1, yp1, room_id) of the room's devices.
     MarkerPlaces(const QString& table, const QString& keyColumn, int roomId);
 
-    // The stored place of the device; without one, the next start place, stored for it.
+    // The stored place of the device; without one, the first start place no marker of the room
+    // stands on, stored for it.
     QPoint place(int key);
 
 private:
     QString m_table;
     QString m_keyColumn;
     int m_roomId;
-    int m_waiting = 0;
+    QHash<int, QPoint> m_places; // the room's stored places, read once
+    int m_nextStart = 0;
 };
