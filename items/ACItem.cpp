@@ -303,7 +303,9 @@ void ACItem::switchTo(int status)
     ac.status = status;
     updateStatus();
     if (!isIr()) {
-        setStatus();
+        // Only the panel takes a set command.
+        if (isPanel())
+            setStatus();
         return;
     }
     const int s = ac.subnet_id, d = ac.device_id, bank = irBank(), mode = ac.mode, speed = ac.speed;
@@ -341,7 +343,8 @@ void ACItem::valueChanged(int value)
     }
     updateStatus();
     if (!isIr()) {
-        startSetTimerOnly();
+        if (isPanel())
+            startSetTimerOnly();
         return;
     }
     if (isCoolHeatOrAuto(mode)) {
@@ -375,7 +378,9 @@ void ACItem::slotsEdit(int value)
         ac.speed = chosen;
     updateStatus();
     if (!isIr()) {
-        setStatus();
+        // Only the panel takes a set command.
+        if (isPanel())
+            setStatus();
         return;
     }
     const int s = ac.subnet_id, d = ac.device_id, bank = irBank(), mode = ac.mode, speed = ac.speed;

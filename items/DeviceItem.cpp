@@ -65,7 +65,6 @@ void DeviceItem::resetCycle()
     tries = 0;
     setSent = false;
     m_keptCommand = false;
-    m_pollAfterCommand = false;
     ++cycleCount;
 }
 
@@ -78,12 +77,13 @@ void DeviceItem::stopTimers()
 
 bool DeviceItem::keptCommandRunning() const
 {
-    return m_keptCommand && setTimer->isActive() && !finished && !givenUp();
+    return m_keptCommand && hasCommandInProgress();
 }
 
 bool DeviceItem::hasCommandInProgress() const
 {
-    return setTimer->isActive() && !finished && !givenUp();
+    // The set tick after the tenth send still waits for its reply; it gives up itself.
+    return setTimer->isActive() && !finished;
 }
 
 bool DeviceItem::keepPendingCommand()
@@ -112,8 +112,13 @@ void DeviceItem::getStatus(int ms)
 {
     if (keepCommandThenPoll())
         return;
+    m_pollAfterCommand = false;
     resetCycle();
     stopTimers();
+    if (m_retired) {
+        endRetirement();
+        return;
+    }
     if (ms > 0) {
         delayTimer->start(ms);
         return;
@@ -136,6 +141,7 @@ void DeviceItem::stopRefresh()
         return;
     resetCycle();
     stopTimers();
+    endRetirement();
 }
 
 void DeviceItem::sendPendingCommand()

@@ -221,11 +221,14 @@ void FloorHeatItem::valueChanged(int value)
     ac.current_temperature = value;
     updateStatus();
     // A power command waiting for the set point waits for the new one.
-    const bool power = powerQueued();
+    // So does a power command sent and not confirmed yet: it goes again after the set point.
+    const bool power = powerQueued() || (isSetting() && !finished && pendingItem() == kPowerItem);
     startSetTimerOnly();
     ackBits |= 0x01;
-    if (power)
+    if (power) {
+        m_powerQueued = true;
         m_powerCycle = cycleCount;
+    }
 }
 
 void FloorHeatItem::generateLog()

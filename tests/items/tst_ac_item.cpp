@@ -61,6 +61,7 @@ private slots:
     void display();
     void sliderIgnoredBeforeFirstDisplay();
     void unknownTypeSendsNothing();
+    void unknownTypePowerPressStartsNoCommand();
     void panelChannelZeroGivesUp();
     void longVersionIsCut();
 
@@ -673,6 +674,21 @@ void TestACItem::unknownTypeSendsNothing()
     item.setStatus();
     QCOMPARE(tickSet(item, project->bus()), 10);
     QCOMPARE(notices.count(), 2);
+    QCOMPARE(project->bus().receivedCount(), 0);
+}
+
+void TestACItem::unknownTypePowerPressStartsNoCommand()
+{
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
+    record.air_conditioner_type = 2;
+    ACItem item(record, false, nullptr);
+    item.show();
+    QTest::mouseClick(item.powerIcon(), Qt::LeftButton);
+    // Nothing went out, so nothing is repeated nor given up.
+    QVERIFY(!item.isSetting());
+    QVERIFY(settleBus(project->bus()));
+    QCOMPARE(notices.count(), 0);
     QCOMPARE(project->bus().receivedCount(), 0);
 }
 

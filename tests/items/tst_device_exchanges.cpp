@@ -4,6 +4,7 @@
 // climate state, and lights that never answered.
 
 #include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
@@ -161,6 +162,13 @@ private slots:
     void tunableWhiteFlushSendsTheLevelFirst_data();
     void tunableWhiteFlushSendsTheLevelFirst();
     void everySetCommandGetsTenSends_data();
+    void tenthSendConfirmedOnHiddenItem_data();
+    void tenthSendConfirmedOnHiddenItem();
+    void retiredItemGoesAfterLateStop_data();
+    void retiredItemGoesAfterLateStop();
+    void refreshAskedDuringCommandSurvivesNewPress_data();
+    void refreshAskedDuringCommandSurvivesNewPress();
+    void lostPowerThenSetPointBothReachThePanel();
     void everySetCommandGetsTenSends();
 
 private:
@@ -946,6 +954,162 @@ void TestDeviceExchanges::everySetCommandGetsTenSends()
     QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{setOpcodeOf(name), 10}}));
     if (start != "all on")
         QCOMPARE(shownText(name, item.get()), before);
+}
+
+
+// ---- the reply to a command's tenth send, on an item its page left ----
+
+void TestDeviceExchanges::tenthSendConfirmedOnHiddenItem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+    QTest::newRow("dimmer") << "dimmer" << 30;
+    QTest::newRow("air conditioner") << "ac" << 27;
+    QTest::newRow("floor heating") << "fh" << 28;
+}
+
+void TestDeviceExchanges::tenthSendConfirmedOnHiddenItem()
+{
+    QFETCH(QString, name);
+    QFETCH(int, value);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    device->setSilent(true);
+    moveSlider(item.get(), value);
+    leaveBy("page change", name, item.get());
+    QVERIFY(settleBus(bus));
+    QCOMPARE(item->triesCount(), 1);
+    for (int i = 0; i < 8; ++i) {
+        item->slotsSetStatus();
+        QVERIFY(settleBus(bus));
+    }
+    QCOMPARE(item->triesCount(), 9);
+    device->setSilent(false);
+    item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QVERIFY(item->isFinished());
+    item->slotsSetStatus();
+    QVERIFY(!item->isSetting());
+    QCOMPARE(notices.count(), 0);
+    const QString moved = QString::number(value);
+    QCOMPARE(stateOf(name, item.get()), moved + "/" + moved);
+}
+
+// ---- a retired item whose page changes again in the last second of its command ----
+
+void TestDeviceExchanges::retiredItemGoesAfterLateStop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("value");
+    QTest::newRow("dimmer") << "dimmer" << 30;
+    QTest::newRow("floor heating") << "fh" << 28;
+}
+
+void TestDeviceExchanges::retiredItemGoesAfterLateStop()
+{
+    QFETCH(QString, name);
+    QFETCH(int, value);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> owned = readItem(name);
+    QVERIFY(owned->isFinished());
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    device->setSilent(true);
+    moveSlider(owned.get(), value);
+    owned->hide();
+    QPointer<DeviceItem> item = owned.release();
+    item->retire();
+    QVERIFY(settleBus(bus));
+    while (item && item->triesCount() < 10) {
+        item->slotsSetStatus();
+        QVERIFY(settleBus(bus));
+    }
+    QVERIFY(item);
+    emit gl_socket.signalsStopRefresh(false);
+    QVERIFY(item);
+    QVERIFY(item->isSetting());
+    item->slotsSetStatus();
+    QCOMPARE(notices.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(item.isNull());
+}
+
+// ---- a refresh asked while a command waits is not lost when the user presses again ----
+
+void TestDeviceExchanges::refreshAskedDuringCommandSurvivesNewPress_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("dimmer") << "dimmer" << 30 << 50;
+    QTest::newRow("air conditioner") << "ac" << 26 << 27;
+    QTest::newRow("floor heating") << "fh" << 27 << 28;
+}
+
+void TestDeviceExchanges::refreshAskedDuringCommandSurvivesNewPress()
+{
+    QFETCH(QString, name);
+    QFETCH(int, first);
+    QFETCH(int, second);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item->isFinished());
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    device->setSilent(true);
+    moveSlider(item.get(), first);
+    item->getStatus(0);
+    QVERIFY(settleBus(bus));
+    QVERIFY(!item->isPolling());
+    moveSlider(item.get(), second);
+    device->setSilent(false);
+    bus.clearReceived();
+    item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    // The refresh starts once the new command was confirmed.
+    QVERIFY(item->isPolling());
+    const quint16 set = setOpcodeOf(name);
+    QStringList others;
+    for (const SimFrame& f : framesTo(bus, deviceOf(name)))
+        if (f.opcode != set)
+            others << describe(f);
+    QVERIFY(!others.isEmpty());
+    QVERIFY(framesTo(bus, deviceOf(name)).first().opcode == set);
+    const QString moved = QString::number(second);
+    QCOMPARE(stateOf(name, item.get()), moved + "/" + moved);
+}
+
+// ---- a power command lost, then the set point moved: both reach the panel ----
+
+void TestDeviceExchanges::lostPowerThenSetPointBothReachThePanel()
+{
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem("fh");
+    QVERIFY(item->isFinished());
+    auto* climate = static_cast<ClimateItem*>(item.get());
+    const int power = climate->getAirConditioner().status > 0 ? 0 : 1;
+    const int value = 29;
+    QVERIFY(int(testFloorHeat(*project).setPoint(1)) != value);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.clearReceived();
+
+    bus.dropNext(Opcode::setPanelFunction);
+    QTest::mouseClick(climate->powerIcon(), Qt::LeftButton);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    moveSlider(item.get(), value);
+    tickSet(*item, bus);
+    QVERIFY(item->isFinished());
+    QCOMPARE(notices.count(), 0);
+    QCOMPARE(int(testFloorHeat(*project).setPoint(1)), value);
+    QCOMPARE(int(testFloorHeat(*project).channel(1).status), power);
+    QCOMPARE(climate->getAirConditioner().status, power);
+    QCOMPARE(climate->getAirConditioner().current_temperature, value);
 }
 
 QTEST_MAIN(TestDeviceExchanges)
