@@ -604,17 +604,23 @@ void Test3DViewManager::operationViewsPlaceAsTheEditor_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("idColumn");
-    QTest::addColumn<int>("placedId"); // a device of the room stored at (120, 40) beforehand; -1 for none
+    QTest::addColumn<int>("placedId"); // a device of the room stored beforehand; -1 for none
+    QTest::addColumn<QPoint>("placedAt"); // where it is stored
 
     const QString lights = "tbl_3d_view_light";
     const QString climate = "tbl_3d_air_conditioner";
-    QTest::newRow("lights") << "lighting" << lights << "light_id" << -1;
-    QTest::newRow("lights, one placed") << "lighting" << lights << "light_id" << 2;
-    QTest::newRow("air conditioners") << "ac" << climate << "air_conditioner_no" << -1;
-    QTest::newRow("air conditioners, one placed") << "ac" << climate << "air_conditioner_no" << 0;
-    QTest::newRow("floor heating") << "floorheat" << climate << "air_conditioner_no" << -1;
-    QTest::newRow("security sensors") << "security" << "tbl_3d_view_sensor" << "sensor_id" << -1;
-    QTest::newRow("security sensors, one placed") << "security" << "tbl_3d_view_sensor" << "sensor_id" << 1;
+    QTest::newRow("lights") << "lighting" << lights << "light_id" << -1 << QPoint(120, 40);
+    QTest::newRow("lights, one placed") << "lighting" << lights << "light_id" << 2 << QPoint(120, 40);
+    QTest::newRow("air conditioners") << "ac" << climate << "air_conditioner_no" << -1 << QPoint(120, 40);
+    QTest::newRow("air conditioners, one placed") << "ac" << climate << "air_conditioner_no" << 0 << QPoint(120, 40);
+    QTest::newRow("floor heating") << "floorheat" << climate << "air_conditioner_no" << -1 << QPoint(120, 40);
+    QTest::newRow("security sensors") << "security" << "tbl_3d_view_sensor" << "sensor_id" << -1 << QPoint(120, 40);
+    QTest::newRow("security sensors, one placed") << "security" << "tbl_3d_view_sensor" << "sensor_id" << 1 << QPoint(120, 40);
+    // Stored on a start place: the markers that wait leave it free.
+    QTest::newRow("lights, one on the first start place")
+        << "lighting" << lights << "light_id" << 2 << MarkerPlaces::startPlace(0);
+    QTest::newRow("security sensors, one on the first start place")
+        << "security" << "tbl_3d_view_sensor" << "sensor_id" << 1 << MarkerPlaces::startPlace(0);
 }
 
 // A device first shown on an operation page's room picture gets its row at the start place the
@@ -625,11 +631,12 @@ void Test3DViewManager::operationViewsPlaceAsTheEditor()
     QFETCH(QString, table);
     QFETCH(QString, idColumn);
     QFETCH(int, placedId);
+    QFETCH(QPoint, placedAt);
 
     const int room = TestProject::kLivingRoom;
     if (placedId >= 0)
-        QVERIFY(gl_sqlite3db.execDML("insert into " + table + "(" + idColumn + ",xp1,yp1,room_id) values(?,120,40,?)",
-                                     {placedId, room}));
+        QVERIFY(gl_sqlite3db.execDML("insert into " + table + "(" + idColumn + ",xp1,yp1,room_id) values(?,?,?,?)",
+                                     {placedId, placedAt.x(), placedAt.y(), room}));
 
     // The operation side's view of the kind: its devices in order, each with its place.
     QList<QPair<int, QPoint>> shown;
@@ -656,7 +663,9 @@ void Test3DViewManager::operationViewsPlaceAsTheEditor()
     // clear of the room's name, each with its row.
     int waiting = 0;
     for (const auto& device : qAsConst(shown)) {
-        const QPoint expected = device.first == placedId ? QPoint(120, 40) : MarkerPlaces::startPlace(waiting++);
+        if (device.first != placedId && MarkerPlaces::startPlace(waiting) == placedAt)
+            ++waiting;
+        const QPoint expected = device.first == placedId ? placedAt : MarkerPlaces::startPlace(waiting++);
         QCOMPARE(device.second, expected);
         QCOMPARE(storedPosition(table, idColumn, device.first, room), expected);
     }
