@@ -147,7 +147,6 @@ bool HttpClient::post(const QString& url, const QByteArray& contentType,
     m_pending.clear();
     m_stage = Stage::Head;
     m_status = 0;
-    m_statusText.clear();
     m_reason.clear();
     m_headBytes = 0;
     m_length = -1;
@@ -378,7 +377,6 @@ bool HttpClient::headLine(const QByteArray& line)
             return false;
         }
         m_status = parts.at(1).toInt();
-        m_statusText = parts.at(1);
         m_reason = line.mid(parts.at(0).size() + 5).trimmed();
         return true;
     }
@@ -410,7 +408,6 @@ bool HttpClient::headLine(const QByteArray& line)
     // The end of the head. An interim answer (100 Continue) is followed by the real one.
     if (m_status >= 100 && m_status < 200) {
         m_status = 0;
-        m_statusText.clear();
         m_reason.clear();
         m_length = -1;
         m_chunked = false;
@@ -423,7 +420,7 @@ bool HttpClient::startBody()
 {
     // Only a 2xx answer brings the reply; a redirect's body is not it.
     if (m_status < 200 || m_status > 299) {
-        QString status = QString::fromLatin1(m_statusText);
+        QString status = QString("%1").arg(m_status, 3, 10, QChar('0'));
         if (!m_reason.isEmpty())
             status += ' ' + QString::fromLatin1(m_reason);
         finish(tr("Error transferring %1 - server replied: %2").arg(m_url, status));

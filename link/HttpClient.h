@@ -105,7 +105,6 @@ private:
     QByteArray m_pending;     // read from the socket, not parsed yet (at most one piece)
     Stage m_stage = Stage::Head;
     int m_status = 0;
-    QByteArray m_statusText;
     QByteArray m_reason;
     qint64 m_headBytes = 0;
     qint64 m_length = -1;     // Content-Length; -1 without one
