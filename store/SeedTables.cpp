@@ -5,18 +5,31 @@
 #include "store/QueryHelpers.h"
 #include "store/SettingsStore.h"
 
-bool writeSeedRows(const QString& table, const QString& insertSql, const QVector<QVariantList>& rows)
+#include <functional>
+
+namespace {
+// Runs write inside a savepoint (it nests inside a transaction of the caller as well): on
+// failure the tables are left as they were.
+bool inSavepoint(const std::function<bool()>& write)
 {
-    // A savepoint nests inside a transaction of the caller as well.
     if (!gl_sqlite3db.execDML("savepoint seed_rows"))
         return false;
-    bool ok = gl_sqlite3db.execDML("delete from " + table);
-    for (int i = 0; ok && i < rows.size(); ++i)
-        ok = gl_sqlite3db.execDML(insertSql, rows.at(i));
+    const bool ok = write();
     if (!ok)
         gl_sqlite3db.execDML("rollback to seed_rows");
     gl_sqlite3db.execDML("release seed_rows");
     return ok;
+}
+} // namespace
+
+bool writeSeedRows(const QString& table, const QString& insertSql, const QVector<QVariantList>& rows)
+{
+    return inSavepoint([&] {
+        bool ok = gl_sqlite3db.execDML("delete from " + table);
+        for (int i = 0; ok && i < rows.size(); ++i)
+            ok = gl_sqlite3db.execDML(insertSql, rows.at(i));
+        return ok;
+    });
 }
 
 bool initTableLogType()
@@ -126,17 +139,6 @@ bool writeRelayDomains()
 }
 
 // Runs write inside one savepoint: a failed statement leaves the table as it was.
-bool inSavepoint(bool (*write)())
-{
-    if (!gl_sqlite3db.execDML("savepoint installer_rows"))
-        return false;
-    const bool ok = write();
-    if (!ok)
-        gl_sqlite3db.execDML("rollback to installer_rows");
-    gl_sqlite3db.execDML("release installer_rows");
-    return ok;
-}
-
 } // namespace
 
 bool applyInstallerValues(const QString& table)
