@@ -105,10 +105,6 @@ QRect PlacementCanvas::roomNameRect() const
         .adjusted(-6, -2, 6, 2);
 }
 
-QPoint PlacementCanvas::startPlace(int n) const
-{
-    return MarkerPlaces::startPlace(n);
-}
 
 int PlacementCanvas::selectedIndex() const
 {

@@ -34,8 +34,6 @@ public:
     QPoint markerPosition(int index) const;
     bool isMarkerSelected(int index) const;
 
-    // The box corner of the n-th marker waiting at the start places.
-    QPoint startPlace(int n) const;
     // The room's name as written over the picture, with its backing.
     QRect roomNameRect() const;
 

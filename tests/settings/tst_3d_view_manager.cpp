@@ -569,8 +569,8 @@ void Test3DViewManager::canvasLoads()
     QCOMPARE(canvas->roomName(), room);
     // Every device got its position row at its start place, and no other row was written.
     for (int i = 0; i < ids.size(); ++i) {
-        QCOMPARE(canvas->markerPosition(i), canvas->startPlace(i));
-        QCOMPARE(storedPosition(table, idColumn, ids.at(i), roomId), canvas->startPlace(i));
+        QCOMPARE(canvas->markerPosition(i), MarkerPlaces::startPlace(i));
+        QCOMPARE(storedPosition(table, idColumn, ids.at(i), roomId), MarkerPlaces::startPlace(i));
     }
     QCOMPARE(count("select * from " + table), ids.size());
 
@@ -587,9 +587,9 @@ void Test3DViewManager::canvasKeepsStoredPositions()
     QVERIFY(gl_sqlite3db.execDML("insert into tbl_3d_view_light(light_id,xp1,yp1,room_id) values(1,300,300,2)"));
     PageSetting3DViewManagerLighting canvas;
     canvas.updatelist(1);
-    QCOMPARE(canvas.markerPosition(0), canvas.startPlace(0));
+    QCOMPARE(canvas.markerPosition(0), MarkerPlaces::startPlace(0));
     QCOMPARE(canvas.markerPosition(1), QPoint(120, 40));
-    QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), canvas.startPlace(0));
+    QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), MarkerPlaces::startPlace(0));
 
     const lightPosition* strip = canvas.markers().at(2);
     QCOMPARE(strip->light_id, 3);
@@ -759,12 +759,12 @@ void Test3DViewManager::dragClamped()
     canvas.updatelist(1);
     QCOMPARE(canvas.markerCount(), 6);
 
-    mouse(&canvas, QEvent::MouseButtonPress, canvas.startPlace(0) + QPoint(40, 40), Qt::LeftButton, Qt::LeftButton);
+    mouse(&canvas, QEvent::MouseButtonPress, MarkerPlaces::startPlace(0) + QPoint(40, 40), Qt::LeftButton, Qt::LeftButton);
     QVERIFY(canvas.isMarkerSelected(0));
     mouse(&canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(canvas.markerPosition(0), box);
     // Nothing is stored while dragging.
-    QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), canvas.startPlace(0));
+    QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), MarkerPlaces::startPlace(0));
 
     mouse(&canvas, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, Qt::LeftButton);
     mouse(&canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
@@ -773,7 +773,7 @@ void Test3DViewManager::dragClamped()
     QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), box);
     // The other markers stay where they were.
     for (int id = 2; id <= 6; ++id)
-        QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", id, 1), canvas.startPlace(id - 1));
+        QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", id, 1), MarkerPlaces::startPlace(id - 1));
 
     // The next load shows the stored position.
     PageSetting3DViewManagerLighting again;
@@ -849,16 +849,16 @@ void Test3DViewManager::otherButtonOrMissDragsNothing()
     PageSetting3DViewManagerLighting canvas;
     canvas.resize(400, 300);
     canvas.updatelist(1);
-    drag(&canvas, canvas.startPlace(0) + QPoint(40, 40), QPoint(200, 150), Qt::RightButton);
+    drag(&canvas, MarkerPlaces::startPlace(0) + QPoint(40, 40), QPoint(200, 150), Qt::RightButton);
     drag(&canvas, QPoint(300, 250), QPoint(200, 150));
     for (int i = 0; i < canvas.markerCount(); ++i) {
         QVERIFY(!canvas.isMarkerSelected(i));
-        QCOMPARE(canvas.markerPosition(i), canvas.startPlace(i));
-        QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", i + 1, 1), canvas.startPlace(i));
+        QCOMPARE(canvas.markerPosition(i), MarkerPlaces::startPlace(i));
+        QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", i + 1, 1), MarkerPlaces::startPlace(i));
     }
 
     // A left press, then a release with the right button still ends the drag.
-    mouse(&canvas, QEvent::MouseButtonPress, canvas.startPlace(0) + QPoint(40, 40), Qt::LeftButton, Qt::LeftButton);
+    mouse(&canvas, QEvent::MouseButtonPress, MarkerPlaces::startPlace(0) + QPoint(40, 40), Qt::LeftButton, Qt::LeftButton);
     mouse(&canvas, QEvent::MouseButtonRelease, QPoint(140, 140), Qt::RightButton, Qt::LeftButton);
     QCOMPARE(storedPosition("tbl_3d_view_light", "light_id", 1, 1), QPoint(100, 100));
     QVERIFY(!canvas.isMarkerSelected(0));
