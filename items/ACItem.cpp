@@ -202,9 +202,9 @@ void ACItem::handleReply(const ReplyFrame& reply)
         if (!isPanel() || setNotSentYet())
             return;
         if (ac.channel >= 2 && sized(reply, 39) && reply.at(0) == 0xF8 && reply.at(1) == n)
-            applyState(reply, 2);
+            applyState(reply, 2, true);
         else if (ac.channel == 1 && sized(reply, 38) && reply.at(0) == 0xF8)
-            applyState(reply, 1);
+            applyState(reply, 1, true);
         return;
     case Opcode::reply(Opcode::readTemperature):
         if (isIr() && reply.has(2) && reply.at(0) == 0x00)
@@ -255,23 +255,43 @@ bool ACItem::applyLimits(const ReplyFrame& reply)
     return true;
 }
 
-void ACItem::applyState(const ReplyFrame& reply, int o)
+QVector<CommandTarget> ACItem::commandTargets() const
 {
-    ac.status = reply.at(o);
-    ac.current_cool_temperature = reply.at(o + 1);
-    ac.mode = reply.at(o + 2) >> 4;
-    ac.speed = reply.at(o + 2) & 0x0F;
-    ac.room_temperature = reply.at(o + 4);
-    ac.current_heat_temperature = reply.at(o + 5);
-    ac.current_auto_temperature = reply.at(o + 7);
-    ac.current_dry_temperature = reply.at(o + 8);
+    if (isIr())
+        return {};
+    return {{ac.subnet_id, ac.device_id, CommandTarget::AirConditioner, ac.channel}};
+}
+
+void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
+{
+    airConditioner state = ac;
+    state.status = reply.at(o);
+    state.current_cool_temperature = reply.at(o + 1);
+    state.mode = reply.at(o + 2) >> 4;
+    state.speed = reply.at(o + 2) & 0x0F;
+    state.room_temperature = reply.at(o + 4);
+    state.current_heat_temperature = reply.at(o + 5);
+    state.current_auto_temperature = reply.at(o + 7);
+    state.current_dry_temperature = reply.at(o + 8);
+    storeReply("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"
+               "current_auto_temperature=?,current_dry_temperature=?",
+               {state.status, state.current_cool_temperature, state.mode, state.speed, state.room_temperature,
+                state.current_heat_temperature, state.current_auto_temperature, state.current_dry_temperature});
+    // The confirmation of another state than the one this item sends answers an older command:
+    // it tells the device's state, and this command goes on.
+    const bool own = state.status == ac.status && state.mode == ac.mode && state.speed == ac.speed
+                     && state.current_cool_temperature == ac.current_cool_temperature
+                     && state.current_heat_temperature == ac.current_heat_temperature
+                     && state.current_auto_temperature == ac.current_auto_temperature;
+    if (confirmation && isSetting() && !finished && !own) {
+        confirmed = state;
+        ac.room_temperature = state.room_temperature;
+        return;
+    }
+    ac = state;
     keepConfirmed();
     finished = true;
     tries = 0;
-    storeReply("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"
-               "current_auto_temperature=?,current_dry_temperature=?",
-               {ac.status, ac.current_cool_temperature, ac.mode, ac.speed, ac.room_temperature,
-                ac.current_heat_temperature, ac.current_auto_temperature, ac.current_dry_temperature});
     updateStatus();
     generateLog();
 }
@@ -303,9 +323,7 @@ void ACItem::switchTo(int status)
     ac.status = status;
     updateStatus();
     if (!isIr()) {
-        // Only the panel takes a set command.
-        if (isPanel())
-            setStatus();
+        setStatus();
         return;
     }
     const int s = ac.subnet_id, d = ac.device_id, bank = irBank(), mode = ac.mode, speed = ac.speed;
@@ -343,8 +361,7 @@ void ACItem::valueChanged(int value)
     }
     updateStatus();
     if (!isIr()) {
-        if (isPanel())
-            startSetTimerOnly();
+        startSetTimerOnly();
         return;
     }
     if (isCoolHeatOrAuto(mode)) {
@@ -378,9 +395,7 @@ void ACItem::slotsEdit(int value)
         ac.speed = chosen;
     updateStatus();
     if (!isIr()) {
-        // Only the panel takes a set command.
-        if (isPanel())
-            setStatus();
+        setStatus();
         return;
     }
     const int s = ac.subnet_id, d = ac.device_id, bank = irBank(), mode = ac.mode, speed = ac.speed;

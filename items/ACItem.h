@@ -34,6 +34,7 @@ protected:
     void sendQuery() override;
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
+    QVector<CommandTarget> commandTargets() const override;
     void powerPressed() override;
 
 private:
@@ -48,7 +49,8 @@ private:
     bool applyOffer(const ReplyFrame& reply);
     bool applyLimits(const ReplyFrame& reply);
     // status, cool, mode/speed, -, room, heat, -, auto, dry from content byte o.
-    void applyState(const ReplyFrame& reply, int o);
+    // A state reply (a confirmation when `confirmation` is set) at content offset o.
+    void applyState(const ReplyFrame& reply, int o, bool confirmation = false);
     void applyIrTemperature(const ReplyFrame& reply);
     // The set point of a mode (0 cool, 1 heat, 3 auto; others cool).
     int setPointOf(int mode) const;

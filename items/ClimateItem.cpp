@@ -167,6 +167,11 @@ void ClimateItem::onGiveUp()
     showConfirmed();
 }
 
+void ClimateItem::onSuperseded()
+{
+    showConfirmed();
+}
+
 void ClimateItem::keepConfirmed()
 {
     confirmed = ac;

@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString deviceName() const override;
     void onGiveUp() override;
+    void onSuperseded() override;
 
     // Takes status, mode, speed and set points of the record as what the device confirmed.
     void keepConfirmed();

@@ -50,9 +50,50 @@ DeviceItem::DeviceItem(QWidget* parent, bool alwaysActive) : QWidget(parent), m_
     connect(&gl_socket, &BroadcastSocket::signalsStopRefresh, this, [this](bool) { stopRefresh(); },
             Qt::DirectConnection);
     connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &DeviceItem::dataIsComming, Qt::DirectConnection);
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, &DeviceItem::closeForProject,
+            Qt::DirectConnection);
 }
 
-DeviceItem::~DeviceItem() = default;
+DeviceItem::~DeviceItem()
+{
+    PendingCommands::instance().release(this);
+}
+
+void DeviceItem::claimTargets()
+{
+    PendingCommands::instance().claim(this, commandTargets(), [this] { endSupersededCommand(); });
+}
+
+void DeviceItem::endSupersededCommand()
+{
+    if (!hasCommandInProgress())
+        return;
+    setTimer->stop();
+    m_keptCommand = false;
+    // Over for this item: status() reports it done, and no later reply confirms it.
+    finished = true;
+    onSuperseded();
+    if (m_retired) {
+        endRetirement();
+        return;
+    }
+    if (m_pollAfterCommand) {
+        m_pollAfterCommand = false;
+        getStatus(0);
+    }
+}
+
+void DeviceItem::closeForProject()
+{
+    m_closed = true;
+    PendingCommands::instance().release(this);
+    m_pollAfterCommand = false;
+    stopTimers();
+    resetCycle();
+    finished = true;
+    onProjectClosed();
+    endRetirement();
+}
 
 void DeviceItem::setTickInterval(int ms) { g_tickInterval = ms > 0 ? ms : 1000; }
 int DeviceItem::tickInterval() { return g_tickInterval; }
@@ -110,6 +151,8 @@ bool DeviceItem::keepCommandThenPoll()
 
 void DeviceItem::getStatus(int ms)
 {
+    if (m_closed)
+        return;
     if (keepCommandThenPoll())
         return;
     m_pollAfterCommand = false;
@@ -129,6 +172,8 @@ void DeviceItem::getStatus(int ms)
 void DeviceItem::startRefresh()
 {
     delayTimer->stop();
+    if (m_closed)
+        return;
     // The first step's first send.
     slotsGetStatus();
     pollTimer->start(g_tickInterval);
@@ -175,16 +220,22 @@ bool DeviceItem::status() const { return finished || tries > 9; }
 
 void DeviceItem::setStatus()
 {
+    if (m_closed)
+        return;
     resetCycle();
     stopTimers();
+    claimTargets();
     slotsSetStatus();
     setTimer->start(g_tickInterval);
 }
 
 void DeviceItem::startSetTimerOnly()
 {
+    if (m_closed)
+        return;
     resetCycle();
     stopTimers();
+    claimTargets();
     setTimer->start(g_tickInterval);
 }
 
@@ -214,17 +265,25 @@ void DeviceItem::slotsSetStatus() { tick(setTimer, true); }
 
 void DeviceItem::tick(QTimer* timer, bool set)
 {
+    if (m_closed) {
+        timer->stop();
+        return;
+    }
     if (finished) {
         timer->stop();
-        if (set)
+        if (set) {
+            PendingCommands::instance().release(this);
             endRetirement();
+        }
         return;
     }
     if (tries > 9) {
         // Reached once per cycle: the timer stops here and tries keeps its value.
         timer->stop();
-        if (set)
+        if (set) {
             m_pollAfterCommand = false;
+            PendingCommands::instance().release(this);
+        }
         onGiveUp();
         emit gl_socket.signalsInformation(lostConnectionText());
         if (set)
@@ -253,7 +312,7 @@ bool DeviceItem::parseReply(const quint8* buffer, qlonglong length, ReplyFrame& 
 
 void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 {
-    if (!recvBuff || recvLength <= 0)
+    if (!recvBuff || recvLength <= 0 || m_closed)
         return;
     // A command kept through a page change still takes its confirmation on the hidden item.
     if (!m_alwaysActive && !isVisible() && !keptCommandRunning())

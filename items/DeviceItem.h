@@ -13,7 +13,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 #include <QWidget>
+
+#include "link/PendingCommands.h"
 
 class QTimer;
 
@@ -74,6 +77,8 @@ public:
     bool isSetting() const;
     // A poll runs or waits for its start.
     bool isPolling() const;
+    // The item belongs to a project that was closed: it sends nothing and takes no reply.
+    bool isClosed() const { return m_closed; }
 
     // Test seam: the period of the poll and set timers (1000 ms).
     static void setTickInterval(int ms);
@@ -106,6 +111,18 @@ protected:
     virtual bool acceptsFrame(const quint8* buffer, qlonglong length) const;
     // Reads an accepted datagram into a ReplyFrame (command frames by default).
     virtual bool parseReply(const quint8* buffer, qlonglong length, ReplyFrame& out) const;
+
+    // The bus targets the item's set command reaches (none by default). A command started for
+    // any of them ends every older command still being sent to it, by this item or another.
+    virtual QVector<CommandTarget> commandTargets() const { return {}; }
+    // Takes the item's targets for the set command starting now (setStatus and
+    // startSetTimerOnly do it before anything is sent).
+    void claimTargets();
+    // A newer command for one of the item's targets started elsewhere: this item's command is
+    // over, neither sent again nor confirmed. The display goes back to what the device confirmed.
+    virtual void onSuperseded() {}
+    // The project was closed: whatever the item holds of an exchange is dropped.
+    virtual void onProjectClosed() {}
 
     // Clears stepBits, ackBits, finished and tries together.
     void resetCycle();
@@ -154,9 +171,14 @@ private:
     bool keptCommandRunning() const;
     // A retired item whose command ended goes now.
     void endRetirement();
+    // The claim of a newer command ended this item's command.
+    void endSupersededCommand();
+    // signalsProjectClosing: everything stops; a retired item goes.
+    void closeForProject();
 
     bool m_alwaysActive = false;
     bool m_keptCommand = false; // the running set cycle was kept through a refresh or page change
     bool m_pollAfterCommand = false; // a refresh waits for the kept command's confirmation
     bool m_retired = false; // deleted once the kept command ended
+    bool m_closed = false; // its project was closed
 };

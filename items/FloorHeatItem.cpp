@@ -74,6 +74,11 @@ void FloorHeatItem::sendQuery()
     }
 }
 
+QVector<CommandTarget> FloorHeatItem::commandTargets() const
+{
+    return {CommandTarget::floorHeat(ac.subnet_id, ac.device_id, ac.channel)};
+}
+
 int FloorHeatItem::pendingItem() const
 {
     return (ackBits & 0x01) ? kSetPointItem : kPowerItem;
@@ -158,6 +163,18 @@ void FloorHeatItem::applyConfirmation(int item, int value)
     // While a command is pending only its own confirmation, once it went out, counts.
     if (isSetting() && (!setSent || item != pendingItem()))
         return;
+    // A value other than the one being sent confirms an older command: the device's state,
+    // and this command goes on.
+    if (isSetting() && !finished && value != (item == kPowerItem ? ac.status : ac.current_temperature)) {
+        if (item == kPowerItem) {
+            confirmed.status = value;
+            storeReply("status=?", {value});
+        } else if (item == kSetPointItem) {
+            confirmed.current_temperature = value;
+            storeReply("current_temperature=?", {value});
+        }
+        return;
+    }
     if (item == kPowerItem) {
         ac.status = value;
         confirmed.status = value;

@@ -24,6 +24,7 @@ protected:
     void sendQuery() override;
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
+    QVector<CommandTarget> commandTargets() const override;
     void powerPressed() override;
 
 private:

@@ -209,6 +209,45 @@ void LightItem::onGiveUp()
     showOffline(true);
 }
 
+QVector<CommandTarget> LightItem::commandTargets() const
+{
+    const int s = record.subnet_id[0], d = record.device_id[0], c = record.channel[0];
+    switch (record.light_type) {
+    case OnOff:
+    case Dimmer:
+    case Hsb:
+        return {{s, d, CommandTarget::LightChannel, c}};
+    case ChannelRows: {
+        QVector<CommandTarget> rows;
+        for (int i = 0; i < rowCount(); ++i)
+            rows.append({record.subnet_id[i], record.device_id[i], CommandTarget::LightChannel, record.channel[i]});
+        return rows;
+    }
+    case Scene:
+        return {{s, d, CommandTarget::SceneArea, c}};
+    case Dt8:
+        return {{s, d, CommandTarget::LightChannel, c}, {s, d, CommandTarget::LightChannel, c + kTemperatureChannel}};
+    default:
+        return {};
+    }
+}
+
+void LightItem::onSuperseded()
+{
+    dt8Pending = 0;
+    showConfirmed();
+}
+
+void LightItem::onProjectClosed()
+{
+    dt8Pending = 0;
+}
+
+bool LightItem::answersOtherCommand(int row, int level) const
+{
+    return isSetting() && !finished && level != record.brightness[row];
+}
+
 void LightItem::showConfirmed()
 {
     if (std::memcmp(record.brightness, confirmed, sizeof confirmed) == 0)
@@ -503,6 +542,12 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         int level = 0;
         if (!rowIsFrom(0, reply) || !levelOf(0, level))
             return;
+        if (setPath && answersOtherCommand(0, level)) {
+            confirmed[0] = level;
+            markOnline();
+            storeBrightness(0, level);
+            return;
+        }
         record.brightness[0] = level;
         confirmed[0] = level;
         finished = true;
@@ -521,6 +566,12 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         int level = 0;
         if (!rowIsFrom(i, reply) || !levelOf(i, level))
             continue;
+        if (setPath && answersOtherCommand(i, level)) {
+            confirmed[i] = level;
+            storeBrightness(i, level);
+            markOnline();
+            continue;
+        }
         record.brightness[i] = level;
         confirmed[i] = level;
         ackBits |= quint8(1 << i);
@@ -562,16 +613,18 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
     const int channel = reply.at(0);
     const int value = reply.at(2);
     const quint8 before = dt8Pending;
-    if (channel == record.channel[0]) {
-        record.brightness[0] = value;
-        confirmed[0] = value;
-        dt8Pending &= quint8(~Dt8Level);
-    } else if (channel == record.channel[0] + kTemperatureChannel) {
-        record.brightness[1] = value;
-        confirmed[1] = value;
-        dt8Pending &= quint8(~Dt8Temperature);
-    } else {
+    int part = -1;
+    if (channel == record.channel[0])
+        part = 0;
+    else if (channel == record.channel[0] + kTemperatureChannel)
+        part = 1;
+    else
         return;
+    confirmed[part] = value;
+    // Another command's confirmation tells the state; this item's command goes on.
+    if (!answersOtherCommand(part, value)) {
+        record.brightness[part] = value;
+        dt8Pending &= quint8(part == 0 ? ~Dt8Level : ~Dt8Temperature);
     }
     markOnline();
     // The table holds what the device confirmed, also while the other command is on its way.
@@ -595,6 +648,9 @@ void LightItem::onSceneConfirmed(const ReplyFrame& reply)
         return;
     if (reply.at(0) != record.channel[0] || (reply.at(1) != 0 && reply.at(1) != record.us_id))
         return;
+    // While the item sends, only the answer to its own scene (or to off) ends the command.
+    if (isSetting() && !finished && reply.at(1) != (record.brightness[0] > 0 ? record.us_id : 0))
+        return;
     finished = true;
     confirmed[0] = record.brightness[0];
     markOnline();
@@ -608,13 +664,20 @@ void LightItem::onColour(const ReplyFrame& reply)
         return;
     if (reply.at(0) != kConfirmed || reply.at(1) != record.channel[0])
         return;
+    storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
+    markOnline();
+    if (answersOtherCommand(0, reply.at(5)) || answersOtherCommand(1, reply.at(6))
+        || answersOtherCommand(2, reply.at(7))) {
+        confirmed[0] = reply.at(5);
+        confirmed[1] = reply.at(6);
+        confirmed[2] = reply.at(7);
+        return;
+    }
     record.brightness[0] = reply.at(5);
     record.brightness[1] = reply.at(6);
     record.brightness[2] = reply.at(7);
     std::memcpy(confirmed, record.brightness, sizeof confirmed);
-    markOnline();
     finished = true;
-    storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     updateStatus();
     generateLog();
 }

@@ -65,6 +65,9 @@ protected:
     void handleReply(const ReplyFrame& reply) override;
     void onGiveUp() override;
     QString deviceName() const override;
+    QVector<CommandTarget> commandTargets() const override;
+    void onSuperseded() override;
+    void onProjectClosed() override;
 
 private:
     // DT8 commands waiting for their confirmation.
@@ -99,6 +102,9 @@ private:
     // dimmer light (which is then done), or every row of a type 2 light.
     void takeRowLevels(const ReplyFrame& reply, bool setPath,
                        const std::function<bool(int row, int& level)>& levelOf);
+    // A confirmation of a level other than the one this item is sending answers another
+    // command: it tells the device's state and leaves the command running.
+    bool answersOtherCommand(int row, int level) const;
     // After rows of a type 2 light answered: finish when all did, show, ask the next row.
     void rowsAnswered(bool setPath, bool advanced);
 

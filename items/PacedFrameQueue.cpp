@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "link/BroadcastSocket.h"
+
 PacedFrameQueue& PacedFrameQueue::instance()
 {
     static QPointer<PacedFrameQueue> queue;
@@ -16,6 +18,14 @@ PacedFrameQueue::PacedFrameQueue(QObject* parent) : QObject(parent), m_timer(new
 {
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &PacedFrameQueue::sendNext);
+    // Nothing queued for a closed project goes out.
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, &PacedFrameQueue::clear, Qt::DirectConnection);
+}
+
+void PacedFrameQueue::clear()
+{
+    m_pending.clear();
+    m_timer->stop();
 }
 
 bool PacedFrameQueue::isIdle() const { return m_pending.isEmpty() && !m_timer->isActive(); }

@@ -3,7 +3,8 @@
 // Sends bus frames one after another with a fixed gap, from a timer, so that the window keeps
 // handling events meanwhile: every frame of a mood run (lights, climate, free commands) and
 // the infrared codes of an air conditioner. One queue serves the whole process and belongs to
-// the application object, so frames still go out when the item that queued them is gone.
+// the application object, so frames still go out when the item that queued them is gone, but
+// not once their project is closed.
 
 #include <QElapsedTimer>
 #include <QList>
@@ -27,6 +28,8 @@ public:
     // last frame went out at least kGapMs ago; every further one kGapMs after the one before.
     void add(const QList<Frame>& frames);
     bool isIdle() const;
+    // Drops every frame not sent yet (the project is closed).
+    void clear();
     int pending() const { return m_pending.size(); }
 
 signals:

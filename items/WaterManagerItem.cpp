@@ -211,6 +211,20 @@ void WaterManagerItem::sendSetCommand()
                                  manager.water_pump_channel, pumpLevel);
 }
 
+QVector<CommandTarget> WaterManagerItem::commandTargets() const
+{
+    if (!pumpConfigured())
+        return {};
+    // The pump is an output channel, set as a light channel is.
+    return {{manager.water_pump_subnet_id, manager.water_pump_device_id, CommandTarget::LightChannel,
+             manager.water_pump_channel}};
+}
+
+void WaterManagerItem::onSuperseded()
+{
+    pumpSetting = false;
+}
+
 void WaterManagerItem::labelWaterPump_pressed()
 {
     pumpLevel = pumpLevel > 0 ? 0 : 100;
@@ -292,6 +306,9 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (!reply.isFrom(manager.water_pump_subnet_id, manager.water_pump_device_id))
             return;
         if (!reply.has(3) || reply.at(0) != manager.water_pump_channel || reply.at(1) != 0xF8)
+            return;
+        // While the pump is being set, only its own level confirms the command.
+        if (isSetting() && !finished && reply.at(2) != pumpLevel)
             return;
         pumpLevel = reply.at(2);
         showPump();

@@ -74,6 +74,8 @@ protected:
     void sendQuery() override;
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
+    QVector<CommandTarget> commandTargets() const override;
+    void onSuperseded() override;
     QString deviceName() const override;
     QString lostConnectionText() const override;
     void paintEvent(QPaintEvent* event) override;

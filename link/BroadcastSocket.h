@@ -127,6 +127,9 @@ signals:
     void signalsPageRemoveMoodsInformation();
     void signalsClosed();
     void signalsProjectStateChanged(QString projectName);
+    // The open project is being left (another is opened, or its database is made anew): every
+    // command, poll and exchange of it ends now, before anything of the next one is opened.
+    void signalsProjectClosing();
     void signalsNetworkConnectState(bool loginSuccess, QString msg);
     void signalsNetworkStateChanged(bool loginSuccess);
     void signalsNetworkOpen();

@@ -10,6 +10,7 @@
 #include "link/BroadcastSocket.h"
 #include "link/FloorHeatCommands.h"
 #include "link/LightCommands.h"
+#include "link/PendingCommands.h"
 #include "link/SendFailures.h"
 #include "items/PacedFrameQueue.h"
 #include "moods/DiyCommandStore.h"
@@ -115,7 +116,20 @@ int clampIrSetPoint(int t)
 
 } // namespace
 
-MoodRun::MoodRun(QObject* parent) : QObject(parent) {}
+// The frame `send` is the newest word for `target`: a command still repeated there ends first.
+static std::function<void()> newestFor(const CommandTarget& target, std::function<void()> send)
+{
+    return [target, send] {
+        PendingCommands::instance().supersede({target});
+        send();
+    };
+}
+
+MoodRun::MoodRun(QObject* parent) : QObject(parent)
+{
+    // A run of a closed project has lost its frames: it neither ends with a notice nor blocks the next.
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, [this] { m_running = false; });
+}
 
 MoodRun::~MoodRun() = default;
 
@@ -127,29 +141,37 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
             const int s0 = l.subnet_id[0], d0 = l.device_id[0], c0 = l.channel[0], b0 = l.brightness[0];
             switch (l.light_type) {
             case 0:
-            case 1: steps.append([=] { fn_light_setChannelStatus(s0, d0, c0, b0); }); break;
+            case 1:
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0},
+                                       [=] { fn_light_setChannelStatus(s0, d0, c0, b0); }));
+                break;
             case 2:
                 for (int i = 0; i < 4; ++i) {
                     const int s = l.subnet_id[i], d = l.device_id[i], c = l.channel[i], b = l.brightness[i];
                     if (i == 3 && !(s > 0 && d > 0 && c > 0))
                         break;
-                    steps.append([=] { fn_light_setChannelStatus(s, d, c, b); });
+                    steps.append(newestFor({s, d, CommandTarget::LightChannel, c},
+                                           [=] { fn_light_setChannelStatus(s, d, c, b); }));
                 }
                 break;
             case 6: {
                 const int g = l.brightness[1], bl = l.brightness[2];
-                steps.append([=] { fn_light_setHSBRgbStatus(s0, d0, c0, b0, g, bl); });
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0},
+                                       [=] { fn_light_setHSBRgbStatus(s0, d0, c0, b0, g, bl); }));
                 break;
             }
             case 7: {
                 const int scene = b0 >= 1 ? l.us_id : 0;
-                steps.append([=] { fn_light_setSceneStatus(s0, d0, c0, scene); });
+                steps.append(newestFor({s0, d0, CommandTarget::SceneArea, c0},
+                                       [=] { fn_light_setSceneStatus(s0, d0, c0, scene); }));
                 break;
             }
             case 8: {
                 const int b1 = l.brightness[1];
-                steps.append([=] { fn_light_setChannelStatus(s0, d0, c0, b0); });
-                steps.append([=] { fn_light_setChannelStatus(s0, d0, c0 + 100, b1); });
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0},
+                                       [=] { fn_light_setChannelStatus(s0, d0, c0, b0); }));
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0 + 100},
+                                       [=] { fn_light_setChannelStatus(s0, d0, c0 + 100, b1); }));
                 break;
             }
             default: break;
@@ -176,17 +198,20 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
                     }
                 }
             } else if (c >= 2) {
-                steps.append([=]() mutable { fn_ac_panel_setPrms(s, d, c - 1, a); });
+                steps.append(newestFor({s, d, CommandTarget::AirConditioner, c},
+                                       [=]() mutable { fn_ac_panel_setPrms(s, d, c - 1, a); }));
             } else {
-                steps.append([=]() mutable { fn_ac_panel_setPrms(s, d, a); });
+                steps.append(newestFor({s, d, CommandTarget::AirConditioner, c},
+                                       [=]() mutable { fn_ac_panel_setPrms(s, d, a); }));
             }
         }
     }
     if (m.floor_heat1_bool > 0 || m.floor_heat2_bool > 0) {
         for (const airConditioner& a : readClimate(m, 2)) {
             const int s = a.subnet_id, d = a.device_id, c = a.channel, status = a.status, t = a.current_temperature;
-            steps.append([=] { fn_fh_setStatus(s, d, c - 1, status); });
-            steps.append([=] { fn_fh_setTemperature(s, d, c - 1, t); });
+            const CommandTarget target = CommandTarget::floorHeat(s, d, c);
+            steps.append(newestFor(target, [=] { fn_fh_setStatus(s, d, c - 1, status); }));
+            steps.append(newestFor(target, [=] { fn_fh_setTemperature(s, d, c - 1, t); }));
         }
     }
     if (m.diy_bool > 0) {

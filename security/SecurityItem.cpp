@@ -92,6 +92,8 @@ SecurityItem::SecurityItem(security security, QColor color, QWidget* parent)
 SecurityItem::~SecurityItem()
 {
     g_panels.removeAll(this);
+    // What the successor takes on is its own command, not one that ends this one.
+    PendingCommands::instance().release(this);
     // A page that rebuilds its panels deletes the one that started a panic or its disarm;
     // the room's newest panel goes on with it until the module answers.
     if (!m_persistent || !isSetting() || finished || givenUp())
@@ -144,6 +146,8 @@ void SecurityItem::resetExchange()
 
 void SecurityItem::getStatus(int ms)
 {
+    if (isClosed())
+        return;
     if (!isSecurity()) {
         finished = true;
         return;
@@ -178,11 +182,15 @@ void SecurityItem::stopRefresh()
 
 void SecurityItem::startSetExchange(bool persistent)
 {
+    if (isClosed())
+        return;
     updateStatus();
     const bool silentPanic = silentPanicPending;
     resetExchange();
     silentPanicPending = silentPanic;
     m_persistent = persistent;
+    // Any other exchange still sending to this area ends before the first frame goes out.
+    claimTargets();
     slotsSetStatus();
     setTimer->start(tickInterval());
 }
@@ -244,6 +252,12 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         return;
     const int value = reply.at(1);
     if (reply.opcode == Opcode::reply(Opcode::setSecurityMode)) {
+        // Another mode than the one this panel sends confirms an older change: the module's
+        // mode, and this change goes on.
+        if (isSetting() && !finished && !acknowledged && value != mode) {
+            m_confirmedMode = value;
+            return;
+        }
         mode = value;
         m_confirmedMode = value;
         acknowledged = true;
@@ -277,6 +291,32 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         finished = true;
         updateStatus();
         generateLog();
+    }
+}
+
+QVector<CommandTarget> SecurityItem::commandTargets() const
+{
+    return {{m_security.subnet_id, m_security.device_id, CommandTarget::SecurityArea, m_security.area_no}};
+}
+
+void SecurityItem::onSuperseded()
+{
+    silentPanicPending = false;
+    m_persistent = false;
+    restoreConfirmedMode();
+}
+
+void SecurityItem::onProjectClosed()
+{
+    silentPanicPending = false;
+    m_persistent = false;
+    // A panel of a closed project carries on no exchange of the next one.
+    g_panels.removeAll(this);
+    for (auto it = g_panicOwner.begin(); it != g_panicOwner.end();) {
+        if (it.value() == this)
+            it = g_panicOwner.erase(it);
+        else
+            ++it;
     }
 }
 

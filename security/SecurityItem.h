@@ -62,6 +62,9 @@ protected:
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
     void onGiveUp() override;
+    QVector<CommandTarget> commandTargets() const override;
+    void onSuperseded() override;
+    void onProjectClosed() override;
     QString lostConnectionText() const override;
     void paintEvent(QPaintEvent* event) override;
 

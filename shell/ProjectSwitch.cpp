@@ -37,6 +37,8 @@ bool replaceAfterQuestion(const QString& path, bool damaged)
     OVUMessageBox box(formatQuestion(damaged), 450, 160, ovuMessageBoxOkCancel);
     if (box.exec() != QDialog::Accepted)
         return false;
+    // Nothing of what runs on the file open now reaches the new one.
+    emit gl_socket.signalsProjectClosing();
     // The old file is kept beside the new one, never deleted.
     if (moveInvalidDatabaseAside(path).isEmpty()) {
         emit gl_socket.signalsInformation(tr("The database could not be moved aside"));
@@ -173,6 +175,9 @@ bool switchToProject(const QString& chosen)
     if (!getCurrentProject(current) || current.isEmpty())
         current = currentProjectName();
 
+    // The open project ends here, before anything of the chosen one is opened: no command, poll
+    // or reply of it reaches the next project's bus or database.
+    emit gl_socket.signalsProjectClosing();
     // A question held for the file open now no longer applies: what is opened is checked anew.
     DamageQuestionWait::cancel();
     const QString folder = projectFolderPath(chosen);

@@ -61,7 +61,8 @@ private slots:
     void display();
     void sliderIgnoredBeforeFirstDisplay();
     void unknownTypeSendsNothing();
-    void unknownTypePowerPressStartsNoCommand();
+    void unknownTypeCommandCountsItsTicks();
+    void unknownTypeCommandCountsItsTicks_data();
     void panelChannelZeroGivesUp();
     void longVersionIsCut();
 
@@ -677,19 +678,34 @@ void TestACItem::unknownTypeSendsNothing()
     QCOMPARE(project->bus().receivedCount(), 0);
 }
 
-void TestACItem::unknownTypePowerPressStartsNoCommand()
+void TestACItem::unknownTypeCommandCountsItsTicks()
 {
+    QFETCH(int, action);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     airConditioner record = testClimateRecord(TestProject::kLivingRoom, 0);
     record.air_conditioner_type = 2;
+    record.status = 1;
     ACItem item(record, false, nullptr);
     item.show();
-    QTest::mouseClick(item.powerIcon(), Qt::LeftButton);
-    // Nothing went out, so nothing is repeated nor given up.
-    QVERIFY(!item.isSetting());
-    QVERIFY(settleBus(project->bus()));
-    QCOMPARE(notices.count(), 0);
+    QTRY_VERIFY(item.isDisplayReady());
+    if (action == 0)
+        QTest::mouseClick(item.powerIcon(), Qt::LeftButton);
+    else
+        item.slider()->setValue(item.slider()->value() + 1);
+    // The press is taken and counted like a panel's, but nothing goes out.
+    QVERIFY(item.isSetting());
+    QCOMPARE(tickSet(item, project->bus()), action == 0 ? 10 : 11);
+    QVERIFY(item.status());
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.at(0).at(0).toString(), QString("%1 lost connection").arg(QString::fromUtf8(record.remark)));
     QCOMPARE(project->bus().receivedCount(), 0);
+}
+
+void TestACItem::unknownTypeCommandCountsItsTicks_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::newRow("power press") << 0;
+    QTest::newRow("slider move") << 1;
 }
 
 void TestACItem::panelChannelZeroGivesUp()
