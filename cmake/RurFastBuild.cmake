@@ -6,6 +6,9 @@
 # Test code builds about three times faster unoptimised; the libraries under test keep the
 # build's own flags. Line tables stay, for the trace of a failing test.
 set(RUR_TEST_COMPILE_OPTIONS -O0 -g1)
+# A dropped result of a test helper marked [[nodiscard]] (the waits on the bus among them) is
+# an error: the wait that gave up would go unnoticed.
+list(APPEND RUR_TEST_COMPILE_OPTIONS -Werror=unused-result)
 
 # Line tables are enough for a backtrace, and keep objects and links small.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)

@@ -30,9 +30,9 @@ inline QList<SimFrame> framesTo(BusSimulator& bus, int device)
 
 // Waits until the exchange on the bus has come to its end, so that replies still in flight (to
 // a request the item repeated before the answer came) are handled before the next step.
-inline void settle(BusSimulator& bus)
+[[nodiscard]] inline bool settle(BusSimulator& bus)
 {
-    waitForQuietBus(bus);
+    return waitForQuietBus(bus, QStringLiteral("settle"));
 }
 
 // Opcodes sent to the device, each repeat of the same request counted once.

@@ -67,8 +67,9 @@ private slots:
     void longVersionIsCut();
 
 private:
-    // The item of a row, shown, after a full read against the simulator.
-    ACItem* readItem(int roomId, int no);
+    // The item of a row, shown, after a full read against the simulator; null when the bus did
+    // not go quiet (the test has failed then).
+    [[nodiscard]] ACItem* readItem(int roomId, int no);
 
     std::unique_ptr<TestProject> project;
 };
@@ -81,7 +82,7 @@ void TestACItem::initTestCase()
 
 void TestACItem::init()
 {
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");
@@ -95,7 +96,7 @@ void TestACItem::cleanup()
     QTRY_VERIFY_WITH_TIMEOUT(PacedFrameQueue::instance().isIdle(), 15000);
     emit gl_socket.signalsStopRefresh(false);
     // Replies to the case's last requests reach no item of the next case.
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
 }
 
 ACItem* TestACItem::readItem(int roomId, int no)
@@ -105,7 +106,10 @@ ACItem* TestACItem::readItem(int roomId, int no)
     item->getStatus(0);
     if (!QTest::qWaitFor([item] { return item->isFinished(); }, 5000))
         qWarning("item did not finish");
-    settle(project->bus());
+    if (!settle(project->bus())) {
+        delete item;
+        return nullptr;
+    }
     project->bus().clearReceived();
     return item;
 }
@@ -227,7 +231,7 @@ void TestACItem::offerReply()
     ACItem item(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr);
     item.show();
     item.getStatus(0);
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.status());
     device->clearReply(Opcode::readAcModeSpeedFlags);
 
@@ -247,6 +251,7 @@ void TestACItem::panelPowerPress()
 {
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     std::unique_ptr<ACItem> item(readItem(TestProject::kLivingRoom, 0));
+    QVERIFY(item);
     QCOMPARE(item->getAirConditioner().status, 1);
 
     press(item->powerIcon());
@@ -261,7 +266,7 @@ void TestACItem::panelPowerPress()
     QVERIFY(item->slider()->isHidden());
     QCOMPARE(lastEvent("ac_Living AC").first, QString("room temperature is 26°C,status is off"));
 
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     project->bus().clearReceived();
     press(item->powerIcon());
     QTRY_VERIFY(item->isFinished());
@@ -293,6 +298,7 @@ void TestACItem::panelModeAndSpeed()
     QFETCH(int, autoPoint);
     QFETCH(int, dry);
     std::unique_ptr<ACItem> item(readItem(roomId, 0));
+    QVERIFY(item);
     const int speed = item->getAirConditioner().speed;
 
     ModeSpeedSelectDlg::answerNext(3); // auto
@@ -304,7 +310,7 @@ void TestACItem::panelModeAndSpeed()
     QCOMPARE(column(roomId, 0, "mode").toInt(), 3);
     QCOMPARE(item->modeTile()->value(), 3);
 
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     project->bus().clearReceived();
     ModeSpeedSelectDlg::answerNext(2); // medium
     press(item->speedTile());
@@ -318,6 +324,7 @@ void TestACItem::panelModeAndSpeed()
 void TestACItem::pickerClosedOrSameValueSendsNothing()
 {
     std::unique_ptr<ACItem> item(readItem(TestProject::kLivingRoom, 0));
+    QVERIFY(item);
     ModeSpeedSelectDlg::answerNext(ModeSpeedSelectDlg::kAnswerClose);
     press(item->modeTile());
     ModeSpeedSelectDlg::answerNext(0); // cool, the tile's own value
@@ -334,6 +341,7 @@ void TestACItem::pickerClosedOrSameValueSendsNothing()
 void TestACItem::panelSliderAtLimits()
 {
     std::unique_ptr<ACItem> item(readItem(TestProject::kLivingRoom, 0)); // cool 18..30
+    QVERIFY(item);
     item->slider()->slider()->setValue(40);
     QCOMPARE(item->getAirConditioner().current_cool_temperature, 30);
     QCOMPARE(item->setPointLabel()->text(), QString("30°C"));
@@ -347,7 +355,7 @@ void TestACItem::panelSliderAtLimits()
              bytes({1, 30, 0x01, 0x01, 21, 23, 24, 0x00}));
     QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), 30);
 
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     project->bus().clearReceived();
     item->slider()->slider()->setValue(0);
     QCOMPARE(item->getAirConditioner().current_cool_temperature, 18);
@@ -361,6 +369,7 @@ void TestACItem::panelSliderAtLimits()
 void TestACItem::allOnOffOnlyWhenVisible()
 {
     std::unique_ptr<ACItem> shown(readItem(TestProject::kLivingRoom, 0));
+    QVERIFY(shown);
     ACItem hidden(testClimateRecord(TestProject::kBedroom, 0), true, nullptr);
     // No tick: the set goes out once, however slow the confirmation.
     emit gl_socket.signalsACStatus(0);
@@ -716,7 +725,7 @@ void TestACItem::panelChannelZeroGivesUp()
     ACItem item(record, false, nullptr);
     item.show();
     item.getStatus(0);
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.status());
     QCOMPARE(notices.count(), 1);
     QVERIFY(!item.isFinished());

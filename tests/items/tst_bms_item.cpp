@@ -46,7 +46,7 @@ void TestBmsItem::initTestCase()
 void TestBmsItem::init()
 {
     // Replies to the last requests of the case before reach no item of this one.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
 }
 

@@ -59,7 +59,7 @@ void TestClimateStrip::refreshThenAllOffAndOn()
     for (ClimateItem* item : items)
         QVERIFY2(item->isFinished(), item->getAirConditioner().remark);
     QCOMPARE(notices.count(), 0);
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
 
     // The rows hold what the devices reported.
     QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), 25);
@@ -77,7 +77,7 @@ void TestClimateStrip::refreshThenAllOffAndOn()
     QTRY_COMPARE(int(testAcPanel(*project).unit(2).status), 0);
     QTRY_COMPARE(int(testFloorHeat(*project).channel(1).status), 0);
     QTRY_COMPARE(int(testFloorHeat(*project).channel(3).status), 0);
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
 
     emit gl_socket.signalsACStatus(1);
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(items.begin(), items.end(), [](ClimateItem* it) { return it->isFinished(); }),

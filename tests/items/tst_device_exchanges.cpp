@@ -200,7 +200,7 @@ void TestDeviceExchanges::initTestCase()
 void TestDeviceExchanges::init()
 {
     DeviceItem::setTickInterval(kNoTick);
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     resetTestLights(*project);
     addTestClimate(*project);
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
@@ -220,7 +220,7 @@ void TestDeviceExchanges::cleanup()
     for (int d = TestLights::kRelayModule; d <= TestLights::kKitchenBlue; ++d)
         project->bus().device(TestProject::kSubnet, quint8(d))->setSilent(false);
     // Replies to the case's last requests reach no item of the next case.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
 }
 
 int TestDeviceExchanges::deviceOf(const QString& name) const
@@ -277,8 +277,10 @@ std::unique_ptr<DeviceItem> TestDeviceExchanges::readItem(const QString& name)
 {
     std::unique_ptr<DeviceItem> item = makeItem(name);
     item->getStatus(0);
-    QTest::qWaitFor([&item] { return item->isFinished(); });
-    settleBus(project->bus());
+    if (!QTest::qWaitFor([&item] { return item->isFinished(); }))
+        qWarning("item did not finish");
+    if (!settleBus(project->bus()))
+        return nullptr;
     return item;
 }
 
@@ -615,6 +617,7 @@ void TestDeviceExchanges::unsentMoveReachesTheDevice()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     const QString moved = QString::number(value);
     QVERIFY(stateOf(name, item.get()).section('/', 0, 0) != moved);
@@ -650,6 +653,7 @@ void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     const QString before = stateOf(name, item.get());
 
@@ -670,7 +674,7 @@ void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState()
         QVERIFY(item->isSetting());
         QCOMPARE(climate->setPointLabel()->text(), sentText);
     }
-    tickSet(*item, bus);
+    QVERIFY(tickSet(*item, bus) != kBusStuck);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{setOpcodeOf(name), 10}}));
     QCOMPARE(stateOf(name, item.get()), before);
@@ -694,6 +698,7 @@ void TestDeviceExchanges::setPointThenPowerBothReachTheDevice()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     auto* climate = static_cast<ClimateItem*>(item.get());
     const int power = climate->getAirConditioner().status > 0 ? 0 : 1;
@@ -701,7 +706,7 @@ void TestDeviceExchanges::setPointThenPowerBothReachTheDevice()
 
     moveSlider(item.get(), value);
     QTest::mouseClick(climate->powerIcon(), Qt::LeftButton);
-    tickSet(*item, bus);
+    QVERIFY(tickSet(*item, bus) != kBusStuck);
     QVERIFY(item->isFinished());
     const QString moved = QString::number(value);
     QCOMPARE(stateOf(name, item.get()), moved + "/" + moved);
@@ -734,6 +739,7 @@ void TestDeviceExchanges::lostSetPointThenPowerBothReachThePanel()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem("fh");
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     auto* climate = static_cast<ClimateItem*>(item.get());
     const int power = climate->getAirConditioner().status > 0 ? 0 : 1;
@@ -751,7 +757,7 @@ void TestDeviceExchanges::lostSetPointThenPowerBothReachThePanel()
     QTest::mouseClick(climate->powerIcon(), Qt::LeftButton);
     QVERIFY(settleBus(bus));
     QCOMPARE(bus.dropsLeft(), 0);
-    tickSet(*item, bus);
+    QVERIFY(tickSet(*item, bus) != kBusStuck);
     QVERIFY(item->isFinished());
     QCOMPARE(notices.count(), 0);
     QCOMPARE(int(testFloorHeat(*project).setPoint(1)), value);
@@ -784,7 +790,7 @@ void TestDeviceExchanges::firstPollStepGetsTenSends()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     std::unique_ptr<DeviceItem> item = makeItem(name);
     item->getStatus(0);
-    tickPoll(*item, bus);
+    QVERIFY(tickPoll(*item, bus) != kBusStuck);
     QVERIFY(item->status());
     QCOMPARE(notices.count(), 1);
     QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{Opcode::readFirmwareVersion, 10}}));
@@ -818,6 +824,7 @@ void TestDeviceExchanges::lostFlushedMoveIsSentAgain()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     const QString moved = QString::number(value);
     QVERIFY(stateOf(name, item.get()).section('/', 0, 0) != moved);
@@ -875,6 +882,7 @@ void TestDeviceExchanges::tunableWhiteFlushSendsTheLevelFirst()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem("dt8");
+    QVERIFY(item);
     auto* lamp = static_cast<LightItem*>(item.get());
     lamp->updateStatus();
     lamp->levelSliderCtrl()->setValue(70);
@@ -924,6 +932,7 @@ void TestDeviceExchanges::everySetCommandGetsTenSends()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     const QString before = shownText(name, item.get());
     bus.device(TestProject::kSubnet, quint8(deviceOf(name)))->setSilent(true);
@@ -975,6 +984,7 @@ void TestDeviceExchanges::tenthSendConfirmedOnHiddenItem()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
@@ -1016,6 +1026,7 @@ void TestDeviceExchanges::retiredItemGoesAfterLateStop()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> owned = readItem(name);
+    QVERIFY(owned);
     QVERIFY(owned->isFinished());
     SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
@@ -1059,6 +1070,7 @@ void TestDeviceExchanges::refreshAskedDuringCommandSurvivesNewPress()
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
     device->setSilent(true);
@@ -1090,6 +1102,7 @@ void TestDeviceExchanges::lostPowerThenSetPointBothReachThePanel()
 {
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem("fh");
+    QVERIFY(item);
     QVERIFY(item->isFinished());
     auto* climate = static_cast<ClimateItem*>(item.get());
     const int power = climate->getAirConditioner().status > 0 ? 0 : 1;
@@ -1103,7 +1116,7 @@ void TestDeviceExchanges::lostPowerThenSetPointBothReachThePanel()
     QVERIFY(settleBus(bus));
     QCOMPARE(bus.dropsLeft(), 0);
     moveSlider(item.get(), value);
-    tickSet(*item, bus);
+    QVERIFY(tickSet(*item, bus) != kBusStuck);
     QVERIFY(item->isFinished());
     QCOMPARE(notices.count(), 0);
     QCOMPARE(int(testFloorHeat(*project).setPoint(1)), value);

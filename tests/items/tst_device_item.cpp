@@ -249,7 +249,7 @@ void TestDeviceItem::init() { project->bus().device(quint8(subnet), quint8(devic
 void TestDeviceItem::cleanup()
 {
     // Replies to the case's last requests reach no item of the next case.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
 }
 
@@ -398,7 +398,7 @@ void TestDeviceItem::lateStepReplyAsksNothing()
         setCommand = bus.received().first();
     } else if (moment == "given up") {
         item->getStatus(0);
-        tickPoll(*item, bus);
+        QVERIFY(tickPoll(*item, bus) != kBusStuck);
         QVERIFY(item->status());
     } else {
         // The first step's reply asks the next step at once; one of its tries goes by.

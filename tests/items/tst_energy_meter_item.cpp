@@ -171,7 +171,7 @@ void TestEnergyMeterItem::cleanup()
     }
     emit gl_socket.signalsStopRefresh(false);
     // Replies to the case's last requests reach no item of the next case.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
 }
 
@@ -446,7 +446,7 @@ void TestEnergyMeterItem::lostMeterNamesItsAddress()
     EnergyMeterItem item(recordOf(source), QColor(61, 83, 102));
     item.show();
     item.getStatus(0);
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.status());
     QVERIFY(!item.isFinished());
     QVERIFY(waitForQuietBus(project->bus()));
@@ -492,7 +492,7 @@ void TestEnergyMeterItem::badRepliesAreIgnored()
     EnergyMeterItem item(singleMeterRecord(), QColor(61, 83, 102));
     item.show();
     item.getStatus(0);
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.status());
     QVERIFY(!item.isFinished());
     QCOMPARE(notices.count(), 1);
@@ -531,7 +531,7 @@ void TestEnergyMeterItem::shortThreePhaseSeasonsAreIgnored()
     EnergyMeterItem item(recordOf("three-phase"), QColor(61, 83, 102));
     item.show();
     item.getStatus(0);
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.status());
     QVERIFY(!item.isFinished());
     QTRY_COMPARE(notices.count(), 1);
@@ -603,7 +603,7 @@ void TestEnergyMeterItem::lateRepliesOfAnEarlierCycle()
     feedReply(kSubnet, device, quint16(opcode), content);
     meterDevice->setSilent(false);
     // The next tick asks again.
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.isFinished());
     QCOMPARE(item.seasonInForce(), 1);
     QCOMPARE(item.getEnergyMeter().ladder[0], 0.4f);
@@ -615,7 +615,7 @@ void TestEnergyMeterItem::hiddenItemIgnoresReplies()
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     EnergyMeterItem item(singleMeterRecord(), QColor(61, 83, 102));
     item.getStatus(0);
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.status());
     QVERIFY(!item.isFinished());
     QVERIFY(project->bus().receivedCount() >= 10);

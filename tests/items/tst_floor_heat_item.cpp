@@ -50,7 +50,8 @@ private slots:
     void onlyItsOwnConfirmationEndsACommand();
 
 private:
-    FloorHeatItem* readItem(int roomId, int no);
+    // Null when the bus did not go quiet (the test has failed then).
+    [[nodiscard]] FloorHeatItem* readItem(int roomId, int no);
 
     std::unique_ptr<TestProject> project;
 };
@@ -63,7 +64,7 @@ void TestFloorHeatItem::initTestCase()
 
 void TestFloorHeatItem::init()
 {
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");
@@ -75,7 +76,7 @@ void TestFloorHeatItem::cleanup()
 {
     emit gl_socket.signalsStopRefresh(false);
     // Replies to the case's last requests reach no item of the next case.
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
 }
 
 FloorHeatItem* TestFloorHeatItem::readItem(int roomId, int no)
@@ -85,7 +86,10 @@ FloorHeatItem* TestFloorHeatItem::readItem(int roomId, int no)
     item->getStatus(0);
     if (!QTest::qWaitFor([item] { return item->isFinished(); }, 5000))
         qWarning("item did not finish");
-    settle(project->bus());
+    if (!settle(project->bus())) {
+        delete item;
+        return nullptr;
+    }
     project->bus().clearReceived();
     return item;
 }
@@ -197,6 +201,7 @@ void TestFloorHeatItem::activeSetPoint()
 void TestFloorHeatItem::powerPressOnChannelOne()
 {
     std::unique_ptr<FloorHeatItem> item(readItem(TestProject::kLivingRoom, 2));
+    QVERIFY(item);
     press(item->powerIcon());
     QCOMPARE(item->setPointLabel()->text(), QString("OFF"));
     QTRY_VERIFY(item->isFinished());
@@ -206,7 +211,7 @@ void TestFloorHeatItem::powerPressOnChannelOne()
     QCOMPARE(column(TestProject::kLivingRoom, 2, "status").toInt(), 0);
     QCOMPARE(lastEvent("fh_Living Floor").first, QString("room temperature is 21°C,status is off"));
 
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     project->bus().clearReceived();
     emit gl_socket.signalsACStatus(1);
     QTRY_VERIFY(item->isFinished());
@@ -219,7 +224,9 @@ void TestFloorHeatItem::powerPressOnChannelOne()
 void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
 {
     std::unique_ptr<FloorHeatItem> two(readItem(TestProject::kBedroom, 2));
+    QVERIFY(two);
     std::unique_ptr<FloorHeatItem> three(readItem(TestProject::kBedroom, 3));
+    QVERIFY(three);
     QCOMPARE(two->getAirConditioner().status, 0);
     QCOMPARE(three->getAirConditioner().status, 0);
 
@@ -239,7 +246,7 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
     QCOMPARE(int(testFloorHeat(*project).channel(3).status), 1);
 
     // A set point from channel 3 is the same frame shape.
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     project->bus().clearReceived();
     QTRY_VERIFY(three->isDisplayReady());
     three->slider()->slider()->setValue(30);
@@ -253,7 +260,7 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
     QTRY_COMPARE(two->getAirConditioner().current_temperature, 30);
 
     // Polls still name their channel.
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     project->bus().clearReceived();
     three->getStatus(0);
     QTRY_VERIFY(three->isFinished());
@@ -267,9 +274,10 @@ void TestFloorHeatItem::channelsTwoAndThreeShareTheirCommands()
 void TestFloorHeatItem::sliderSendsSetPointAfterATick()
 {
     std::unique_ptr<FloorHeatItem> item(readItem(TestProject::kLivingRoom, 2)); // 11..31, set point 26
+    QVERIFY(item);
     emit gl_socket.signalsACStatus(1); // a power command first
     QTRY_VERIFY(item->isFinished());
-    settle(project->bus());
+    QVERIFY(settle(project->bus()));
     project->bus().clearReceived();
 
     item->slider()->slider()->setValue(12);
@@ -359,6 +367,7 @@ void TestFloorHeatItem::silentPanelGivesUp()
 void TestFloorHeatItem::onlyItsOwnConfirmationEndsACommand()
 {
     std::unique_ptr<FloorHeatItem> item(readItem(TestProject::kLivingRoom, 2)); // on, set point 26
+    QVERIFY(item);
     SimDevice* panel = project->bus().device(TestProject::kSubnet, kPanel);
     panel->setSilent(true);
     auto speaking = qScopeGuard([panel] { panel->setSilent(false); });

@@ -48,7 +48,7 @@ void TestHealthSensorItem::initTestCase()
 void TestHealthSensorItem::init()
 {
     // Replies to the last requests of the case before reach no item of this one.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().device(quint8(sensor->record.subnet_id), quint8(sensor->record.device_id))->setSilent(false);
     sensor->sim.setReadings(SimHealthSensor::Readings());
     project->bus().clearReceived();

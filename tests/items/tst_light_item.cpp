@@ -177,7 +177,7 @@ void TestLightItem::initTestCase()
 void TestLightItem::init()
 {
     DeviceItem::setTickInterval(kNoTick);
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     resetTestLights(*project);
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
     project->bus().clearReceived();
@@ -187,7 +187,7 @@ void TestLightItem::cleanup()
 {
     emit gl_socket.signalsStopRefresh(false);
     // Replies to the case's last requests reach no item of the next case.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
 }
 
 QStringList TestLightItem::framesSent() const
@@ -388,7 +388,7 @@ void TestLightItem::dt8StoresEachConfirmedCommand()
     item.updateStatus();
     item.levelSliderCtrl()->setValue(70);
     item.temperatureSliderCtrl()->setValue(90);
-    tickSet(item, project->bus(), 20);
+    QVERIFY(tickSet(item, project->bus(), 20) != kBusStuck);
     QVERIFY(item.status());
     QCOMPARE(notices.count(), 1);
     // The confirmed level is stored with the colour temperature the device still has.
@@ -538,7 +538,7 @@ void TestLightItem::sceneButtonsSendOneStepEach()
 
     // All On runs scene us_id; a confirmation naming it ends the cycle; All Off runs scene 0.
     // No tick: each command goes out once however slow the confirmation.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
     emit gl_socket.signalsLightStatus(100);
     QTRY_VERIFY(item.isFinished());

@@ -59,7 +59,7 @@ void TestSliderWheel::initTestCase()
 void TestSliderWheel::cleanup()
 {
     emit gl_socket.signalsStopRefresh(false);
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
 }
 
 void TestSliderWheel::wheelScrollsThePageAndSendsNothing()
@@ -79,7 +79,7 @@ void TestSliderWheel::wheelScrollsThePageAndSendsNothing()
     page.resize(700, 500);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
 
     QtMaterialSlider* slider = item->levelSliderCtrl()->slider();

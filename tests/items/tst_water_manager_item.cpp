@@ -126,7 +126,7 @@ void TestWaterManagerItem::initTestCase()
 void TestWaterManagerItem::init()
 {
     // Replies to the last requests of the case before reach no item of this one.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     for (int d = 0; d < 4; ++d)
         project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + d))->setSilent(false);
     water->sim.pump.setOutput(1, 0);
@@ -497,7 +497,7 @@ void TestWaterManagerItem::pumpSwitching()
     item.show();
     item.getStatus(0);
     QTRY_VERIFY(item.isFinished());
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().clearReceived();
 
     QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
@@ -544,7 +544,7 @@ void TestWaterManagerItem::pumpUnconfirmed()
     WaterManagerItem item(water->garden);
     QVERIFY(showAndRead(item));
     QCOMPARE(item.pumpLevelValue(), 100);
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 2))->setSilent(true);
     project->bus().clearReceived();
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
@@ -604,7 +604,7 @@ void TestWaterManagerItem::pumpSwitchedElsewhereWhilePolling()
     QCOMPARE(item.pumpLevelValue(), 100);
     QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
     QCOMPARE(item.isFinished(), finished);
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.status());
     QCOMPARE(item.isFinished(), finished);
     if (finished) {

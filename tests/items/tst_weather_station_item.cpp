@@ -84,7 +84,7 @@ void TestWeatherStationItem::initTestCase()
 void TestWeatherStationItem::init()
 {
     // Replies to the last requests of the case before reach no item of this one.
-    waitForQuietBus(project->bus());
+    QVERIFY(waitForQuietBus(project->bus()));
     for (int d = 0; d < 2; ++d)
         project->bus().device(TestProject::kSubnet, quint8(TestProject::kWeatherBase + d))->setSilent(false);
     stations->localSim.setUnitOnly(false);
@@ -421,7 +421,7 @@ void TestWeatherStationItem::relayErrors()
         }
         return false;
     };
-    tickPoll(item, project->bus());
+    QVERIFY(tickPoll(item, project->bus()) != kBusStuck);
     QVERIFY(item.status());
     QVERIFY(gaveUp());
     // Every tick was answered with the error, and the item gave up once.

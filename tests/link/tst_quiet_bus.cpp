@@ -1,7 +1,9 @@
 // The tests' wait for the end of an exchange on the simulated bus, and the datagram counts of
 // the link and the simulator it rests on: when the wait returns, every reply the simulator gave,
-// with whatever fault it injects, has been handed to the program's listeners.
+// with whatever fault it injects, has been handed to the program's listeners; a wait that gives
+// up fails the test, naming what was left unfinished.
 
+#include <QUdpSocket>
 #include <QtTest>
 
 #include "link/BroadcastSocket.h"
@@ -28,6 +30,8 @@ private slots:
     void cleanupTestCase();
     void waitEndsWithTheExchange_data();
     void waitEndsWithTheExchange();
+    void waitThatNeverEndsFails_data();
+    void waitThatNeverEndsFails();
 
 private:
     void ask() { gl_socket.sendCommand(12, kQuery, kSubnet, kDevice, reinterpret_cast<const uchar*>("\x01"), 1); }
@@ -107,6 +111,54 @@ void TestQuietBus::waitEndsWithTheExchange()
     QCOMPARE(bus.datagramsTo(port) - sentBefore, sent);
     QCOMPARE(frames, handled);
     QCOMPARE(gl_socket.datagramsSent(port, bus.address(), bus.port()), quint64(bus.datagramsFrom(port)));
+}
+
+void TestQuietBus::waitThatNeverEndsFails_data()
+{
+    QTest::addColumn<bool>("unread"); // the simulator never reads the request, else it holds back the reply
+    QTest::addColumn<QString>("left"); // what the message names, %1 the link's port
+
+    QTest::newRow("reply held back") << false << "replies held back: 1";
+    QTest::newRow("request never read")
+        << true << "UDP port %1: link sent 1, simulator read 0; datagrams waiting unread at the simulator";
+}
+
+void TestQuietBus::waitThatNeverEndsFails()
+{
+    QFETCH(bool, unread);
+    QFETCH(QString, left);
+    QVERIFY(waitForQuietBus(bus));
+
+    // A simulator of its own, gone with the case, with what it holds back.
+    BusSimulator stuck;
+    QVERIFY(stuck.start(0));
+    stuck.setReply(kSubnet, kDevice, kQuery, QByteArray("\x01\x64", 2));
+    stuck.setDelay(24 * 3600 * 1000);
+    if (unread)
+        stuck.findChild<QUdpSocket*>()->blockSignals(true);
+    const int guard = QuietBus::guardMs;
+    QuietBus::guardMs = 50;
+    QuietBus::lastGiveUp.clear();
+    gl_socket.setUdpTargetPort(stuck.port());
+    auto restore = qScopeGuard([this, guard] {
+        QuietBus::guardMs = guard;
+        gl_socket.setUdpTargetPort(bus.port());
+    });
+    ask();
+    if (unread)
+        QTRY_VERIFY_WITH_TIMEOUT(stuck.hasPendingDatagrams(), 15000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(stuck.repliesWaiting(), 1, 15000);
+
+    QEXPECT_FAIL("", "the wait gives up and fails the test", Continue);
+    const bool quiet = waitForQuietBus(stuck, "stuck wait");
+    // Had the wait failed nothing, the expected failure would still be open and this would pass
+    // unexpectedly.
+    QVERIFY(!quiet);
+    const QString port = QString::number(gl_socket.udpLocalPort());
+    QCOMPARE(QuietBus::lastGiveUp,
+             "stuck wait: the bus did not go quiet within 50 ms in tst_quiet_bus::waitThatNeverEndsFails() ["
+                 + QString(QTest::currentDataTag()) + "]: " + left.replace("%1", port));
 }
 
 QTEST_GUILESS_MAIN(TestQuietBus)

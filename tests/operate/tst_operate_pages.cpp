@@ -149,7 +149,7 @@ private:
         delete page;
     }
 
-    bool tickCategoryRefresh(PageDeviceOperate* page);
+    [[nodiscard]] bool tickCategoryRefresh(PageDeviceOperate* page);
 
     TestProject* project = nullptr;
     TestRoomDevices* devices = nullptr;

@@ -102,7 +102,7 @@ private:
     // Ticks the tab's devices by hand until its refresh ended: their delayed starts (100 ms
     // apart) given at once, then their polls, and the view's and the tab's checks as their
     // timers give them while the refresh runs.
-    bool tickUntilRefreshed(PageRoomOperate3DViewTab* tab)
+    [[nodiscard]] bool tickUntilRefreshed(PageRoomOperate3DViewTab* tab)
     {
         auto* view = qobject_cast<RoomPictureView*>(tab->pictureItem());
         if (!view || !settleBus(project->bus()))

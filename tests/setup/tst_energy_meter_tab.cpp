@@ -515,13 +515,13 @@ private slots:
         QVERIFY(readRoomEnergyMeter(kRoom, record));
         QCOMPARE(record.type, source);
 
-        settleBus(bus);
+        QVERIFY(settleBus(bus));
         bus.clearReceived();
         EnergyMeterItem item(record, QColor(61, 83, 102));
         item.resize(1400, 320);
         item.show();
         item.getStatus(0);
-        tickPoll(item, bus);
+        QVERIFY(tickPoll(item, bus) != kBusStuck);
         const QList<SimFrame> asked = bus.received();
         QVERIFY(!asked.isEmpty());
         QCOMPARE(int(asked.first().opcode), firstQuery);

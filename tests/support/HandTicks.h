@@ -2,7 +2,9 @@
 
 // Timer ticks given by hand. A test sets tick intervals that no case outlasts and calls the
 // tick slots itself, each once the exchange on the bus has come to its end, so that no timer
-// repeats a request while a slow machine still holds its reply.
+// repeats a request while a slow machine still holds its reply. Every helper here waits for the
+// bus; one whose wait gave up has failed the running test already (see QuietBus.h) and says so
+// in its result, which the caller hands on with QVERIFY/QCOMPARE.
 
 #include <QCoreApplication>
 
@@ -13,19 +15,22 @@
 // A timer period no case outlasts: the timers give no tick of their own.
 constexpr int kNoTick = 600000;
 
+// The ticks given when the bus did not go quiet (HandTicks::run, tickPoll, tickSet).
+constexpr int kBusStuck = -1;
+
 // The exchange on the bus has come to its end (see QuietBus.h).
-inline bool settleBus(BusSimulator& bus)
+[[nodiscard]] inline bool settleBus(BusSimulator& bus, const QString& what = QStringLiteral("settleBus"))
 {
-    return waitForQuietBus(bus);
+    return waitForQuietBus(bus, what);
 }
 
 // Gives tick() once the bus went quiet, again and again while done() is false, up to `ticks`
-// times. True when done() held in the end.
+// times. True when done() held in the end; false as well when the bus did not go quiet.
 template <typename Done, typename Tick>
-bool tickUntil(BusSimulator& bus, Done done, Tick tick, int ticks = 12)
+[[nodiscard]] bool tickUntil(BusSimulator& bus, Done done, Tick tick, int ticks = 12)
 {
     for (int given = 0;; ++given) {
-        if (!settleBus(bus))
+        if (!settleBus(bus, QString("tickUntil, after %1 ticks").arg(given)))
             return false;
         if (done())
             return true;
@@ -38,12 +43,16 @@ bool tickUntil(BusSimulator& bus, Done done, Tick tick, int ticks = 12)
 namespace HandTicks
 {
 // Ticks as the item's timer would: until the cycle finished or the tick that gives up ran,
-// at most `ticks` of them, each after the bus went quiet. Returns the ticks given.
-template <typename Tick> int run(DeviceItem& item, BusSimulator& bus, int ticks, Tick tick)
+// at most `ticks` of them, each after the bus went quiet. Returns the ticks given, or kBusStuck.
+template <typename Tick>
+[[nodiscard]] int run(DeviceItem& item, BusSimulator& bus, int ticks, Tick tick,
+                      const char* what = "HandTicks::run")
 {
     int given = 0;
+    const auto quiet = [&] { return settleBus(bus, QString("%1, after %2 ticks").arg(what).arg(given)); };
     while (given < ticks) {
-        settleBus(bus);
+        if (!quiet())
+            return kBusStuck;
         if (item.isFinished())
             break;
         const bool givingUp = item.triesCount() > 9;
@@ -52,19 +61,20 @@ template <typename Tick> int run(DeviceItem& item, BusSimulator& bus, int ticks,
         if (givingUp)
             break;
     }
-    settleBus(bus);
+    if (!quiet())
+        return kBusStuck;
     return given;
 }
 } // namespace HandTicks
 
 // The poll timer's ticks.
-inline int tickPoll(DeviceItem& item, BusSimulator& bus, int ticks = 50)
+[[nodiscard]] inline int tickPoll(DeviceItem& item, BusSimulator& bus, int ticks = 50)
 {
-    return HandTicks::run(item, bus, ticks, [&item] { item.slotsGetStatus(); });
+    return HandTicks::run(item, bus, ticks, [&item] { item.slotsGetStatus(); }, "tickPoll");
 }
 
 // The set timer's ticks: repeats of the set command until it was confirmed or the item gave up.
-inline int tickSet(DeviceItem& item, BusSimulator& bus, int ticks = 50)
+[[nodiscard]] inline int tickSet(DeviceItem& item, BusSimulator& bus, int ticks = 50)
 {
-    return HandTicks::run(item, bus, ticks, [&item] { item.slotsSetStatus(); });
+    return HandTicks::run(item, bus, ticks, [&item] { item.slotsSetStatus(); }, "tickSet");
 }

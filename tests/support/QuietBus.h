@@ -4,11 +4,16 @@
 // end: every datagram the link sent the simulator has been read (and answered, replies held
 // back by a delay sent as well), every datagram the simulator sent the link has been read and
 // handed on, and the events posted meanwhile have run. Counted, not timed: a slow machine only
-// makes the wait longer. The timeout is a guard against an exchange that never ends.
+// makes the wait longer. The timeout is a guard against an exchange that never ends: a wait
+// that gives up records a failure of the running test that names what was left unfinished, and
+// returns false, which the caller hands on (QVERIFY) so that the test stops there.
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include "link/BroadcastSocket.h"
@@ -17,18 +22,39 @@
 namespace QuietBus
 {
 
+// How long a wait goes on before it gives up. Only the test of the give-up shortens it.
+inline int guardMs = 15000;
+// The message of the last wait that gave up.
+inline QString lastGiveUp;
+
+// The datagrams between the link's local port and the simulator, counted on both ends.
+struct PortCounts
+{
+    quint64 linkSent = 0;
+    quint64 simulatorRead = 0;
+    quint64 simulatorSent = 0;
+    quint64 linkRead = 0;
+};
+
+inline PortCounts countsOf(const BusSimulator& bus, const BroadcastSocket& link, quint16 port)
+{
+    PortCounts counts;
+    counts.linkSent = link.datagramsSent(port, bus.address(), bus.port());
+    counts.simulatorRead = quint64(bus.datagramsFrom(port));
+    counts.simulatorSent = quint64(bus.datagramsTo(port));
+    const QList<QPair<QHostAddress, quint16>> sources = bus.sources();
+    for (const auto& source : sources)
+        counts.linkRead += link.datagramsRead(port, source.first, source.second);
+    return counts;
+}
+
 // The link's datagrams with the simulator through its local port `port` are all taken in.
 inline bool exchangeDone(const BusSimulator& bus, const BroadcastSocket& link, quint16 port)
 {
     if (port == 0)
         return true;
-    if (link.datagramsSent(port, bus.address(), bus.port()) != quint64(bus.datagramsFrom(port)))
-        return false;
-    quint64 read = 0;
-    const QList<QPair<QHostAddress, quint16>> sources = bus.sources();
-    for (const auto& source : sources)
-        read += link.datagramsRead(port, source.first, source.second);
-    return read == quint64(bus.datagramsTo(port));
+    const PortCounts counts = countsOf(bus, link, port);
+    return counts.linkSent == counts.simulatorRead && counts.simulatorSent == counts.linkRead;
 }
 
 inline bool exchangesDone(const BusSimulator& bus)
@@ -61,15 +87,64 @@ inline bool eventsPending()
     return dispatcher && dispatcher->hasPendingEvents();
 }
 
+// What keeps the exchange from its end: the counts that do not match.
+inline QString describe(const BusSimulator& bus)
+{
+    QStringList open;
+    const auto port = [&](const char* name, quint16 local) {
+        if (local == 0)
+            return;
+        const PortCounts c = countsOf(bus, gl_socket, local);
+        if (c.linkSent != c.simulatorRead)
+            open << QString("%1 port %2: link sent %3, simulator read %4")
+                        .arg(name)
+                        .arg(local)
+                        .arg(c.linkSent)
+                        .arg(c.simulatorRead);
+        if (c.simulatorSent != c.linkRead)
+            open << QString("%1 port %2: simulator sent %3, link read %4")
+                        .arg(name)
+                        .arg(local)
+                        .arg(c.simulatorSent)
+                        .arg(c.linkRead);
+    };
+    port("UDP", gl_socket.udpLocalPort());
+    port("peer", gl_socket.peerLocalPort());
+    if (bus.repliesWaiting() > 0)
+        open << QString("replies held back: %1").arg(bus.repliesWaiting());
+    if (bus.hasPendingDatagrams())
+        open << QString("datagrams waiting unread at the simulator");
+    if (open.isEmpty())
+        return QString("every count matched, but the exchange went on");
+    return open.join("; ");
+}
+
+// Records the give-up of the wait `what` as a failure of the running test (a failed check, so
+// that QEXPECT_FAIL applies to it as to any other).
+inline void reportGiveUp(const BusSimulator& bus, const QString& what)
+{
+    QString test = QString("%1::%2()").arg(QFileInfo(QString(QTest::currentAppName())).fileName(),
+                                           QString(QTest::currentTestFunction()));
+    if (QTest::currentDataTag())
+        test += QString(" [%1]").arg(QTest::currentDataTag());
+    const QString why =
+        QString("the bus did not go quiet within %1 ms in %2: %3").arg(guardMs).arg(test, describe(bus));
+    lastGiveUp = what + ": " + why;
+    QTest::qVerify(false, qPrintable(what), qPrintable(why), __FILE__, __LINE__);
+}
+
 } // namespace QuietBus
 
-// False when the exchange has not ended after 15 s.
-inline bool waitForQuietBus(BusSimulator& bus)
+// True once the exchange came to its end. A wait that gives up (after QuietBus::guardMs, 15 s)
+// fails the running test with a message naming `what` and what was left unfinished, and returns
+// false.
+[[nodiscard]] inline bool waitForQuietBus(BusSimulator& bus,
+                                          const QString& what = QStringLiteral("waitForQuietBus"))
 {
     // Passes over events that post further events, at most; a timer that is always due
     // (interval 0) would otherwise keep the wait going.
     constexpr int kPasses = 100;
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(QuietBus::guardMs);
     for (;;) {
         QuietBus::handleEvents();
         if (QuietBus::exchangesDone(bus)) {
@@ -80,8 +155,10 @@ inline bool waitForQuietBus(BusSimulator& bus)
             if (QuietBus::exchangesDone(bus))
                 return true;
         }
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            QuietBus::reportGiveUp(bus, what);
             return false;
+        }
         if (!QuietBus::exchangesDone(bus))
             QuietBus::awaitEvents();
     }
