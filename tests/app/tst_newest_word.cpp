@@ -349,6 +349,18 @@ void NewestWord::projectSwitchEndsTheOldProject()
     // The tiles of the old project that were still sending are gone or stopped for good.
     QTRY_VERIFY(!lamp || !lamp->isSetting());
     QVERIFY(!panel || !panel->isSetting());
+
+    // The other project's room page builds tiles of its own, and they work.
+    PageRoomOperate* again = openLivingRoom(kLightingTab);
+    QVERIFY(again);
+    QPointer<DeviceItem> fresh = tile(again, kLightingTab);
+    QVERIFY(fresh);
+    QVERIFY(fresh != lamp);
+    QVERIFY(!fresh->isClosed());
+    give(fresh, 45);
+    QVERIFY(tickUntil(m_bus, [&] { return fresh->isFinished(); }, [&] { fresh->slotsSetStatus(); }));
+    QCOMPARE(deviceValue(true), 45);
+    QCOMPARE(lampRow(), 45);
 }
 
 QTEST_MAIN(NewestWord)
