@@ -675,7 +675,8 @@ void TestLightSchedules::projectClosingStopsTiles_data()
 }
 
 // When the project closes, a tile's read or write stops at once: nothing is sent or told
-// afterwards, also when a reply comes; a tile taken off the page goes.
+// afterwards, also when a reply comes; a tile taken off the page goes, and the page's refresh
+// claims no success.
 void TestLightSchedules::projectClosingStopsTiles()
 {
     QFETCH(QString, exchange);
@@ -684,7 +685,8 @@ void TestLightSchedules::projectClosingStopsTiles()
     QPointer<ScheduleLightItem> t = tile("Hall Dimmer");
     QVERIFY(t);
     if (exchange == "read") {
-        t->getStatus(0);
+        page->labelRefresh_pressed();
+        startPendingTiles();
     } else {
         LightScheduleDlg::setExecHook(editToEveryDayAt730);
         bus.dropNext(Opcode::extendedCommand);
@@ -710,6 +712,10 @@ void TestLightSchedules::projectClosingStopsTiles()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(sent(), sentBefore);
     QCOMPARE(notices.size(), 0);
+    if (exchange == "read") {
+        QVERIFY(refreshEnded());
+        QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
+    }
     if (exchange == "retired write")
         QVERIFY(t.isNull());
     else
