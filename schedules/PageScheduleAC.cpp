@@ -45,9 +45,13 @@ PageScheduleAC::PageScheduleAC(QString id, QString name, QWidget* parent, const 
     connect(&gl_socket, &BroadcastSocket::signalsStopRefresh, this, &PageScheduleAC::stopRefresh);
     connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &PageScheduleAC::dataIsComming);
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageScheduleAC::slotsPageEnter);
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, &PageScheduleAC::closeForProject);
 }
 
-PageScheduleAC::~PageScheduleAC() = default;
+PageScheduleAC::~PageScheduleAC()
+{
+    PendingCommands::instance().release(this);
+}
 
 void PageScheduleAC::build()
 {
@@ -107,6 +111,12 @@ void PageScheduleAC::slotsPageEnter(QString name, QString id)
 
 void PageScheduleAC::startRefresh()
 {
+    // A write acknowledged a moment ago is told now; the read follows it.
+    if (writeConfirmed()) {
+        m_readAfterWrite = true;
+        endWrite();
+        return;
+    }
     // A write under way goes on until the device acknowledged it or it is given up; the read
     // follows it.
     if (writeRunning()) {
@@ -201,15 +211,26 @@ void PageScheduleAC::pushButtonAddSchedule_clicked()
 
 void PageScheduleAC::slotsACScheduleEdit(schedule _schedule)
 {
-    writeSchedule(_schedule);
+    writeRowEdit(_schedule);
 }
 
-void PageScheduleAC::writeSchedule(const schedule& record)
+void PageScheduleAC::writeRowEdit(const schedule& record)
 {
+    if (writeSchedule(record))
+        return;
+    if (auto* row = qobject_cast<ScheduleACItem*>(sender()))
+        row->revertEdit();
+}
+
+bool PageScheduleAC::writeSchedule(const schedule& record)
+{
+    // A write acknowledged a moment ago is told before the next one starts.
+    if (writeConfirmed())
+        endWrite();
     // The write under way is not dropped for another.
     if (writeRunning()) {
         emit gl_socket.signalsInformation(tr("Saving, please wait!"));
-        return;
+        return false;
     }
     // A read under way ends here: finished when its last page came, else unfinished.
     if (m_finishTimer.isActive()) {
@@ -227,8 +248,14 @@ void PageScheduleAC::writeSchedule(const schedule& record)
     m_writeDevice = m_device;
     m_writeChannel = m_channel;
     resetExchange();
+    // Every older write to this schedule stops before this one's first frame.
+    PendingCommands::instance().claim(this,
+                                      {climateScheduleTarget(m_writeSubnet, m_writeDevice, m_kind.writeCommand,
+                                                             m_writeChannel - 1, record.schedule_no)},
+                                      [this] { endSupersededWrite(); });
     slotsSetStatus();
     m_writeTimer.start(m_pollMs);
+    return true;
 }
 
 void PageScheduleAC::slotsSetStatus()
@@ -248,6 +275,7 @@ void PageScheduleAC::slotsSetStatus()
     }
     m_writeTimer.stop();
     m_writeSent = false;
+    PendingCommands::instance().release(this);
     emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_writeName.toUtf8().constData()));
     // The page entered meanwhile still reads its device.
     if (m_readAfterWrite)
@@ -257,14 +285,38 @@ void PageScheduleAC::slotsSetStatus()
 void PageScheduleAC::endWrite()
 {
     m_writeTimer.stop();
+    PendingCommands::instance().release(this);
     emit gl_socket.signalsInformation(tr("Save successfully"));
     if (m_readAfterWrite)
         startRefresh();
 }
 
+void PageScheduleAC::endSupersededWrite()
+{
+    if (!writeRunning())
+        return;
+    // The read asked meanwhile is dropped with it: the page is read again at its next entry
+    // or refresh.
+    m_readAfterWrite = false;
+    resetExchange();
+}
+
+void PageScheduleAC::closeForProject()
+{
+    m_readAfterWrite = false;
+    resetExchange();
+    m_finishTimer.stop();
+    refreshingCtrl->stopRefresh(false);
+    // Nothing read of the closed project numbers a new entry.
+    m_readComplete = false;
+}
+
 void PageScheduleAC::stopRefresh()
 {
     m_readAfterWrite = false;
+    // A write acknowledged a moment ago is told now.
+    if (writeConfirmed())
+        endWrite();
     // A write under way goes on until the device acknowledged it or it is given up.
     if (writeRunning())
         return;
@@ -273,6 +325,7 @@ void PageScheduleAC::stopRefresh()
 
 void PageScheduleAC::resetExchange()
 {
+    PendingCommands::instance().release(this);
     m_tries = 0;
     m_unitKnown = false;
     m_finished = false;
@@ -364,6 +417,8 @@ void PageScheduleAC::dataIsComming(quint8* recvBuff, qlonglong recvLength)
             return;
         m_finished = true;
         m_writeSent = false;
+        // Acknowledged: nothing more is sent, so a newer write has nothing to end here.
+        PendingCommands::instance().release(this);
         // The rows take the entry when they show the channel written.
         if (m_subnet == m_writeSubnet && m_device == m_writeDevice && m_channel == m_writeChannel) {
             const schedule written = ScheduleCodec::fromAcBlock(buff[17], buff[18], m_writeBlock);

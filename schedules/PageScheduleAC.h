@@ -61,7 +61,10 @@ protected:
     };
     PageScheduleAC(QString id, QString name, QWidget* parent, const Kind& kind);
     virtual void connectRow(ScheduleACItem* row);
-    void writeSchedule(const schedule& record);
+    // Starts the write; false when it is refused because another one runs.
+    bool writeSchedule(const schedule& record);
+    // The edit of a row (the sender) is written; a refused one leaves the row as it was.
+    void writeRowEdit(const schedule& record);
 
 private:
     void build();
@@ -70,8 +73,14 @@ private:
     void resetExchange();
     // A write is being sent and repeated, not yet acknowledged or given up.
     bool writeRunning() const { return m_writeTimer.isActive() && !m_finished; }
-    // The write is over: the read asked while it ran starts now.
+    // The device acknowledged the write; its notice waits for the next tick.
+    bool writeConfirmed() const { return m_writeTimer.isActive() && m_finished; }
+    // The write is over: "Save successfully", then the read asked while it ran.
     void endWrite();
+    // A newer write for the same schedule started elsewhere: this one stops without a notice.
+    void endSupersededWrite();
+    // signalsProjectClosing: the read or write under way stops.
+    void closeForProject();
 
     Kind m_kind;
     QString m_deviceName;

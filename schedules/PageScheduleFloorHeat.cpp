@@ -12,7 +12,7 @@ PageScheduleFloorHeat::PageScheduleFloorHeat(QString id, QString name, QWidget* 
 
 void PageScheduleFloorHeat::slotsFHScheduleEdit(schedule _schedule)
 {
-    writeSchedule(_schedule);
+    writeRowEdit(_schedule);
 }
 
 void PageScheduleFloorHeat::connectRow(ScheduleACItem* row)

@@ -59,6 +59,11 @@ PageScheduleLight::PageScheduleLight(QString id, QString name, QWidget* parent)
 
     connect(&m_timer, &QTimer::timeout, this, &PageScheduleLight::finishRefresh);
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageScheduleLight::slotsPageEnter);
+    // The tiles stop with their project; the refresh claims nothing.
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, [this] {
+        m_timer.stop();
+        refreshingCtrl->stopRefresh(false);
+    });
 }
 
 PageScheduleLight::~PageScheduleLight() = default;

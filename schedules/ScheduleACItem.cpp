@@ -10,6 +10,7 @@
 ScheduleACItem::ScheduleACItem(schedule _schedule, int unit, QWidget* parent)
     : DynamicWidget(QColor(0x3D, 0x53, 0x66), parent)
     , m_schedule(_schedule)
+    , m_beforeEdit(_schedule)
     , m_unit(unit)
 {
     labelTemperature = new QtMaterialLabel("", Material::FontH2, this);
@@ -75,6 +76,12 @@ void ScheduleACItem::updateStatus()
     labelOnOff->setPixmap(QPixmap(m_on ? ":/myImages/png/icon_checkbox_on.png" : ":/myImages/png/icon_checkbox_off.png"));
 }
 
+void ScheduleACItem::revertEdit()
+{
+    m_schedule = m_beforeEdit;
+    updateStatus();
+}
+
 bool ScheduleACItem::event(QEvent* event)
 {
     // The dialog's event loop may take the row out of the page; it goes once the dialog is done.
@@ -96,6 +103,7 @@ void ScheduleACItem::slotsPressed()
     const int result = dlg.exec();
     m_editing = false;
     if (result == QDialog::Accepted) {
+        m_beforeEdit = m_schedule;
         m_schedule = dlg.m_schedule;
         updateStatus();
         emit signalsACScheduleEdit(m_schedule);

@@ -27,12 +27,15 @@ signals:
 public slots:
     void slotsPressed();
     void updateStatus();
+    // The page refused the last edit: the row shows again what it showed before it.
+    void revertEdit();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     schedule m_schedule;
+    schedule m_beforeEdit;
     int m_unit;
     QtMaterialLabel* labelTemperature;
     QtMaterialLabel* labelTime;

@@ -137,6 +137,12 @@ ScheduleLightItem::ScheduleLightItem(light _light, bool all, QWidget* parent)
     connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &ScheduleLightItem::dataIsComming);
     connect(&gl_socket, &BroadcastSocket::signalsScheduleStatus, this, &ScheduleLightItem::slotsScheduleStatus);
     connect(&gl_socket, &BroadcastSocket::signalsScheduleChanged, this, &ScheduleLightItem::slotsScheduleChanged);
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, &ScheduleLightItem::closeForProject);
+}
+
+ScheduleLightItem::~ScheduleLightItem()
+{
+    PendingCommands::instance().release(this);
 }
 
 int ScheduleLightItem::rowRecord(const QList<schedule>& list, const light& l, int k, int n)
@@ -157,7 +163,9 @@ bool ScheduleLightItem::hasWhiteRow() const
 
 void ScheduleLightItem::reset()
 {
+    PendingCommands::instance().release(this);
     m_rowBits = 0;
+    m_sentRows = 0;
     m_finished = false;
     m_tries = 0;
     for (int k = 0; k < 4; ++k) {
@@ -178,6 +186,11 @@ void ScheduleLightItem::getStatus(int delayMs)
         m_finished = true;
         return;
     }
+    if (m_closed)
+        return;
+    // A write the light confirmed a moment ago is told now.
+    if (writeConfirmed() && endWrite())
+        return;
     // A write under way goes on until the light confirmed it; the read follows it.
     if (writeRunning()) {
         m_readAfterWrite = true;
@@ -201,6 +214,8 @@ void ScheduleLightItem::startRefresh()
 {
     if (m_startTimer.isActive())
         m_startTimer.stop();
+    if (m_closed)
+        return;
     slotsGetStatus();
     m_pollTimer.start(g_pollMs);
 }
@@ -208,6 +223,9 @@ void ScheduleLightItem::startRefresh()
 void ScheduleLightItem::stopRefresh()
 {
     m_readAfterWrite = false;
+    // A confirmed write is told now; a retired tile goes with it.
+    if (writeConfirmed() && endWrite())
+        return;
     // A write under way goes on until the light confirmed it or it is given up.
     if (writeRunning())
         return;
@@ -241,7 +259,7 @@ int ScheduleLightItem::nextReadRow() const
 
 void ScheduleLightItem::slotsGetStatus()
 {
-    if (m_finished) {
+    if (m_finished || m_closed) {
         m_pollTimer.stop();
         return;
     }
@@ -259,7 +277,7 @@ void ScheduleLightItem::slotsGetStatus()
 void ScheduleLightItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
 {
     // A write still takes its acknowledgement after the page was left.
-    if (m_all || !recvBuff || recvLength <= 0 || (!isVisible() && !writeRunning()))
+    if (m_all || m_closed || !recvBuff || recvLength <= 0 || (!isVisible() && !writeRunning()))
         return;
     unsigned char buff[kBufferSize];
     std::memset(buff, 0, sizeof(buff));
@@ -360,41 +378,44 @@ void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong end)
 
 void ScheduleLightItem::acknowledgement(const unsigned char* buff)
 {
-    if (!m_writeTimer.isActive() || buff[26] != 0x00 || buff[27] != ScheduleCodec::kStatusOk)
+    if (!writeRunning() || buff[26] != 0x00 || buff[27] != ScheduleCodec::kStatusOk)
         return;
+    // A row this write has not sent to yet cannot have confirmed it: such an acknowledgement
+    // answers an older write.
     if (m_light.light_type != 2) {
-        if (buff[17] != m_light.subnet_id[0] || buff[18] != m_light.device_id[0])
+        if (buff[17] != m_light.subnet_id[0] || buff[18] != m_light.device_id[0] || !(m_sentRows & 0x01))
             return;
         m_finished = true;
-        if (m_readAfterWrite)
-            endWrite();
-        return;
-    }
-    bool taken = false;
-    for (int k = 0; k < 4; ++k) {
-        if (k == 3 && m_light.subnet_id[3] <= 0)
-            continue;
-        if (buff[17] == m_light.subnet_id[k] && buff[18] == m_light.device_id[k]) {
-            m_rowBits |= static_cast<quint8>(1 << k);
-            taken = true;
+    } else {
+        bool taken = false;
+        for (int k = 0; k < 4; ++k) {
+            if (k == 3 && m_light.subnet_id[3] <= 0)
+                continue;
+            if (buff[17] == m_light.subnet_id[k] && buff[18] == m_light.device_id[k] && (m_sentRows & (1 << k))) {
+                m_rowBits |= static_cast<quint8>(1 << k);
+                taken = true;
+            }
         }
+        if (!taken)
+            return;
+        m_tries = 0;
+        if ((m_rowBits & 0x0F) == 0x0F)
+            m_finished = true;
     }
-    if (!taken)
+    if (!m_finished)
         return;
-    if ((m_rowBits & 0x0F) == 0x0F) {
-        m_finished = true;
-        m_tries = 0;
-    } else if (!m_finished) {
-        m_tries = 0;
-    }
-    if (m_finished && m_readAfterWrite)
-        endWrite();
+    // Confirmed: nothing more is sent, so a newer write has nothing to end here.
+    PendingCommands::instance().release(this);
+    if (m_readAfterWrite)
+        completeWrite();
 }
 
 void ScheduleLightItem::retire()
 {
     m_readAfterWrite = false;
     hide();
+    if (writeConfirmed())
+        endWrite();
     if (!writeRunning()) {
         deleteLater();
         return;
@@ -403,36 +424,96 @@ void ScheduleLightItem::retire()
     setParent(nullptr);
 }
 
-void ScheduleLightItem::endWrite()
+bool ScheduleLightItem::endWrite()
 {
     m_writeTimer.stop();
+    PendingCommands::instance().release(this);
     emit gl_socket.signalsInformation(tr("Save successfully"));
     if (m_retired) {
         deleteLater();
-        return;
+        return true;
     }
-    if (!m_readAfterWrite)
+    return false;
+}
+
+void ScheduleLightItem::completeWrite()
+{
+    if (endWrite() || !m_readAfterWrite)
         return;
     m_readAfterWrite = false;
     getStatus(0);
 }
 
+QVector<CommandTarget> ScheduleLightItem::writeTargets() const
+{
+    QVector<CommandTarget> targets;
+    const int rows = m_light.light_type == 2 ? (hasWhiteRow() ? 4 : 3) : 1;
+    for (int k = 0; k < rows; ++k) {
+        const CommandTarget t =
+            lightScheduleTarget(m_light.subnet_id[k], m_light.device_id[k], m_light.channel[k], m_writeNo);
+        if (!targets.contains(t))
+            targets << t;
+    }
+    return targets;
+}
+
+void ScheduleLightItem::endSupersededWrite()
+{
+    if (!writeRunning())
+        return;
+    m_writeTimer.stop();
+    // Over for this tile: status() reports it done, and no later acknowledgement counts.
+    m_finished = true;
+    if (m_retired) {
+        deleteLater();
+        return;
+    }
+    // The read asked meanwhile starts from the event loop: nothing goes out before the newer
+    // write's first frame, nor while a project closes.
+    if (m_readAfterWrite) {
+        m_readAfterWrite = false;
+        getStatus(1);
+    }
+}
+
+void ScheduleLightItem::closeForProject()
+{
+    m_closed = true;
+    m_readAfterWrite = false;
+    reset();
+    m_finished = true;
+    if (m_retired)
+        deleteLater();
+}
+
 void ScheduleLightItem::startWrite()
 {
+    if (m_closed)
+        return;
+    // A write the light confirmed a moment ago is told before the next one starts.
+    if (writeConfirmed())
+        endWrite();
     reset();
     m_writeNo = m_scheduleNo;
+    // Every older write to these schedules stops before this one's first frame.
+    PendingCommands::instance().claim(this, writeTargets(), [this] { endSupersededWrite(); });
     slotsSetStatus();
     m_writeTimer.start(g_pollMs);
 }
 
 void ScheduleLightItem::slotsSetStatus()
 {
+    if (m_closed) {
+        m_writeTimer.stop();
+        return;
+    }
     if (m_finished) {
-        endWrite();
+        completeWrite();
         return;
     }
     if (m_tries > 9) {
         m_writeTimer.stop();
+        PendingCommands::instance().release(this);
         m_readAfterWrite = false;
         emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_light.light_remark));
         if (m_retired)
@@ -446,6 +527,7 @@ void ScheduleLightItem::slotsSetStatus()
             QByteArray block = ScheduleCodec::toLightBlock(m_entries.at(r0), type);
             fn_light_setSchedule(m_light.subnet_id[0], m_light.device_id[0],
                                  reinterpret_cast<unsigned char*>(block.data()), block.size());
+            m_sentRows |= 0x01;
         }
     } else if (r0 >= 0) {
         const schedule first = m_entries.at(r0);
@@ -482,6 +564,8 @@ void ScheduleLightItem::slotsSetStatus()
                                                             static_cast<unsigned char>(level[k])));
             fn_light_setSchedule(m_light.subnet_id[pick], m_light.device_id[pick],
                                  reinterpret_cast<unsigned char*>(block.data()), block.size());
+            for (int k : group)
+                m_sentRows |= static_cast<quint8>(1 << k);
         }
     }
     ++m_tries;
@@ -489,6 +573,8 @@ void ScheduleLightItem::slotsSetStatus()
 
 void ScheduleLightItem::slotsPressed()
 {
+    if (m_closed)
+        return;
     LightScheduleDlg dlg(m_light, nullptr);
     dlg.m_entries = m_entries;
     dlg.m_scheduleNo = m_scheduleNo;

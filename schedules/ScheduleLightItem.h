@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QTimer>
+#include <QVector>
 
+#include "link/PendingCommands.h"
 #include "shell/DynamicWidget.h"
 #include "store/Records.h"
 
@@ -17,6 +19,7 @@ class ScheduleLightItem : public DynamicWidget
     Q_OBJECT
 public:
     ScheduleLightItem(light _light, bool all, QWidget* parent);
+    ~ScheduleLightItem() override;
 
     void getStatus(int delayMs);
     bool status() const;
@@ -41,6 +44,8 @@ public:
     // Taken off the page: deleted now, or hidden without a parent until its write ended.
     void retire();
     bool isRetired() const { return m_retired; }
+    // Its project was closed: it reads and writes nothing any more.
+    bool isClosed() const { return m_closed; }
 
     // Index in the list of the record of channel row k for number n, -1 when there is none.
     static int rowRecord(const QList<schedule>& list, const light& l, int k, int n);
@@ -61,8 +66,18 @@ private:
     void startWrite();
     // A write is being sent and repeated, not yet confirmed or given up.
     bool writeRunning() const { return m_writeTimer.isActive() && !m_finished; }
-    // The write was confirmed: "Save successfully", then the read asked while it ran.
-    void endWrite();
+    // The light confirmed the write; its notice waits for the next tick.
+    bool writeConfirmed() const { return m_writeTimer.isActive() && m_finished; }
+    // The confirmed write ends: "Save successfully", and a retired tile goes (true then).
+    bool endWrite();
+    // endWrite, then the read asked while the write ran.
+    void completeWrite();
+    // The schedules the write under way reaches, one per channel row.
+    QVector<CommandTarget> writeTargets() const;
+    // A newer write for the same schedule started: this one stops without a notice.
+    void endSupersededWrite();
+    // signalsProjectClosing: every exchange stops for good; a retired tile goes.
+    void closeForProject();
     // The next page or row is asked at once, the first of its ten sends.
     void restartReadTries();
     bool hasWhiteRow() const;
@@ -75,6 +90,7 @@ private:
     light m_light;
     QList<schedule> m_entries;
     quint8 m_rowBits = 0;
+    quint8 m_sentRows = 0; // rows the write under way has sent to; only they take an acknowledgement
     bool m_finished = false;
     quint8 m_tries = 0;
     bool m_readAfterWrite = false; // a read was asked while a write ran
@@ -83,6 +99,7 @@ private:
     int m_scheduleNo = 0;
     int m_writeNo = 0; // the number the write under way sends; the shown one may change meanwhile
     bool m_retired = false; // deleted once its write ended
+    bool m_closed = false;  // its project was closed
     bool m_all;
     QTimer m_pollTimer;
     QTimer m_writeTimer;

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "link/PendingCommands.h"
+
 class QtMaterialCanvas;
 class QtMaterialGroupBox;
 class QtMaterialLabel;
@@ -65,4 +67,18 @@ inline void restartTries(quint8& tries, QTimer& timer, int ms)
     tries = 1;
     if (timer.isActive())
         timer.start(ms);
+}
+
+// The schedule a write reaches, as its frames name it: entry `number` of one light channel
+// (1-based), or of one air-conditioner or floor-heating unit (the write sub-command and the
+// bus channel, 0-based).
+inline CommandTarget lightScheduleTarget(int subnet, int device, int channel, int number)
+{
+    return {subnet, device, CommandTarget::LightSchedule, (channel & 0xFF) << 8 | (number & 0xFF)};
+}
+inline CommandTarget climateScheduleTarget(int subnet, int device, unsigned char writeCommand, int busChannel,
+                                           int number)
+{
+    return {subnet, device, CommandTarget::ClimateSchedule,
+            writeCommand << 16 | (busChannel & 0xFF) << 8 | (number & 0xFF)};
 }

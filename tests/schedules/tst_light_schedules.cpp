@@ -80,6 +80,12 @@ private slots:
     void lastTickOfAWriteKeepsIt();
     void writeSendsTheNumberItWasStartedFor();
     void writingRowOutlivesPageEntry();
+    void writeEndIsToldOnce_data();
+    void writeEndIsToldOnce();
+    void newerWriteEndsTheOlder();
+    void olderAcknowledgementLeavesNewerWrite();
+    void projectClosingStopsTiles_data();
+    void projectClosingStopsTiles();
     void everyReadPageGetsTenSends();
     void cutRepliesReadNoFurther_data();
     void cutRepliesReadNoFurther();
@@ -486,6 +492,234 @@ void TestLightSchedules::writingRowOutlivesPageEntry()
     QVERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(t.isNull());
+}
+
+void TestLightSchedules::writeEndIsToldOnce_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("moment");
+    for (const char* event : {"page entered again", "refresh"}) {
+        for (const char* moment : {"before the acknowledgement", "in the second after it", "after the write ended"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(event, moment))) << QString(event) << QString(moment);
+    }
+}
+
+// Whatever page change or refresh comes while a write runs, its end is told once; a row taken
+// out of the page while the write ran goes with it.
+void TestLightSchedules::writeEndIsToldOnce()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, moment);
+    enter();
+    BusSimulator& bus = project->bus();
+    QPointer<ScheduleLightItem> t = tile("Hall Dimmer");
+    QVERIFY(t);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook(editToEveryDayAt730);
+    bus.dropNext(Opcode::extendedCommand);
+    t->slotsPressed();
+    QVERIFY(settleBus(bus));
+    const bool pageChange = event == "page entered again";
+    auto happen = [&] {
+        if (pageChange) {
+            page->hide();
+            emit gl_socket.signalsStopRefresh(false);
+            page->show();
+            emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
+        } else {
+            page->labelRefresh_pressed();
+        }
+        startPendingTiles();
+    };
+    if (pageChange) {
+        // The row leaves the page while its write runs.
+        happen();
+        QVERIFY(settleBus(bus));
+        QVERIFY(t && t->isRetired());
+    }
+    if (moment == "before the acknowledgement")
+        happen();
+    // The write timer's tick: the write again, which the light acknowledges.
+    if (t && t->isWriting())
+        t->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    if (moment == "in the second after it")
+        happen();
+    QVERIFY(tickUntil(bus, [&] { return !t || !t->isWriting(); }, [&] { t->slotsSetStatus(); }));
+    if (moment == "after the write ended")
+        happen();
+    QVERIFY(settleBus(bus));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(notices.count(QVariantList{QString("Save successfully")}), 1);
+    QVERIFY(!notices.contains(QVariantList{QString("Hall Dimmer lost connection")}));
+    QVERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80));
+    QCOMPARE(t.isNull(), pageChange);
+}
+
+// Another edit of the same schedule: 21:00 on Monday only, level 20.
+static int editToMondayAt2100(LightScheduleDlg& dlg)
+{
+    dlg.timeTypeBox()->setCurrentIndex(0);
+    dlg.hourEdit()->setText("21");
+    dlg.minuteEdit()->setText("0");
+    for (int bit = 0; bit < 7; ++bit)
+        dlg.dayBox(bit)->setChecked(bit == 1);
+    dlg.levelSlider()->setValue(20);
+    dlg.saveButton()->click();
+    return dlg.result();
+}
+
+// A write to a schedule ends the older write to it that a row taken out of the page still
+// sends: nothing of the older goes out after the newer one's first frame, it tells nothing and
+// its row goes; the light keeps the newer entry.
+void TestLightSchedules::newerWriteEndsTheOlder()
+{
+    enter();
+    BusSimulator& bus = project->bus();
+    QPointer<ScheduleLightItem> older = tile("Hall Dimmer");
+    QVERIFY(older);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    LightScheduleDlg::setExecHook(editToEveryDayAt730);
+    bus.dropNext(Opcode::extendedCommand);
+    older->slotsPressed();
+    QVERIFY(settleBus(bus));
+    page->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    enter();
+    ScheduleLightItem* newer = tile("Hall Dimmer");
+    QVERIFY(newer && newer != older);
+    QVERIFY(older && older->isWriting());
+
+    bus.clearReceived();
+    LightScheduleDlg::setExecHook(editToMondayAt2100);
+    bus.dropNext(Opcode::extendedCommand, 2);
+    newer->slotsPressed();
+    // Both write timers' ticks, as long as they run.
+    QVERIFY(tickUntil(
+        bus, [&] { return !newer->isWriting() && !(older && older->isWriting()); },
+        [&] {
+            if (newer->isWriting())
+                newer->slotsSetStatus();
+            if (older && older->isWriting())
+                older->slotsSetStatus();
+        }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(older.isNull());
+    QVERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 1260, 0x02, 20));
+    QCOMPARE(notices.count(QVariantList{QString("Save successfully")}), 1);
+    QVERIFY(!notices.contains(QVariantList{QString("Hall Dimmer lost connection")}));
+    // The level (the block's last byte) tells the two writes apart: 80 the older, 20 the newer.
+    QList<int> levels;
+    for (const SimFrame& f : bus.received())
+        if (f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand && f.content.startsWith(char(0x23)))
+            levels << quint8(f.content.at(f.content.size() - 1));
+    QVERIFY(levels.contains(20));
+    QVERIFY(!levels.mid(levels.indexOf(20)).contains(80));
+}
+
+// A colour light whose rows lie on two modules: the acknowledgement of an older write from the
+// module the newer write has not reached yet does not count for the newer one.
+void TestLightSchedules::olderAcknowledgementLeavesNewerWrite()
+{
+    BusSimulator& bus = project->bus();
+    light l;
+    std::memset(&l, 0, sizeof l);
+    l.light_type = 2;
+    const int devices[3] = {kDimmer, kLamp, kLamp};
+    const int channels[3] = {3, 2, 3};
+    for (int k = 0; k < 3; ++k) {
+        l.subnet_id[k] = TestProject::kSubnet;
+        l.device_id[k] = devices[k];
+        l.channel[k] = channels[k];
+    }
+    std::strcpy(l.light_remark, "Split Strip");
+    ScheduleLightItem older(l, false, nullptr);
+    ScheduleLightItem newer(l, false, nullptr);
+    older.show();
+    newer.show();
+    auto days = [](int bits) {
+        return [bits](LightScheduleDlg& dlg) {
+            for (int bit = 0; bit < 7; ++bit)
+                dlg.dayBox(bit)->setChecked(bits & (1 << bit));
+            dlg.saveButton()->click();
+            return dlg.result();
+        };
+    };
+    LightScheduleDlg::setExecHook(days(0x02));
+    older.slotsPressed();
+    QVERIFY(settleBus(bus)); // the first module confirmed
+    // The block for the second module goes out; its acknowledgement comes after the newer
+    // write started.
+    older.slotsSetStatus();
+    LightScheduleDlg::setExecHook(days(0x04));
+    newer.slotsPressed();
+    QVERIFY(tickUntil(
+        bus, [&] { return !newer.isWriting() && !older.isWriting(); },
+        [&] {
+            if (newer.isWriting())
+                newer.slotsSetStatus();
+            if (older.isWriting())
+                older.slotsSetStatus();
+        }));
+    QCOMPARE(int(find(dimmer->entries(SimSchedules::Light), 2, 0).weekDays), 0x04);
+    QCOMPARE(int(find(lamp->entries(SimSchedules::Light), 1, 0).weekDays), 0x04);
+    QCOMPARE(int(find(lamp->entries(SimSchedules::Light), 2, 0).weekDays), 0x04);
+}
+
+void TestLightSchedules::projectClosingStopsTiles_data()
+{
+    QTest::addColumn<QString>("exchange");
+    QTest::newRow("read") << "read";
+    QTest::newRow("write") << "write";
+    QTest::newRow("write of a row taken off the page") << "retired write";
+}
+
+// When the project closes, a tile's read or write stops at once: nothing is sent or told
+// afterwards, also when a reply comes; a tile taken off the page goes, and the page's refresh
+// claims no success.
+void TestLightSchedules::projectClosingStopsTiles()
+{
+    QFETCH(QString, exchange);
+    enter();
+    BusSimulator& bus = project->bus();
+    QPointer<ScheduleLightItem> t = tile("Hall Dimmer");
+    QVERIFY(t);
+    if (exchange == "read") {
+        page->labelRefresh_pressed();
+        startPendingTiles();
+    } else {
+        LightScheduleDlg::setExecHook(editToEveryDayAt730);
+        bus.dropNext(Opcode::extendedCommand);
+        t->slotsPressed();
+        QVERIFY(settleBus(bus));
+        if (exchange == "retired write") {
+            page->hide();
+            emit gl_socket.signalsStopRefresh(false);
+            enter();
+            QVERIFY(t && t->isRetired());
+        } else {
+            t->getStatus(0); // a read follows the write
+        }
+        // The write again; its acknowledgement comes after the project closed.
+        t->slotsSetStatus();
+    }
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    const auto sent = [&bus] { return gl_socket.datagramsSent(gl_socket.udpLocalPort(), bus.address(), bus.port()); };
+    const quint64 sentBefore = sent();
+    emit gl_socket.signalsProjectClosing();
+    // The timers' ticks, were they running.
+    QVERIFY(tickUntil(bus, [&] { return !t || !t->isWriting(); }, [&] { t->slotsSetStatus(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(sent(), sentBefore);
+    QCOMPARE(notices.size(), 0);
+    if (exchange == "read") {
+        QVERIFY(refreshEnded());
+        QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
+    }
+    if (exchange == "retired write")
+        QVERIFY(t.isNull());
+    else
+        QVERIFY(t && t->isClosed() && !t->isStartPending());
 }
 
 // A read page not answered gets ten requests, the one sent when the page before it came the

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -28,6 +29,7 @@
 #include "sim/BusSimulator.h"
 #include "sim/SimDefaultDevices.h"
 #include "sim/SimFrame.h"
+#include "store/StoreGlobals.h"
 #include "support/QuietBus.h"
 #include "support/HandTicks.h"
 #include "support/TestProjectSchedules.h"
@@ -78,6 +80,13 @@ private slots:
     void writeKeepsItsTriesThroughAPageChange_data();
     void writeKeepsItsTriesThroughAPageChange();
     void saveWhileAWriteRunsIsRefused();
+    void refusedEditLeavesTheRow_data();
+    void refusedEditLeavesTheRow();
+    void writeEndIsToldOnce_data();
+    void writeEndIsToldOnce();
+    void newerWriteEndsTheOlder();
+    void projectClosingStopsThePage_data();
+    void projectClosingStopsThePage();
     void everyReadStepGetsTenSends_data();
     void everyReadStepGetsTenSends();
     void fullListRefusesAdd();
@@ -601,6 +610,221 @@ void TestSchedulePages::saveWhileAWriteRunsIsRefused()
     QVERIFY(tickPage(acPage, [&] { return notices.contains(QVariantList{QString("Save successfully")}); }));
     QVERIFY(ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x1E, 1, 24)));
     QVERIFY(!ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x01, 1, 24)));
+}
+
+void TestSchedulePages::refusedEditLeavesTheRow_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::newRow("air conditioner") << false;
+    QTest::newRow("floor heating") << true;
+}
+
+// A row edit refused while a write runs leaves the row showing what it showed before.
+void TestSchedulePages::refusedEditLeavesTheRow()
+{
+    QFETCH(bool, floorHeat);
+    const SimSchedules::Family family = floorHeat ? SimSchedules::FloorHeat : SimSchedules::AirConditioner;
+    SimSchedules* sim = floorHeat ? fh : ac;
+    const int channel = floorHeat ? 0 : 1;
+    sim->setPerPage(3);
+    sim->setEntries(family, {entry(channel, 0, 540, 0x3E, 1, 24)});
+    PageScheduleAC* page = floorHeat ? fhPage : acPage;
+    page->show();
+    emit gl_socket.signalsPageEnter("Living", QString("1-%1-%2").arg(floorHeat ? kFhDevice : kAcDevice).arg(channel + 1));
+    QVERIFY(settleBus(project->bus()));
+    QVERIFY(page->isReadComplete());
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    // The first edit's first frame is lost: its write runs on.
+    project->bus().dropNext(Opcode::extendedCommand);
+    ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
+        dlg.dayBox(5)->setChecked(false);
+        dlg.updateButton()->click();
+        return dlg.result();
+    });
+    page->rows().value(0)->slotsPressed();
+    QVERIFY(settleBus(project->bus()));
+    ScheduleACItem* row = page->rows().value(0);
+    QVERIFY(row);
+    ACScheduleDlg::setExecHook([](ACScheduleDlg& dlg) {
+        dlg.hourEdit()->setText("6");
+        dlg.updateButton()->click();
+        return dlg.result();
+    });
+    row->slotsPressed();
+    QVERIFY(notices.contains(QVariantList{QString("Saving, please wait!")}));
+    QCOMPARE(row->timeText(), QString("09:00"));
+    QCOMPARE(ScheduleCodec::minutes(row->record()), 540);
+    QCOMPARE(int(row->record().week_days), 0x1E);
+    QVERIFY(tickPage(page, [&] { return notices.contains(QVariantList{QString("Save successfully")}); }));
+    QVERIFY(sim->entries(family).contains(entry(channel, 0, 540, 0x1E, 1, 24)));
+}
+
+void TestSchedulePages::writeEndIsToldOnce_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("moment");
+    for (bool floorHeat : {false, true}) {
+        for (const char* event : {"page left", "refresh"}) {
+            for (const char* moment : {"before the acknowledgement", "in the second after it", "after the write ended"})
+                QTest::newRow(qPrintable(QString("%1, %2, %3")
+                                             .arg(floorHeat ? "floor heating" : "air conditioner", event, moment)))
+                    << floorHeat << QString(event) << QString(moment);
+        }
+    }
+}
+
+// Whatever page change or refresh comes while a write runs, its end is told once.
+void TestSchedulePages::writeEndIsToldOnce()
+{
+    QFETCH(bool, floorHeat);
+    QFETCH(QString, event);
+    QFETCH(QString, moment);
+    const SimSchedules::Family family = floorHeat ? SimSchedules::FloorHeat : SimSchedules::AirConditioner;
+    SimSchedules* sim = floorHeat ? fh : ac;
+    const int channel = floorHeat ? 0 : 1;
+    BusSimulator& bus = project->bus();
+    sim->setPerPage(3);
+    sim->setEntries(family, {entry(channel, 0, 540, 0x3E, 1, 24)});
+    PageScheduleAC* page = floorHeat ? fhPage : acPage;
+    page->show();
+    emit gl_socket.signalsPageEnter("Living", QString("1-%1-%2").arg(floorHeat ? kFhDevice : kAcDevice).arg(channel + 1));
+    QVERIFY(settleBus(bus));
+    QVERIFY(page->isReadComplete());
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.dropNext(Opcode::extendedCommand);
+    schedule changed = page->scheduleList().value(0);
+    changed.week_days = 0x1E;
+    page->slotsACScheduleEdit(changed);
+    QVERIFY(settleBus(bus));
+    auto happen = [&] {
+        if (event == "page left") {
+            emit gl_socket.signalsStopRefresh(false);
+            page->hide();
+        } else {
+            page->labelRefresh_pressed();
+        }
+    };
+    if (moment == "before the acknowledgement")
+        happen();
+    // The write timer's tick: the write again, which the device acknowledges.
+    if (page->isWriting())
+        page->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    if (moment == "in the second after it")
+        happen();
+    QVERIFY(tickUntil(bus, [&] { return !page->isWriting(); }, [&] { page->slotsSetStatus(); }));
+    if (moment == "after the write ended")
+        happen();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(notices.count(QVariantList{QString("Save successfully")}), 1);
+    QVERIFY(sim->entries(family).contains(entry(channel, 0, 540, 0x1E, 1, 24)));
+}
+
+// A write to a schedule ends the older write to it that another page still sends, kept
+// through a page change: nothing of the older goes out after the newer one's first frame, and
+// the older tells nothing.
+void TestSchedulePages::newerWriteEndsTheOlder()
+{
+    BusSimulator& bus = project->bus();
+    const QString id = QString("1-%1-2").arg(kAcDevice);
+    ac->setPerPage(3);
+    ac->setEntries(SimSchedules::AirConditioner, {entry(1, 0, 540, 0x3E, 1, 24)});
+    enterAc(kAcDevice, 2);
+    QVERIFY(settleBus(bus));
+    QVERIFY(acPage->isReadComplete());
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.dropNext(Opcode::extendedCommand);
+    schedule older = acPage->scheduleList().value(0);
+    older.week_days = 0x1E;
+    acPage->slotsACScheduleEdit(older);
+    QVERIFY(settleBus(bus));
+    emit gl_socket.signalsStopRefresh(false);
+    acPage->hide();
+    QVERIFY(acPage->isWriting());
+
+    PageScheduleAC other("AC Schedule", "AC Schedule", nullptr);
+    other.setTimerIntervals(kNoTick, 10);
+    other.show();
+    emit gl_socket.signalsPageEnter("Living", id);
+    QVERIFY(settleBus(bus));
+    QVERIFY(other.isReadComplete());
+    bus.clearReceived();
+    bus.dropNext(Opcode::extendedCommand, 2);
+    schedule newer = other.scheduleList().value(0);
+    newer.week_days = 0x01;
+    other.slotsACScheduleEdit(newer);
+    // Both write timers' ticks, as long as they run.
+    QVERIFY(tickUntil(
+        bus, [&] { return !other.isWriting() && !acPage->isWriting(); },
+        [&] {
+            if (other.isWriting())
+                other.slotsSetStatus();
+            if (acPage->isWriting())
+                acPage->slotsSetStatus();
+        }));
+    QVERIFY(ac->entries(SimSchedules::AirConditioner).contains(entry(1, 0, 540, 0x01, 1, 24)));
+    QCOMPARE(notices.count(QVariantList{QString("Save successfully")}), 1);
+    QVERIFY(!notices.contains(QVariantList{QString("Living lost connection")}));
+    // The week days (block byte 11) tell the two writes apart.
+    QList<int> days;
+    for (const SimFrame& f : bus.received())
+        if (f.opcode == Opcode::extendedCommand && f.content.size() == 14 && f.content.startsWith(char(0x29)))
+            days << quint8(f.content.at(11));
+    QVERIFY(days.contains(0x01));
+    QVERIFY(!days.mid(days.indexOf(0x01)).contains(0x1E));
+}
+
+void TestSchedulePages::projectClosingStopsThePage_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::addColumn<QString>("exchange");
+    for (bool floorHeat : {false, true}) {
+        for (const char* exchange : {"read", "write"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(floorHeat ? "floor heating" : "air conditioner", exchange)))
+                << floorHeat << QString(exchange);
+    }
+}
+
+// When the project closes, the page's read or write stops at once: nothing is sent, told or
+// stored afterwards, also when a reply comes.
+void TestSchedulePages::projectClosingStopsThePage()
+{
+    QFETCH(bool, floorHeat);
+    QFETCH(QString, exchange);
+    const SimSchedules::Family family = floorHeat ? SimSchedules::FloorHeat : SimSchedules::AirConditioner;
+    SimSchedules* sim = floorHeat ? fh : ac;
+    const int channel = floorHeat ? 0 : 1;
+    BusSimulator& bus = project->bus();
+    sim->setPerPage(1);
+    sim->setEntries(family, {entry(channel, 0, 540, 0x3E, 1, 24), entry(channel, 1, 600, 0x41, 0, 20)});
+    PageScheduleAC* page = floorHeat ? fhPage : acPage;
+    page->show();
+    emit gl_socket.signalsPageEnter("Living", QString("1-%1-%2").arg(floorHeat ? kFhDevice : kAcDevice).arg(channel + 1));
+    if (exchange == "write") {
+        QVERIFY(settleBus(bus));
+        QVERIFY(page->isReadComplete());
+        bus.dropNext(Opcode::extendedCommand);
+        schedule changed = page->scheduleList().value(0);
+        changed.week_days = 0x1E;
+        page->slotsACScheduleEdit(changed);
+        QVERIFY(settleBus(bus));
+        page->labelRefresh_pressed(); // a read follows the write
+        // The write again; its acknowledgement comes after the project closed.
+        page->slotsSetStatus();
+    }
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_last_update"));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    const auto sent = [&bus] { return gl_socket.datagramsSent(gl_socket.udpLocalPort(), bus.address(), bus.port()); };
+    const quint64 sentBefore = sent();
+    emit gl_socket.signalsProjectClosing();
+    // The timers' ticks, were they running.
+    QVERIFY(tickPage(page, [page] { return !page->isWriting() && !page->isReading(); }));
+    QCOMPARE(sent(), sentBefore);
+    QCOMPARE(notices.size(), 0);
+    QSqlQuery stored = gl_sqlite3db.execQuery("select count(*) from tbl_last_update");
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toInt(), 0);
 }
 
 void TestSchedulePages::everyReadStepGetsTenSends_data()
