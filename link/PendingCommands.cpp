@@ -10,7 +10,7 @@ PendingCommands& PendingCommands::instance()
 
 PendingCommands::PendingCommands()
 {
-    QObject::connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, &gl_socket, [] { instance().endAll(); },
+    QObject::connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, &gl_socket, [] { instance().clear(); },
                      Qt::DirectConnection);
 }
 
@@ -59,15 +59,9 @@ void PendingCommands::release(const void* owner)
             m_holders.removeAt(i);
 }
 
-void PendingCommands::endAll()
+void PendingCommands::clear()
 {
-    QList<End> ends;
-    for (const Holder& h : qAsConst(m_holders))
-        ends.append(h.end);
     m_holders.clear();
-    for (const End& e : ends)
-        if (e)
-            e();
 }
 
 bool PendingCommands::holds(const void* owner) const

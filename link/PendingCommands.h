@@ -5,7 +5,8 @@
 // one too), a scene area, an air conditioner, a floor-heating channel, a security area, a
 // schedule. Whoever starts a command for a target claims it; that ends the command that held
 // it before, whichever tile or page sends it, before the new command's first frame goes out.
-// Closing a project (signalsProjectClosing of gl_socket) ends every command.
+// Closing a project (signalsProjectClosing of gl_socket) clears the register; every owner ends
+// its own command on that signal.
 
 #include <QList>
 #include <QVector>
@@ -56,8 +57,9 @@ public:
     void supersede(const QVector<CommandTarget>& targets);
     // The owner's command is over, or the owner is gone.
     void release(const void* owner);
-    // Ends every command (the project is closed).
-    void endAll();
+    // Forgets every command: the project is closed, and each owner ends its own then (on
+    // signalsProjectClosing), without the ends a newer command runs, which may start a poll.
+    void clear();
 
     bool holds(const void* owner) const;
     // The owner holding target; null when none does.

@@ -304,6 +304,7 @@ void NewestWord::projectSwitchEndsTheOldProject()
     QVERIFY(panel->isSetting());
 
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    const int from = m_bus.receivedCount();
     m_window->setProjectChooser([](QString, QString& chosen) {
         chosen = kOther;
         return true;
@@ -322,7 +323,6 @@ void NewestWord::projectSwitchEndsTheOldProject()
     };
     const int storedLevel = lampRow();
     const int events = rows("tbl_log");
-    const int from = m_bus.receivedCount();
 
     // The gateway is back; whatever of the old project still ticks, and a confirmation of its
     // commands that arrives now, reaches nothing.
@@ -340,8 +340,11 @@ void NewestWord::projectSwitchEndsTheOldProject()
                                      QByteArray::fromHex("0102")));
     QVERIFY(settleBus(m_bus));
 
-    QCOMPARE(sentValues(Opcode::setChannelLevel, from), QList<int>());
-    QCOMPARE(sentValues(Opcode::setSecurityMode, from), QList<int>());
+    // Not a frame to the lamp's module or the security module since the switch began.
+    const QList<SimFrame> frames = m_bus.received();
+    for (int i = from; i < frames.size(); ++i)
+        QVERIFY2(frames[i].targetDevice != kLampDevice && frames[i].targetDevice != kModule,
+                 qPrintable(QString("opcode %1 to 1/%2").arg(frames[i].opcode, 4, 16).arg(frames[i].targetDevice)));
     for (const QList<QVariant>& notice : qAsConst(notices))
         QVERIFY2(!notice.at(0).toString().contains("lost connection"), qPrintable(notice.at(0).toString()));
     QCOMPARE(lampRow(), storedLevel);
