@@ -235,10 +235,11 @@ QtMaterialSnackbarPrivate::Shape QtMaterialSnackbarPrivate::layOut(QTextLayout &
 {
     Q_Q(const QtMaterialSnackbar);
 
-    // Never wider than the widget it lies over.
+    // Never wider than the widget it lies over: broken at spaces, and inside a word that alone
+    // is wider (a server's message may hold no space at all).
     const int wrap = qMax(1, qMin(boxWidth, q->width() - 20));
     QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal height = 0;
@@ -260,7 +261,9 @@ QtMaterialSnackbarPrivate::Shape QtMaterialSnackbarPrivate::layOut(QTextLayout &
     r = text.united(r).adjusted(-10, -10, 10, 20);
     text.moveCenter(r.center());
 
-    const QPoint slidIn((q->width() - (r.width() - 20)) / 2, q->height() + 10 - r.height());
+    QPoint slidIn((q->width() - (r.width() - 20)) / 2, q->height() + 10 - r.height());
+    // A box of many lines grows up to the widget's top edge, then down.
+    slidIn.ry() += qMax(0, -(r.top() + slidIn.y()));
     return {r.translated(slidIn), text.translated(slidIn)};
 }
 
