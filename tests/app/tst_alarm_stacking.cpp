@@ -1,7 +1,8 @@
 // The alarm pop-up over the dialogs of the menu bar on a real X display of its own, with no
 // window manager, as on a bare wall panel (the whole program on a 1024 x 600 panel, the
 // demonstration house against the simulator's default devices): while the pop-up shows, it
-// lies above every dialog, opened before it or after it, so that its fields can be read.
+// lies above every dialog, opened before it or after it or raised again, and above any other
+// window of the program shown meanwhile, so that its fields can be read.
 
 #include <QApplication>
 #include <QCursor>
