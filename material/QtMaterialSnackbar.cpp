@@ -6,6 +6,8 @@
 #include "platform/QtMaterialStateTransitionEvent.h"
 
 #include <QPainter>
+#include <QtMath>
+#include <QTextLayout>
 
 QtMaterialSnackbarPrivate::QtMaterialSnackbarPrivate(QtMaterialSnackbar *q)
     : q_ptr(q),
@@ -222,6 +224,71 @@ void QtMaterialSnackbar::dequeue()
                                                                                         : SnackbarNextTransition));
 }
 
+// Where the box and the lines of the shown message stand, the box fully slid in.
+struct QtMaterialSnackbarPrivate::Shape
+{
+    QRect box;
+    QRect text;
+};
+
+QtMaterialSnackbarPrivate::Shape QtMaterialSnackbarPrivate::layOut(QTextLayout &layout) const
+{
+    Q_Q(const QtMaterialSnackbar);
+
+    // Never wider than the widget it lies over: broken at spaces, and inside a word that alone
+    // is wider (a server's message may hold no space at all).
+    const int wrap = qMax(1, qMin(boxWidth, q->width() - 20));
+    QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    qreal width = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        width = qMax(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+
+    QRect r(0, 0, wrap, 40);
+    if (center)
+        r.moveTop(-(q->height() - 40) / 2);
+    // At the top of the least box, centred; the box grows to hold it.
+    const QSize size(qCeil(width), qCeil(height));
+    QRect text(QPoint(r.left() + (wrap - size.width()) / 2, r.top()), size);
+    r = text.united(r).adjusted(-10, -10, 10, 20);
+    text.moveCenter(r.center());
+
+    QPoint slidIn((q->width() - (r.width() - 20)) / 2, q->height() + 10 - r.height());
+    // A box of many lines grows up to the widget's top edge, then down.
+    slidIn.ry() += qMax(0, -(r.top() + slidIn.y()));
+    return {r.translated(slidIn), text.translated(slidIn)};
+}
+
+QStringList QtMaterialSnackbar::messageLines() const
+{
+    Q_D(const QtMaterialSnackbar);
+    QStringList lines;
+    if (d->messages.isEmpty())
+        return lines;
+    QTextLayout layout(d->messages.first(), font(), const_cast<QtMaterialSnackbar *>(this));
+    d->layOut(layout);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        lines << d->messages.first().mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+    return lines;
+}
+
+QRect QtMaterialSnackbar::messageRect() const
+{
+    Q_D(const QtMaterialSnackbar);
+    if (d->messages.isEmpty())
+        return QRect();
+    QTextLayout layout(d->messages.first(), font(), const_cast<QtMaterialSnackbar *>(this));
+    return d->layOut(layout).text;
+}
+
 void QtMaterialSnackbar::paintEvent(QPaintEvent *)
 {
     Q_D(QtMaterialSnackbar);
@@ -229,37 +296,22 @@ void QtMaterialSnackbar::paintEvent(QPaintEvent *)
     if (d->messages.isEmpty())
         return;
 
-    const QString message = d->messages.first();
+    QTextLayout layout(d->messages.first(), font(), this);
+    const QtMaterialSnackbarPrivate::Shape shape = d->layOut(layout);
+    if (layout.lineCount() == 0)
+        return;
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-
-    QBrush brush;
-    brush.setStyle(Qt::SolidPattern);
-    brush.setColor(backgroundColor());
-    painter.setBrush(brush);
     painter.setOpacity(d->bgOpacity);
-
-    QRect r(0, 0, d->boxWidth, 40);
-    if (d->center) {
-        const int k = (height() - 40) / 2;
-        r = QRect(0, -k, d->boxWidth, 40);
-    }
-
-    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
-
-    painter.setPen(Qt::white);
-    QRect br = painter.boundingRect(r, flags, message);
+    // Slid in by the machine's offset, from below the widget's bottom edge.
+    painter.translate(0, d->stateMachine->offset() * shape.box.height());
 
     painter.setPen(Qt::NoPen);
-    r = br.united(r).adjusted(-10, -10, 10, 20);
-
-    const qreal s = 1 - d->stateMachine->offset();
-
-    painter.translate((width() - (r.width() - 20)) / 2, height() + 10 - s * r.height());
-
-    br.moveCenter(r.center());
-    painter.drawRoundedRect(r.adjusted(0, 0, 0, 3), 3, 3);
+    painter.setBrush(backgroundColor());
+    painter.drawRoundedRect(shape.box.adjusted(0, 0, 0, 3), 3, 3);
     painter.setPen(textColor());
-    painter.drawText(br, flags, message);
+    // Each line is centred in the wrap width, and so in the text's rectangle.
+    const qreal wrap = layout.lineAt(0).width();
+    layout.draw(&painter, QPointF(QRectF(shape.text).center().x() - wrap / 2, shape.text.top()));
 }

@@ -56,6 +56,9 @@ public:
 
     // The queued texts; the first is the one on screen.
     QStringList messages() const;
+    // The one on screen as it is drawn: its lines, and where they stand once slid in.
+    QStringList messageLines() const;
+    QRect messageRect() const;
 
 public slots:
     void addMessage(const QString &message);

@@ -3,7 +3,10 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QString>
+
+class QTextLayout;
 
 class QtMaterialSnackbar;
 class QtMaterialSnackbarStateMachine;
@@ -18,6 +21,10 @@ public:
     ~QtMaterialSnackbarPrivate();
 
     void init();
+
+    struct Shape;
+    // Lays the message of the layout out in lines that fit the box; where box and lines stand.
+    Shape layOut(QTextLayout &layout) const;
 
     QtMaterialSnackbar *const q_ptr;
     QtMaterialSnackbarStateMachine *stateMachine;

@@ -8,9 +8,11 @@
 #include "messages/MessageLookups.h"
 #include "store/StoreGlobals.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <cstring>
@@ -124,6 +126,47 @@ void AlarmDlg::popUp()
     // dialog deleted meanwhile leaves the pop-up a window of its own.
     own->setTransientParent(modal);
     show();
+    // Mapped again, a window keeps its old place in the stack: below every dialog made since.
+    raise();
+}
+
+void AlarmDlg::raiseOver(QWindow* window)
+{
+    QWindow* own = windowHandle();
+    if (!window || !own || window == own || raiseQueued)
+        return;
+    // Its own windows (the status list, a tooltip, a dialog of its own) stay above it.
+    if ((window->type() != Qt::Window && window->type() != Qt::Dialog)
+        || own->isAncestorOf(window, QWindow::IncludeTransients))
+        return;
+    raiseQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            raiseQueued = false;
+            if (isVisible())
+                raise();
+        },
+        Qt::QueuedConnection);
+}
+
+bool AlarmDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange) && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget != this)
+            raiseOver(widget->windowHandle());
+    }
+    return MessageFormDlg::eventFilter(watched, event);
+}
+
+void AlarmDlg::showEvent(QShowEvent* event)
+{
+    MessageFormDlg::showEvent(event);
+    if (!event->spontaneous() && !watching) {
+        qApp->installEventFilter(this);
+        watching = true;
+    }
 }
 
 bool AlarmDlg::event(QEvent* event)
@@ -137,6 +180,10 @@ bool AlarmDlg::event(QEvent* event)
 
 void AlarmDlg::hideEvent(QHideEvent* event)
 {
+    if (!event->spontaneous() && watching) {
+        qApp->removeEventFilter(this);
+        watching = false;
+    }
     if (!event->spontaneous() && windowHandle())
         windowHandle()->setTransientParent(nullptr);
     MessageFormDlg::hideEvent(event);

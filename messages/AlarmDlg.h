@@ -8,6 +8,7 @@
 
 class QtMaterialFlatButton;
 class QtMaterialLabel;
+class QWindow;
 
 // The pop-up of newly arrived alarm messages: pages through them with Prev and Next and,
 // with Ok, stores what the user changed in it (status, remark) for each collected alarm.
@@ -21,6 +22,9 @@ class QtMaterialLabel;
 // It is never modal, but it can always be answered: a dialog run modally blocks input to
 // every window that is not its own, so over such a dialog the pop-up is shown as a window
 // of that dialog (transient for it; owned by whoever made the pop-up, never by the dialog).
+// While it shows it lies above every other window of the program but its own (a window
+// mapped again keeps its place in the stack, and without a window manager nothing else
+// raises it): a window shown or raised meanwhile brings it back on top.
 class AlarmDlg : public MessageFormDlg
 {
     Q_OBJECT
@@ -72,6 +76,8 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -80,6 +86,8 @@ private:
         bool remark = false;
     };
 
+    // Brought on top once the window that came over it is on the screen.
+    void raiseOver(QWindow* window);
     void storeCurrentInList();
     void dropOldestUnedited();
     void showPosition();
@@ -91,6 +99,8 @@ private:
     QList<Edits> edits;          // one per entry of records
     QString databaseName;        // the project database the entries belong to
     bool storing = false;        // Ok is announcing its own stores
+    bool raiseQueued = false;    // a raise over a window shown meanwhile is on its way
+    bool watching = false;       // the windows of the program are watched while it shows
     PacedCall positionPace;      // the count of a flood of alarms is shown once per interval
     int dropped = 0;             // alarms that left the list to make room
 

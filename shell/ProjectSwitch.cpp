@@ -72,10 +72,13 @@ void askAboutDamageFoundLater(const QString& path)
     const QString project = currentProjectName();
     if (projectDatabasePath(project) != path)
         return;
-    if (replaceAfterQuestion(path, true))
+    if (replaceAfterQuestion(path, true)) {
         announceProject(project);
-    else
+        // The page on show belongs to the file moved aside; the new one holds no rooms yet.
+        emit gl_socket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"));
+    } else {
         reopenProjectDatabase(project);
+    }
 }
 
 // Holds the question about damage found later while a dialog runs modally: what that dialog
@@ -101,15 +104,21 @@ public:
         waiting->deleteLater();
         waiting = nullptr;
     }
+    // The file a question waits for; empty when none does.
+    static QString heldPath() { return waiting ? waiting->m_path : QString(); }
+    // Holds the question again and looks once the events posted now have run: it is asked
+    // then if no dialog runs modally, else once none does.
+    static void hold(const QString& path)
+    {
+        start(path);
+        waiting->queueLook();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && !m_queued && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow()) {
-            m_queued = true;
-            QMetaObject::invokeMethod(this, &DamageQuestionWait::look, Qt::QueuedConnection);
-        }
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            queueLook();
         return false;
     }
 
@@ -120,10 +129,19 @@ private:
         qApp->installEventFilter(this);
     }
 
+    void queueLook()
+    {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QMetaObject::invokeMethod(this, &DamageQuestionWait::look, Qt::QueuedConnection);
+    }
+
     void look()
     {
         m_queued = false;
-        if (QApplication::activeModalWidget())
+        // Cancelled since it was queued (and deleted later): nothing is left to ask.
+        if (waiting != this || QApplication::activeModalWidget())
             return;
         qApp->removeEventFilter(this);
         waiting = nullptr;
@@ -178,8 +196,15 @@ bool switchToProject(const QString& chosen)
     // The open project ends here, before anything of the chosen one is opened: no command, poll
     // or reply of it reaches the next project's bus or database.
     emit gl_socket.signalsProjectClosing();
-    // A question held for the file open now no longer applies: what is opened is checked anew.
+    // A question held for the file open now goes with it: another project opened drops it (what
+    // is opened is checked anew); the current one staying open keeps it.
+    const QString held = DamageQuestionWait::heldPath();
     DamageQuestionWait::cancel();
+    const auto stayOnCurrent = [&current, &held] {
+        reopenProjectDatabase(current);
+        if (!held.isEmpty())
+            DamageQuestionWait::hold(held);
+    };
     const QString folder = projectFolderPath(chosen);
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -188,7 +213,7 @@ bool switchToProject(const QString& chosen)
     DatabaseFileState state = checkDatabaseFile(path);
     if (state == DatabaseFileState::NotWritable) {
         // A healthy file that cannot be written is never offered for formatting.
-        reopenProjectDatabase(current);
+        stayOnCurrent();
         emit gl_socket.signalsInformation(notWritableNotice(path));
         return false;
     }
@@ -199,20 +224,20 @@ bool switchToProject(const QString& chosen)
             // A damaged page in a table the first check left for later.
             state = DatabaseFileState::Damaged;
         } else if (opened == OpenOutcome::Failed) {
-            reopenProjectDatabase(current);
+            stayOnCurrent();
             emit gl_socket.signalsInformation(tr("database open error."));
             return false;
         }
     }
     if (state == DatabaseFileState::NotDatabase || state == DatabaseFileState::Damaged) {
         if (!replaceAfterQuestion(path, state == DatabaseFileState::Damaged)) {
-            reopenProjectDatabase(current);
+            stayOnCurrent();
             return false;
         }
     }
 
     if (!setCurrentProject(chosen)) {
-        reopenProjectDatabase(current);
+        stayOnCurrent();
         emit gl_socket.signalsInformation(tr("The project could not be selected"));
         return false;
     }

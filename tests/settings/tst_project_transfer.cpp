@@ -13,6 +13,7 @@
 #include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialSnackbar.h"
 #include "settings/ProjectDownloadDlg.h"
 #include "settings/ProjectTransferDlg.h"
 #include "settings/ProjectUploadDlg.h"
@@ -23,6 +24,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDeadlineTimer>
 #include <QNetworkAddressEntry>
 #include <QPointer>
@@ -238,6 +241,8 @@ private slots:
     void statusOtherThan2xxSaid();
     void serverRefusalSaid_data();
     void serverRefusalSaid();
+    void serverRefusalReadWhole_data();
+    void serverRefusalReadWhole();
 
     void computerToComputer();
     void announcementsFiltered_data();
@@ -764,6 +769,48 @@ void TestProjectTransfer::serverRefusalSaid()
     QCOMPARE(upload.timeLabel()->text(), QString("2020-01-01 00:00:00"));
     QCOMPARE(SettingsTestProject::iniValue("project/upload_code").toString(), QString("old"));
     QCOMPARE(SettingsTestProject::iniValue("project/upload_time").toString(), QString("2020-01-01 00:00:00"));
+}
+
+void TestProjectTransfer::serverRefusalReadWhole_data()
+{
+    QTest::addColumn<QString>("message");   // the server's, 100 characters
+    QTest::newRow("one word") << QString("quota_exceeded_for_this_account_").repeated(4).left(100);
+    QTest::newRow("words and a long one")
+        << "Storage full, quote the reference " + QString("9f86d081884c7d659a2feaa0c55ad015").repeated(3).left(66);
+}
+
+// The server's whole refusal, status code first, can be read in the dialog's notice: every
+// line of it lies within the dialog, none is cut.
+void TestProjectTransfer::serverRefusalReadWhole()
+{
+    QFETCH(QString, message);
+    QCOMPARE(message.size(), 100);
+    RawServer server;
+    QVERIFY(server.start());
+    const QByteArray answer = QJsonDocument(QJsonObject{{"code", 500}, {"msg", message}}).toJson(QJsonDocument::Compact);
+    server.onRequest = [&](QTcpSocket* socket, const QByteArray&) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
+    };
+    HttpClient::setProjectServer("127.0.0.1", server.port());
+
+    ProjectUploadDlg upload;
+    upload.projectNames = QStringList{"Villa"};
+    upload.initDlgCtrl();
+    upload.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&upload));
+    upload.serverButton()->click();
+    QtMaterialSnackbar* notice = upload.notices();
+    const QString text = "Server refused(500):" + message;
+    QCOMPARE(notice->messages(), QStringList{text});
+    QCOMPARE(notice->geometry(), upload.rect());
+
+    const QStringList lines = notice->messageLines();
+    QCOMPARE(lines.join(QString()), text);
+    const QRect shown = notice->messageRect();
+    QVERIFY2(upload.rect().contains(shown), qPrintable(QString("%1 x %2 px at (%3, %4) in a %5 x %6 px dialog").arg(shown.width()).arg(shown.height()).arg(shown.x()).arg(shown.y()).arg(upload.width()).arg(upload.height())));
+    const QFontMetricsF metrics(notice->font());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= shown.width(), qPrintable(line));
 }
 
 void TestProjectTransfer::computerToComputer()

@@ -10,6 +10,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
 #include "shell/OVUMessageBox.h"
+#include "shell/ProjectSwitch.h"
 #include "shell/Startup.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseOpening.h"
@@ -181,6 +182,10 @@ private slots:
     void damageFoundLaterAsked();
     void damageFoundLaterWaitsForOpenDialogs_data();
     void damageFoundLaterWaitsForOpenDialogs();
+    void heldDamageQuestionOutlivesFailedSwitch_data();
+    void heldDamageQuestionOutlivesFailedSwitch();
+    void heldDamageQuestionDropped_data();
+    void heldDamageQuestionDropped();
     void readOnlyDatabaseLeftAlone_data();
     void readOnlyDatabaseLeftAlone();
     void noProjectEndsAsFailure();
@@ -207,6 +212,21 @@ private:
         databaseCheck().waitForFinished();
         gl_sqlite3db.close();
         return damageTablePages(database() + "Home/Home.db3", "tbl_log");
+    }
+
+    // The check behind the program finds the open project's log damaged while a dialog runs
+    // modally (whileOpen runs then too). Returns as the dialog has closed, before anything its
+    // closing set going has run, as a switch to the project chosen in it starts.
+    void findDamageUnderDialog(const std::function<void()>& whileOpen = {})
+    {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            databaseCheck().waitForFinished();
+            if (whileOpen)
+                whileOpen();
+            dialog.reject();
+        });
+        dialog.exec();
     }
 
     ShellTestHome* home = nullptr;
@@ -371,6 +391,80 @@ void TestShellStartup::damageFoundLaterWaitsForOpenDialogs()
     saved.sort();
     QCOMPARE(roomNamesIn(database() + "Home/" + aside.first()), saved);
     QCOMPARE(roomNamesIn(db), QStringList());
+}
+
+void TestShellStartup::heldDamageQuestionOutlivesFailedSwitch_data()
+{
+    QTest::addColumn<bool>("notDatabase");   // else read-only
+    QTest::addColumn<QStringList>("questions");
+    const QString damage = formatQuestion(true);
+    QTest::newRow("Cancel on the other project's format question") << true << QStringList{formatQuestion(false), damage};
+    QTest::newRow("the other project cannot be written") << false << QStringList{damage};
+}
+
+// Damage found while the project chooser was open waits for it to close; a switch to the chosen
+// project that fails leaves the damaged project open, and the question about it is asked.
+void TestShellStartup::heldDamageQuestionOutlivesFailedSwitch()
+{
+    QFETCH(bool, notDatabase);
+    QFETCH(QStringList, questions);
+    QVERIFY(writeDamagedLog());
+    QVERIFY(addProject("Villa"));
+    QVERIFY(QDir().mkpath(database() + "Villa"));
+    const QString villa = database() + "Villa/Villa.db3";
+    QVERIFY(writeAll(villa, "not a database"));
+    if (!notDatabase)
+        QVERIFY(QFile::setPermissions(villa, QFileDevice::ReadOwner));
+
+    // Cancel on the format question, then Ok.
+    BoxAnswers boxes(notDatabase ? QList<OVUMessageBox::Answer>{OVUMessageBox::AnswerCancel}
+                                 : QList<OVUMessageBox::Answer>{});
+    QSignalSpy projectChanged(&gl_socket, &BroadcastSocket::signalsProjectStateChanged);
+    QVERIFY(openStartupProject());
+    findDamageUnderDialog();
+    QVERIFY(!switchToProject("Villa"));
+    QCOMPARE(currentProjectName(), QString("Home"));
+
+    // Ok on the damage question: the damaged file is kept aside and Home starts anew.
+    QTRY_COMPARE(boxes.texts, questions);
+    QCOMPARE(projectChanged.size(), 1);
+    QCOMPARE(projectChanged.first().first().toString(), QString("Home"));
+    QCOMPARE(QDir(database() + "Home").entryList({"Home.db3.invalid-*"}, QDir::Files).size(), 1);
+    QCOMPARE(roomCount(), 0);
+}
+
+void TestShellStartup::heldDamageQuestionDropped_data()
+{
+    QTest::addColumn<bool>("intact");   // else another project is opened, then this one again
+    QTest::newRow("the file found intact after all") << true;
+    QTest::newRow("another project opened, then this one again") << false;
+}
+
+// A question held for a dialog is dropped once it no longer applies: nothing is asked when the
+// dialog has closed; a project opened anew is asked about once, when its own check has found
+// the damage.
+void TestShellStartup::heldDamageQuestionDropped()
+{
+    QFETCH(bool, intact);
+    QVERIFY(writeDamagedLog());
+    const QString db = database() + "Home/Home.db3";
+    QVERIFY(addProject("Villa"));
+
+    BoxAnswers boxes({OVUMessageBox::AnswerCancel});
+    QVERIFY(openStartupProject());
+    if (intact) {
+        findDamageUnderDialog([db] { emit databaseCheck().finished(db, true); });
+    } else {
+        findDamageUnderDialog();
+        QVERIFY(switchToProject("Villa"));
+        QVERIFY(switchToProject("Home"));
+    }
+    // What the dialog's closing set going has run, and the check of the project opened anew
+    // has ended: its own question alone is asked.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    databaseCheck().waitForFinished();
+    QCOMPARE(boxes.texts, intact ? QStringList() : QStringList{formatQuestion(true)});
 }
 
 void TestShellStartup::readOnlyDatabaseLeftAlone_data()
