@@ -307,10 +307,17 @@ void TestShellStartup::damageFoundLaterAsked()
 
     BoxAnswers boxes({accept ? OVUMessageBox::AnswerOk : OVUMessageBox::AnswerCancel});
     QSignalSpy projectChanged(&gl_socket, &BroadcastSocket::signalsProjectStateChanged);
+    QSignalSpy closing(&gl_socket, &BroadcastSocket::signalsProjectClosing);
+    QSignalSpy pages(&gl_socket, &BroadcastSocket::signalsPageIdChanged);
     QVERIFY(openStartupProject());
     QVERIFY(boxes.texts.isEmpty());
     QCOMPARE(roomCount(), 1);
     databaseCheck().waitForFinished();
+    // The file replaced ends what ran on it, and the page on show, which showed it, is left.
+    QCOMPARE(closing.size(), accept ? 1 : 0);
+    QCOMPARE(pages.size(), accept ? 1 : 0);
+    if (accept)
+        QCOMPARE(pages.first().first().toString(), QString("Home"));
     QCOMPARE(boxes.texts,
              QStringList{"The database is damaged,the database will be formatted! The damaged file is kept aside."});
     const QStringList aside = QDir(database() + "Home").entryList({"Home.db3.invalid-*"}, QDir::Files);
