@@ -109,6 +109,10 @@ private:
     void startPendingTiles();
     // Ticks the write of a tile by hand until its outcome is told.
     bool tickWrite(ScheduleLightItem* t, QSignalSpy& notices, const QString& outcome);
+    // The tile writes the 7:30 entry; its first frame is lost. True once the bus went quiet.
+    bool startLostWrite(ScheduleLightItem* t);
+    // The page is left and entered again: it builds its tiles anew.
+    void enterAgain();
 
     TestProject* project = nullptr;
     SimSchedules* dimmer = nullptr;
@@ -320,6 +324,21 @@ static int editToEveryDayAt730(LightScheduleDlg& dlg)
     return dlg.result();
 }
 
+bool TestLightSchedules::startLostWrite(ScheduleLightItem* t)
+{
+    LightScheduleDlg::setExecHook(editToEveryDayAt730);
+    project->bus().dropNext(Opcode::extendedCommand);
+    t->slotsPressed();
+    return settleBus(project->bus());
+}
+
+void TestLightSchedules::enterAgain()
+{
+    page->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    enter();
+}
+
 void TestLightSchedules::dimmerWritesEdit()
 {
     enter();
@@ -366,10 +385,7 @@ void TestLightSchedules::lostWriteIsSentAgain()
     ScheduleLightItem* t = tile("Hall Dimmer");
     QVERIFY(t);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightScheduleDlg::setExecHook(editToEveryDayAt730);
-    bus.dropNext(Opcode::extendedCommand);
-    t->slotsPressed();
-    QVERIFY(settleBus(bus));
+    QVERIFY(startLostWrite(t));
     QCOMPARE(bus.dropsLeft(), 0);
     QVERIFY(!(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 80)));
     bus.clearReceived();
@@ -450,10 +466,7 @@ void TestLightSchedules::writeSendsTheNumberItWasStartedFor()
     ScheduleLightItem* t = tile("Hall Dimmer");
     QVERIFY(t);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightScheduleDlg::setExecHook(editToEveryDayAt730);
-    bus.dropNext(Opcode::extendedCommand);
-    t->slotsPressed();
-    QVERIFY(settleBus(bus));
+    QVERIFY(startLostWrite(t));
     page->scheduleBox()->setCurrentIndex(2);
     QCOMPARE(t->scheduleNumber(), 2);
     QVERIFY(tickWrite(t, notices, "Save successfully"));
@@ -471,13 +484,8 @@ void TestLightSchedules::writingRowOutlivesPageEntry()
     QPointer<ScheduleLightItem> t = tile("Hall Dimmer");
     QVERIFY(t);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightScheduleDlg::setExecHook(editToEveryDayAt730);
-    bus.dropNext(Opcode::extendedCommand);
-    t->slotsPressed();
-    QVERIFY(settleBus(bus));
-    page->hide();
-    emit gl_socket.signalsStopRefresh(false);
-    enter();
+    QVERIFY(startLostWrite(t));
+    enterAgain();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(t);
     QVERIFY(t->isWriting());
@@ -515,10 +523,7 @@ void TestLightSchedules::writeEndIsToldOnce()
     QPointer<ScheduleLightItem> t = tile("Hall Dimmer");
     QVERIFY(t);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightScheduleDlg::setExecHook(editToEveryDayAt730);
-    bus.dropNext(Opcode::extendedCommand);
-    t->slotsPressed();
-    QVERIFY(settleBus(bus));
+    QVERIFY(startLostWrite(t));
     const bool pageChange = event == "page entered again";
     auto happen = [&] {
         if (pageChange) {
@@ -579,13 +584,8 @@ void TestLightSchedules::newerWriteEndsTheOlder()
     QPointer<ScheduleLightItem> older = tile("Hall Dimmer");
     QVERIFY(older);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
-    LightScheduleDlg::setExecHook(editToEveryDayAt730);
-    bus.dropNext(Opcode::extendedCommand);
-    older->slotsPressed();
-    QVERIFY(settleBus(bus));
-    page->hide();
-    emit gl_socket.signalsStopRefresh(false);
-    enter();
+    QVERIFY(startLostWrite(older));
+    enterAgain();
     ScheduleLightItem* newer = tile("Hall Dimmer");
     QVERIFY(newer && newer != older);
     QVERIFY(older && older->isWriting());
@@ -688,14 +688,9 @@ void TestLightSchedules::projectClosingStopsTiles()
         page->labelRefresh_pressed();
         startPendingTiles();
     } else {
-        LightScheduleDlg::setExecHook(editToEveryDayAt730);
-        bus.dropNext(Opcode::extendedCommand);
-        t->slotsPressed();
-        QVERIFY(settleBus(bus));
+        QVERIFY(startLostWrite(t));
         if (exchange == "retired write") {
-            page->hide();
-            emit gl_socket.signalsStopRefresh(false);
-            enter();
+            enterAgain();
             QVERIFY(t && t->isRetired());
         } else {
             t->getStatus(0); // a read follows the write

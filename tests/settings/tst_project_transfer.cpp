@@ -198,6 +198,15 @@ public:
     }
     bool start() { return server.listen(QHostAddress::LocalHost, 0); }
     quint16 port() const { return server.serverPort(); }
+    // The project server from now on: every request is answered 200 OK with `answer`.
+    void answerAll(const QByteArray& answer)
+    {
+        onRequest = [answer](QTcpSocket* socket, const QByteArray&) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n"
+                          + answer);
+        };
+        HttpClient::setProjectServer("127.0.0.1", port());
+    }
 
     std::function<void(QTcpSocket*, const QByteArray&)> onRequest;
     int ended = 0;
@@ -752,10 +761,7 @@ void TestProjectTransfer::serverRefusalSaid()
     setConfig("project", "upload_time", "2020-01-01 00:00:00");
     RawServer server;
     QVERIFY(server.start());
-    server.onRequest = [&](QTcpSocket* socket, const QByteArray&) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
-    };
-    HttpClient::setProjectServer("127.0.0.1", server.port());
+    server.answerAll(answer);
 
     ProjectUploadDlg upload;
     upload.projectNames = QStringList{"Villa"};
@@ -788,10 +794,7 @@ void TestProjectTransfer::serverRefusalReadWhole()
     RawServer server;
     QVERIFY(server.start());
     const QByteArray answer = QJsonDocument(QJsonObject{{"code", 500}, {"msg", message}}).toJson(QJsonDocument::Compact);
-    server.onRequest = [&](QTcpSocket* socket, const QByteArray&) {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
-    };
-    HttpClient::setProjectServer("127.0.0.1", server.port());
+    server.answerAll(answer);
 
     ProjectUploadDlg upload;
     upload.projectNames = QStringList{"Villa"};
