@@ -32,21 +32,28 @@ void reopenProjectDatabase(const QString& project)
 
 // The question before a database that failed its check is replaced; on OK the file is moved
 // aside (kept) and a new one made. False when cancelled or failed (the user has been told).
-bool replaceAfterQuestion(const QString& path, bool damaged)
+// Once the file is moved aside the open project's exchanges end (signalsProjectClosing), unless
+// *closed says they have ended already; *closed then tells that they have.
+bool replaceAfterQuestion(const QString& path, bool damaged, bool* closed = nullptr)
 {
     OVUMessageBox box(formatQuestion(damaged), 450, 160, ovuMessageBoxOkCancel);
     if (box.exec() != QDialog::Accepted)
         return false;
-    // Nothing of what runs on the file open now reaches the new one.
-    emit gl_socket.signalsProjectClosing();
     // The old file is kept beside the new one, never deleted.
     if (moveInvalidDatabaseAside(path).isEmpty()) {
         emit gl_socket.signalsInformation(tr("The database could not be moved aside"));
         return false;
     }
+    // Nothing of what ran on the open file reaches the new one.
+    if (!closed || !*closed)
+        emit gl_socket.signalsProjectClosing();
+    if (closed)
+        *closed = true;
     gl_sqlite3db.close();
     if (!addDatabase(path)) {
         emit gl_socket.signalsInformation(tr("database open error."));
+        // What the page on show held has ended with its file.
+        emit gl_socket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"));
         return false;
     }
     getNetworkConfig();
@@ -193,17 +200,27 @@ bool switchToProject(const QString& chosen)
     if (!getCurrentProject(current) || current.isEmpty())
         current = currentProjectName();
 
-    // The open project ends here, before anything of the chosen one is opened: no command, poll
-    // or reply of it reaches the next project's bus or database.
-    emit gl_socket.signalsProjectClosing();
     // A question held for the file open now goes with it: another project opened drops it (what
     // is opened is checked anew); the current one staying open keeps it.
     const QString held = DamageQuestionWait::heldPath();
     DamageQuestionWait::cancel();
-    const auto stayOnCurrent = [&current, &held] {
+    // The open project's exchanges end before anything of the chosen one is opened: no command,
+    // poll or reply of it reaches the next project's bus or database.
+    bool closed = false;
+    const auto closeCurrent = [&closed] {
+        if (!closed)
+            emit gl_socket.signalsProjectClosing();
+        closed = true;
+    };
+    const auto stayOnCurrent = [&current, &held, &closed] {
         reopenProjectDatabase(current);
         if (!held.isEmpty())
             DamageQuestionWait::hold(held);
+        // What was ended of it starts over: the link anew, the pages with tiles of their own.
+        if (closed) {
+            announceProject(current);
+            emit gl_socket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"));
+        }
     };
     const QString folder = projectFolderPath(chosen);
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
@@ -219,6 +236,7 @@ bool switchToProject(const QString& chosen)
     }
     if (state == DatabaseFileState::Good || state == DatabaseFileState::Missing) {
         // A missing database is made, as at start-up.
+        closeCurrent();
         const OpenOutcome opened = openCheckedDatabase(path, state == DatabaseFileState::Good);
         if (opened == OpenOutcome::Damaged) {
             // A damaged page in a table the first check left for later.
@@ -230,7 +248,10 @@ bool switchToProject(const QString& chosen)
         }
     }
     if (state == DatabaseFileState::NotDatabase || state == DatabaseFileState::Damaged) {
-        if (!replaceAfterQuestion(path, state == DatabaseFileState::Damaged)) {
+        // The open project goes on in its own file while the question is asked.
+        if (!closed)
+            reopenProjectDatabase(current);
+        if (!replaceAfterQuestion(path, state == DatabaseFileState::Damaged, &closed)) {
             stayOnCurrent();
             return false;
         }

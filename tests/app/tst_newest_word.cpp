@@ -22,6 +22,7 @@
 #include "security/SecurityUnlockDlg.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
+#include "shell/OVUMessageBox.h"
 #include "sim/SimFrame.h"
 #include "sim/SimSecurityModule.h"
 #include "store/ProjectList.h"
@@ -48,6 +49,7 @@ private slots:
     void init();
     void newestCommandWins_data();
     void newestCommandWins();
+    void cancelledSwitchKeepsTheOpenProject();
     void projectSwitchEndsTheOldProject();
 
 private:
@@ -271,6 +273,44 @@ void NewestWord::newestCommandWins()
     QVERIFY2(!sent.mid(newerFirst).contains(older), qPrintable("sent from the newer command's first on: " + after.join(",")));
     // The tile out of the page is gone.
     QTRY_VERIFY(!first);
+}
+
+// The user picks a project whose file is no database and answers Cancel to the question about
+// it: the open project stays open, and its command goes on to the lamp.
+void NewestWord::cancelledSwitchKeepsTheOpenProject()
+{
+    const QString broken = "Broken House";
+    QVERIFY(QDir().mkpath(projectFolderPath(broken)));
+    QFile junk(projectDatabasePath(broken));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    QVERIFY(addProject(broken));
+
+    m_bus.device(1, kLampDevice)->setLightLevel(kLampChannel, 50);
+    PageRoomOperate* page = openLivingRoom(kLightingTab);
+    QVERIFY(page);
+    QPointer<DeviceItem> lamp = tile(page, kLightingTab);
+    QVERIFY(lamp);
+    m_bus.dropNext(Opcode::setChannelLevel, 1000);
+    give(lamp, 64);
+    goHome();
+    QVERIFY(lamp->isSetting());
+
+    QSignalSpy closing(&gl_socket, &BroadcastSocket::signalsProjectClosing);
+    OVUMessageBox::answerNext(OVUMessageBox::AnswerCancel);
+    m_window->setProjectChooser([broken](QString, QString& chosen) {
+        chosen = broken;
+        return true;
+    });
+    m_window->getMenuBar()->labelProject_pressed();
+    QCOMPARE(currentProjectName(), QString(DemoProject::kName));
+    QCOMPARE(closing.count(), 0);
+    QVERIFY(lamp);
+    QVERIFY(lamp->isSetting());
+    m_bus.dropNext(Opcode::setChannelLevel, 0);
+    QVERIFY(tickUntil(m_bus, [&] { return lamp->isFinished(); }, [&] { lamp->slotsSetStatus(); }));
+    QCOMPARE(deviceValue(true), 64);
 }
 
 // Commands are being repeated for the lamp and the security area while the gateway is away; the
