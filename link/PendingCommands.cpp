@@ -35,6 +35,8 @@ QList<PendingCommands::End> PendingCommands::takeHolders(const QVector<CommandTa
 void PendingCommands::claim(const void* owner, const QVector<CommandTarget>& targets, End end)
 {
     release(owner);
+    for (const CommandTarget& t : targets)
+        ++m_claims[t.key()];
     // The ends run after the list is settled: an end may release or claim in turn.
     const QList<End> ends = takeHolders(targets, owner);
     if (!targets.isEmpty())
@@ -62,20 +64,4 @@ void PendingCommands::release(const void* owner)
 void PendingCommands::clear()
 {
     m_holders.clear();
-}
-
-bool PendingCommands::holds(const void* owner) const
-{
-    for (const Holder& h : m_holders)
-        if (h.owner == owner)
-            return true;
-    return false;
-}
-
-const void* PendingCommands::holder(const CommandTarget& target) const
-{
-    for (const Holder& h : m_holders)
-        if (h.targets.contains(target))
-            return h.owner;
-    return nullptr;
 }

@@ -8,6 +8,7 @@
 // Closing a project (signalsProjectClosing of gl_socket) clears the register; every owner ends
 // its own command on that signal.
 
+#include <QHash>
 #include <QList>
 #include <QVector>
 #include <functional>
@@ -41,6 +42,10 @@ struct CommandTarget
         return subnet == o.subnet && device == o.device && kind == o.kind && unit == o.unit;
     }
     bool operator!=(const CommandTarget& o) const { return !(*this == o); }
+    quint64 key() const
+    {
+        return (quint64(subnet) << 48) | (quint64(device) << 40) | (quint64(kind) << 32) | quint32(unit);
+    }
 };
 
 class PendingCommands
@@ -61,10 +66,9 @@ public:
     // signalsProjectClosing), without the ends a newer command runs, which may start a poll.
     void clear();
 
-    bool holds(const void* owner) const;
-    // The owner holding target; null when none does.
-    const void* holder(const CommandTarget& target) const;
-    int size() const { return m_holders.size(); }
+    // How many commands were started for target: a frame made ready for it before the count
+    // changed is older than the newest command and is not sent.
+    quint64 claims(const CommandTarget& target) const { return m_claims.value(target.key()); }
 
 private:
     PendingCommands();
@@ -79,4 +83,5 @@ private:
     QList<End> takeHolders(const QVector<CommandTarget>& targets, const void* except);
 
     QList<Holder> m_holders;
+    QHash<quint64, quint64> m_claims;
 };

@@ -116,11 +116,16 @@ int clampIrSetPoint(int t)
 
 } // namespace
 
-// The frame `send` is the newest word for `target`: a command still repeated there ends first.
+// The frame `send` for `target`, as the run's word when it was started: a command still repeated
+// there ends first; one started for the target since is newer, and the frame is left out.
 static std::function<void()> newestFor(const CommandTarget& target, std::function<void()> send)
 {
-    return [target, send] {
-        PendingCommands::instance().supersede({target});
+    const quint64 claims = PendingCommands::instance().claims(target);
+    return [target, send, claims] {
+        PendingCommands& commands = PendingCommands::instance();
+        if (commands.claims(target) != claims)
+            return;
+        commands.supersede({target});
         send();
     };
 }

@@ -4,6 +4,7 @@
 
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "link/PendingCommands.h"
 #include "moods/MoodItem.h"
 #include "store/CppSQLite3DB.h"
 #include "support/QuietBus.h"
@@ -67,8 +68,53 @@ private slots:
     void emptyMoodStillReports();
     void failedSendIsReported();
     void runsFollowOneAnother();
+    void newestWordForALight_data();
+    void newestWordForALight();
     void picture();
 };
+
+void TestMoodRun::newestWordForALight_data()
+{
+    QTest::addColumn<bool>("commandAfterStart");
+    QTest::newRow("a command repeated for the light when the run starts") << false;
+    QTest::newRow("a command for the light started while the run sends") << true;
+}
+
+// A run's frame for a light ends a command still repeated for it; a command started for the
+// light after the run was is the newer word, and the run's frame for it is left out.
+void TestMoodRun::newestWordForALight()
+{
+    QFETCH(bool, commandAfterStart);
+    TestProject project;
+    BusSimulator& bus = project.bus();
+    addLightRow(1, 1, 0, 10, 1, 100);
+    addLightRow(2, 1, 0, 11, 1, 50);
+    const CommandTarget second(1, 11, CommandTarget::LightChannel, 1);
+    int ended = 0;
+    const int owner = 0;
+    const auto command = [&] { PendingCommands::instance().claim(&owner, {second}, [&ended] { ++ended; }); };
+    const auto release = qScopeGuard([&] { PendingCommands::instance().release(&owner); });
+
+    QWidget host;
+    MoodItem item(moodRecord(1), &host);
+    QSignalSpy done(&item.run(), &MoodRun::finished);
+    bus.clearReceived();
+    if (!commandAfterStart)
+        command();
+    press(&item);
+    // The first frame goes out at once, the second a pause later.
+    if (commandAfterStart)
+        command();
+    QVERIFY(done.wait(30000));
+    QVERIFY(waitForQuietBus(bus));
+    QList<int> devices;
+    for (const SimFrame& frame : bus.received())
+        if (frame.opcode == Opcode::setChannelLevel)
+            devices << frame.targetDevice;
+    const QList<int> expected = commandAfterStart ? QList<int>{10} : QList<int>{10, 11};
+    QCOMPARE(devices, expected);
+    QCOMPARE(ended, commandAfterStart ? 0 : 1);
+}
 
 void TestMoodRun::capturedMoodRuns()
 {
