@@ -77,9 +77,10 @@ void DeviceItem::endSupersededCommand()
         endRetirement();
         return;
     }
+    // The refresh asked meanwhile starts after the newer command's first frame.
     if (m_pollAfterCommand) {
         m_pollAfterCommand = false;
-        getStatus(0);
+        getStatus(1);
     }
 }
 

@@ -225,8 +225,15 @@ QVector<CommandTarget> LightItem::commandTargets() const
     }
     case Scene:
         return {{s, d, CommandTarget::SceneArea, c}};
-    case Dt8:
-        return {{s, d, CommandTarget::LightChannel, c}, {s, d, CommandTarget::LightChannel, c + kTemperatureChannel}};
+    case Dt8: {
+        // Only the parts being sent: a colour temperature move leaves a level command alone.
+        QVector<CommandTarget> parts;
+        if ((dt8Pending & Dt8Level) || !(dt8Pending & Dt8Temperature))
+            parts.append({s, d, CommandTarget::LightChannel, c});
+        if (dt8Pending & Dt8Temperature)
+            parts.append({s, d, CommandTarget::LightChannel, c + kTemperatureChannel});
+        return parts;
+    }
     default:
         return {};
     }
@@ -828,10 +835,11 @@ void LightItem::valueChanged(int value)
         return;
     }
     updateStatus();
-    // Waits a tick after the last movement, then sends until confirmed.
-    startSetTimerOnly();
+    // The parts waiting are known before the command takes its targets.
     if (record.light_type == Dt8)
         dt8Pending |= pending;
+    // Waits a tick after the last movement, then sends until confirmed.
+    startSetTimerOnly();
 }
 
 void LightItem::slotsLightStatus(int brightness)

@@ -161,6 +161,7 @@ private slots:
     void lostFlushedMoveIsSentAgain();
     void tunableWhiteFlushSendsTheLevelFirst_data();
     void tunableWhiteFlushSendsTheLevelFirst();
+    void tunableWhitePartsAreCommandsOfTheirOwn();
     void everySetCommandGetsTenSends_data();
     void tenthSendConfirmedOnHiddenItem_data();
     void tenthSendConfirmedOnHiddenItem();
@@ -912,6 +913,38 @@ void TestDeviceExchanges::tunableWhiteFlushSendsTheLevelFirst()
     QCOMPARE(module->light()->colourTemperature(1), 40);
     QCOMPARE(lamp->getLight().brightness[0], 70);
     QCOMPARE(lamp->getLight().brightness[1], 40);
+}
+
+// A level move kept by a tile that left its page, and a colour temperature move on another tile
+// of the same light, reach different parts of it: neither ends the other.
+void TestDeviceExchanges::tunableWhitePartsAreCommandsOfTheirOwn()
+{
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> left = readItem("dt8");
+    std::unique_ptr<DeviceItem> shown = readItem("dt8");
+    QVERIFY(left && shown);
+    auto* levelTile = static_cast<LightItem*>(left.get());
+    auto* temperatureTile = static_cast<LightItem*>(shown.get());
+    levelTile->updateStatus();
+    temperatureTile->updateStatus();
+    bus.dropNext(Opcode::setChannelLevel, 1000);
+    levelTile->levelSliderCtrl()->setValue(70);
+    levelTile->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    QVERIFY(settleBus(bus));
+    temperatureTile->temperatureSliderCtrl()->setValue(40);
+    QVERIFY(levelTile->isSetting());
+    bus.dropNext(Opcode::setChannelLevel, 0);
+    QVERIFY(tickUntil(
+        bus, [&] { return !levelTile->isSetting() && !temperatureTile->isSetting(); },
+        [&] {
+            for (LightItem* tile : {levelTile, temperatureTile})
+                if (tile->isSetting())
+                    tile->slotsSetStatus();
+        }));
+    SimDevice* module = bus.device(TestProject::kSubnet, quint8(TestLights::kDt8Module));
+    QCOMPARE(module->light()->level(1), 70);
+    QCOMPARE(module->light()->colourTemperature(1), 40);
 }
 
 // ---- a set command the device never confirms gets ten sends, however it started ----
