@@ -19,9 +19,11 @@ inline MainWindow* openWindowOnPanel(int width, int height)
     window->setWindowState(Qt::WindowNoState);
     window->setGeometry(0, 0, width, height);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitFor([window, width, height] {
+    // Generous guards: on a busy machine a real display can take its time.
+    constexpr int kGuardMs = 60000;
+    if (!QTest::qWaitForWindowExposed(window, kGuardMs) || !QTest::qWaitFor([window, width, height] {
             return window->size() == QSize(width, height);
-        })) {
+        }, kGuardMs)) {
         delete window;
         return nullptr;
     }

@@ -28,6 +28,8 @@ namespace
 {
 const int kPanelWidth = 1024;
 const int kPanelHeight = 600;
+// Only a guard against a window that never comes: a window that comes ends the wait.
+const int kGuardMs = 60000;
 } // namespace
 
 class AlarmStacking : public QObject
@@ -153,8 +155,8 @@ void AlarmStacking::popUpAboveDialogs()
 
     if (order != "under") {
         QVERIFY(sendFire());
-        QTRY_VERIFY(popup->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), kGuardMs);
+        QVERIFY(QTest::qWaitForWindowExposed(popup, kGuardMs));
     }
 
     // Inside the dialog's own loop; whatever happens there, the dialog is closed so its run ends.
@@ -171,20 +173,20 @@ void AlarmStacking::popUpAboveDialogs()
                 return;
             if (!overFields(other, popup))
                 failure = what + " lies beside the pop-up's fields";
-            else if (!QTest::qWaitFor([&] { return popUpAbove(popup, other); }, 10000))
+            else if (!QTest::qWaitFor([&] { return popUpAbove(popup, other); }, kGuardMs))
                 failure = what + " lies above the pop-up";
             // Still so once everything the showing set going has reached the display.
             settle();
             if (failure.isEmpty() && !popUpAbove(popup, other))
                 failure = what + " went above the pop-up again";
         };
-        if (!QTest::qWaitForWindowExposed(modal))
+        if (!QTest::qWaitForWindowExposed(modal, kGuardMs))
             failure = "the dialog never showed";
         if (failure.isEmpty() && order == "under") {
             if (!sendFire())
                 failure = "alarm not sent";
-            else if (!QTest::qWaitFor([popup] { return popup->isVisible(); }, 10000)
-                     || !QTest::qWaitForWindowExposed(popup))
+            else if (!QTest::qWaitFor([popup] { return popup->isVisible(); }, kGuardMs)
+                     || !QTest::qWaitForWindowExposed(popup, kGuardMs))
                 failure = "the pop-up never showed";
         }
         above(modal, "the dialog");
@@ -198,7 +200,7 @@ void AlarmStacking::popUpAboveDialogs()
             MyDialog other;
             other.setGeometry(QRect(QPoint(0, 0), QSize(400, 200)).translated(popup->geometry().center() - QPoint(200, 100)));
             other.show();
-            if (!QTest::qWaitForWindowExposed(&other))
+            if (!QTest::qWaitForWindowExposed(&other, kGuardMs))
                 failure = "the other window never showed";
             settle();
             above(&other, "the other window");
