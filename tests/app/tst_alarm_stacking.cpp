@@ -222,27 +222,16 @@ void AlarmStacking::popUpAboveDialogs()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-// The leak checker of a sanitizer build (absent elsewhere).
-extern "C" void __lsan_do_leak_check() __attribute__((weak));
-
 int main(int argc, char** argv)
 {
     // Before the application: it connects to the display it finds then.
     OwnXServer x;
     x.start(kPanelWidth, kPanelHeight);
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        AlarmStacking test(x);
-        QTEST_SET_MAIN_SOURCE_PATH
-        result = QTest::qExec(&test, argc, argv);
-    }
-    // Leaks are looked for now, while the threads the X platform started are still: during the
-    // exit that follows they end, and the checker can catch one half gone and crash.
-    if (__lsan_do_leak_check)
-        __lsan_do_leak_check();
-    return result;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    AlarmStacking test(x);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_alarm_stacking.moc"
