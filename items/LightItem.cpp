@@ -628,14 +628,14 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
     else
         return;
     confirmed[part] = value;
-    // Another command's confirmation tells the state; this item's command goes on.
-    if (!answersOtherCommand(part, value)) {
-        record.brightness[part] = value;
-        dt8Pending &= quint8(part == 0 ? ~Dt8Level : ~Dt8Temperature);
-    }
     markOnline();
     // The table holds what the device confirmed, also while the other command is on its way.
     storeBrightness(0, confirmed[0] * 256 + confirmed[1]);
+    // Another command's confirmation tells the state only; this item's command goes on.
+    if (answersOtherCommand(part, value))
+        return;
+    record.brightness[part] = value;
+    dt8Pending &= quint8(part == 0 ? ~Dt8Level : ~Dt8Temperature);
     updateStatus();
     generateLog();
     if (dt8Pending == 0) {
