@@ -25,6 +25,13 @@ int g_pollMs = 1000;
 const char* const kLevelOn = ":/myImages/png/icon_checkbox_on.png";
 const char* const kLevelOff = ":/myImages/png/icon_checkbox_off.png";
 
+// A light entry's place: its device, channel (0-based) and number.
+quint32 entryKey(int subnet, int device, int channel, int number)
+{
+    return quint32(subnet & 0xFF) << 24 | quint32(device & 0xFF) << 16 | quint32(channel & 0xFF) << 8
+        | quint32(number & 0xFF);
+}
+
 QColor hsbColor(const schedule& s)
 {
     unsigned char r = 0, g = 0, b = 0;
@@ -161,13 +168,9 @@ bool ScheduleLightItem::hasWhiteRow() const
     return m_light.subnet_id[3] > 0 && m_light.device_id[3] > 0;
 }
 
-void ScheduleLightItem::reset()
+void ScheduleLightItem::resetRows()
 {
-    PendingCommands::instance().release(this);
     m_rowBits = 0;
-    m_sentRows = 0;
-    m_finished = false;
-    m_tries = 0;
     for (int k = 0; k < 4; ++k) {
         m_pageIndex[k] = 0;
         m_pageCount[k] = kPagePlaceholder;
@@ -175,6 +178,18 @@ void ScheduleLightItem::reset()
     // A colour light without a white row has nothing to wait for there.
     if (m_light.light_type == 2 && m_light.subnet_id[3] <= 0)
         m_rowBits |= 0x08;
+}
+
+void ScheduleLightItem::reset()
+{
+    PendingCommands::instance().release(this);
+    resetRows();
+    m_sentRows = 0;
+    m_finished = false;
+    m_tries = 0;
+    m_readingBack = false;
+    m_written.clear();
+    m_readBack.clear();
     m_pollTimer.stop();
     m_writeTimer.stop();
     m_startTimer.stop();
@@ -234,12 +249,13 @@ void ScheduleLightItem::stopRefresh()
 
 void ScheduleLightItem::restartReadTries()
 {
-    restartTries(m_tries, m_pollTimer, g_pollMs);
+    restartTries(m_tries, m_readingBack ? m_writeTimer : m_pollTimer, g_pollMs);
 }
 
-void ScheduleLightItem::requestRow(int k)
+void ScheduleLightItem::requestNextRow()
 {
-    if (m_pageIndex[k] < m_pageCount[k])
+    const int k = nextReadRow();
+    if (k >= 0 && m_pageIndex[k] < m_pageCount[k])
         fn_light_getSchedule(m_light.subnet_id[k], m_light.device_id[k], m_pageIndex[k]);
 }
 
@@ -268,9 +284,7 @@ void ScheduleLightItem::slotsGetStatus()
         emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_light.light_remark));
         return;
     }
-    const int k = nextReadRow();
-    if (k >= 0)
-        requestRow(k);
+    requestNextRow();
     ++m_tries;
 }
 
@@ -290,7 +304,7 @@ void ScheduleLightItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         return;
     if (buff[25] == ScheduleCodec::kWriteLight)
         acknowledgement(buff);
-    else if (buff[25] == ScheduleCodec::kReadLight && reply.has(8) && !m_writeTimer.isActive())
+    else if (buff[25] == ScheduleCodec::kReadLight && reply.has(8) && (!m_writeTimer.isActive() || m_readingBack))
         readReply(buff, 25 + reply.contentLength); // a read reply is no answer to a write
 }
 
@@ -330,6 +344,8 @@ void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong end)
     if (m_light.light_type != 2) {
         if (!fromRow(0))
             return;
+        if (m_readingBack)
+            takeReadBack(buff, end);
         m_pageCount[0] = buff[31];
         takeEntries(0);
         if (m_pageCount[0] > 1 && m_pageCount[0] > m_pageIndex[0] + 1) {
@@ -337,8 +353,10 @@ void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong end)
             if (!m_finished) {
                 ++m_pageIndex[0];
                 restartReadTries();
-                requestRow(0);
+                requestNextRow();
             }
+        } else if (m_readingBack) {
+            endReadBack();
         } else {
             m_finished = true;
             updateStatus();
@@ -363,29 +381,82 @@ void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong end)
     }
     if (!taken)
         return;
+    if (m_readingBack)
+        takeReadBack(buff, end);
     if ((m_rowBits & 0x0F) == 0x0F) {
+        if (m_readingBack) {
+            endReadBack();
+            return;
+        }
         m_finished = true;
         m_tries = 0;
         updateStatus();
         return;
     }
     updateStatus();
+    if (m_finished)
+        return;
     restartReadTries();
-    const int k = nextReadRow();
-    if (k >= 0)
-        requestRow(k);
+    requestNextRow();
+}
+
+void ScheduleLightItem::takeReadBack(const unsigned char* buff, qlonglong end)
+{
+    const int size = ScheduleCodec::lightEntrySize(m_light.light_type);
+    for (int e = 0; e < buff[32]; ++e) {
+        const int at = 33 + size * e;
+        if (at + size > end)
+            break;
+        const quint32 key = entryKey(buff[17], buff[18], buff[at], buff[at + 1]);
+        if (m_written.contains(key))
+            m_readBack.insert(key, QByteArray(reinterpret_cast<const char*>(buff + at), size));
+    }
+}
+
+void ScheduleLightItem::expectBlock(int subnet, int device, const QByteArray& block)
+{
+    const int size = ScheduleCodec::lightEntrySize(m_light.light_type);
+    const int count = block.size() > 3 ? quint8(block.at(3)) : 0;
+    for (int e = 0; e < count && 4 + size * (e + 1) <= block.size(); ++e) {
+        const QByteArray entry = block.mid(4 + size * e, size);
+        m_written.insert(entryKey(subnet, device, quint8(entry.at(0)), quint8(entry.at(1))), entry);
+    }
+}
+
+void ScheduleLightItem::startReadBack()
+{
+    m_readingBack = true;
+    m_readBack.clear();
+    resetRows();
+    restartTries(m_tries, m_writeTimer, g_pollMs);
+    requestNextRow();
+}
+
+void ScheduleLightItem::endReadBack()
+{
+    m_readingBack = false;
+    m_saveHeld = !m_written.isEmpty() && m_readBack == m_written;
+    m_finished = true;
+    m_tries = 0;
+    // Over: a newer write has nothing to end here.
+    PendingCommands::instance().release(this);
+    updateStatus();
+    // The read asked while the write ran is the one just made.
+    if (m_readAfterWrite) {
+        m_readAfterWrite = false;
+        endWrite();
+    }
 }
 
 void ScheduleLightItem::acknowledgement(const unsigned char* buff)
 {
-    if (!writeRunning() || buff[26] != 0x00 || buff[27] != ScheduleCodec::kStatusOk)
+    if (!writeRunning() || m_readingBack || buff[26] != 0x00 || buff[27] != ScheduleCodec::kStatusOk)
         return;
     // A row this write has not sent to yet cannot have confirmed it: such an acknowledgement
     // answers an older write.
     if (m_light.light_type != 2) {
         if (buff[17] != m_light.subnet_id[0] || buff[18] != m_light.device_id[0] || !(m_sentRows & 0x01))
             return;
-        m_finished = true;
     } else {
         bool taken = false;
         for (int k = 0; k < 4; ++k) {
@@ -399,15 +470,12 @@ void ScheduleLightItem::acknowledgement(const unsigned char* buff)
         if (!taken)
             return;
         m_tries = 0;
-        if ((m_rowBits & 0x0F) == 0x0F)
-            m_finished = true;
+        if ((m_rowBits & 0x0F) != 0x0F)
+            return;
     }
-    if (!m_finished)
-        return;
-    // Confirmed: nothing more is sent, so a newer write has nothing to end here.
-    PendingCommands::instance().release(this);
-    if (m_readAfterWrite)
-        completeWrite();
+    // An acknowledgement names no schedule and may answer an older write: the light is asked
+    // what it holds.
+    startReadBack();
 }
 
 void ScheduleLightItem::retire()
@@ -428,20 +496,12 @@ bool ScheduleLightItem::endWrite()
 {
     m_writeTimer.stop();
     PendingCommands::instance().release(this);
-    emit gl_socket.signalsInformation(tr("Save successfully"));
+    emit gl_socket.signalsInformation(m_saveHeld ? tr("Save successfully") : tr("Save failed"));
     if (m_retired) {
         deleteLater();
         return true;
     }
     return false;
-}
-
-void ScheduleLightItem::completeWrite()
-{
-    if (endWrite() || !m_readAfterWrite)
-        return;
-    m_readAfterWrite = false;
-    getStatus(0);
 }
 
 QVector<CommandTarget> ScheduleLightItem::writeTargets() const
@@ -464,6 +524,7 @@ void ScheduleLightItem::endSupersededWrite()
     m_writeTimer.stop();
     // Over for this tile: status() reports it done, and no later acknowledgement counts.
     m_finished = true;
+    m_readingBack = false;
     if (m_retired) {
         deleteLater();
         return;
@@ -508,16 +569,25 @@ void ScheduleLightItem::slotsSetStatus()
         return;
     }
     if (m_finished) {
-        completeWrite();
+        endWrite();
         return;
     }
     if (m_tries > 9) {
         m_writeTimer.stop();
         PendingCommands::instance().release(this);
         m_readAfterWrite = false;
-        emit gl_socket.signalsInformation(QString::asprintf("%s lost connection", m_light.light_remark));
+        // A write confirmed but not read back is not known to be held.
+        emit gl_socket.signalsInformation(m_readingBack
+                                              ? tr("Save failed")
+                                              : QString::asprintf("%s lost connection", m_light.light_remark));
+        m_readingBack = false;
         if (m_retired)
             deleteLater();
+        return;
+    }
+    if (m_readingBack) {
+        requestNextRow();
+        ++m_tries;
         return;
     }
     const int type = m_light.light_type;
@@ -527,6 +597,7 @@ void ScheduleLightItem::slotsSetStatus()
             QByteArray block = ScheduleCodec::toLightBlock(m_entries.at(r0), type);
             fn_light_setSchedule(m_light.subnet_id[0], m_light.device_id[0],
                                  reinterpret_cast<unsigned char*>(block.data()), block.size());
+            expectBlock(m_light.subnet_id[0], m_light.device_id[0], block);
             m_sentRows |= 0x01;
         }
     } else if (r0 >= 0) {
@@ -564,6 +635,7 @@ void ScheduleLightItem::slotsSetStatus()
                                                             static_cast<unsigned char>(level[k])));
             fn_light_setSchedule(m_light.subnet_id[pick], m_light.device_id[pick],
                                  reinterpret_cast<unsigned char*>(block.data()), block.size());
+            expectBlock(m_light.subnet_id[pick], m_light.device_id[pick], block);
             for (int k : group)
                 m_sentRows |= static_cast<quint8>(1 << k);
         }

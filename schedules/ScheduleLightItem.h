@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QTimer>
 #include <QVector>
 
@@ -28,7 +30,7 @@ public:
     bool isFinished() const { return m_finished; }
     // The delayed start of a read has not come yet.
     bool isStartPending() const { return m_startTimer.isActive(); }
-    // A write is being sent and repeated until the light confirms it.
+    // A write is being sent and repeated until the light confirms it and holds it.
     bool isWriting() const { return m_writeTimer.isActive(); }
     bool isAll() const { return m_all; }
     light lightRecord() const { return m_light; }
@@ -63,15 +65,24 @@ public slots:
 
 private:
     void reset();
+    // Row bits, page indexes and counts as at the start of a read.
+    void resetRows();
     void startWrite();
     // A write is being sent and repeated, not yet confirmed or given up.
     bool writeRunning() const { return m_writeTimer.isActive() && !m_finished; }
-    // The light confirmed the write; its notice waits for the next tick.
+    // The write was read back; its notice waits for the next tick.
     bool writeConfirmed() const { return m_writeTimer.isActive() && m_finished; }
-    // The confirmed write ends: "Save successfully", and a retired tile goes (true then).
+    // The read-back write ends: "Save successfully" or "Save failed", and a retired tile goes
+    // (true then).
     bool endWrite();
-    // endWrite, then the read asked while the write ran.
-    void completeWrite();
+    // Every row confirmed the write: its entries are read back from the light.
+    void startReadBack();
+    // The read-back is complete: the write is over, held or not.
+    void endReadBack();
+    // Entries of a write block sent to subnet-device, as a read gives them back.
+    void expectBlock(int subnet, int device, const QByteArray& block);
+    // A taken read reply: the entries it holds of those the write sent.
+    void takeReadBack(const unsigned char* buff, qlonglong end);
     // The schedules the write under way reaches, one per channel row.
     QVector<CommandTarget> writeTargets() const;
     // A newer write for the same schedule started: this one stops without a notice.
@@ -81,8 +92,9 @@ private:
     // The next page or row is asked at once, the first of its ten sends.
     void restartReadTries();
     bool hasWhiteRow() const;
-    void requestRow(int k);
     int nextReadRow() const;
+    // Asks the first row not complete for its next page.
+    void requestNextRow();
     void readReply(const unsigned char* buff, qlonglong end); // end: where the content stops
     void acknowledgement(const unsigned char* buff);
     void setDot(const QColor& color);
@@ -94,6 +106,11 @@ private:
     bool m_finished = false;
     quint8 m_tries = 0;
     bool m_readAfterWrite = false; // a read was asked while a write ran
+    bool m_readingBack = false;    // the confirmed write is read back
+    bool m_saveHeld = false;       // the light was read back holding what was written
+    // Entries the write sent and those read back, by device, channel and number.
+    QMap<quint32, QByteArray> m_written;
+    QMap<quint32, QByteArray> m_readBack;
     int m_pageCount[4];
     int m_pageIndex[4];
     int m_scheduleNo = 0;

@@ -219,8 +219,13 @@ void BusSimulator::readPending()
             continue;
         }
         const QList<QByteArray> replies = answer(data);
+        const bool hold = m_holdsLeft > 0 && frame.kind == SimFrame::Command && frame.opcode == m_holdOpcode;
+        if (hold)
+            --m_holdsLeft;
         for (const QByteArray& reply : replies) {
-            if (m_delayMs > 0) {
+            if (hold) {
+                m_held.append({reply, from, fromPort});
+            } else if (m_delayMs > 0) {
                 QPointer<BusSimulator> self(this);
                 ++m_repliesWaiting;
                 QTimer::singleShot(m_delayMs, this, [self, reply, from, fromPort] {
@@ -234,6 +239,15 @@ void BusSimulator::readPending()
             }
         }
     }
+}
+
+int BusSimulator::releaseHeld()
+{
+    const QList<Held> held = m_held;
+    m_held.clear();
+    for (const Held& h : held)
+        deliver(h.reply, h.to, h.port);
+    return held.size();
 }
 
 void BusSimulator::deliver(const QByteArray& reply, const QHostAddress& to, quint16 port)

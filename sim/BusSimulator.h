@@ -62,6 +62,15 @@ public:
     }
     // Frames still to be lost.
     int dropsLeft() const { return m_dropsLeft; }
+    // Holds back the replies to the next `count` command frames of `opcode` (the devices take
+    // the frames) until releaseHeld() sends them, in order.
+    void holdNext(quint16 opcode, int count = 1)
+    {
+        m_holdOpcode = opcode;
+        m_holdsLeft = count;
+    }
+    int releaseHeld();
+    int repliesHeld() const { return m_held.size(); }
 
     // Every frame received, in order, each with its arrival time (SimFrame::arrivedMs).
     QList<SimFrame> received() const { return m_received; }
@@ -111,6 +120,15 @@ private:
     quint16 m_dropOpcode = 0;
     int m_dropsLeft = 0;
     int m_repliesWaiting = 0;
+    quint16 m_holdOpcode = 0;
+    int m_holdsLeft = 0;
+    struct Held
+    {
+        QByteArray reply;
+        QHostAddress to;
+        quint16 port = 0;
+    };
+    QList<Held> m_held;
     QHash<quint16, int> m_readFrom;
     QHash<quint16, int> m_sentTo;
     QList<QPair<QHostAddress, quint16>> m_peers; // newest last

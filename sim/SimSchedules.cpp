@@ -37,6 +37,14 @@ quint8 at(const QByteArray& b, int i)
 
 } // namespace
 
+bool SimSchedules::takesWrite(State& state)
+{
+    if (state.ignoreWrites <= 0)
+        return true;
+    --state.ignoreWrites;
+    return false;
+}
+
 bool SimSchedules::Entry::operator==(const Entry& o) const
 {
     return channel == o.channel && number == o.number && action == o.action && timeType == o.timeType
@@ -90,10 +98,12 @@ SimSchedules::SimSchedules(SimDevice& device) : m_state(std::make_shared<State>(
             e.weekDays = at(in, 11);
             e.state = at(in, 12);
             e.temperature = at(in, 13);
-            if (e.action == 0xFF)
-                state->entries[family].remove(key(e));
-            else
-                state->entries[family][key(e)] = e;
+            if (takesWrite(*state)) {
+                if (e.action == 0xFF)
+                    state->entries[family].remove(key(e));
+                else
+                    state->entries[family][key(e)] = e;
+            }
             if (state->dropAcks > 0) {
                 --state->dropAcks;
                 return false;
@@ -116,7 +126,7 @@ SimSchedules::SimSchedules(SimDevice& device) : m_state(std::make_shared<State>(
         }
         if (sub == 0x23 && in.size() >= 4) {
             ++state->writes;
-            const int count = quint8(in[3]);
+            const int count = takesWrite(*state) ? quint8(in[3]) : 0;
             const int size = state->hsb ? 10 : 9;
             for (int k = 0; k < count && 4 + size * (k + 1) <= in.size(); ++k) {
                 const int p = 4 + size * k;

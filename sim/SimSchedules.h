@@ -43,6 +43,8 @@ public:
     void setHsbLight(bool hsb) { m_state->hsb = hsb; }
     // The next n write requests are taken but not acknowledged.
     void dropAcknowledgements(int n) { m_state->dropAcks = n; }
+    // The next n write requests are acknowledged but change no entry.
+    void ignoreWrites(int n) { m_state->ignoreWrites = n; }
     int writesReceived() const { return m_state->writes; }
 
 private:
@@ -53,7 +55,10 @@ private:
         int unit = 0;
         bool hsb = false;
         int dropAcks = 0;
+        int ignoreWrites = 0;
         int writes = 0;
     };
+    // A write request changes the entries (false while writes are ignored; counts one off).
+    static bool takesWrite(State& state);
     std::shared_ptr<State> m_state;
 };

@@ -84,6 +84,8 @@ private slots:
     void writeEndIsToldOnce();
     void newerWriteEndsTheOlder();
     void olderAcknowledgementLeavesNewerWrite();
+    void saveIsToldOnceTheModuleHoldsIt_data();
+    void saveIsToldOnceTheModuleHoldsIt();
     void projectClosingStopsTiles_data();
     void projectClosingStopsTiles();
     void everyReadPageGetsTenSends();
@@ -407,7 +409,8 @@ void TestLightSchedules::lostWriteIsSentAgain()
         if (f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand)
             sent << f.content.left(1);
     if (event == "page change") {
-        QCOMPARE(sent, QList<QByteArray>{bytesOf({0x23})});
+        // The write, then the two pages that read it back.
+        QCOMPARE(sent, (QList<QByteArray>{bytesOf({0x23}), bytesOf({0x22}), bytesOf({0x22})}));
         page->show();
         return;
     }
@@ -635,6 +638,7 @@ void TestLightSchedules::olderAcknowledgementLeavesNewerWrite()
     std::strcpy(l.light_remark, "Split Strip");
     ScheduleLightItem older(l, false, nullptr);
     ScheduleLightItem newer(l, false, nullptr);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     older.show();
     newer.show();
     auto days = [](int bits) {
@@ -661,9 +665,70 @@ void TestLightSchedules::olderAcknowledgementLeavesNewerWrite()
             if (older.isWriting())
                 older.slotsSetStatus();
         }));
+    // Both modules were read back holding the newer entries.
+    QCOMPARE(notices, (QList<QVariantList>{{QString("Save successfully")}}));
     QCOMPARE(int(find(dimmer->entries(SimSchedules::Light), 2, 0).weekDays), 0x04);
     QCOMPARE(int(find(lamp->entries(SimSchedules::Light), 1, 0).weekDays), 0x04);
     QCOMPARE(int(find(lamp->entries(SimSchedules::Light), 2, 0).weekDays), 0x04);
+}
+
+void TestLightSchedules::saveIsToldOnceTheModuleHoldsIt_data()
+{
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<int>("held"); // the level of the entry the module holds in the end
+    QTest::newRow("module holds it") << "plain" << "Save successfully" << 20;
+    QTest::newRow("module keeps its entry") << "ignored" << "Save failed" << 55;
+    QTest::newRow("late acknowledgement of the row's older write") << "again" << "Save failed" << 80;
+    QTest::newRow("late acknowledgement of a row taken off the page") << "retired" << "Save failed" << 80;
+    QTest::newRow("read back unanswered") << "unread" << "Save failed" << 20;
+}
+
+// An acknowledgement names no schedule: a save is told a success only once the module is read
+// back holding what was saved, else a failure; the row shows what the module holds.
+void TestLightSchedules::saveIsToldOnceTheModuleHoldsIt()
+{
+    QFETCH(QString, save);
+    QFETCH(QString, outcome);
+    QFETCH(int, held);
+    enter();
+    BusSimulator& bus = project->bus();
+    ScheduleLightItem* t = tile("Hall Dimmer");
+    QVERIFY(t);
+    SimDevice* device = bus.device(TestProject::kSubnet, kDimmer);
+    auto answerAgain = qScopeGuard([device] { device->setSilent(false); });
+    QObject hold;
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    const bool late = save == "again" || save == "retired";
+    if (late) {
+        // The older write: the module takes it; its acknowledgement is held back.
+        LightScheduleDlg::setExecHook(editToEveryDayAt730);
+        bus.holdNext(Opcode::extendedCommand);
+        t->slotsPressed();
+        QVERIFY(settleBus(bus));
+        if (save == "retired") {
+            enterAgain();
+            t = tile("Hall Dimmer");
+        }
+        // The newer write's frame is lost; the older acknowledgement comes after it.
+        bus.dropNext(Opcode::extendedCommand);
+    } else if (save == "ignored") {
+        dimmer->ignoreWrites(1);
+    } else if (save == "unread") {
+        // The module goes silent once it is read.
+        connect(&bus, &BusSimulator::frameReceived, &hold, [device](const SimFrame& f) {
+            if (f.targetDevice == kDimmer && f.content.startsWith(char(0x22)))
+                device->setSilent(true);
+        });
+    }
+    LightScheduleDlg::setExecHook(editToMondayAt2100);
+    t->slotsPressed();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.releaseHeld(), late ? 1 : 0);
+    QVERIFY(tickWrite(t, notices, outcome));
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(int(find(dimmer->entries(SimSchedules::Light), 1, 0).state), held);
+    QCOMPARE(t->levelText(), QString("%1%").arg(held));
 }
 
 void TestLightSchedules::projectClosingStopsTiles_data()
@@ -797,9 +862,11 @@ void TestLightSchedules::colourLightWritesOneBlock()
         if (f.targetDevice == kStrip && f.opcode == Opcode::extendedCommand)
             writes << f.content;
     }
-    QCOMPARE(writes.size(), 1);
+    // One block, then the one page that reads it back.
+    QCOMPARE(writes.size(), 2);
     QCOMPARE(writes[0].size(), 31);
     QCOMPARE(writes[0].left(4), bytesOf({0x23, 0x00, 0x01, 0x03}));
+    QCOMPARE(writes[1], bytesOf({0x22, 0xFF, 0x00}));
     const QList<SimSchedules::Entry> stored = strip->entries(SimSchedules::Light);
     QVERIFY(find(stored, 0, 0) == lightEntry(0, 0, 0x80, 1, 1, 480, 0x02, 100));
     QVERIFY(find(stored, 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 480, 0x02, 50));
@@ -819,6 +886,7 @@ void TestLightSchedules::allEntryReachesEveryLight()
         dlg.saveButton()->click();
         return dlg.result();
     });
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     page->tiles().first()->slotsPressed();
     // Every tile writes until its light confirmed.
     QVERIFY(tickUntil(
@@ -834,6 +902,12 @@ void TestLightSchedules::allEntryReachesEveryLight()
                 if (t->isWriting())
                     t->slotsSetStatus();
         }));
+    // Each light is read back holding what it was sent, whatever its entry form.
+    for (ScheduleLightItem* t : page->tiles())
+        if (t->isWriting())
+            t->slotsSetStatus();
+    QCOMPARE(notices.count(QVariantList{QString("Save successfully")}), 4);
+    QCOMPARE(notices.size(), 4);
     const SimSchedules::Entry on = lightEntry(0, 0, 0x80, 1, 1, 450, 0x7F, 100);
     QVERIFY(find(lamp->entries(SimSchedules::Light), 0, 0) == on);
     QVERIFY(find(dimmer->entries(SimSchedules::Light), 1, 0) == lightEntry(1, 0, 0x80, 1, 1, 450, 0x7F, 100));
