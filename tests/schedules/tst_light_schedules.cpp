@@ -154,6 +154,8 @@ void TestLightSchedules::init()
     project->bus().clearReceived();
     project->bus().device(TestProject::kSubnet, kLamp)->setSilent(false);
     dimmer->dropAcknowledgements(0);
+    dimmer->ignoreWrites(0);
+    project->bus().holdNext(0, 0);
     dimmer->setPerPage(3);
     dimmer->setEntries(SimSchedules::Light, {lightEntry(1, 0, 0x80, 2, 1, 30, 0x22, 55),
                                              lightEntry(1, 1, 0x00, 1, 1, 1439, 0x7F, 10),
