@@ -22,7 +22,7 @@ namespace
 {
 QString tr(const char* text) { return QCoreApplication::translate("ProjectSwitch", text); }
 
-// Points gl_sqlite3db back at the project that stays current and reloads its network settings.
+// Points gl_sqlite3db at the project's database and reads its network settings.
 void reopenProjectDatabase(const QString& project)
 {
     gl_sqlite3db.close();
@@ -32,9 +32,9 @@ void reopenProjectDatabase(const QString& project)
 
 // The question before a database that failed its check is replaced; on OK the file is moved
 // aside (kept) and a new one made. False when cancelled or failed (the user has been told).
-// Once the file is moved aside the open project's exchanges end (signalsProjectClosing), unless
-// *closed says they have ended already; *closed then tells that they have.
-bool replaceAfterQuestion(const QString& path, bool damaged, bool* closed = nullptr)
+// endOpen: the file is the open project's own, whose exchanges end (signalsProjectClosing) once
+// it is moved aside; a new one that cannot be made leaves the page on show for Home.
+bool replaceAfterQuestion(const QString& path, bool damaged, bool endOpen)
 {
     OVUMessageBox box(formatQuestion(damaged), 450, 160, ovuMessageBoxOkCancel);
     if (box.exec() != QDialog::Accepted)
@@ -45,15 +45,14 @@ bool replaceAfterQuestion(const QString& path, bool damaged, bool* closed = null
         return false;
     }
     // Nothing of what ran on the open file reaches the new one.
-    if (!closed || !*closed)
+    if (endOpen)
         emit gl_socket.signalsProjectClosing();
-    if (closed)
-        *closed = true;
     gl_sqlite3db.close();
     if (!addDatabase(path)) {
         emit gl_socket.signalsInformation(tr("database open error."));
         // What the page on show held has ended with its file.
-        emit gl_socket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"));
+        if (endOpen)
+            emit gl_socket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"));
         return false;
     }
     getNetworkConfig();
@@ -79,7 +78,7 @@ void askAboutDamageFoundLater(const QString& path)
     const QString project = currentProjectName();
     if (projectDatabasePath(project) != path)
         return;
-    if (replaceAfterQuestion(path, true)) {
+    if (replaceAfterQuestion(path, true, true)) {
         announceProject(project);
         // The page on show belongs to the file moved aside; the new one holds no rooms yet.
         emit gl_socket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"));
@@ -110,15 +109,6 @@ public:
         qApp->removeEventFilter(waiting);
         waiting->deleteLater();
         waiting = nullptr;
-    }
-    // The file a question waits for; empty when none does.
-    static QString heldPath() { return waiting ? waiting->m_path : QString(); }
-    // Holds the question again and looks once the events posted now have run: it is asked
-    // then if no dialog runs modally, else once none does.
-    static void hold(const QString& path)
-    {
-        start(path);
-        waiting->queueLook();
     }
 
 protected:
@@ -199,28 +189,15 @@ bool switchToProject(const QString& chosen)
     QString current;
     if (!getCurrentProject(current) || current.isEmpty())
         current = currentProjectName();
+    const QString currentPath = projectDatabasePath(current);
 
-    // A question held for the file open now goes with it: another project opened drops it (what
-    // is opened is checked anew); the current one staying open keeps it.
-    const QString held = DamageQuestionWait::heldPath();
-    DamageQuestionWait::cancel();
-    // The open project's exchanges end before anything of the chosen one is opened: no command,
-    // poll or reply of it reaches the next project's bus or database.
-    bool closed = false;
-    const auto closeCurrent = [&closed] {
-        if (!closed)
-            emit gl_socket.signalsProjectClosing();
-        closed = true;
-    };
-    const auto stayOnCurrent = [&current, &held, &closed] {
-        reopenProjectDatabase(current);
-        if (!held.isEmpty())
-            DamageQuestionWait::hold(held);
-        // What was ended of it starts over: the link anew, the pages with tiles of their own.
-        if (closed) {
-            announceProject(current);
-            emit gl_socket.signalsPageIdChanged(QStringLiteral("Home"), QStringLiteral("Home"));
-        }
+    // The open project runs on, on its own file, until the chosen one is open: gl_sqlite3db is
+    // on the chosen file only while no event loop runs, and back on the open project's file
+    // before the question and whenever the switch fails or is cancelled. Its commands, panel
+    // messages, page and whole-file check go on as they were.
+    const auto stayOnCurrent = [&currentPath, &current] {
+        if (gl_sqlite3db.databaseName() != currentPath)
+            reopenProjectDatabase(current);
     };
     const QString folder = projectFolderPath(chosen);
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
@@ -236,8 +213,7 @@ bool switchToProject(const QString& chosen)
     }
     if (state == DatabaseFileState::Good || state == DatabaseFileState::Missing) {
         // A missing database is made, as at start-up.
-        closeCurrent();
-        const OpenOutcome opened = openCheckedDatabase(path, state == DatabaseFileState::Good);
+        const OpenOutcome opened = openProjectDatabase(path, state == DatabaseFileState::Good);
         if (opened == OpenOutcome::Damaged) {
             // A damaged page in a table the first check left for later.
             state = DatabaseFileState::Damaged;
@@ -248,20 +224,29 @@ bool switchToProject(const QString& chosen)
         }
     }
     if (state == DatabaseFileState::NotDatabase || state == DatabaseFileState::Damaged) {
-        // The open project goes on in its own file while the question is asked.
-        if (!closed)
-            reopenProjectDatabase(current);
-        if (!replaceAfterQuestion(path, state == DatabaseFileState::Damaged, &closed)) {
+        // The question runs an event loop: the open project goes on in its own file meanwhile.
+        stayOnCurrent();
+        if (!replaceAfterQuestion(path, state == DatabaseFileState::Damaged, false)) {
             stayOnCurrent();
             return false;
         }
     }
-
     if (!setCurrentProject(chosen)) {
         stayOnCurrent();
         emit gl_socket.signalsInformation(tr("The project could not be selected"));
         return false;
     }
+
+    // The chosen project is open. A question held for the open project goes with it, and its
+    // check with it: what is opened is checked anew.
+    DamageQuestionWait::cancel();
+    databaseCheck().stop();
+    // The open project's exchanges end on its own file, so that nothing they store as they stop
+    // reaches the chosen one; from here to the announcement no event loop runs.
+    reopenProjectDatabase(current);
+    emit gl_socket.signalsProjectClosing();
+    reopenProjectDatabase(chosen);
+    databaseCheck().start(path);
     announceProject(chosen);
     return true;
 }

@@ -64,14 +64,20 @@ bool startTablesIntact()
     return true;
 }
 
+OpenOutcome openProjectDatabase(const QString& path, bool wasGood)
+{
+    if (initDatabase(path))
+        return OpenOutcome::Opened;
+    return wasGood && !wholeFileIntact() ? OpenOutcome::Damaged : OpenOutcome::Failed;
+}
+
 OpenOutcome openCheckedDatabase(const QString& path, bool wasGood)
 {
-    if (initDatabase(path)) {
-        // The tables read on demand are checked behind the program.
+    const OpenOutcome opened = openProjectDatabase(path, wasGood);
+    // The tables read on demand are checked behind the program.
+    if (opened == OpenOutcome::Opened)
         databaseCheck().start(path);
-        return OpenOutcome::Opened;
-    }
-    return wasGood && !wholeFileIntact() ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    return opened;
 }
 
 enum class Outcome { Intact, Damaged, Stopped };
@@ -197,6 +203,12 @@ void DatabaseCheck::stop()
 {
     pause();
     m_path.clear();
+}
+
+void DatabaseCheck::drop(const QString& path)
+{
+    if (m_path == path)
+        stop();
 }
 
 bool DatabaseCheck::isRunning() const

@@ -23,9 +23,10 @@ bool startTablesIntact();
 bool wholeFileIntact();
 
 enum class OpenOutcome { Opened, Damaged, Failed };
-// Opens a project database that checkDatabaseFile found good (or missing: it is made) and
-// starts the whole-file check behind the program. Damaged when opening failed on a page that
-// the first check left for later.
+// Opens a project database that checkDatabaseFile found good (or missing: it is made).
+// Damaged when opening failed on a page that the first check left for later.
+OpenOutcome openProjectDatabase(const QString& path, bool wasGood);
+// The same, and the whole-file check behind the program starts once the file is open.
 OpenOutcome openCheckedDatabase(const QString& path, bool wasGood);
 
 // The whole-file check (PRAGMA quick_check) running behind the program. It follows
@@ -43,6 +44,9 @@ public:
     void start(const QString& path);
     // Stops a running check and drops it; its result is never delivered.
     void stop();
+    // Drops the check of that file, if it is the one not yet delivered. A check of another file
+    // only pauses while gl_sqlite3db is elsewhere, and goes on when its file is opened again.
+    void drop(const QString& path);
     bool isRunning() const;
     // Waits for the running check to end and delivers its result now (tests, benchmarks).
     void waitForFinished();

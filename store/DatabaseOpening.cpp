@@ -233,7 +233,8 @@ bool isDatabaseWritable(const QString& path)
 
 DatabaseFileState checkDatabaseFile(const QString& path)
 {
-    databaseCheck().stop();
+    // The file is checked anew; a check of the file open so far goes on when it is opened again.
+    databaseCheck().drop(path);
     gl_sqlite3db.close();
     gl_sqlite3db.setDbName(path);
     const QFileInfo info(path);
@@ -259,7 +260,7 @@ DatabaseFileState checkDatabaseFile(const QString& path)
 
 QString moveInvalidDatabaseAside(const QString& path)
 {
-    databaseCheck().stop();
+    databaseCheck().drop(path);
     gl_sqlite3db.close();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();

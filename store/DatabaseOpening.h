@@ -20,7 +20,8 @@ enum class DatabaseFileState {
     NotWritable   // the file, its log files or its folder cannot be written; it was not opened
 };
 // Checks the file on gl_sqlite3db (left open on it when it was opened); a whole-file check
-// still running behind the program (databaseCheck) is dropped. A file that cannot be
+// behind the program (databaseCheck) of this file is dropped, one of another file goes on
+// when that file is opened again. A file that cannot be
 // written is not opened at all, so that no log file is made beside it; empty log files
 // that an earlier read-only start left behind are removed first.
 DatabaseFileState checkDatabaseFile(const QString& path);
@@ -29,7 +30,8 @@ DatabaseFileState checkDatabaseFile(const QString& path);
 bool isDatabaseWritable(const QString& path);
 // Moves a database file that checkDatabaseFile did not find Good aside as
 // "<name>.db3.invalid-<yyyyMMddhhmmss>" (never deletes it). Returns the new path, or an
-// empty text when nothing could be moved. Closes gl_sqlite3db first.
+// empty text when nothing could be moved. Closes gl_sqlite3db first; a whole-file check of
+// this file is dropped.
 QString moveInvalidDatabaseAside(const QString& path);
 // Deletes the tbl_log rows (log_time) and tbl_message_log rows (recv_time) at or before
 // now minus the retention days. False when a statement failed.
