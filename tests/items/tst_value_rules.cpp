@@ -95,7 +95,7 @@ private slots:
     void olderAnswerLeavesTheNewerCommand();
 
 private:
-    Scenario airConditioner(const QString& field, const QVector<int>& values);
+    Scenario airConditioner(const QString& field, const QVector<int>& values, int mode);
     Scenario colourLight(const QString& field, const QVector<int>& values);
     Scenario floorHeating(const QString& field, const QVector<int>& values);
     Scenario pump();
@@ -128,11 +128,11 @@ void TestValueRules::cleanup()
     QVERIFY(settle(project->bus()));
 }
 
-Scenario TestValueRules::airConditioner(const QString& field, const QVector<int>& values)
+Scenario TestValueRules::airConditioner(const QString& field, const QVector<int>& values, int mode)
 {
     SimAcPanel::Unit& unit = testAcPanel(*project).unit(1);
     unit.status = 1;
-    unit.modeSpeed = quint8((field == "heat" ? 1 : field == "auto" ? 3 : 0) * 16 + 1);
+    unit.modeSpeed = quint8(mode * 16 + 1);
     auto* ac = new ACItem(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr);
     Scenario s;
     s.item.reset(ac);
@@ -256,19 +256,22 @@ void TestValueRules::olderAnswerLeavesTheNewerCommand_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVector<int>>("values"); // what the older and the newer command set
+    QTest::addColumn<int>("mode");            // the air conditioner's mode when the item is read
 
-    QTest::newRow("air conditioner, power") << "ac" << "status" << QVector<int>{0, 1};
-    QTest::newRow("air conditioner, mode") << "ac" << "mode" << QVector<int>{1, 3};
-    QTest::newRow("air conditioner, fan speed") << "ac" << "speed" << QVector<int>{3, 2};
-    QTest::newRow("air conditioner, cool set point") << "ac" << "cool" << QVector<int>{27, 28};
-    QTest::newRow("air conditioner, heat set point") << "ac" << "heat" << QVector<int>{27, 28};
-    QTest::newRow("air conditioner, auto set point") << "ac" << "auto" << QVector<int>{27, 28};
-    QTest::newRow("colour light, brightness") << "hsb" << "brightness" << QVector<int>{50, 60};
-    QTest::newRow("colour light, hue") << "hsb" << "hue" << QVector<int>{100, 120};
-    QTest::newRow("colour light, saturation") << "hsb" << "saturation" << QVector<int>{100, 120};
-    QTest::newRow("floor heating, power") << "floor" << "power" << QVector<int>{0, 1};
-    QTest::newRow("floor heating, set point") << "floor" << "set point" << QVector<int>{25, 26};
-    QTest::newRow("pump") << "pump" << "level" << QVector<int>{100, 0};
+    QTest::newRow("air conditioner, power") << "ac" << "status" << QVector<int>{0, 1} << 0;
+    QTest::newRow("air conditioner, mode") << "ac" << "mode" << QVector<int>{1, 3} << 0;
+    QTest::newRow("air conditioner, fan speed") << "ac" << "speed" << QVector<int>{3, 2} << 0;
+    QTest::newRow("air conditioner, cool set point") << "ac" << "cool" << QVector<int>{27, 28} << 0;
+    // Any mode but heat, fan and auto counts as cool.
+    QTest::newRow("air conditioner, mode 4, cool set point") << "ac" << "cool" << QVector<int>{27, 28} << 4;
+    QTest::newRow("air conditioner, heat set point") << "ac" << "heat" << QVector<int>{27, 28} << 1;
+    QTest::newRow("air conditioner, auto set point") << "ac" << "auto" << QVector<int>{27, 28} << 3;
+    QTest::newRow("colour light, brightness") << "hsb" << "brightness" << QVector<int>{50, 60} << 0;
+    QTest::newRow("colour light, hue") << "hsb" << "hue" << QVector<int>{100, 120} << 0;
+    QTest::newRow("colour light, saturation") << "hsb" << "saturation" << QVector<int>{100, 120} << 0;
+    QTest::newRow("floor heating, power") << "floor" << "power" << QVector<int>{0, 1} << 0;
+    QTest::newRow("floor heating, set point") << "floor" << "set point" << QVector<int>{25, 26} << 0;
+    QTest::newRow("pump") << "pump" << "level" << QVector<int>{100, 0} << 0;
 }
 
 void TestValueRules::olderAnswerLeavesTheNewerCommand()
@@ -276,8 +279,9 @@ void TestValueRules::olderAnswerLeavesTheNewerCommand()
     QFETCH(QString, kind);
     QFETCH(QString, field);
     QFETCH(QVector<int>, values);
+    QFETCH(int, mode);
     BusSimulator& bus = project->bus();
-    Scenario s = kind == "ac"      ? airConditioner(field, values)
+    Scenario s = kind == "ac"      ? airConditioner(field, values, mode)
                  : kind == "hsb"   ? colourLight(field, values)
                  : kind == "floor" ? floorHeating(field, values)
                                    : pump();
