@@ -102,9 +102,6 @@ void TestPacedQueueClosing::closingDropsWhatTheProjectQueued()
     QSignalSpy sent(&queue, &PacedFrameQueue::frameSent);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
 
-    MoodRun run;
-    if (moodRun)
-        QVERIFY(run.start(storeMood()));
     airConditioner record = testClimateRecord(kRoom, 1);
     record.status = 0;
     record.mode = 0;
@@ -112,8 +109,13 @@ void TestPacedQueueClosing::closingDropsWhatTheProjectQueued()
     if (infrared) {
         item.show();
         QTRY_VERIFY(item.isDisplayReady());
-        QTest::mouseClick(item.powerIcon(), Qt::LeftButton);
     }
+    // Everything is queued before the queue sends its second frame.
+    MoodRun run;
+    if (moodRun)
+        QVERIFY(run.start(storeMood()));
+    if (infrared)
+        QTest::mouseClick(item.powerIcon(), Qt::LeftButton);
     // The mood's notice is queued after its last frame.
     QCOMPARE(queue.pending() + sent.count(), queued + (moodRun ? 1 : 0));
 
