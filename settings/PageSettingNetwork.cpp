@@ -175,6 +175,8 @@ PageSettingNetwork::PageSettingNetwork(QString id, QString name, QWidget* parent
 
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageSettingNetwork::slotsPageEnter);
     connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &PageSettingNetwork::dataIsComming);
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, &PageSettingNetwork::closeForProject,
+            Qt::DirectConnection);
     connect(comboBoxProject, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &PageSettingNetwork::comboBoxChange);
     connect(comboBoxMac, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -218,6 +220,14 @@ void PageSettingNetwork::stopRefresh()
     step = Step::None;
     getTimer->stop();
     setTimer->stop();
+}
+
+void PageSettingNetwork::closeForProject()
+{
+    ++projectsClosed;
+    joinArmed = false;
+    forgetGatewayPort();
+    stopRefresh();
 }
 
 void PageSettingNetwork::slotsPageEnter()
@@ -498,7 +508,12 @@ void PageSettingNetwork::pushButtonSave_clicked()
     }
     OVUMessageBox box(tr("This save will also synchronize the modification of information in the device"), 500,
                       160, ovuMessageBoxCancelOk);
-    if (box.exec() != QDialog::Accepted) {
+    const int closedBefore = projectsClosed;
+    const int answer = box.exec();
+    // The inputs belong to a project that closed while the question was open.
+    if (projectsClosed != closedBefore)
+        return;
+    if (answer != QDialog::Accepted) {
         if (!save_config()) {
             emit gl_socket.signalsInformation(tr("Failed to save the network settings!"));
             return;
@@ -578,6 +593,10 @@ void PageSettingNetwork::labelSearch_pressed()
 
 void PageSettingNetwork::slotsGetNetwork()
 {
+    if (step == Step::None) {
+        stopRefresh();
+        return;
+    }
     if (tries > 2) {
         progressIndicator->stopAnimation();
         getTimer->stop();
@@ -591,6 +610,10 @@ void PageSettingNetwork::slotsGetNetwork()
 
 void PageSettingNetwork::slotsSetNetwork()
 {
+    if (step == Step::None) {
+        stopRefresh();
+        return;
+    }
     if (tries > 2) {
         progressIndicator->stopAnimation();
         setTimer->stop();

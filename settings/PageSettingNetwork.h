@@ -66,6 +66,8 @@ private slots:
     void comboBoxChange(int index);
     void textChanged(QString text);
     void radioButtonServerStyle_clicked();
+    // The project closes: every exchange ends, with nothing sent, told or stored afterwards.
+    void closeForProject();
 
 private:
     void getNetworkSetting();
@@ -114,6 +116,7 @@ private:
     QTimer* setTimer;
     quint8 tries = 0;
     Step step = Step::None;
+    int projectsClosed = 0;    // counts signalsProjectClosing, to tell a question outlived by its project
     quint8 exchangeSubnet = 0; // the gateway the running exchange talks to
     quint8 exchangeDevice = 0;
     int portGateway = -1;      // the gateway gatewayPort was read from (as exchangeGateway()), -1 when none

@@ -31,6 +31,10 @@
 namespace
 {
 const int kGateway = 90;
+const char* const kFar = "Far Project";
+
+// What the page's exchange runs when another project is picked.
+enum class Flow { WriteReadingPort, WriteWritingDomain, ReadReadingInfo, ReadReadingDomain, SearchArmed };
 
 QString networkText(const QString& column)
 {
@@ -80,6 +84,8 @@ struct ExchangeInterval
 };
 } // namespace
 
+Q_DECLARE_METATYPE(Flow)
+
 class TestPageNetwork : public QObject
 {
     Q_OBJECT
@@ -108,6 +114,10 @@ private slots:
     void unaskedOrMalformedRepliesChangeNothing();
     void relayServerWithoutAddressSendsNothing();
     void oneUnlockDialogTakesTheKeyboard();
+    void projectSwitchEndsTheExchange_data();
+    void projectSwitchEndsTheExchange();
+    void questionOutlivedByItsProjectDoesNothing_data();
+    void questionOutlivedByItsProjectDoesNothing();
     void switchToLegalProject();
     void switchToDamagedProjectMovesItAside();
     void isValidMac_data();
@@ -118,6 +128,8 @@ private:
     void sendJoin(const QByteArray& mac, quint8 kind = 0xFB);
     void sendReply(const QByteArray& content, quint8 device);
     void addLegalProject(const QString& name);
+    // The other project of the switch tests, with a network row of its own; its row as text.
+    QString addFarProject();
     void synchronise(int device);
     QStringList notices() const;
 
@@ -210,6 +222,23 @@ void TestPageNetwork::addLegalProject(const QString& name)
     gl_sqlite3db.close();
     QVERIFY(setCurrentProject(kDefaultProjectName));
     gl_sqlite3db.setDbName(project->databasePath());
+}
+
+QString TestPageNetwork::addFarProject()
+{
+    static QString row;
+    if (isProjectExist(kFar))
+        return row;
+    addLegalProject(kFar);
+    gl_sqlite3db.setDbName(projectDatabasePath(kFar));
+    const bool written = gl_sqlite3db.execDML(
+        "update tbl_network set subnet_id=3,device_id=33,password='np77',server_ip='10.9.9.9',"
+        "domain_name='far.router',server_type=1,static_server_ip='10.9.9.9',static_domain='far.relay'");
+    row = networkRow();
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(project->databasePath());
+    enter(); // lists it
+    return written ? row : QString();
 }
 
 // A synchronising save to the gateway at device; ticks only once the bus went quiet.
@@ -732,6 +761,137 @@ void TestPageNetwork::oneUnlockDialogTakesTheKeyboard()
     });
     area.exec();
     QCOMPARE(areaFocus, static_cast<QWidget*>(area.passwordEdit()));
+}
+
+void TestPageNetwork::projectSwitchEndsTheExchange_data()
+{
+    QTest::addColumn<Flow>("flow");
+    // The answer the exchange waits for, given after the switch (empty: a join announcement).
+    QTest::addColumn<QByteArray>("lateAnswer");
+    const QByteArray info = serverInfoReply(QByteArray::fromHex("0a000009"), 8090, "ab12", 1);
+    QTest::newRow("save, reading the relay port") << Flow::WriteReadingPort << info;
+    QTest::newRow("save, writing the domain") << Flow::WriteWritingDomain << QByteArray::fromHex("bd01f8");
+    QTest::newRow("read, reading the server information") << Flow::ReadReadingInfo << info;
+    QTest::newRow("read, reading the domain") << Flow::ReadReadingDomain << domainReply("relay.evil");
+    QTest::newRow("search icon pressed, announcement after the switch") << Flow::SearchArmed << QByteArray();
+}
+
+// Another project is picked in the page's own list while the spinner turns (or the search
+// waits for an announcement): the exchange ends there. Neither its ticks nor a late answer
+// send a frame, tell anything, or put a value of one project into the other's gateway or
+// database; the page shows the other project's values.
+void TestPageNetwork::projectSwitchEndsTheExchange()
+{
+    QFETCH(Flow, flow);
+    QFETCH(QByteArray, lateAnswer);
+    ExchangeInterval slow(kNoTick);
+    const QString farRow = addFarProject();
+    QVERIFY(!farRow.isEmpty());
+    SimDevice* device = project->bus().device(TestProject::kSubnet, kGateway);
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(kGateway));
+    page->passwordEdit()->setText("zz99");
+    page->routerDomainEdit()->setText("old.router");
+    const bool write = flow == Flow::WriteReadingPort || flow == Flow::WriteWritingDomain;
+    device->setSilent(flow == Flow::WriteReadingPort || flow == Flow::ReadReadingInfo);
+    gateway->silentDomain = flow == Flow::WriteWritingDomain || flow == Flow::ReadReadingDomain;
+    if (write) {
+        OVUMessageBox::answerNext(OVUMessageBox::AnswerOk);
+        page->pushButtonSave_clicked();
+    } else {
+        page->labelSearch_pressed();
+        if (flow != Flow::SearchArmed)
+            sendJoin(QByteArray::fromHex("0102030405060708"));
+    }
+    QVERIFY(waitForQuietBus(project->bus()));
+    if (flow == Flow::WriteWritingDomain)
+        QCOMPARE(gateway->serverInfoWrites, 1);
+    if (flow == Flow::ReadReadingDomain)
+        QCOMPARE(page->passwordEdit()->text(), QString("ab12"));
+    QCOMPARE(page->isExchangeRunning(), flow != Flow::SearchArmed);
+    QCOMPARE(page->isJoinArmed(), flow == Flow::SearchArmed);
+
+    const SimGatewayState before = *gateway;
+    spy->clear();
+    const int from = project->bus().receivedCount();
+    page->projectCombo()->setCurrentIndex(page->projectCombo()->findText(kFar));
+    QCOMPARE(currentProjectName(), QString(kFar));
+
+    // The gateway is back; whatever of the exchange still ticks, and its answer, reach nothing.
+    device->setSilent(false);
+    gateway->silentDomain = false;
+    for (int i = 0; i < 4; ++i) {
+        page->slotsSetNetwork();
+        page->slotsGetNetwork();
+        QVERIFY(waitForQuietBus(project->bus()));
+    }
+    if (lateAnswer.isEmpty())
+        sendJoin(QByteArray::fromHex("0a0b0c0d0e0f1011"));
+    else
+        sendReply(lateAnswer, kGateway);
+    QVERIFY(waitForQuietBus(project->bus()));
+
+    QStringList after;
+    for (const SimFrame& frame : project->bus().received().mid(from))
+        after << QString("%1 to %2/%3").arg(frame.opcode, 4, 16).arg(frame.targetSubnet).arg(frame.targetDevice);
+    QVERIFY2(after.isEmpty(), qPrintable(after.join(", ")));
+    QCOMPARE(notices(), QStringList());
+    QVERIFY(!page->isExchangeRunning());
+    QVERIFY(!page->isJoinArmed());
+    QCOMPARE(networkRow(), farRow);
+    QCOMPARE(gateway->serverInfoWrites, before.serverInfoWrites);
+    QCOMPARE(gateway->domainWrites, before.domainWrites);
+    QCOMPARE(gateway->password, before.password);
+    QCOMPARE(gateway->address, before.address);
+    QCOMPARE(gateway->domain, before.domain);
+    // The page shows the other project's values.
+    QCOMPARE(page->subnetEdit()->text(), QString("3"));
+    QCOMPARE(page->deviceEdit()->text(), QString("33"));
+    QCOMPARE(page->passwordEdit()->text(), QString("np77"));
+    QCOMPARE(page->routerDomainEdit()->text(), QString("far.router"));
+    QVERIFY(page->serverIpRadio()->isChecked());
+    QCOMPARE(page->serverIpCombo()->currentText(), QString("10.9.9.9"));
+    QCOMPARE(page->domainCombo()->currentText(), QString("far.relay"));
+
+    page->projectCombo()->setCurrentIndex(page->projectCombo()->findText(kDefaultProjectName));
+    QCOMPARE(currentProjectName(), QString(kDefaultProjectName));
+}
+
+void TestPageNetwork::questionOutlivedByItsProjectDoesNothing_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// The project closes while the synchronise question is open: the answer neither sends nor
+// stores the inputs of the project that closed.
+void TestPageNetwork::questionOutlivedByItsProjectDoesNothing()
+{
+    QFETCH(bool, ok);
+    page->subnetEdit()->setText(QString::number(TestProject::kSubnet));
+    page->deviceEdit()->setText(QString::number(kGateway));
+    page->routerDomainEdit()->setText("closed.router");
+    const QString row = networkRow();
+    project->bus().clearReceived();
+    bool answered = false;
+    QTimer::singleShot(0, page, [&] {
+        const bool shown = QTest::qWaitFor([] { return qobject_cast<OVUMessageBox*>(QApplication::activeModalWidget()); },
+                                           10000);
+        auto* box = qobject_cast<OVUMessageBox*>(QApplication::activeModalWidget());
+        if (!shown || !box)
+            return;
+        emit gl_socket.signalsProjectClosing();
+        (ok ? box->okButton() : box->cancelButton())->click();
+        answered = true;
+    });
+    page->pushButtonSave_clicked();
+    QVERIFY(answered);
+    QVERIFY(!page->isExchangeRunning());
+    QVERIFY(waitForQuietBus(project->bus()));
+    QCOMPARE(project->bus().receivedCount(), 0);
+    QCOMPARE(notices(), QStringList());
+    QCOMPARE(networkRow(), row);
 }
 
 void TestPageNetwork::switchToLegalProject()
