@@ -11,6 +11,7 @@
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
+#include "LivingRoomTiles.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
@@ -32,10 +33,10 @@ namespace
 {
 constexpr int kLampDevice = 10; // 1/10 channel 2: the living room's "Reading Lamp", a dimmer
 constexpr int kLampChannel = 2;
-constexpr int kLampId = 1;
+constexpr int kLampId = LivingRoom::kLampId;
 constexpr int kModule = 70; // 1/70 area 1: the living room's security area
-constexpr int kLightingTab = 0;
-constexpr int kSecurityTab = 3;
+constexpr int kLightingTab = LivingRoom::kLightingTab;
+constexpr int kSecurityTab = LivingRoom::kSecurityTab;
 const char* const kOther = "Other House";
 } // namespace
 
@@ -101,34 +102,9 @@ void NewestWord::goHome()
     QVERIFY(settleBus(m_bus));
 }
 
-PageRoomOperate* NewestWord::openLivingRoom(int tab)
-{
-    emit gl_socket.signalsPageIdChanged("Operate Room", "Living Room", QString::number(DemoProject::kLivingRoom), "1");
-    auto* page = qobject_cast<PageRoomOperate*>(m_window->findPage("Operate Room"));
-    if (!page || !page->isVisible())
-        return nullptr;
-    const QString caption = tab == kSecurityTab ? "Security" : "Lighting";
-    for (int i = 0; i < page->tabs()->count(); ++i)
-        if (page->tabs()->tabText(i) == caption)
-            page->tabs()->setCurrentIndex(i);
-    if (!page->tabPage(tab)->isVisible())
-        return nullptr;
-    if (!QTest::qWaitFor([&] { return !page->tabPage(tab)->isRefreshRunning(); }, 20000) || !settleBus(m_bus))
-        return nullptr;
-    return page;
-}
+PageRoomOperate* NewestWord::openLivingRoom(int tab) { return LivingRoom::open(m_window, m_bus, tab); }
 
-DeviceItem* NewestWord::tile(PageRoomOperate* page, int tab) const
-{
-    for (QWidget* w : page->tabPage(tab)->items()) {
-        if (auto* panel = qobject_cast<SecurityItem*>(w))
-            return panel;
-        auto* light = qobject_cast<LightItem*>(w);
-        if (light && light->getLight().light_id == kLampId)
-            return light;
-    }
-    return nullptr;
-}
+DeviceItem* NewestWord::tile(PageRoomOperate* page, int tab) const { return LivingRoom::tile(page, tab); }
 
 void NewestWord::give(DeviceItem* tile, int value)
 {

@@ -876,13 +876,11 @@ void TestPageNetwork::questionOutlivedByItsProjectDoesNothing()
     project->bus().clearReceived();
     bool answered = false;
     QTimer::singleShot(0, page, [&] {
-        const bool shown = QTest::qWaitFor([] { return qobject_cast<OVUMessageBox*>(QApplication::activeModalWidget()); },
-                                           10000);
-        auto* box = qobject_cast<OVUMessageBox*>(QApplication::activeModalWidget());
-        if (!shown || !box)
+        const auto box = [] { return qobject_cast<OVUMessageBox*>(QApplication::activeModalWidget()); };
+        if (!QTest::qWaitFor([&] { return box() != nullptr; }, 10000))
             return;
         emit gl_socket.signalsProjectClosing();
-        (ok ? box->okButton() : box->cancelButton())->click();
+        (ok ? box()->okButton() : box()->cancelButton())->click();
         answered = true;
     });
     page->pushButtonSave_clicked();
