@@ -19,11 +19,16 @@
 #include "items/PacedFrameQueue.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "material/QtMaterialCheckBox.h"
 #include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLineEdit.h"
 #include "moods/MoodRun.h"
 #include "operate/PageEnergyConsumption.h"
+#include "schedules/LightScheduleDlg.h"
 #include "schedules/PageScheduleAC.h"
+#include "schedules/PageScheduleLight.h"
+#include "schedules/ScheduleLightItem.h"
 #include "security/PageSecurityLogs.h"
 #include "security/SecurityItem.h"
 #include "security/SecurityModeItem.h"
@@ -54,6 +59,7 @@ enum class Sender {
     LightCommand,
     SecurityMode,
     MoodRun,
+    LightScheduleWrite,
     AcScheduleWrite,
     EnergyPoll,
     SecurityLogsPoll,
@@ -121,6 +127,7 @@ void ProjectEndSenders::initTestCase()
     // No timer gives a tick of its own.
     DeviceItem::setTickInterval(kNoTick);
     PageSettingNetwork::setExchangeInterval(kNoTick);
+    ScheduleLightItem::setPollInterval(kNoTick);
     MainWindow::setLoginInterval(kNoTick);
     m_window = openWindowOnPanel(1024, 600);
     QVERIFY(m_window);
@@ -179,6 +186,49 @@ bool ProjectEndSenders::start(Sender sender, Exchange& exchange)
     case Sender::MoodRun: {
         // Started where the project is picked; see noSenderOutlivesItsProject.
         exchange = {[] { return !PacedFrameQueue::instance().isIdle(); }, [] {}};
+        return true;
+    }
+    case Sender::LightScheduleWrite: {
+        auto* page = open<PageScheduleLight>("Light Schedule", QString::number(DemoProject::kLivingRoom));
+        if (!page)
+            return false;
+        const auto tiles = [page] {
+            QList<QPointer<ScheduleLightItem>> list;
+            for (ScheduleLightItem* t : page->tiles())
+                list << t;
+            return list;
+        };
+        for (ScheduleLightItem* t : page->tiles())
+            if (t->isStartPending())
+                t->startRefresh();
+        const auto read = [tiles] {
+            bool all = true;
+            for (const QPointer<ScheduleLightItem>& t : tiles())
+                all = all && t->isFinished();
+            return all;
+        };
+        const auto tickReads = [tiles] {
+            for (const QPointer<ScheduleLightItem>& t : tiles())
+                if (!t->isFinished())
+                    t->slotsGetStatus();
+        };
+        QPointer<ScheduleLightItem> light;
+        for (const QPointer<ScheduleLightItem>& t : tiles())
+            if (!light && !t->isAll())
+                light = t;
+        if (!light || !tickUntil(m_bus, read, tickReads))
+            return false;
+        LightScheduleDlg::setExecHook([](LightScheduleDlg& dlg) {
+            dlg.hourEdit()->setText("7");
+            dlg.minuteEdit()->setText("30");
+            dlg.dayBox(0)->setChecked(true);
+            dlg.saveButton()->click();
+            return dlg.result();
+        });
+        m_bus.dropNext(Opcode::extendedCommand, 1000);
+        light->slotsPressed();
+        LightScheduleDlg::setExecHook(nullptr);
+        exchange = {[light] { return light && light->isWriting(); }, [light] { light->slotsSetStatus(); }};
         return true;
     }
     case Sender::AcScheduleWrite: {
@@ -303,6 +353,7 @@ void ProjectEndSenders::noSenderOutlivesItsProject_data()
     } senders[] = {{"light tile's command (items)", Sender::LightCommand, true},
                    {"security area's mode (security)", Sender::SecurityMode, true},
                    {"mood run on the paced frame queue (moods)", Sender::MoodRun, true},
+                   {"light schedule write (schedules)", Sender::LightScheduleWrite, true},
                    {"AC schedule write (schedules)", Sender::AcScheduleWrite, true},
                    {"energy consumption poll (operate)", Sender::EnergyPoll, false},
                    {"security log poll (security)", Sender::SecurityLogsPoll, false},
