@@ -23,11 +23,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 class OwnXServer
 {
@@ -70,17 +72,8 @@ public:
         const QByteArray path = binary.toLocal8Bit();
         const QByteArray fd = QByteArray::number(fds[1]);
         const QByteArray screen = QByteArray::number(width) + "x" + QByteArray::number(height) + "x24";
-        m_pid = fork();
-        if (m_pid == 0) {
-            // Ends with the test, however the test ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execl(path.constData(), "Xvfb", "-displayfd", fd.constData(), "-screen", "0", screen.constData(),
-                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        m_pid = spawn(path, {"Xvfb", "-displayfd", fd.constData(), "-screen", "0", screen.constData(), "-nolisten",
+                             "tcp", "-noreset"});
         close(fds[1]);
         if (m_pid < 0) {
             close(fds[0]);
@@ -138,15 +131,7 @@ public:
         }
         const QByteArray path = binary.toLocal8Bit();
         const QByteArray name = program.toLocal8Bit();
-        m_manager = fork();
-        if (m_manager == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execl(path.constData(), name.constData(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        m_manager = spawn(path, {name.constData()});
         if (m_manager < 0) {
             m_error = "no fork";
             return false;
@@ -330,6 +315,26 @@ public:
     }
 
 private:
+    // Runs the program with these arguments (its name first), its output dropped; it ends with
+    // the test, however the test ends.
+    static pid_t spawn(const QByteArray& path, std::initializer_list<const char*> arguments)
+    {
+        std::vector<char*> argv;
+        for (const char* argument : arguments)
+            argv.push_back(const_cast<char*>(argument));
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execv(path.constData(), argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
     xcb_window_t rootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
 
     xcb_atom_t atom(const char* name) const
