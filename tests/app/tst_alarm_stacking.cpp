@@ -56,6 +56,7 @@ private slots:
     void init();
     void popUpAboveDialogs_data();
     void popUpAboveDialogs();
+    void popUpAboveMainWindow_data();
     void popUpAboveMainWindow();
 
 private:
@@ -289,13 +290,41 @@ void AlarmStacking::popUpAboveDialogs()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+void AlarmStacking::popUpAboveMainWindow_data()
+{
+    // The pop-up came while the settings lock was open, and the lock was closed.
+    QTest::addColumn<bool>("overDialog");
+    QTest::newRow("pop-up over the main window") << false;
+    QTest::newRow("pop-up left by the dialog it came over") << true;
+}
+
 // A tap on the main window beside the pop-up leaves the pop-up above it (a window manager
 // raises the window tapped); a new alarm brings the pop-up above another program's window.
 void AlarmStacking::popUpAboveMainWindow()
 {
+    QFETCH(bool, overDialog);
     AlarmDlg* popup = popUp();
     QVERIFY(popup);
-    QVERIFY(sendFire());
+    if (overDialog) {
+        bool ran = false;
+        bool shown = false;
+        QObject row;
+        QTimer::singleShot(0, &row, [&] {
+            ran = true;
+            QWidget* modal = QApplication::activeModalWidget();
+            shown = modal && sendFire() && shownOnScreen(popup);
+            if (modal)
+                modal->close();
+        });
+        MenuBar* bar = m_window->getMenuBar();
+        bar->slotsUnlock();
+        bar->labelSetting_pressed();
+        QVERIFY2(ran, "no dialog ran");
+        QVERIFY2(shown, "the pop-up never showed over the dialog");
+        settle();
+    } else {
+        QVERIFY(sendFire());
+    }
     QVERIFY2(shownOnScreen(popup), "the pop-up never showed");
     QVERIFY2(popUpAbove(popup, m_window), "the pop-up showed under the main window");
 
