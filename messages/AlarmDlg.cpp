@@ -24,6 +24,8 @@ AlarmDlg::AlarmDlg(QWidget* parent)
 {
     std::memset(&currentRecord, 0, sizeof(currentRecord));
     setWindowTitle(tr("Alarm Message"));
+    // A dialog of the window it is shown over: a window manager keeps it above that window.
+    setWindowFlags(windowFlags() | Qt::Dialog);
 
     labelPosition = new QtMaterialLabel(tr("0/0"), this);
     labelDropped = new QtMaterialLabel(this);
@@ -106,45 +108,69 @@ void AlarmDlg::discard()
     hide();
 }
 
+QWindow* AlarmDlg::windowToStandOver() const
+{
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal && modal != windowHandle())
+        return modal;
+    QWidget* main = owner ? owner->window() : nullptr;
+    return main && main != this ? main->windowHandle() : nullptr;
+}
+
 void AlarmDlg::popUp()
 {
     if (!windowHandle())
         create();
     QWindow* own = windowHandle();
+    QWindow* over = windowToStandOver();
     QWindow* modal = QGuiApplication::modalWindow();
     if (modal == own)
         modal = nullptr;
     const bool answerable = !modal || modal->isAncestorOf(own, QWindow::IncludeTransients);
     if (isVisible()) {
-        if (answerable) {
+        if (answerable && own->transientParent() == over) {
             raise();
+            activateWindow();
             return;
         }
+        // The window manager learns whose dialog it is only when it is shown.
         hide();
     }
     // Input reaches a window of the modal dialog; the link is dropped again on hiding, and a
     // dialog deleted meanwhile leaves the pop-up a window of its own.
-    own->setTransientParent(modal);
+    own->setTransientParent(over);
     show();
     // Mapped again, a window keeps its old place in the stack: below every dialog made since.
     raise();
+    activateWindow();
 }
 
 void AlarmDlg::raiseOver(QWindow* window)
 {
     QWindow* own = windowHandle();
-    if (!window || !own || window == own || raiseQueued)
+    if (!window || !own || window == own)
         return;
     // Its own windows (the status list, a tooltip, a dialog of its own) stay above it.
     if ((window->type() != Qt::Window && window->type() != Qt::Dialog)
         || own->isAncestorOf(window, QWindow::IncludeTransients))
+        return;
+    queueRestack();
+}
+
+void AlarmDlg::queueRestack()
+{
+    if (raiseQueued)
         return;
     raiseQueued = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             raiseQueued = false;
-            if (isVisible())
+            if (!isVisible())
+                return;
+            if (windowHandle()->transientParent() != windowToStandOver())
+                popUp();
+            else
                 raise();
         },
         Qt::QueuedConnection);
@@ -152,10 +178,15 @@ void AlarmDlg::raiseOver(QWindow* window)
 
 bool AlarmDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange) && watched->isWidgetType()) {
+    if (watched->isWidgetType() && watched != this) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && widget != this)
+        const QEvent::Type type = event->type();
+        if (widget->isWindow() && (type == QEvent::Show || type == QEvent::ZOrderChange))
             raiseOver(widget->windowHandle());
+        // The dialog it stood over went: it is shown again over the window that is left.
+        if (widget->isWindow() && type == QEvent::Hide && windowHandle()
+            && widget->windowHandle() == windowHandle()->transientParent())
+            queueRestack();
     }
     return MessageFormDlg::eventFilter(watched, event);
 }

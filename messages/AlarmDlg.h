@@ -5,6 +5,7 @@
 #include "store/Records.h"
 
 #include <QList>
+#include <QPointer>
 
 class QtMaterialFlatButton;
 class QtMaterialLabel;
@@ -22,9 +23,12 @@ class QWindow;
 // It is never modal, but it can always be answered: a dialog run modally blocks input to
 // every window that is not its own, so over such a dialog the pop-up is shown as a window
 // of that dialog (transient for it; owned by whoever made the pop-up, never by the dialog).
+// Otherwise it is a dialog of the program's main window, so a window manager keeps it above
+// that window when the main window is clicked or raised.
 // While it shows it lies above every other window of the program but its own (a window
 // mapped again keeps its place in the stack, and without a window manager nothing else
-// raises it): a window shown or raised meanwhile brings it back on top.
+// raises it): a window shown or raised meanwhile brings it back on top, and so does every
+// new alarm.
 class AlarmDlg : public MessageFormDlg
 {
     Q_OBJECT
@@ -36,13 +40,16 @@ public:
     explicit AlarmDlg(QWidget* parent = nullptr);
     ~AlarmDlg() override;
 
+    // The pop-up stays above this widget's window (the program's main window) while it shows.
+    void setOwner(QWidget* widget) { owner = widget; }
+
     void append(messageRecord record);
     void clear();
     // Empties the list without storing anything and hides the pop-up.
     void discard();
     // Shows the pop-up where it can be answered: above the dialog run modally, if one is open.
-    // Already shown and answerable, it is raised; blocked by a dialog opened later, it is shown
-    // again above that dialog, at once.
+    // Already shown and answerable, it is raised and activated; blocked by a dialog opened
+    // later, it is shown again above that dialog, at once.
     void popUp();
     void showMessageRecord();
     void setMessageRecord();
@@ -88,6 +95,10 @@ private:
 
     // Brought on top once the window that came over it is on the screen.
     void raiseOver(QWindow* window);
+    // Raised (shown again over the right window, if that changed) once what runs now is done.
+    void queueRestack();
+    // The window it is shown over: the dialog run modally, else the owner's window.
+    QWindow* windowToStandOver() const;
     void storeCurrentInList();
     void dropOldestUnedited();
     void showPosition();
@@ -99,10 +110,11 @@ private:
     QList<Edits> edits;          // one per entry of records
     QString databaseName;        // the project database the entries belong to
     bool storing = false;        // Ok is announcing its own stores
-    bool raiseQueued = false;    // a raise over a window shown meanwhile is on its way
+    bool raiseQueued = false;    // a restack is on its way
     bool watching = false;       // the windows of the program are watched while it shows
     PacedCall positionPace;      // the count of a flood of alarms is shown once per interval
     int dropped = 0;             // alarms that left the list to make room
+    QPointer<QWidget> owner;     // its window is the one the pop-up stands over
 
     QtMaterialLabel* labelPosition;
     QtMaterialLabel* labelDropped;

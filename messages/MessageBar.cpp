@@ -75,6 +75,7 @@ AlarmDlg* MessageBar::alarmDialog()
         alarmDlg.reset(new AlarmDlg(nullptr));
         // The pop-up is a window of its own but never keeps the program running.
         alarmDlg->setAttribute(Qt::WA_QuitOnClose, false);
+        alarmDlg->setOwner(this);
     }
     return alarmDlg.get();
 }

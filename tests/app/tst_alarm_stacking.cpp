@@ -1,8 +1,10 @@
-// The alarm pop-up over the dialogs of the menu bar on a real X display of its own, with no
-// window manager, as on a bare wall panel (the whole program on a 1024 x 600 panel, the
-// demonstration house against the simulator's default devices): while the pop-up shows, it
-// lies above every dialog, opened before it or after it or raised again, and above any other
-// window of the program shown meanwhile, so that its fields can be read.
+// The alarm pop-up on a real X display of its own (the whole program on a 1024 x 600 panel,
+// the demonstration house against the simulator's default devices), with no window manager,
+// as on a bare wall panel, and, in a second run, under a window manager, as on a desktop:
+// while the pop-up shows, it lies above every dialog of the menu bar, opened before it or
+// after it or raised again, above any other window of the program shown meanwhile, and above
+// the main window when that is tapped beside it, so that its fields can be read; a new alarm
+// brings it above another program's window.
 
 #include <QApplication>
 #include <QCursor>
@@ -30,6 +32,8 @@ const int kPanelWidth = 1024;
 const int kPanelHeight = 600;
 // Only a guard against a window that never comes: a window that comes ends the wait.
 const int kGuardMs = 60000;
+// The window manager of the second run (given as "-windowmanager openbox").
+const char* const kWindowManagerOption = "-windowmanager";
 } // namespace
 
 class AlarmStacking : public QObject
@@ -37,64 +41,42 @@ class AlarmStacking : public QObject
     Q_OBJECT
 
 public:
-    explicit AlarmStacking(const OwnXServer& x)
+    // windowManager: the one started on the display, empty for none; managerError: why it
+    // did not start.
+    AlarmStacking(const OwnXServer& x, const QString& windowManager, const QString& managerError)
         : m_x(x)
+        , m_windowManager(windowManager)
+        , m_managerError(managerError)
     {
     }
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void popUpAboveDialogs_data();
     void popUpAboveDialogs();
+    void popUpAboveMainWindow_data();
+    void popUpAboveMainWindow();
 
 private:
+    AlarmDlg* popUp() const;
     // The hall panel's "Fire" alarm, from the bus to the program's link.
     bool sendFire();
-    // The pop-up's window lies above the other one in the display's stacking order.
+    // Everything the program set going has run, and the display and the window manager have
+    // done all it asked of them.
+    bool windowManagerCaughtUp() const;
+    // The pop-up's window lies above the other one in the display's stacking order, once
+    // everything the program and the window manager were asked has been done.
     bool popUpAbove(QWidget* popup, QWidget* other) const;
 
     const OwnXServer& m_x;
+    const QString m_windowManager;
+    const QString m_managerError;
     QTemporaryDir m_dir;
     BusSimulator m_bus;
     MainWindow* m_window = nullptr;
 };
-
-void AlarmStacking::initTestCase()
-{
-    if (!m_x.running())
-        QSKIP(qPrintable("no X server of its own: " + m_x.error()));
-    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
-    QVERIFY(m_dir.isValid());
-    QString error;
-    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
-    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
-    QVERIFY(m_window);
-}
-
-void AlarmStacking::cleanupTestCase()
-{
-    delete m_window;
-    m_window = nullptr;
-    gl_socket.closeSocket();
-    gl_sqlite3db.close();
-}
-
-bool AlarmStacking::sendFire()
-{
-    const QByteArray fire = SimFrame::command(SimFrame::hostBytes(m_bus.address()), DemoProject::kPanelSubnet,
-                                              DemoProject::kPanelDevice, 0x0000, Opcode::setUniversalSwitch, 0xFF,
-                                              0xFF, QByteArray(1, char(DemoProject::kFireSwitch)) + QByteArray(1, char(1)));
-    return m_bus.sendRaw(fire, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort());
-}
-
-bool AlarmStacking::popUpAbove(QWidget* popup, QWidget* other) const
-{
-    const QVector<quint32> stack = m_x.stackedWindows();
-    const int popupAt = stack.indexOf(quint32(popup->winId()));
-    const int otherAt = stack.indexOf(quint32(other->winId()));
-    return popupAt >= 0 && otherAt >= 0 && popupAt > otherAt;
-}
 
 namespace
 {
@@ -108,9 +90,8 @@ void settle()
 }
 
 // The window lies over one of the fields of the pop-up that show the alarm.
-bool overFields(QWidget* window, AlarmDlg* popup)
+bool overFields(const QRect& onScreen, AlarmDlg* popup)
 {
-    const QRect onScreen = window->frameGeometry();
     for (QWidget* field : {static_cast<QWidget*>(popup->recvTimeEdit()), static_cast<QWidget*>(popup->roomEdit()),
                            static_cast<QWidget*>(popup->panelEdit()), static_cast<QWidget*>(popup->messageEdit())}) {
         if (onScreen.intersects(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())))
@@ -118,7 +99,100 @@ bool overFields(QWidget* window, AlarmDlg* popup)
     }
     return false;
 }
+
+bool shownOnScreen(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return window->isVisible(); }, kGuardMs)
+        && QTest::qWaitForWindowExposed(window, kGuardMs);
+}
+
+// Counts the releases of a mouse button that reach a window's widgets.
+class TapCounter : public QObject
+{
+public:
+    explicit TapCounter(QWidget* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TapCounter() override { qApp->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_window)
+            ++m_count;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    int m_count = 0;
+};
 } // namespace
+
+void AlarmStacking::initTestCase()
+{
+    if (m_x.missing())
+        QSKIP("no Xvfb to start");
+    QVERIFY2(m_x.running(), qPrintable("Xvfb did not start: " + m_x.error()));
+    QVERIFY2(m_managerError.isEmpty(), qPrintable(m_windowManager + " did not start: " + m_managerError));
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    QVERIFY(m_dir.isValid());
+    QString error;
+    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
+    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
+    QVERIFY(m_window);
+    if (!m_windowManager.isEmpty()) {
+        // As the program shows itself on a desktop.
+        m_window->showFullScreen();
+        QVERIFY(QTest::qWaitFor([this] { return m_window->isFullScreen() && m_window->size() == QSize(kPanelWidth, kPanelHeight); }, kGuardMs));
+    }
+    QVERIFY(gl_socket.udpLocalPort() != 0);
+}
+
+void AlarmStacking::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+    gl_socket.closeSocket();
+    gl_sqlite3db.close();
+}
+
+void AlarmStacking::init()
+{
+    QVERIFY(m_window);
+    popUp()->hide();
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+AlarmDlg* AlarmStacking::popUp() const
+{
+    auto* messages = qobject_cast<MessageBar*>(m_window->getMessageBar());
+    return messages ? messages->alarmDialog() : nullptr;
+}
+
+bool AlarmStacking::sendFire()
+{
+    const QByteArray fire = SimFrame::command(SimFrame::hostBytes(m_bus.address()), DemoProject::kPanelSubnet,
+                                              DemoProject::kPanelDevice, 0x0000, Opcode::setUniversalSwitch, 0xFF,
+                                              0xFF, QByteArray(1, char(DemoProject::kFireSwitch)) + QByteArray(1, char(1)));
+    return m_bus.sendRaw(fire, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort());
+}
+
+bool AlarmStacking::windowManagerCaughtUp() const
+{
+    settle();
+    // The main window stays mapped throughout.
+    return m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs);
+}
+
+bool AlarmStacking::popUpAbove(QWidget* popup, QWidget* other) const
+{
+    return windowManagerCaughtUp() && m_x.above(quint32(popup->winId()), quint32(other->winId()));
+}
 
 void AlarmStacking::popUpAboveDialogs_data()
 {
@@ -146,23 +220,23 @@ void AlarmStacking::popUpAboveDialogs()
 {
     QFETCH(QString, dialog);
     QFETCH(QString, order);
-    auto* messages = qobject_cast<MessageBar*>(m_window->getMessageBar());
-    QVERIFY(messages);
-    AlarmDlg* popup = messages->alarmDialog();
-    popup->hide();
-    QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(gl_socket.udpLocalPort() != 0);
+    AlarmDlg* popup = popUp();
+    QVERIFY(popup);
 
     if (order != "under") {
         QVERIFY(sendFire());
-        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), kGuardMs);
-        QVERIFY(QTest::qWaitForWindowExposed(popup, kGuardMs));
+        QVERIFY2(shownOnScreen(popup), "the pop-up never showed");
     }
 
-    // Inside the dialog's own loop; whatever happens there, the dialog is closed so its run ends.
+    // Inside the dialog's own loop; whatever happens there, the dialog is closed so its run
+    // ends, and what it found is checked once the run is over. With no dialog run, the check
+    // goes with the row.
+    bool ran = false;
     QString failure;
     QPointer<QWidget> modal;
-    QTimer::singleShot(0, this, [&] {
+    QObject row;
+    QTimer::singleShot(0, &row, [&] {
+        ran = true;
         modal = QApplication::activeModalWidget();
         if (!modal) {
             failure = "no dialog open";
@@ -171,29 +245,23 @@ void AlarmStacking::popUpAboveDialogs()
         const auto above = [&](QWidget* other, const QString& what) {
             if (!failure.isEmpty())
                 return;
-            if (!overFields(other, popup))
+            if (!overFields(m_x.onScreen(quint32(other->winId())), popup))
                 failure = what + " lies beside the pop-up's fields";
-            else if (!QTest::qWaitFor([&] { return popUpAbove(popup, other); }, kGuardMs))
+            else if (!popUpAbove(popup, other))
                 failure = what + " lies above the pop-up";
-            // Still so once everything the showing set going has reached the display.
-            settle();
-            if (failure.isEmpty() && !popUpAbove(popup, other))
-                failure = what + " went above the pop-up again";
         };
         if (!QTest::qWaitForWindowExposed(modal, kGuardMs))
             failure = "the dialog never showed";
         if (failure.isEmpty() && order == "under") {
             if (!sendFire())
                 failure = "alarm not sent";
-            else if (!QTest::qWaitFor([popup] { return popup->isVisible(); }, kGuardMs)
-                     || !QTest::qWaitForWindowExposed(popup, kGuardMs))
+            else if (!shownOnScreen(popup))
                 failure = "the pop-up never showed";
         }
         above(modal, "the dialog");
         if (failure.isEmpty() && order == "raised") {
             modal->raise();
             modal->activateWindow();
-            settle();
             above(modal, "the raised dialog");
         }
         if (failure.isEmpty() && order == "window") {
@@ -202,7 +270,6 @@ void AlarmStacking::popUpAboveDialogs()
             other.show();
             if (!QTest::qWaitForWindowExposed(&other, kGuardMs))
                 failure = "the other window never showed";
-            settle();
             above(&other, "the other window");
         }
         popup->hide();
@@ -218,20 +285,101 @@ void AlarmStacking::popUpAboveDialogs()
         bar->labelProject_pressed();
     else
         bar->labelSetting_pressed();
+    QVERIFY2(ran, "no dialog ran");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+void AlarmStacking::popUpAboveMainWindow_data()
+{
+    // The pop-up came while the settings lock was open, and the lock was closed.
+    QTest::addColumn<bool>("overDialog");
+    QTest::newRow("pop-up over the main window") << false;
+    QTest::newRow("pop-up left by the dialog it came over") << true;
+}
+
+// A tap on the main window beside the pop-up leaves the pop-up above it (a window manager
+// raises the window tapped); a new alarm brings the pop-up above another program's window.
+void AlarmStacking::popUpAboveMainWindow()
+{
+    QFETCH(bool, overDialog);
+    AlarmDlg* popup = popUp();
+    QVERIFY(popup);
+    if (overDialog) {
+        bool ran = false;
+        bool shown = false;
+        QObject row;
+        QTimer::singleShot(0, &row, [&] {
+            ran = true;
+            QWidget* modal = QApplication::activeModalWidget();
+            shown = modal && sendFire() && shownOnScreen(popup);
+            if (modal)
+                modal->close();
+        });
+        MenuBar* bar = m_window->getMenuBar();
+        bar->slotsUnlock();
+        bar->labelSetting_pressed();
+        QVERIFY2(ran, "no dialog ran");
+        QVERIFY2(shown, "the pop-up never showed over the dialog");
+        settle();
+    } else {
+        QVERIFY(sendFire());
+    }
+    QVERIFY2(shownOnScreen(popup), "the pop-up never showed");
+    QVERIFY2(popUpAbove(popup, m_window), "the pop-up showed under the main window");
+
+    const QRect covered = popup->frameGeometry();
+    const QPoint beside(covered.left() / 2, kPanelHeight / 2);
+    QVERIFY2(covered.left() > 0 && !covered.contains(beside), "no room beside the pop-up");
+    TapCounter taps(m_window);
+    QVERIFY(m_x.click(beside));
+    QVERIFY2(QTest::qWaitFor([&taps] { return taps.count() > 0; }, kGuardMs), "the tap never reached the main window");
+    QVERIFY2(popup->isVisible(), "the tap closed the pop-up");
+    QVERIFY2(popUpAbove(popup, m_window), "the tapped main window went above the pop-up");
+
+    const quint32 other = m_x.mapOtherWindow(covered);
+    struct Destroy {
+        const OwnXServer& x;
+        quint32 window;
+        ~Destroy() { x.destroyWindow(window); }
+    } destroy{m_x, other};
+    QVERIFY2(QTest::qWaitFor([&] {
+        return windowManagerCaughtUp() && m_x.above(other, quint32(popup->winId()));
+    }, kGuardMs), "another program's window never came over the pop-up");
+
+    const int alarms = popup->getRecords().size();
+    QVERIFY(sendFire());
+    QVERIFY2(QTest::qWaitFor([&] { return popup->getRecords().size() > alarms; }, kGuardMs), "the next alarm never came");
+    QVERIFY2(popup->isVisible(), "the pop-up went with the next alarm");
+    QVERIFY2(windowManagerCaughtUp(), "the window manager never answered");
+    QVERIFY2(m_x.above(quint32(popup->winId()), other), "the next alarm left the pop-up under another window");
+    QVERIFY2(popUpAbove(popup, m_window), "the next alarm left the pop-up under the main window");
+}
+
 int main(int argc, char** argv)
 {
-    // Before the application: it connects to the display it finds then.
+    // "-windowmanager NAME" is this test's own: the run is made under that window manager.
+    QString windowManager;
+    QVector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (qstrcmp(argv[i], kWindowManagerOption) == 0 && i + 1 < argc)
+            windowManager = QString::fromLocal8Bit(argv[++i]);
+        else
+            args.append(argv[i]);
+    }
+    int count = args.size();
+    args.append(nullptr);
+    // Before the application: it connects to the display it finds then, and learns there
+    // whether a window manager runs.
     OwnXServer x;
-    x.start(kPanelWidth, kPanelHeight);
-    QApplication app(argc, argv);
+    QString managerError;
+    if (x.start(kPanelWidth, kPanelHeight) && !windowManager.isEmpty() && !x.startWindowManager(windowManager, kGuardMs))
+        managerError = x.error();
+    QApplication app(count, args.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    AlarmStacking test(x);
+    AlarmStacking test(x, windowManager, managerError);
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return QTest::qExec(&test, count, args.data());
 }
 
 #include "tst_alarm_stacking.moc"

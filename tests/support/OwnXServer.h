@@ -3,25 +3,33 @@
 // An X server of a test's own, for what only a real window system shows: which window lies
 // above which. Xvfb picks a free display number itself (-displayfd), so tests running side by
 // side never share one, and it ends with the test process. Started before the application
-// object is made, the application runs on it through Qt's xcb platform. There is no window
-// manager: a window mapped or raised goes on top of the others, as on a bare wall panel.
-// A test that links this links xcb.
+// object is made, the application runs on it through Qt's xcb platform. Without a window
+// manager a window mapped or raised goes on top of the others, as on a bare wall panel; one
+// can be started on the display, as on a desktop.
+// A test that links this links xcb and its XTest extension (xcb-xtest).
 
 #include <QByteArray>
+#include <QPoint>
+#include <QRect>
 #include <QStandardPaths>
 #include <QString>
 #include <QVector>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 class OwnXServer
 {
@@ -32,6 +40,10 @@ public:
 
     ~OwnXServer()
     {
+        if (m_manager > 0) {
+            kill(m_manager, SIGTERM);
+            waitpid(m_manager, nullptr, 0);
+        }
         if (m_connection)
             xcb_disconnect(m_connection);
         if (m_pid > 0) {
@@ -41,12 +53,13 @@ public:
     }
 
     // Starts Xvfb with one screen of this size and points DISPLAY and the Qt platform at it.
-    // False (with the reason in error()) when there is no Xvfb binary or it did not start; the
-    // environment is then left as it was.
+    // False (with the reason in error()) when there is no Xvfb binary (missing()) or it did not
+    // start; the environment is then left as it was.
     bool start(int width, int height)
     {
         const QString binary = QStandardPaths::findExecutable("Xvfb");
         if (binary.isEmpty()) {
+            m_missing = true;
             m_error = "no Xvfb binary";
             return false;
         }
@@ -59,17 +72,8 @@ public:
         const QByteArray path = binary.toLocal8Bit();
         const QByteArray fd = QByteArray::number(fds[1]);
         const QByteArray screen = QByteArray::number(width) + "x" + QByteArray::number(height) + "x24";
-        m_pid = fork();
-        if (m_pid == 0) {
-            // Ends with the test, however the test ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execl(path.constData(), "Xvfb", "-displayfd", fd.constData(), "-screen", "0", screen.constData(),
-                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        m_pid = spawn(path, {"Xvfb", "-displayfd", fd.constData(), "-screen", "0", screen.constData(), "-nolisten",
+                             "tcp", "-noreset"});
         close(fds[1]);
         if (m_pid < 0) {
             close(fds[0]);
@@ -107,16 +111,192 @@ public:
     }
 
     bool running() const { return m_running; }
+    // There is no Xvfb to start.
+    bool missing() const { return m_missing; }
     QString error() const { return m_error; }
 
-    // The mapped windows directly on the root window, the lowest first: without a window
-    // manager these are the top-level windows of every program on the display.
+    // Starts a window manager on the display; true once it manages the screen (owns the
+    // WM_S0 selection), false with the reason in error() when it is missing, ends or never
+    // takes the screen (a guard of guardMs).
+    bool startWindowManager(const QString& program, int guardMs)
+    {
+        if (!m_running) {
+            m_error = "no X server";
+            return false;
+        }
+        const QString binary = QStandardPaths::findExecutable(program);
+        if (binary.isEmpty()) {
+            m_error = "no " + program + " binary";
+            return false;
+        }
+        const QByteArray path = binary.toLocal8Bit();
+        const QByteArray name = program.toLocal8Bit();
+        m_manager = spawn(path, {name.constData()});
+        if (m_manager < 0) {
+            m_error = "no fork";
+            return false;
+        }
+        const xcb_atom_t selection = atom("WM_S0");
+        // Owning the selection is the window manager's own word that it manages the screen.
+        for (int waited = 0; waited < guardMs; waited += 10) {
+            std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> owner(
+                xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr),
+                &free);
+            if (owner && owner->owner != XCB_NONE)
+                return true;
+            int status = 0;
+            if (waitpid(m_manager, &status, WNOHANG) == m_manager) {
+                m_manager = -1;
+                m_error = program + " ended at its start";
+                return false;
+            }
+            usleep(10000);
+        }
+        m_error = program + " never took the screen";
+        return false;
+    }
+
+    // The window on the root window that holds this one: its frame under a window manager,
+    // the window itself without one.
+    quint32 topLevelOf(quint32 window) const
+    {
+        const xcb_window_t root = rootWindow();
+        for (;;) {
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr), &free);
+            if (!tree)
+                return XCB_NONE;
+            if (tree->parent == root || tree->parent == XCB_NONE)
+                return window;
+            window = tree->parent;
+        }
+    }
+
+    // Where the window shows on the screen, with the window manager's frame, if any.
+    QRect onScreen(quint32 window) const
+    {
+        const xcb_window_t top = topLevelOf(window);
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, top), nullptr), &free);
+        if (!geometry)
+            return QRect();
+        return QRect(geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                     geometry->height + 2 * geometry->border_width);
+    }
+
+    // The first window lies above the second one on the screen.
+    bool above(quint32 upper, quint32 lower) const
+    {
+        const QVector<quint32> stack = stackedWindows();
+        const int upperAt = stack.indexOf(topLevelOf(upper));
+        const int lowerAt = stack.indexOf(topLevelOf(lower));
+        return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+    }
+
+    // A real click of the first mouse button at a point of the screen, as a user's: it goes
+    // through the window manager, if one runs. Returns once the server has taken it.
+    bool click(const QPoint& at) const
+    {
+        if (!m_running)
+            return false;
+        const xcb_window_t root = rootWindow();
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, qint16(at.x()),
+                            qint16(at.y()), 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> sync(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr), &free);
+        return bool(sync);
+    }
+
+    // Returns once the window manager has handled every request that reached the server
+    // before this call (a raise or a map asked of it, say). It is asked to turn a state of no
+    // effect (kept off the pager) on or off for the given window, one that stays mapped, and
+    // handles that after all it was asked before; the window's state then shows the change.
+    // Without a window manager there is nothing to wait for. False if no answer came within
+    // guardMs.
+    bool windowManagerCaughtUp(quint32 window, int guardMs) const
+    {
+        if (!m_running)
+            return false;
+        if (m_manager <= 0)
+            return true;
+        const xcb_atom_t state = atom("_NET_WM_STATE");
+        const xcb_atom_t skipPager = atom("_NET_WM_STATE_SKIP_PAGER");
+        const auto skipped = [&] {
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+                xcb_get_property_reply(m_connection,
+                                       xcb_get_property(m_connection, 0, window, state, XCB_ATOM_ATOM, 0, 64), nullptr),
+                &free);
+            if (!reply || reply->format != 32)
+                return false;
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+            const int count = xcb_get_property_value_length(reply.get()) / 4;
+            return std::find(atoms, atoms + count, skipPager) != atoms + count;
+        };
+        const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, mask);
+        const bool was = skipped();
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window;
+        request.type = state;
+        request.data.data32[0] = was ? 0 : 1; // remove or add
+        request.data.data32[1] = skipPager;
+        request.data.data32[3] = 1; // asked by a program
+        xcb_send_event(m_connection, 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(m_connection);
+        bool answered = false;
+        for (int waited = 0; !answered && waited < guardMs;) {
+            std::unique_ptr<xcb_generic_event_t, decltype(&free)> event(xcb_poll_for_event(m_connection), &free);
+            if (!event) {
+                pollfd ready{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+                poll(&ready, 1, 100);
+                waited += 100;
+                continue;
+            }
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+                answered = skipped() != was;
+        }
+        const uint32_t none[] = {XCB_EVENT_MASK_NO_EVENT};
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, none);
+        xcb_flush(m_connection);
+        return answered;
+    }
+
+    // A plain window of another program (this connection) over the given area, mapped.
+    quint32 mapOtherWindow(const QRect& area) const
+    {
+        if (!m_running)
+            return XCB_NONE;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        const uint32_t values[] = {screen->black_pixel};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, qint16(area.x()), qint16(area.y()),
+                          quint16(area.width()), quint16(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+        return window;
+    }
+
+    void destroyWindow(quint32 window) const
+    {
+        xcb_destroy_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+
+    // The mapped windows directly on the root window, the lowest first: the top-level windows
+    // of every program on the display, or under a window manager their frames.
     QVector<quint32> stackedWindows() const
     {
         QVector<quint32> mapped;
         if (!m_running)
             return mapped;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const xcb_window_t root = rootWindow();
         std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
             xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root), nullptr), &free);
         if (!tree)
@@ -135,7 +315,39 @@ public:
     }
 
 private:
+    // Runs the program with these arguments (its name first), its output dropped; it ends with
+    // the test, however the test ends.
+    static pid_t spawn(const QByteArray& path, std::initializer_list<const char*> arguments)
+    {
+        std::vector<char*> argv;
+        for (const char* argument : arguments)
+            argv.push_back(const_cast<char*>(argument));
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execv(path.constData(), argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    xcb_window_t rootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, quint16(strlen(name)), name), nullptr),
+            &free);
+        return reply ? reply->atom : XCB_NONE;
+    }
+
     pid_t m_pid = -1;
+    pid_t m_manager = -1;
+    bool m_missing = false;
     xcb_connection_t* m_connection = nullptr;
     bool m_running = false;
     QString m_error;
