@@ -220,7 +220,9 @@ void BusSimulator::readPending()
         }
         const QList<QByteArray> replies = answer(data);
         for (const QByteArray& reply : replies) {
-            if (m_delayMs > 0) {
+            if (m_holding) {
+                m_held.append(Held{reply, from, fromPort});
+            } else if (m_delayMs > 0) {
                 QPointer<BusSimulator> self(this);
                 ++m_repliesWaiting;
                 QTimer::singleShot(m_delayMs, this, [self, reply, from, fromPort] {
@@ -234,6 +236,15 @@ void BusSimulator::readPending()
             }
         }
     }
+}
+
+void BusSimulator::releaseReplies()
+{
+    m_holding = false;
+    const QList<Held> held = m_held;
+    m_held.clear();
+    for (const Held& h : held)
+        deliver(h.reply, h.to, h.port);
 }
 
 void BusSimulator::deliver(const QByteArray& reply, const QHostAddress& to, quint16 port)

@@ -75,8 +75,11 @@ public:
     // Where its datagrams come from: the gateway's socket, and the other source once a
     // WrongSource reply went out.
     QList<QPair<QHostAddress, quint16>> sources() const;
-    // Replies held back by setDelay, not sent yet.
-    int repliesWaiting() const { return m_repliesWaiting; }
+    // Replies held back by setDelay or holdReplies, not sent yet.
+    int repliesWaiting() const { return m_repliesWaiting + m_held.size(); }
+    // Keeps every reply from now on until releaseReplies(), which sends them in order.
+    void holdReplies() { m_holding = true; }
+    void releaseReplies();
     bool hasPendingDatagrams() const;
     // Spins the event loop until count frames were received or the time is up.
     bool waitForFrames(int count, int timeoutMs = 3000);
@@ -115,6 +118,14 @@ private:
     QHash<quint16, int> m_sentTo;
     QList<QPair<QHostAddress, quint16>> m_peers; // newest last
     QElapsedTimer m_clock;
+    struct Held
+    {
+        QByteArray reply;
+        QHostAddress to;
+        quint16 port = 0;
+    };
+    bool m_holding = false;
+    QList<Held> m_held;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(BusSimulator::Faults)
