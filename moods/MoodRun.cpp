@@ -214,9 +214,10 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
     if (m.floor_heat1_bool > 0 || m.floor_heat2_bool > 0) {
         for (const airConditioner& a : readClimate(m, 2)) {
             const int s = a.subnet_id, d = a.device_id, c = a.channel, status = a.status, t = a.current_temperature;
-            const CommandTarget target = CommandTarget::floorHeat(s, d, c);
-            steps.append(newestFor(target, [=] { fn_fh_setStatus(s, d, c - 1, status); }));
-            steps.append(newestFor(target, [=] { fn_fh_setTemperature(s, d, c - 1, t); }));
+            steps.append(newestFor(CommandTarget::floorHeat(s, d, c, CommandTarget::FloorHeatPower),
+                                   [=] { fn_fh_setStatus(s, d, c - 1, status); }));
+            steps.append(newestFor(CommandTarget::floorHeat(s, d, c, CommandTarget::FloorHeatSetPoint),
+                                   [=] { fn_fh_setTemperature(s, d, c - 1, t); }));
         }
     }
     if (m.diy_bool > 0) {
