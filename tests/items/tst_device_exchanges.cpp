@@ -166,7 +166,8 @@ private slots:
     void tunableWhitePartsAreCommandsOfTheirOwn();
     void otherAnswerIsTheDeviceState_data();
     void otherAnswerIsTheDeviceState();
-    void setPointSurvivesPowerOnRebuiltTile();
+    void rebuiltTileEndsOnlyThePartItSets_data();
+    void rebuiltTileEndsOnlyThePartItSets();
     void newerCommandForOneChannelEndsOnlyThatRow();
     void everySetCommandGetsTenSends_data();
     void tenthSendConfirmedOnHiddenItem_data();
@@ -1033,16 +1034,27 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState()
 
 // ---- floor heating: the set point and the power are targets of their own ----
 
-// The set point is moved, the page left and entered again; power is pressed on the new tile
-// before the panel confirmed the set point: both reach the panel, and both tiles show both.
-void TestDeviceExchanges::setPointSurvivesPowerOnRebuiltTile()
+void TestDeviceExchanges::rebuiltTileEndsOnlyThePartItSets_data()
 {
+    QTest::addColumn<bool>("power"); // the new tile switches the power, else moves the set point
+    QTest::newRow("power pressed") << true;
+    QTest::newRow("set point moved") << false;
+}
+
+// The set point is moved, the page left and entered again; on the new tile, before the panel
+// confirmed the set point, power is pressed: both reach the panel, and both tiles show both. A
+// set point moved there instead ends the older one before its own first frame.
+void TestDeviceExchanges::rebuiltTileEndsOnlyThePartItSets()
+{
+    QFETCH(bool, power);
     BusSimulator& bus = project->bus();
     QPointer<DeviceItem> left = readItem("fh").release();
     QVERIFY(left);
     auto* leftClimate = static_cast<ClimateItem*>(left.data());
-    const int power = leftClimate->getAirConditioner().status > 0 ? 0 : 1;
+    const int status = leftClimate->getAirConditioner().status;
+    const int switched = power ? (status > 0 ? 0 : 1) : status;
     const int value = 29;
+    const int newer = power ? value : 27;
     QVERIFY(int(testFloorHeat(*project).setPoint(1)) != value);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
 
@@ -1058,9 +1070,17 @@ void TestDeviceExchanges::setPointSurvivesPowerOnRebuiltTile()
     std::unique_ptr<DeviceItem> rebuilt = readItem("fh");
     QVERIFY(rebuilt);
     auto* climate = static_cast<ClimateItem*>(rebuilt.get());
-    QTest::mouseClick(climate->powerIcon(), Qt::LeftButton);
-    QVERIFY(settleBus(bus));
-    QVERIFY(left && left->isSetting());
+    const int from = bus.receivedCount();
+    if (power) {
+        QTest::mouseClick(climate->powerIcon(), Qt::LeftButton);
+        QVERIFY(settleBus(bus));
+        QVERIFY(left && left->isSetting());
+    } else {
+        moveSlider(rebuilt.get(), newer);
+        QVERIFY(!left || !left->isSetting());
+        rebuilt->slotsSetStatus();
+        QVERIFY(settleBus(bus));
+    }
     bus.dropNext(Opcode::setPanelFunction, 0);
     QVERIFY(tickUntil(
         bus, [&] { return (!left || !left->isSetting()) && !rebuilt->isSetting(); },
@@ -1069,11 +1089,17 @@ void TestDeviceExchanges::setPointSurvivesPowerOnRebuiltTile()
                 if (tile && tile->isSetting())
                     tile->slotsSetStatus();
         }));
-    QCOMPARE(int(testFloorHeat(*project).setPoint(1)), value);
-    QCOMPARE(int(testFloorHeat(*project).channel(1).status), power);
-    QCOMPARE(climate->getAirConditioner().current_temperature, value);
-    QCOMPARE(climate->getAirConditioner().status, power);
+    QCOMPARE(int(testFloorHeat(*project).setPoint(1)), newer);
+    QCOMPARE(int(testFloorHeat(*project).channel(1).status), switched);
+    QCOMPARE(climate->getAirConditioner().current_temperature, newer);
+    QCOMPARE(climate->getAirConditioner().status, switched);
     QCOMPARE(notices.count(), 0);
+    if (!power) {
+        // Not a frame of the older set point from the newer one's first on.
+        for (const SimFrame& f : bus.received().mid(from))
+            QVERIFY2(f.opcode != Opcode::setPanelFunction || f.content != bytes({0x18, value, 0, 0, 1}),
+                     qPrintable(describe(f)));
+    }
     QTRY_VERIFY(!left);
 }
 
