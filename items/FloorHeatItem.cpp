@@ -207,8 +207,11 @@ void FloorHeatItem::applyConfirmation(int item, int value)
         confirmed.current_temperature = value;
         storeReply("current_temperature=?", {value});
     }
-    // An ended command's late answer tells the device's state, and this command goes on.
-    if (isLateAnswer(target(item), quint64(quint8(value))))
+    // An ended command's late answer tells the device's state, and this command goes on; so
+    // does any power answer while the power waits behind the set point, not sent yet.
+    const quint8 both = PendingSetPoint | PendingPower;
+    const bool powerWaits = power && commandRuns() && (m_pending & both) == both;
+    if (powerWaits || isLateAnswer(target(item), quint64(quint8(value))))
         return;
     // Any other confirmation is the channel's state: it ends the command for its part.
     if (power)
