@@ -38,7 +38,7 @@ void PendingCommands::rememberEnded(const Holder& holder, const QVector<CommandT
 void PendingCommands::forgetExpired()
 {
     const qint64 now = m_clock.elapsed();
-    while (!m_ended.isEmpty() && now - m_ended.first().at > g_lateWindowMs)
+    while (!m_ended.isEmpty() && now - m_ended.first().at >= g_lateWindowMs)
         m_ended.removeFirst();
 }
 
