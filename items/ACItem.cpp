@@ -269,10 +269,8 @@ CommandTarget ACItem::target() const
 
 quint64 ACItem::stateValue(const airConditioner& state)
 {
-    // Power, mode, speed and the cool, heat and auto set points, a byte each.
-    return (quint64(quint8(state.status)) << 40) | (quint64(quint8(state.mode)) << 32)
-           | (quint64(quint8(state.speed)) << 24) | (quint64(quint8(state.current_cool_temperature)) << 16)
-           | (quint64(quint8(state.current_heat_temperature)) << 8) | quint8(state.current_auto_temperature);
+    return airConditionerValue(state.status, state.mode, state.speed, state.current_cool_temperature,
+                               state.current_heat_temperature, state.current_auto_temperature);
 }
 
 void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)

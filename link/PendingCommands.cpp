@@ -134,6 +134,14 @@ void PendingCommands::supersede(const QVector<CommandTarget>& targets)
         e();
 }
 
+void PendingCommands::supersede(const CommandPart& part)
+{
+    const QList<std::function<void()>> ends = takeTargets({part.target}, nullptr);
+    m_ended.append(Ended{part.target.key(), part.value, m_clock.elapsed()});
+    for (const auto& e : ends)
+        e();
+}
+
 void PendingCommands::release(const void* owner)
 {
     for (int i = m_holders.size() - 1; i >= 0; --i)

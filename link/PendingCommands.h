@@ -64,6 +64,14 @@ struct CommandPart
     quint64 value = 0;
 };
 
+// The value of an air conditioner's whole state: power, mode, speed and the cool, heat and auto
+// set points, a byte each.
+inline quint64 airConditionerValue(int status, int mode, int speed, int cool, int heat, int autoPoint)
+{
+    return (quint64(quint8(status)) << 40) | (quint64(quint8(mode)) << 32) | (quint64(quint8(speed)) << 24)
+           | (quint64(quint8(cool)) << 16) | (quint64(quint8(heat)) << 8) | quint8(autoPoint);
+}
+
 class PendingCommands
 {
 public:
@@ -89,6 +97,8 @@ public:
     void markSent(const void* owner);
     // Ends the commands that hold any of `targets` without taking them (a frame sent once).
     void supersede(const QVector<CommandTarget>& targets);
+    // The same for a frame that sets `part` and goes out now: its answer may come late.
+    void supersede(const CommandPart& part);
     // The owner's command is over, or the owner is gone.
     void release(const void* owner);
     // A confirmation of `value` for `target` while the owner's command runs.

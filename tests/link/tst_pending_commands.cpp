@@ -26,6 +26,7 @@ private slots:
     }
     void answerToAConfirmation_data();
     void answerToAConfirmation();
+    void frameSentOnceIsAnsweredLate();
     void newerCommandEndsOnlyWhatItTakes();
 };
 
@@ -66,6 +67,21 @@ void TestPendingCommands::answerToAConfirmation()
     commands.claim(owner, QVector<CommandPart>{{kChannel, 20}}, {});
     QCOMPARE(ended, 0 + (byOwner ? 0 : 1));
     QCOMPARE(commands.answer(owner, kChannel, quint64(confirmed)), answer);
+}
+
+// A frame sent once (a mood's) sets 10; a command started just after it sets 20.
+void TestPendingCommands::frameSentOnceIsAnsweredLate()
+{
+    PendingCommands& commands = PendingCommands::instance();
+    int holder = 0, newer = 0;
+    bool ended = false;
+    commands.claim(&holder, QVector<CommandPart>{{kChannel, 30}},
+                   [&ended](const QVector<CommandTarget>&, bool whole) { ended = whole; });
+    commands.supersede(CommandPart{kChannel, 10});
+    QVERIFY(ended);
+    commands.claim(&newer, QVector<CommandPart>{{kChannel, 20}}, {});
+    QCOMPARE(commands.answer(&newer, kChannel, 10), PendingCommands::Answer::Late);
+    QCOMPARE(commands.answer(&newer, kChannel, 30), PendingCommands::Answer::State);
 }
 
 // A newer command that takes one of two targets ends that part only; the holder goes on with the
