@@ -255,11 +255,22 @@ bool ACItem::applyLimits(const ReplyFrame& reply)
     return true;
 }
 
-QVector<CommandTarget> ACItem::commandTargets() const
+QVector<CommandPart> ACItem::commandParts() const
 {
     if (isIr())
         return {};
-    return {{ac.subnet_id, ac.device_id, CommandTarget::AirConditioner, ac.channel}};
+    return {{target(), stateValue(ac)}};
+}
+
+CommandTarget ACItem::target() const
+{
+    return {ac.subnet_id, ac.device_id, CommandTarget::AirConditioner, ac.channel};
+}
+
+quint64 ACItem::stateValue(const airConditioner& state)
+{
+    return airConditionerValue(state.status, state.mode, state.speed, state.current_cool_temperature,
+                               state.current_heat_temperature, state.current_auto_temperature);
 }
 
 void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
@@ -277,13 +288,9 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
                "current_auto_temperature=?,current_dry_temperature=?",
                {state.status, state.current_cool_temperature, state.mode, state.speed, state.room_temperature,
                 state.current_heat_temperature, state.current_auto_temperature, state.current_dry_temperature});
-    // The confirmation of another state than the one this item sends answers an older command:
-    // it tells the device's state, and this command goes on.
-    const bool own = state.status == ac.status && state.mode == ac.mode && state.speed == ac.speed
-                     && state.current_cool_temperature == ac.current_cool_temperature
-                     && state.current_heat_temperature == ac.current_heat_temperature
-                     && state.current_auto_temperature == ac.current_auto_temperature;
-    if (confirmation && isSetting() && !finished && !own) {
+    // An ended command's late answer tells the device's state, and this command goes on; any
+    // other confirmation is the unit's state and ends it.
+    if (confirmation && isLateAnswer(target(), stateValue(state))) {
         confirmed = state;
         ac.room_temperature = state.room_temperature;
         return;

@@ -34,7 +34,7 @@ protected:
     void sendQuery() override;
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
-    QVector<CommandTarget> commandTargets() const override;
+    QVector<CommandPart> commandParts() const override;
     void powerPressed() override;
 
 private:
@@ -52,6 +52,9 @@ private:
     // A state reply (a confirmation when `confirmation` is set) at content offset o.
     void applyState(const ReplyFrame& reply, int o, bool confirmation = false);
     void applyIrTemperature(const ReplyFrame& reply);
+    CommandTarget target() const;
+    // A state as the value of its command.
+    static quint64 stateValue(const airConditioner& state);
     // The set point of a mode (0 cool, 1 heat, 3 auto; others cool).
     int setPointOf(int mode) const;
 

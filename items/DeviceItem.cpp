@@ -61,7 +61,24 @@ DeviceItem::~DeviceItem()
 
 void DeviceItem::claimTargets()
 {
-    PendingCommands::instance().claim(this, commandTargets(), [this] { endSupersededCommand(); });
+    PendingCommands::instance().claim(this, commandParts(), [this](const QVector<CommandTarget>& taken, bool whole) {
+        endSupersededParts(taken, whole);
+    });
+}
+
+bool DeviceItem::isLateAnswer(const CommandTarget& target, quint64 value) const
+{
+    if (!isSetting() || finished)
+        return false;
+    return PendingCommands::instance().answer(this, target, value) == PendingCommands::Answer::Late;
+}
+
+void DeviceItem::endSupersededParts(const QVector<CommandTarget>& taken, bool whole)
+{
+    if (!whole && hasCommandInProgress() && onPartsSuperseded(taken))
+        return;
+    PendingCommands::instance().release(this);
+    endSupersededCommand();
 }
 
 void DeviceItem::endSupersededCommand()
@@ -294,6 +311,7 @@ void DeviceItem::tick(QTimer* timer, bool set)
     if (set) {
         sendSetCommand();
         setSent = true;
+        PendingCommands::instance().markSent(this);
     } else
         sendQuery();
     ++tries;

@@ -112,15 +112,27 @@ protected:
     // Reads an accepted datagram into a ReplyFrame (command frames by default).
     virtual bool parseReply(const quint8* buffer, qlonglong length, ReplyFrame& out) const;
 
-    // The bus targets the item's set command reaches (none by default). A command started for
-    // any of them ends every older command still being sent to it, by this item or another.
-    virtual QVector<CommandTarget> commandTargets() const { return {}; }
+    // The bus targets the item's set command reaches, with the values it sets there (none by
+    // default). A command started for any of them ends every older command still being sent to
+    // it, by this item or another.
+    virtual QVector<CommandPart> commandParts() const { return {}; }
     // Takes the item's targets for the set command starting now (setStatus and
     // startSetTimerOnly do it before anything is sent).
     void claimTargets();
+    // A confirmation of `value` for `target` answers a command that a newer one ended: it tells
+    // the device's state, and the item's running command goes on. Any other confirmation is the
+    // device's state, which ends the item's command for that target.
+    bool isLateAnswer(const CommandTarget& target, quint64 value) const;
     // A newer command for one of the item's targets started elsewhere: this item's command is
     // over, neither sent again nor confirmed. The display goes back to what the device confirmed.
     virtual void onSuperseded() {}
+    // A newer command took only some of the item's targets: true when the item goes on with the
+    // others (it shows the confirmed state of the taken ones); false ends the whole command.
+    virtual bool onPartsSuperseded(const QVector<CommandTarget>& taken)
+    {
+        Q_UNUSED(taken);
+        return false;
+    }
     // The project was closed: whatever the item holds of an exchange is dropped.
     virtual void onProjectClosed() {}
 
@@ -171,8 +183,9 @@ private:
     bool keptCommandRunning() const;
     // A retired item whose command ended goes now.
     void endRetirement();
-    // The claim of a newer command ended this item's command.
+    // The claim of a newer command ended this item's command, or the taken parts of it.
     void endSupersededCommand();
+    void endSupersededParts(const QVector<CommandTarget>& taken, bool whole);
     // signalsProjectClosing: everything stops; a retired item goes.
     void closeForProject();
 

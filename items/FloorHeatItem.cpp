@@ -74,14 +74,48 @@ void FloorHeatItem::sendQuery()
     }
 }
 
-QVector<CommandTarget> FloorHeatItem::commandTargets() const
+CommandTarget FloorHeatItem::target(int item) const
 {
-    return {CommandTarget::floorHeat(ac.subnet_id, ac.device_id, ac.channel)};
+    return CommandTarget::floorHeat(ac.subnet_id, ac.device_id, ac.channel,
+                                    item == kPowerItem ? CommandTarget::FloorHeatPower
+                                                       : CommandTarget::FloorHeatSetPoint);
+}
+
+QVector<CommandPart> FloorHeatItem::commandParts() const
+{
+    // The set point and the power are targets of their own: a command for one leaves the other.
+    QVector<CommandPart> parts;
+    if (m_pending & PendingSetPoint)
+        parts.append({target(kSetPointItem), quint64(quint8(ac.current_temperature))});
+    if (m_pending & PendingPower)
+        parts.append({target(kPowerItem), quint64(quint8(ac.status))});
+    return parts;
+}
+
+bool FloorHeatItem::commandRuns() const
+{
+    return isSetting() && !finished;
 }
 
 int FloorHeatItem::pendingItem() const
 {
-    return (ackBits & 0x01) ? kSetPointItem : kPowerItem;
+    return (m_pending & PendingSetPoint) ? kSetPointItem : kPowerItem;
+}
+
+bool FloorHeatItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
+{
+    if (taken.contains(target(kSetPointItem))) {
+        m_pending &= quint8(~PendingSetPoint);
+        ac.current_temperature = confirmed.current_temperature;
+    }
+    if (taken.contains(target(kPowerItem))) {
+        m_pending &= quint8(~PendingPower);
+        ac.status = confirmed.status;
+    }
+    if (m_pending == 0)
+        return false;
+    updateStatus();
+    return true;
 }
 
 void FloorHeatItem::sendSetCommand()
@@ -114,7 +148,7 @@ void FloorHeatItem::handleReply(const ReplyFrame& reply)
             return;
         qsnprintf(ac.low_limit, sizeof ac.low_limit, "%d", reply.at(o));
         qsnprintf(ac.high_limit, sizeof ac.high_limit, "%d", reply.at(o + 1));
-        // While setting, bit 0 chooses the pending command; late limits leave it alone.
+        // Late limits leave a set command's cycle alone.
         if (!isSetting())
             ackBits |= 0x01;
         storeReply("low_limit=?,high_limit=?", {QString::fromLatin1(ac.low_limit), QString::fromLatin1(ac.high_limit)});
@@ -160,40 +194,42 @@ void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
 
 void FloorHeatItem::applyConfirmation(int item, int value)
 {
-    // While a command is pending only its own confirmation, once it went out, counts.
-    if (isSetting() && (!setSent || item != pendingItem()))
+    if (item != kPowerItem && item != kSetPointItem)
         return;
-    // A value other than the one being sent confirms an older command: the device's state,
-    // and this command goes on.
-    if (isSetting() && !finished && value != (item == kPowerItem ? ac.status : ac.current_temperature)) {
-        if (item == kPowerItem) {
-            confirmed.status = value;
-            storeReply("status=?", {value});
-        } else if (item == kSetPointItem) {
-            confirmed.current_temperature = value;
-            storeReply("current_temperature=?", {value});
-        }
+    // Nothing can confirm a command that has not gone out yet.
+    if (setNotSentYet())
         return;
-    }
-    if (item == kPowerItem) {
-        ac.status = value;
+    const bool power = item == kPowerItem;
+    if (power) {
         confirmed.status = value;
-        storeReply("status=?", {ac.status});
-    } else if (item == kSetPointItem) {
-        ac.current_temperature = value;
+        storeReply("status=?", {value});
+    } else {
         confirmed.current_temperature = value;
-        storeReply("current_temperature=?", {ac.current_temperature});
-        if (powerQueued()) {
-            // The power command goes now, the first of its own ten sends.
-            m_powerQueued = false;
-            ackBits &= quint8(~0x01);
+        storeReply("current_temperature=?", {value});
+    }
+    // An ended command's late answer tells the device's state, and this command goes on; so
+    // does any power answer while the power waits behind the set point, not sent yet.
+    const quint8 both = PendingSetPoint | PendingPower;
+    const bool powerWaits = power && commandRuns() && (m_pending & both) == both;
+    if (powerWaits || isLateAnswer(target(item), quint64(quint8(value))))
+        return;
+    // Any other confirmation is the channel's state: it ends the command for its part.
+    if (power)
+        ac.status = value;
+    else
+        ac.current_temperature = value;
+    const quint8 part = power ? PendingPower : PendingSetPoint;
+    const bool wasPending = m_pending & part;
+    m_pending &= quint8(~part);
+    if (commandRuns() && (!wasPending || m_pending != 0)) {
+        // The other part goes on; once the set point is confirmed, the power goes at once, the
+        // first of its own ten sends.
+        if (wasPending) {
             restartTries(setTimer);
             sendSetCommand();
-            updateStatus();
-            generateLog();
-            return;
         }
-    } else {
+        updateStatus();
+        generateLog();
         return;
     }
     finished = true;
@@ -220,14 +256,15 @@ void FloorHeatItem::slotsACStatus(int status)
 void FloorHeatItem::startPowerCommand()
 {
     updateStatus();
-    if (isSetting() && !finished && pendingItem() == kSetPointItem) {
-        // One still waiting for its first send goes out now, the first of its ten.
+    if (commandRuns() && (m_pending & PendingSetPoint)) {
+        // One still waiting for its first send goes out now, the first of its ten; the power
+        // follows once the set point is confirmed, and takes its target now.
         sendPendingCommand();
-        m_powerQueued = true;
-        m_powerCycle = cycleCount;
+        m_pending |= PendingPower;
+        claimTargets();
         return;
     }
-    m_powerQueued = false;
+    m_pending = PendingPower;
     setStatus();
 }
 
@@ -239,13 +276,9 @@ void FloorHeatItem::valueChanged(int value)
     updateStatus();
     // A power command waiting for the set point waits for the new one.
     // So does a power command sent and not confirmed yet: it goes again after the set point.
-    const bool power = powerQueued() || (isSetting() && !finished && pendingItem() == kPowerItem);
+    const bool power = commandRuns() && (m_pending & PendingPower);
+    m_pending = quint8(PendingSetPoint | (power ? PendingPower : 0));
     startSetTimerOnly();
-    ackBits |= 0x01;
-    if (power) {
-        m_powerQueued = true;
-        m_powerCycle = cycleCount;
-    }
 }
 
 void FloorHeatItem::generateLog()

@@ -24,21 +24,25 @@ protected:
     void sendQuery() override;
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
-    QVector<CommandTarget> commandTargets() const override;
+    QVector<CommandPart> commandParts() const override;
+    bool onPartsSuperseded(const QVector<CommandTarget>& taken) override;
     void powerPressed() override;
 
 private:
     // unit, room, status, k, four set points from content byte o.
     void applyStatus(const ReplyFrame& reply, int o);
     void applyConfirmation(int item, int value);
-    // The item the pending set command changes: the set point after a slider move (ackBits bit 0), else the power.
+    // The part of the channel an item (power 0x14, set point 0x18) sets.
+    CommandTarget target(int item) const;
+    // A set command is on its way and not confirmed.
+    bool commandRuns() const;
+    // The item the pending set command sends now: the set point while it waits, else the power.
     int pendingItem() const;
     // Power on or off from the icon or All On/Off, while the item is shown. A set point in
     // progress keeps its tries; the power command follows once the panel confirmed it.
     void startPowerCommand();
-    // A power command waits for the set point of the running set cycle.
-    bool powerQueued() const { return m_powerQueued && m_powerCycle == cycleCount && isSetting(); }
 
-    bool m_powerQueued = false;
-    quint32 m_powerCycle = 0; // the set cycle the power command waits in
+    // The parts the running set command still sends (read only while it runs).
+    enum Pending : quint8 { PendingSetPoint = 0x01, PendingPower = 0x02 };
+    quint8 m_pending = 0;
 };

@@ -209,29 +209,51 @@ void LightItem::onGiveUp()
     showOffline(true);
 }
 
-QVector<CommandTarget> LightItem::commandTargets() const
+CommandTarget LightItem::rowTarget(int row) const
 {
-    const int s = record.subnet_id[0], d = record.device_id[0], c = record.channel[0];
+    return {record.subnet_id[row], record.device_id[row], CommandTarget::LightChannel, record.channel[row]};
+}
+
+CommandTarget LightItem::temperatureTarget() const
+{
+    return {record.subnet_id[0], record.device_id[0], CommandTarget::LightChannel,
+            record.channel[0] + kTemperatureChannel};
+}
+
+CommandTarget LightItem::sceneTarget() const
+{
+    return {record.subnet_id[0], record.device_id[0], CommandTarget::SceneArea, record.channel[0]};
+}
+
+quint64 LightItem::colourValue(int brightness, int hue, int saturation)
+{
+    return (quint64(quint8(brightness)) << 16) | (quint64(quint8(hue)) << 8) | quint8(saturation);
+}
+
+QVector<CommandPart> LightItem::commandParts() const
+{
+    const int* b = record.brightness;
     switch (record.light_type) {
     case OnOff:
     case Dimmer:
+        return {{rowTarget(0), quint64(b[0])}};
     case Hsb:
-        return {{s, d, CommandTarget::LightChannel, c}};
+        return {{rowTarget(0), colourValue(b[0], b[1], b[2])}};
     case ChannelRows: {
-        QVector<CommandTarget> rows;
+        QVector<CommandPart> rows;
         for (int i = 0; i < rowCount(); ++i)
-            rows.append({record.subnet_id[i], record.device_id[i], CommandTarget::LightChannel, record.channel[i]});
+            rows.append({rowTarget(i), quint64(b[i])});
         return rows;
     }
     case Scene:
-        return {{s, d, CommandTarget::SceneArea, c}};
+        return {{sceneTarget(), quint64(b[0] > 0 ? record.us_id : 0)}};
     case Dt8: {
         // Only the parts being sent: a colour temperature move leaves a level command alone.
-        QVector<CommandTarget> parts;
+        QVector<CommandPart> parts;
         if ((dt8Pending & Dt8Level) || !(dt8Pending & Dt8Temperature))
-            parts.append({s, d, CommandTarget::LightChannel, c});
+            parts.append({rowTarget(0), quint64(b[0])});
         if (dt8Pending & Dt8Temperature)
-            parts.append({s, d, CommandTarget::LightChannel, c + kTemperatureChannel});
+            parts.append({temperatureTarget(), quint64(b[1])});
         return parts;
     }
     default:
@@ -245,14 +267,41 @@ void LightItem::onSuperseded()
     showConfirmed();
 }
 
+bool LightItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
+{
+    if (record.light_type == Dt8) {
+        // The taken part is over; the other one goes on.
+        if (taken.contains(rowTarget(0))) {
+            dt8Pending &= quint8(~Dt8Level);
+            record.brightness[0] = confirmed[0];
+        }
+        if (taken.contains(temperatureTarget())) {
+            dt8Pending &= quint8(~Dt8Temperature);
+            record.brightness[1] = confirmed[1];
+        }
+        if (dt8Pending == 0)
+            return false;
+        updateStatus();
+        return true;
+    }
+    if (record.light_type != ChannelRows)
+        return false;
+    // Channels taken by the newer command are no longer sent; the others are.
+    for (int i = 0; i < rowCount(); ++i) {
+        if (!taken.contains(rowTarget(i)) || (ackBits & (1 << i)))
+            continue;
+        ackBits |= quint8(1 << i);
+        record.brightness[i] = confirmed[i];
+    }
+    if (allRowsAnswered())
+        return false;
+    updateStatus();
+    return true;
+}
+
 void LightItem::onProjectClosed()
 {
     dt8Pending = 0;
-}
-
-bool LightItem::answersOtherCommand(int row, int level) const
-{
-    return isSetting() && !finished && level != record.brightness[row];
 }
 
 void LightItem::showConfirmed()
@@ -549,7 +598,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         int level = 0;
         if (!rowIsFrom(0, reply) || !levelOf(0, level))
             return;
-        if (setPath && answersOtherCommand(0, level)) {
+        if (setPath && isLateAnswer(rowTarget(0), quint64(level))) {
             confirmed[0] = level;
             markOnline();
             storeBrightness(0, level);
@@ -573,7 +622,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         int level = 0;
         if (!rowIsFrom(i, reply) || !levelOf(i, level))
             continue;
-        if (setPath && answersOtherCommand(i, level)) {
+        if (setPath && isLateAnswer(rowTarget(i), quint64(level))) {
             confirmed[i] = level;
             storeBrightness(i, level);
             markOnline();
@@ -631,8 +680,8 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
     markOnline();
     // The table holds what the device confirmed, also while the other command is on its way.
     storeBrightness(0, confirmed[0] * 256 + confirmed[1]);
-    // Another command's confirmation tells the state only; this item's command goes on.
-    if (answersOtherCommand(part, value))
+    // An ended command's late answer tells the state only; this item's command goes on.
+    if (isLateAnswer(part == 0 ? rowTarget(0) : temperatureTarget(), quint64(value)))
         return;
     record.brightness[part] = value;
     dt8Pending &= quint8(part == 0 ? ~Dt8Level : ~Dt8Temperature);
@@ -655,13 +704,19 @@ void LightItem::onSceneConfirmed(const ReplyFrame& reply)
         return;
     if (reply.at(0) != record.channel[0] || (reply.at(1) != 0 && reply.at(1) != record.us_id))
         return;
-    // While the item sends, only the answer to its own scene (or to off) ends the command.
-    if (isSetting() && !finished && reply.at(1) != (record.brightness[0] > 0 ? record.us_id : 0))
+    // An ended command's late answer leaves the running one alone; any other answer is the
+    // area's state.
+    if (isLateAnswer(sceneTarget(), reply.at(1)))
         return;
+    if (reply.at(1) == 0)
+        record.brightness[0] = 0;
+    else if (record.brightness[0] <= 0)
+        record.brightness[0] = 100;
     finished = true;
     confirmed[0] = record.brightness[0];
     markOnline();
     storeBrightness(0, record.brightness[0]);
+    updateStatus();
     generateLog();
 }
 
@@ -673,8 +728,7 @@ void LightItem::onColour(const ReplyFrame& reply)
         return;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     markOnline();
-    if (answersOtherCommand(0, reply.at(5)) || answersOtherCommand(1, reply.at(6))
-        || answersOtherCommand(2, reply.at(7))) {
+    if (isLateAnswer(rowTarget(0), colourValue(reply.at(5), reply.at(6), reply.at(7)))) {
         confirmed[0] = reply.at(5);
         confirmed[1] = reply.at(6);
         confirmed[2] = reply.at(7);

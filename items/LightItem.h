@@ -65,8 +65,9 @@ protected:
     void handleReply(const ReplyFrame& reply) override;
     void onGiveUp() override;
     QString deviceName() const override;
-    QVector<CommandTarget> commandTargets() const override;
+    QVector<CommandPart> commandParts() const override;
     void onSuperseded() override;
+    bool onPartsSuperseded(const QVector<CommandTarget>& taken) override;
     void onProjectClosed() override;
 
 private:
@@ -102,9 +103,12 @@ private:
     // dimmer light (which is then done), or every row of a type 2 light.
     void takeRowLevels(const ReplyFrame& reply, bool setPath,
                        const std::function<bool(int row, int& level)>& levelOf);
-    // A confirmation of a level other than the one this item is sending answers another
-    // command: it tells the device's state and leaves the command running.
-    bool answersOtherCommand(int row, int level) const;
+    // The bus targets of a row's channel, a tunable white's colour temperature, a scene area.
+    CommandTarget rowTarget(int row) const;
+    CommandTarget temperatureTarget() const;
+    CommandTarget sceneTarget() const;
+    // The value of a colour command (brightness, hue, saturation).
+    static quint64 colourValue(int brightness, int hue, int saturation);
     // After rows of a type 2 light answered: finish when all did, show, ask the next row.
     void rowsAnswered(bool setPath, bool advanced);
 

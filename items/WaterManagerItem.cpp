@@ -211,13 +211,18 @@ void WaterManagerItem::sendSetCommand()
                                  manager.water_pump_channel, pumpLevel);
 }
 
-QVector<CommandTarget> WaterManagerItem::commandTargets() const
+CommandTarget WaterManagerItem::pumpTarget() const
+{
+    // The pump is an output channel, set as a light channel is.
+    return {manager.water_pump_subnet_id, manager.water_pump_device_id, CommandTarget::LightChannel,
+            manager.water_pump_channel};
+}
+
+QVector<CommandPart> WaterManagerItem::commandParts() const
 {
     if (!pumpConfigured())
         return {};
-    // The pump is an output channel, set as a light channel is.
-    return {{manager.water_pump_subnet_id, manager.water_pump_device_id, CommandTarget::LightChannel,
-             manager.water_pump_channel}};
+    return {{pumpTarget(), quint64(quint8(pumpLevel))}};
 }
 
 void WaterManagerItem::onSuperseded()
@@ -307,8 +312,9 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             return;
         if (!reply.has(3) || reply.at(0) != manager.water_pump_channel || reply.at(1) != 0xF8)
             return;
-        // While the pump is being set, only its own level confirms the command.
-        if (isSetting() && !finished && reply.at(2) != pumpLevel)
+        // An ended command's late answer leaves the running one alone; any other level is the
+        // pump's state.
+        if (isLateAnswer(pumpTarget(), reply.at(2)))
             return;
         pumpLevel = reply.at(2);
         showPump();

@@ -74,7 +74,8 @@ protected:
     void sendQuery() override;
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
-    QVector<CommandTarget> commandTargets() const override;
+    QVector<CommandPart> commandParts() const override;
+    CommandTarget pumpTarget() const;
     void onSuperseded() override;
     QString deviceName() const override;
     QString lostConnectionText() const override;

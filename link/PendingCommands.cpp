@@ -2,6 +2,14 @@
 
 #include "link/BroadcastSocket.h"
 
+namespace
+{
+// A device confirms a frame within milliseconds; a relay or a busy gateway may hold it for a
+// while, but not past the next repetitions a tick (1000 ms) apart. Two and a half ticks cover
+// such a reply; a value other than the running command's that comes later is the device's own.
+int g_lateWindowMs = 2500;
+} // namespace
+
 PendingCommands& PendingCommands::instance()
 {
     static PendingCommands commands;
@@ -10,48 +18,128 @@ PendingCommands& PendingCommands::instance()
 
 PendingCommands::PendingCommands()
 {
+    m_clock.start();
     QObject::connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, &gl_socket, [] { instance().clear(); },
                      Qt::DirectConnection);
 }
 
-QList<PendingCommands::End> PendingCommands::takeHolders(const QVector<CommandTarget>& targets, const void* except)
+void PendingCommands::setLateWindow(int ms) { g_lateWindowMs = ms >= 0 ? ms : 2500; }
+int PendingCommands::lateWindow() { return g_lateWindowMs; }
+
+void PendingCommands::rememberEnded(const Holder& holder, const QVector<CommandTarget>& targets)
 {
-    QList<End> ends;
+    if (!holder.sent)
+        return;
+    for (const CommandPart& p : holder.parts)
+        if (targets.contains(p.target))
+            m_ended.append(Ended{p.target.key(), p.value, m_clock.elapsed()});
+}
+
+void PendingCommands::forgetExpired()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_ended.isEmpty() && now - m_ended.first().at >= g_lateWindowMs)
+        m_ended.removeFirst();
+}
+
+QList<std::function<void()>> PendingCommands::takeTargets(const QVector<CommandTarget>& targets, const void* except)
+{
+    QList<std::function<void()>> ends;
     for (int i = m_holders.size() - 1; i >= 0; --i) {
-        const Holder& h = m_holders.at(i);
+        Holder& h = m_holders[i];
         if (h.owner == except)
             continue;
-        bool shared = false;
-        for (const CommandTarget& t : targets)
-            shared = shared || h.targets.contains(t);
-        if (!shared)
+        QVector<CommandTarget> taken;
+        for (const CommandPart& p : qAsConst(h.parts))
+            if (targets.contains(p.target))
+                taken.append(p.target);
+        if (taken.isEmpty())
             continue;
-        ends.prepend(h.end);
-        m_holders.removeAt(i);
+        rememberEnded(h, taken);
+        const bool whole = h.endsWhole || taken.size() == h.parts.size();
+        const PartsEnd end = h.end;
+        if (whole) {
+            m_holders.removeAt(i);
+        } else {
+            for (int k = h.parts.size() - 1; k >= 0; --k)
+                if (taken.contains(h.parts.at(k).target))
+                    h.parts.removeAt(k);
+        }
+        if (end)
+            ends.prepend([end, taken, whole] { end(taken, whole); });
     }
     return ends;
 }
 
+void PendingCommands::add(const void* owner, const QVector<CommandPart>& parts, PartsEnd end, bool endsWhole)
+{
+    // The owner's own earlier command ends here too; what it sent may still be answered, unless
+    // the new command sets the same value there, which then counts as sent.
+    bool sent = false;
+    for (int i = m_holders.size() - 1; i >= 0; --i) {
+        if (m_holders.at(i).owner != owner)
+            continue;
+        const Holder old = m_holders.takeAt(i);
+        QVector<CommandTarget> changed;
+        for (const CommandPart& p : old.parts) {
+            bool kept = false;
+            for (const CommandPart& n : parts)
+                kept = kept || (n.target == p.target && n.value == p.value);
+            if (!kept)
+                changed.append(p.target);
+        }
+        rememberEnded(old, changed);
+        sent = sent || (old.sent && changed.size() < old.parts.size());
+    }
+    QVector<CommandTarget> targets;
+    for (const CommandPart& p : parts) {
+        ++m_claims[p.target.key()];
+        targets.append(p.target);
+    }
+    // The ends run after the list is settled: an end may release or claim in turn.
+    const QList<std::function<void()>> ends = takeTargets(targets, owner);
+    if (!parts.isEmpty())
+        m_holders.append(Holder{owner, parts, std::move(end), sent, endsWhole});
+    for (const auto& e : ends)
+        e();
+}
+
 void PendingCommands::claim(const void* owner, const QVector<CommandTarget>& targets, End end)
 {
-    release(owner);
+    QVector<CommandPart> parts;
     for (const CommandTarget& t : targets)
-        ++m_claims[t.key()];
-    // The ends run after the list is settled: an end may release or claim in turn.
-    const QList<End> ends = takeHolders(targets, owner);
-    if (!targets.isEmpty())
-        m_holders.append(Holder{owner, targets, std::move(end)});
-    for (const End& e : ends)
-        if (e)
-            e();
+        parts.append(CommandPart{t, 0});
+    PartsEnd partsEnd;
+    if (end)
+        partsEnd = [end](const QVector<CommandTarget>&, bool) { end(); };
+    add(owner, parts, std::move(partsEnd), true);
+}
+
+void PendingCommands::claim(const void* owner, const QVector<CommandPart>& parts, PartsEnd end)
+{
+    add(owner, parts, std::move(end), false);
+}
+
+void PendingCommands::markSent(const void* owner)
+{
+    for (Holder& h : m_holders)
+        if (h.owner == owner)
+            h.sent = true;
 }
 
 void PendingCommands::supersede(const QVector<CommandTarget>& targets)
 {
-    const QList<End> ends = takeHolders(targets, nullptr);
-    for (const End& e : ends)
-        if (e)
-            e();
+    const QList<std::function<void()>> ends = takeTargets(targets, nullptr);
+    for (const auto& e : ends)
+        e();
+}
+
+void PendingCommands::supersede(const CommandPart& part)
+{
+    const QList<std::function<void()>> ends = takeTargets({part.target}, nullptr);
+    m_ended.append(Ended{part.target.key(), part.value, m_clock.elapsed()});
+    for (const auto& e : ends)
+        e();
 }
 
 void PendingCommands::release(const void* owner)
@@ -61,7 +149,25 @@ void PendingCommands::release(const void* owner)
             m_holders.removeAt(i);
 }
 
+PendingCommands::Answer PendingCommands::answer(const void* owner, const CommandTarget& target, quint64 value)
+{
+    for (const Holder& h : qAsConst(m_holders)) {
+        if (h.owner != owner)
+            continue;
+        for (const CommandPart& p : h.parts)
+            if (p.target == target && p.value == value)
+                return Answer::Running;
+    }
+    forgetExpired();
+    const quint64 key = target.key();
+    for (const Ended& e : qAsConst(m_ended))
+        if (e.key == key && e.value == value)
+            return Answer::Late;
+    return Answer::State;
+}
+
 void PendingCommands::clear()
 {
     m_holders.clear();
+    m_ended.clear();
 }

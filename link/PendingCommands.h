@@ -7,7 +7,13 @@
 // it before, whichever tile or page sends it, before the new command's first frame goes out.
 // Closing a project (signalsProjectClosing of gl_socket) clears the register; every owner ends
 // its own command on that signal.
+//
+// Each target of a command carries the value the command sets there. A command ended by a newer
+// one after it had sent a frame may still be answered: for a short window its value counts as a
+// late answer, and answer() tells a running command's confirmation from such a late answer and
+// from the device's own state.
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QVector>
@@ -32,10 +38,12 @@ struct CommandTarget
 
     CommandTarget() = default;
     CommandTarget(int s, int d, Kind k, int u) : subnet(quint8(s)), device(quint8(d)), kind(k), unit(u) {}
+    // The two frames of a floor-heating channel: each is a target of its own.
+    enum FloorHeatPart { FloorHeatPower = 0, FloorHeatSetPoint = 1 };
     // Every floor-heating channel from 2 on takes the same frames, which name no channel.
-    static CommandTarget floorHeat(int s, int d, int channel)
+    static CommandTarget floorHeat(int s, int d, int channel, FloorHeatPart part)
     {
-        return {s, d, FloorHeat, channel >= 2 ? 2 : channel};
+        return {s, d, FloorHeat, ((channel >= 2 ? 2 : channel) << 1) | int(part)};
     }
     bool operator==(const CommandTarget& o) const
     {
@@ -48,20 +56,56 @@ struct CommandTarget
     }
 };
 
+// A target and the value a command sets there (composite states packed into one number;
+// equal states give equal values).
+struct CommandPart
+{
+    CommandTarget target;
+    quint64 value = 0;
+};
+
+// The value of an air conditioner's whole state: power, mode, speed and the cool, heat and auto
+// set points, a byte each.
+inline quint64 airConditionerValue(int status, int mode, int speed, int cool, int heat, int autoPoint)
+{
+    return (quint64(quint8(status)) << 40) | (quint64(quint8(mode)) << 32) | (quint64(quint8(speed)) << 24)
+           | (quint64(quint8(cool)) << 16) | (quint64(quint8(heat)) << 8) | quint8(autoPoint);
+}
+
 class PendingCommands
 {
 public:
     using End = std::function<void()>;
+    // `taken`: the owner's targets a newer command took; `whole`: nothing is left to the owner.
+    using PartsEnd = std::function<void(const QVector<CommandTarget>& taken, bool whole)>;
+    // What a confirmation of a target tells the owner of a running command.
+    enum class Answer {
+        Running, // the value the owner's command sets: it is confirmed
+        Late,    // the value of a command a newer one ended, answered late: the owner goes on
+        State    // anything else: the device's state, which ends the owner's command there
+    };
 
     static PendingCommands& instance();
 
     // `owner` starts a command for `targets`: every other owner holding one of them is ended now
     // (its `end` runs, once). The owner's earlier claim is replaced.
     void claim(const void* owner, const QVector<CommandTarget>& targets, End end);
+    // The same with the values set: a holder that loses only some of its targets keeps the rest
+    // and learns which were taken; its end runs with `whole` once nothing is left.
+    void claim(const void* owner, const QVector<CommandPart>& parts, PartsEnd end);
+    // A frame of the owner's command went out: once ended by a newer command, it may be answered.
+    void markSent(const void* owner);
     // Ends the commands that hold any of `targets` without taking them (a frame sent once).
     void supersede(const QVector<CommandTarget>& targets);
+    // The same for a frame that sets `part` and goes out now: its answer may come late.
+    void supersede(const CommandPart& part);
     // The owner's command is over, or the owner is gone.
     void release(const void* owner);
+    // A confirmation of `value` for `target` while the owner's command runs.
+    Answer answer(const void* owner, const CommandTarget& target, quint64 value);
+    // Test seam: how long an ended command may still be answered (2500 ms).
+    static void setLateWindow(int ms);
+    static int lateWindow();
     // Forgets every command: the project is closed, and each owner ends its own then (on
     // signalsProjectClosing), without the ends a newer command runs, which may start a poll.
     void clear();
@@ -76,12 +120,26 @@ private:
     struct Holder
     {
         const void* owner = nullptr;
-        QVector<CommandTarget> targets;
-        End end;
+        QVector<CommandPart> parts;
+        PartsEnd end;
+        bool sent = false;
+        bool endsWhole = false; // any target taken ends it (a claim without values)
     };
-    // Takes out every holder (but `except`) of one of targets and returns their ends.
-    QList<End> takeHolders(const QVector<CommandTarget>& targets, const void* except);
+    struct Ended
+    {
+        quint64 key = 0;
+        quint64 value = 0;
+        qint64 at = 0;
+    };
+    // Takes the targets from every holder (but `except`) and returns the ends to run.
+    QList<std::function<void()>> takeTargets(const QVector<CommandTarget>& targets, const void* except);
+    // The values of a holder's parts among `targets` may be answered late.
+    void rememberEnded(const Holder& holder, const QVector<CommandTarget>& targets);
+    void forgetExpired();
+    void add(const void* owner, const QVector<CommandPart>& parts, PartsEnd end, bool endsWhole);
 
     QList<Holder> m_holders;
     QHash<quint64, quint64> m_claims;
+    QList<Ended> m_ended;
+    QElapsedTimer m_clock;
 };

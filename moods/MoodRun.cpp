@@ -116,16 +116,17 @@ int clampIrSetPoint(int t)
 
 } // namespace
 
-// The frame `send` for `target`, as the run's word when it was started: a command still repeated
-// there ends first; one started for the target since is newer, and the frame is left out.
-static std::function<void()> newestFor(const CommandTarget& target, std::function<void()> send)
+// The frame `send` setting `value` for `target`, as the run's word when it was started: a command
+// still repeated there ends first; one started for the target since is newer, and the frame is left
+// out. The frame's answer, should it come once a newer command runs, is a late one.
+static std::function<void()> newestFor(const CommandTarget& target, quint64 value, std::function<void()> send)
 {
     const quint64 claims = PendingCommands::instance().claims(target);
-    return [target, send, claims] {
+    return [target, value, send, claims] {
         PendingCommands& commands = PendingCommands::instance();
         if (commands.claims(target) != claims)
             return;
-        commands.supersede({target});
+        commands.supersede(CommandPart{target, value});
         send();
     };
 }
@@ -147,7 +148,7 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
             switch (l.light_type) {
             case 0:
             case 1:
-                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0},
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0}, quint64(b0),
                                        [=] { fn_light_setChannelStatus(s0, d0, c0, b0); }));
                 break;
             case 2:
@@ -155,27 +156,28 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
                     const int s = l.subnet_id[i], d = l.device_id[i], c = l.channel[i], b = l.brightness[i];
                     if (i == 3 && !(s > 0 && d > 0 && c > 0))
                         break;
-                    steps.append(newestFor({s, d, CommandTarget::LightChannel, c},
+                    steps.append(newestFor({s, d, CommandTarget::LightChannel, c}, quint64(b),
                                            [=] { fn_light_setChannelStatus(s, d, c, b); }));
                 }
                 break;
             case 6: {
                 const int g = l.brightness[1], bl = l.brightness[2];
-                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0},
+                const quint64 colour = (quint64(quint8(b0)) << 16) | (quint64(quint8(g)) << 8) | quint8(bl);
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0}, colour,
                                        [=] { fn_light_setHSBRgbStatus(s0, d0, c0, b0, g, bl); }));
                 break;
             }
             case 7: {
                 const int scene = b0 >= 1 ? l.us_id : 0;
-                steps.append(newestFor({s0, d0, CommandTarget::SceneArea, c0},
+                steps.append(newestFor({s0, d0, CommandTarget::SceneArea, c0}, quint64(scene),
                                        [=] { fn_light_setSceneStatus(s0, d0, c0, scene); }));
                 break;
             }
             case 8: {
                 const int b1 = l.brightness[1];
-                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0},
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0}, quint64(b0),
                                        [=] { fn_light_setChannelStatus(s0, d0, c0, b0); }));
-                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0 + 100},
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0 + 100}, quint64(b1),
                                        [=] { fn_light_setChannelStatus(s0, d0, c0 + 100, b1); }));
                 break;
             }
@@ -202,11 +204,15 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
                         steps.append([=] { fn_ac_ir_setTemperature(s, d, c - 1, mode, t); });
                     }
                 }
-            } else if (c >= 2) {
-                steps.append(newestFor({s, d, CommandTarget::AirConditioner, c},
+                continue;
+            }
+            const quint64 acValue = airConditionerValue(a.status, a.mode, a.speed, a.current_cool_temperature,
+                                                        a.current_heat_temperature, a.current_auto_temperature);
+            if (c >= 2) {
+                steps.append(newestFor({s, d, CommandTarget::AirConditioner, c}, acValue,
                                        [=]() mutable { fn_ac_panel_setPrms(s, d, c - 1, a); }));
             } else {
-                steps.append(newestFor({s, d, CommandTarget::AirConditioner, c},
+                steps.append(newestFor({s, d, CommandTarget::AirConditioner, c}, acValue,
                                        [=]() mutable { fn_ac_panel_setPrms(s, d, a); }));
             }
         }
@@ -214,9 +220,10 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
     if (m.floor_heat1_bool > 0 || m.floor_heat2_bool > 0) {
         for (const airConditioner& a : readClimate(m, 2)) {
             const int s = a.subnet_id, d = a.device_id, c = a.channel, status = a.status, t = a.current_temperature;
-            const CommandTarget target = CommandTarget::floorHeat(s, d, c);
-            steps.append(newestFor(target, [=] { fn_fh_setStatus(s, d, c - 1, status); }));
-            steps.append(newestFor(target, [=] { fn_fh_setTemperature(s, d, c - 1, t); }));
+            const CommandTarget power = CommandTarget::floorHeat(s, d, c, CommandTarget::FloorHeatPower);
+            const CommandTarget setPoint = CommandTarget::floorHeat(s, d, c, CommandTarget::FloorHeatSetPoint);
+            steps.append(newestFor(power, quint64(quint8(status)), [=] { fn_fh_setStatus(s, d, c - 1, status); }));
+            steps.append(newestFor(setPoint, quint64(quint8(t)), [=] { fn_fh_setTemperature(s, d, c - 1, t); }));
         }
     }
     if (m.diy_bool > 0) {

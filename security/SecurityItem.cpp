@@ -252,9 +252,11 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         return;
     const int value = reply.at(1);
     if (reply.opcode == Opcode::reply(Opcode::setSecurityMode)) {
-        // Another mode than the one this panel sends confirms an older change: the module's
-        // mode, and this change goes on.
-        if (isSetting() && !finished && !acknowledged && value != mode) {
+        // An ended change's late answer tells the module's mode, and this change goes on; so
+        // does any mode answer while a panic is sent, which only its own answer ends. Any other
+        // answer to a change is the module's mode: the change ends with it.
+        const bool changing = isSetting() && !finished && !acknowledged;
+        if (changing && (isLateAnswer(target(), quint64(value)) || (mode == 4 && value != 4))) {
             m_confirmedMode = value;
             return;
         }
@@ -294,9 +296,14 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
     }
 }
 
-QVector<CommandTarget> SecurityItem::commandTargets() const
+CommandTarget SecurityItem::target() const
 {
-    return {{m_security.subnet_id, m_security.device_id, CommandTarget::SecurityArea, m_security.area_no}};
+    return {m_security.subnet_id, m_security.device_id, CommandTarget::SecurityArea, m_security.area_no};
+}
+
+QVector<CommandPart> SecurityItem::commandParts() const
+{
+    return {{target(), quint64(quint8(mode))}};
 }
 
 void SecurityItem::onSuperseded()

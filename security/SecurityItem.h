@@ -62,7 +62,7 @@ protected:
     void sendSetCommand() override;
     void handleReply(const ReplyFrame& reply) override;
     void onGiveUp() override;
-    QVector<CommandTarget> commandTargets() const override;
+    QVector<CommandPart> commandParts() const override;
     void onSuperseded() override;
     void onProjectClosed() override;
     QString lostConnectionText() const override;
@@ -71,6 +71,7 @@ protected:
 private:
     // The marks go back to the mode the module last confirmed.
     void restoreConfirmedMode();
+    CommandTarget target() const;
     void resetExchange();
     // Starts a set exchange for mode; persistent ones survive page changes.
     void startSetExchange(bool persistent);

@@ -223,7 +223,7 @@ void BusSimulator::readPending()
         if (hold)
             --m_holdsLeft;
         for (const QByteArray& reply : replies) {
-            if (hold) {
+            if (hold || m_holding) {
                 m_held.append({reply, from, fromPort});
             } else if (m_delayMs > 0) {
                 QPointer<BusSimulator> self(this);
@@ -239,6 +239,12 @@ void BusSimulator::readPending()
             }
         }
     }
+}
+
+void BusSimulator::releaseReplies()
+{
+    m_holding = false;
+    releaseHeld();
 }
 
 int BusSimulator::releaseHeld()

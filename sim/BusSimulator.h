@@ -84,8 +84,13 @@ public:
     // Where its datagrams come from: the gateway's socket, and the other source once a
     // WrongSource reply went out.
     QList<QPair<QHostAddress, quint16>> sources() const;
-    // Replies held back by setDelay, not sent yet.
+    // Replies held back by setDelay, not sent yet (those kept by holdNext or holdReplies are
+    // repliesHeld()).
     int repliesWaiting() const { return m_repliesWaiting; }
+    // Keeps every reply from now on until releaseReplies(), which sends them (and those kept by
+    // holdNext) in order.
+    void holdReplies() { m_holding = true; }
+    void releaseReplies();
     bool hasPendingDatagrams() const;
     // Spins the event loop until count frames were received or the time is up.
     bool waitForFrames(int count, int timeoutMs = 3000);
@@ -133,6 +138,7 @@ private:
     QHash<quint16, int> m_sentTo;
     QList<QPair<QHostAddress, quint16>> m_peers; // newest last
     QElapsedTimer m_clock;
+    bool m_holding = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(BusSimulator::Faults)

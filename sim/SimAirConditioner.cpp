@@ -157,6 +157,11 @@ bool SimAcPanel::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& con
         s.heat = quint8(c[o + 4]);
         s.autoPoint = quint8(c[o + 5]);
         s.dry = quint8(c[o + 6]);
+        if (s.clampsSetPoints) {
+            s.cool = qBound(s.lowCool, s.cool, s.highCool);
+            s.heat = qBound(s.lowHeat, s.heat, s.highHeat);
+            s.autoPoint = qBound(s.lowAuto, s.autoPoint, s.highAuto);
+        }
         ++s.setsReceived;
         replyOpcode = Opcode::reply(Opcode::setAcStatus);
         content.append(char(0xF8));

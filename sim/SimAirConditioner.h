@@ -33,6 +33,8 @@ public:
         QByteArray modes = QByteArray("\x00\x01\x02\x03", 4);
         QByteArray speeds = QByteArray("\x00\x01\x02\x03", 4);
         int setsReceived = 0;
+        // Set points asked outside the limits are taken as the nearest limit (and confirmed so).
+        bool clampsSetPoints = false;
     };
 
     explicit SimAcPanel(int units);

@@ -103,6 +103,11 @@ QByteArray SimLight::colourReply(int channel) const
     return b;
 }
 
+void SimLight::setMaximumLevel(int channel, int maximum)
+{
+    m_maxLevels[channel] = maximum;
+}
+
 bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& content)
 {
     const QByteArray& c = r.content;
@@ -115,9 +120,11 @@ bool SimLight::answer(const SimFrame& r, quint16& replyOpcode, QByteArray& conte
     case Opcode::setChannelLevel: { // set level [channel, level, 0, 0]; DT8 also [channel + 100, value, 0, 0]
         if ((m_kind != Channels && m_kind != Dt8) || c.size() < 2)
             return false;
-        const quint8 value = quint8(c[1]);
-        if (valid(first))
+        quint8 value = quint8(c[1]);
+        if (valid(first)) {
+            value = quint8(qMin<int>(value, m_maxLevels.value(first, 255)));
             m_levels[first - 1] = value;
+        }
         else if (m_kind == Dt8 && valid(first - kTemperatureOffset))
             m_temperatures[first - kTemperatureOffset - 1] = value;
         else

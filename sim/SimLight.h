@@ -4,6 +4,7 @@
 // channels or scene areas, depending on its kind. A SimDevice asks it before its own model.
 
 #include <QByteArray>
+#include <QMap>
 #include <QVector>
 
 #include "sim/SimFrame.h"
@@ -37,6 +38,8 @@ public:
     // Channels count from 1; an unknown channel reads -1.
     int level(int channel) const;
     void setLevel(int channel, int level);
+    // A channel with a maximum level takes a higher one as that maximum, and confirms it.
+    void setMaximumLevel(int channel, int maximum);
     // DT8 colour-temperature value 0-100 (kelvin = 6500 - 38 * value).
     int colourTemperature(int channel) const;
     void setColourTemperature(int channel, int value);
@@ -56,6 +59,7 @@ private:
 
     Kind m_kind;
     QVector<int> m_levels;
+    QMap<int, int> m_maxLevels;
     QVector<int> m_temperatures;
     QVector<Colour> m_colours;
     QVector<int> m_scenes;

@@ -246,7 +246,8 @@ bool SimSecurityModule::answer(const SimFrame& request, quint16& replyOpcode, QB
     if (op == kSetMode) {
         if (c.size() < 2)
             return false;
-        m_modes[area] = quint8(c[1]);
+        const int answer = m_modeAnswers.value(area, -1);
+        m_modes[area] = answer >= 0 ? answer : quint8(c[1]);
     } else if (op == kSetPanic) {
         if (c.size() < 3)
             return false;

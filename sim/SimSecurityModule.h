@@ -39,6 +39,9 @@ public:
     // Areas 1..n start disarmed (6).
     int mode(int area) const { return m_modes.value(area, 6); }
     void setMode(int area, int mode) { m_modes[area] = mode; }
+    // A mode change for the area puts it into `mode` (answered so) whatever mode was asked;
+    // -1 takes the mode asked again.
+    void setModeAnswer(int area, int mode) { m_modeAnswers[area] = mode; }
     // The last panic request (mode byte and third byte) per area; -1 when none came.
     int lastPanic(int area) const { return m_panics.value(area, -1); }
     int lastPanicFlag(int area) const { return m_panicFlags.value(area, -1); }
@@ -90,6 +93,7 @@ private:
 
     Kind m_kind;
     QMap<int, int> m_modes;
+    QMap<int, int> m_modeAnswers;
     QMap<int, int> m_panics;
     QMap<int, int> m_panicFlags;
     QList<quint8> m_states;

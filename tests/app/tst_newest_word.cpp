@@ -16,6 +16,7 @@
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "link/PendingCommands.h"
 #include "operate/PageRoomOperate.h"
 #include "operate/PageRoomOperateTabs.h"
 #include "security/SecurityItem.h"
@@ -79,6 +80,8 @@ void NewestWord::initTestCase()
     QVERIFY(m_window);
     // The set and poll timers give no tick of their own.
     DeviceItem::setTickInterval(kNoTick);
+    // An ended command may be answered late however slowly the case runs.
+    PendingCommands::setLateWindow(kNoTick);
 }
 
 void NewestWord::cleanupTestCase()
@@ -94,6 +97,7 @@ void NewestWord::init()
     goHome();
     m_bus.dropNext(0, 0);
     m_bus.setDelay(0);
+    m_bus.releaseReplies();
 }
 
 void NewestWord::goHome()
@@ -207,7 +211,7 @@ void NewestWord::newestCommandWins()
     const int from = m_bus.receivedCount();
     if (lateOlderAnswer) {
         m_bus.dropNext(opcode, 0);
-        m_bus.setDelay(300);
+        m_bus.holdReplies();
         first->slotsSetStatus();
         QVERIFY(m_bus.waitForFrames(from + 1, 15000));
         m_bus.dropNext(opcode, lostOfNewer);
@@ -215,8 +219,12 @@ void NewestWord::newestCommandWins()
         if (lamp)
             second->slotsSetStatus();
         QVERIFY(m_bus.waitForFrames(from + 2, 15000));
+        // The newer command's first frame went out while the older one's answer was held.
+        QCOMPARE(m_bus.received().at(from + 1).opcode, opcode);
+        QCOMPARE(sentValues(opcode, from), (QList<int>{older, newer}));
+        QCOMPARE(m_bus.repliesHeld(), 1);
+        m_bus.releaseReplies();
         QVERIFY(settleBus(m_bus));
-        m_bus.setDelay(0);
         QCOMPARE(deviceValue(lamp), older);
     } else {
         give(second, newer);

@@ -20,6 +20,7 @@
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "link/PendingCommands.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialSlider.h"
 #include "shell/SliderCtrl.h"
@@ -161,7 +162,13 @@ private slots:
     void lostFlushedMoveIsSentAgain();
     void tunableWhiteFlushSendsTheLevelFirst_data();
     void tunableWhiteFlushSendsTheLevelFirst();
+    void tunableWhitePartsAreCommandsOfTheirOwn_data();
     void tunableWhitePartsAreCommandsOfTheirOwn();
+    void otherAnswerIsTheDeviceState_data();
+    void otherAnswerIsTheDeviceState();
+    void rebuiltTileEndsOnlyThePartItSets_data();
+    void rebuiltTileEndsOnlyThePartItSets();
+    void newerCommandForOneChannelEndsOnlyThatRow();
     void everySetCommandGetsTenSends_data();
     void tenthSendConfirmedOnHiddenItem_data();
     void tenthSendConfirmedOnHiddenItem();
@@ -202,6 +209,8 @@ void TestDeviceExchanges::init()
 {
     DeviceItem::setTickInterval(kNoTick);
     QVERIFY(waitForQuietBus(project->bus()));
+    // No command of an earlier case counts as answered late in this one.
+    PendingCommands::instance().clear();
     resetTestLights(*project);
     addTestClimate(*project);
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
@@ -915,10 +924,19 @@ void TestDeviceExchanges::tunableWhiteFlushSendsTheLevelFirst()
     QCOMPARE(lamp->getLight().brightness[1], 40);
 }
 
+void TestDeviceExchanges::tunableWhitePartsAreCommandsOfTheirOwn_data()
+{
+    QTest::addColumn<bool>("bothMoved"); // the tile that left moved the colour temperature too
+    QTest::newRow("level moved") << false;
+    QTest::newRow("level and colour temperature moved") << true;
+}
+
 // A level move kept by a tile that left its page, and a colour temperature move on another tile
-// of the same light, reach different parts of it: neither ends the other.
+// of the same light, reach different parts of it: neither ends the other, and each tile shows the
+// part the other one set.
 void TestDeviceExchanges::tunableWhitePartsAreCommandsOfTheirOwn()
 {
+    QFETCH(bool, bothMoved);
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> left = readItem("dt8");
     std::unique_ptr<DeviceItem> shown = readItem("dt8");
@@ -929,6 +947,9 @@ void TestDeviceExchanges::tunableWhitePartsAreCommandsOfTheirOwn()
     temperatureTile->updateStatus();
     bus.dropNext(Opcode::setChannelLevel, 1000);
     levelTile->levelSliderCtrl()->setValue(70);
+    if (bothMoved)
+        levelTile->temperatureSliderCtrl()->setValue(30);
+    levelTile->slotsSetStatus();
     levelTile->hide();
     emit gl_socket.signalsStopRefresh(false);
     QVERIFY(settleBus(bus));
@@ -945,6 +966,175 @@ void TestDeviceExchanges::tunableWhitePartsAreCommandsOfTheirOwn()
     SimDevice* module = bus.device(TestProject::kSubnet, quint8(TestLights::kDt8Module));
     QCOMPARE(module->light()->level(1), 70);
     QCOMPARE(module->light()->colourTemperature(1), 40);
+    QCOMPARE(temperatureTile->levelSliderCtrl()->valueText(), QString("70%"));
+    QCOMPARE(temperatureTile->getLight().brightness[0], 70);
+}
+
+// ---- a device that confirms another value than the one asked: its state ----
+
+void TestDeviceExchanges::otherAnswerIsTheDeviceState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("shown"); // the level or set point shown, the device's
+    QTest::addColumn<QString>("source"); // the event log's device
+    QTest::addColumn<QString>("event");
+    QTest::newRow("dimmer with a maximum level") << "dimmer" << 80 << "50%" << "light_Reading Lamp"
+                                                 << "status is 50%";
+    QTest::newRow("air conditioner clamping its set point")
+        << "ac" << 29 << "24°C" << "ac_Living AC"
+        << "room temperature is 26°C,cool mode,setting temperature is 24°C,high speed";
+}
+
+// The device takes the command and confirms its own value: the command ends at its first answer,
+// the tile shows and stores the device's value and logs it, and nothing is sent again.
+void TestDeviceExchanges::otherAnswerIsTheDeviceState()
+{
+    QFETCH(QString, name);
+    QFETCH(int, asked);
+    QFETCH(QString, shown);
+    QFETCH(QString, source);
+    QFETCH(QString, event);
+
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    SimAcPanel::Unit& unit = testAcPanel(*project).unit(1);
+    const auto restore = qScopeGuard([&] {
+        if (device->light())
+            device->light()->setMaximumLevel(2, 255);
+        unit.clampsSetPoints = false;
+        unit.highCool = 30;
+    });
+    if (name == "dimmer") {
+        device->light()->setMaximumLevel(2, 50);
+    } else {
+        unit.highCool = 24;
+        unit.clampsSetPoints = true;
+    }
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bus.clearReceived();
+
+    moveSlider(item.get(), asked);
+    item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QVERIFY(item->isFinished());
+    QCOMPARE(shownText(name, item.get()), shown);
+    QCOMPARE(stateOf(name, item.get()), QString("%1/%1").arg(shown.left(2).toInt()));
+    QCOMPARE(lastEvent(source).first, event);
+    // Over: the timer's next ticks send nothing and give no notice.
+    for (int i = 0; i < 10; ++i)
+        item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(framesOf(bus, deviceOf(name), setOpcodeOf(name)).size(), 1);
+    QCOMPARE(notices.count(), 0);
+    QVERIFY(!item->isSetting());
+}
+
+// ---- floor heating: the set point and the power are targets of their own ----
+
+void TestDeviceExchanges::rebuiltTileEndsOnlyThePartItSets_data()
+{
+    QTest::addColumn<bool>("power"); // the new tile switches the power, else moves the set point
+    QTest::newRow("power pressed") << true;
+    QTest::newRow("set point moved") << false;
+}
+
+// The set point is moved, the page left and entered again; on the new tile, before the panel
+// confirmed the set point, power is pressed: both reach the panel, and both tiles show both. A
+// set point moved there instead ends the older one before its own first frame.
+void TestDeviceExchanges::rebuiltTileEndsOnlyThePartItSets()
+{
+    QFETCH(bool, power);
+    BusSimulator& bus = project->bus();
+    QPointer<DeviceItem> left = readItem("fh").release();
+    QVERIFY(left);
+    auto* leftClimate = static_cast<ClimateItem*>(left.data());
+    const int status = leftClimate->getAirConditioner().status;
+    const int switched = power ? (status > 0 ? 0 : 1) : status;
+    const int value = 29;
+    const int newer = power ? value : 27;
+    QVERIFY(int(testFloorHeat(*project).setPoint(1)) != value);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    bus.dropNext(Opcode::setPanelFunction, 1000);
+    moveSlider(left, value);
+    left->slotsSetStatus();
+    left->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    left->retire();
+    QVERIFY(settleBus(bus));
+    QVERIFY(left && left->isSetting());
+
+    std::unique_ptr<DeviceItem> rebuilt = readItem("fh");
+    QVERIFY(rebuilt);
+    auto* climate = static_cast<ClimateItem*>(rebuilt.get());
+    const int from = bus.receivedCount();
+    if (power) {
+        QTest::mouseClick(climate->powerIcon(), Qt::LeftButton);
+        QVERIFY(settleBus(bus));
+        QVERIFY(left && left->isSetting());
+    } else {
+        moveSlider(rebuilt.get(), newer);
+        QVERIFY(!left || !left->isSetting());
+        rebuilt->slotsSetStatus();
+        QVERIFY(settleBus(bus));
+    }
+    bus.dropNext(Opcode::setPanelFunction, 0);
+    QVERIFY(tickUntil(
+        bus, [&] { return (!left || !left->isSetting()) && !rebuilt->isSetting(); },
+        [&] {
+            for (DeviceItem* tile : {left.data(), rebuilt.get()})
+                if (tile && tile->isSetting())
+                    tile->slotsSetStatus();
+        }));
+    QCOMPARE(int(testFloorHeat(*project).setPoint(1)), newer);
+    QCOMPARE(int(testFloorHeat(*project).channel(1).status), switched);
+    QCOMPARE(climate->getAirConditioner().current_temperature, newer);
+    QCOMPARE(climate->getAirConditioner().status, switched);
+    QCOMPARE(notices.count(), 0);
+    if (!power) {
+        // Not a frame of the older set point from the newer one's first on.
+        for (const SimFrame& f : bus.received().mid(from))
+            QVERIFY2(f.opcode != Opcode::setPanelFunction || f.content != bytes({0x18, value, 0, 0, 1}),
+                     qPrintable(describe(f)));
+    }
+    QTRY_VERIFY(!left);
+}
+
+// ---- a light of channel rows: a newer command for one channel ends only that row ----
+
+void TestDeviceExchanges::newerCommandForOneChannelEndsOnlyThatRow()
+{
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem("rgbw");
+    QVERIFY(item);
+    auto* lamp = static_cast<LightItem*>(item.get());
+    const light rows = lamp->getLight();
+    SimDevice* module = bus.device(TestProject::kSubnet, quint8(deviceOf("rgbw")));
+    module->setLightLevel(rows.channel[1], 20);
+    bus.clearReceived();
+
+    bus.dropNext(Opcode::setChannelLevel, 1000);
+    lamp->updateStatus();
+    lamp->slotsLightStatus(100);
+    QVERIFY(settleBus(bus));
+    // Another command takes the green channel alone.
+    int ended = 0;
+    int owner = 0;
+    PendingCommands::instance().claim(
+        &owner, {CommandTarget(rows.subnet_id[1], rows.device_id[1], CommandTarget::LightChannel, rows.channel[1])},
+        [&ended] { ++ended; });
+    const auto release = qScopeGuard([&] { PendingCommands::instance().release(&owner); });
+    QVERIFY(item->isSetting());
+    bus.dropNext(Opcode::setChannelLevel, 0);
+    QVERIFY(tickUntil(bus, [&] { return item->isFinished(); }, [&] { item->slotsSetStatus(); }));
+    QCOMPARE(ended, 0);
+    for (int i : {0, 2, 3})
+        QCOMPARE(module->lightLevel(rows.channel[i]), 100);
+    QCOMPARE(module->lightLevel(rows.channel[1]), 20);
+    QCOMPARE(lamp->getLight().brightness[1], rows.brightness[1]);
 }
 
 // ---- a set command the device never confirms gets ten sends, however it started ----

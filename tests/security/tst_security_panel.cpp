@@ -13,6 +13,7 @@
 #include "items/ColorLabel.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "link/PendingCommands.h"
 #include "material/QtMaterialLabel.h"
 #include "operate/PageDeviceOperate.h"
 #include "operate/PageRoomOperateTabs.h"
@@ -87,6 +88,8 @@ private slots:
     {
         // Replies to the last case's requests reach no panel of this one.
         QVERIFY(waitForQuietBus(m_project->bus()));
+        // No change of an earlier case counts as answered late in this one.
+        PendingCommands::instance().clear();
         SecurityUnlockDlg::clearAnswers();
         m_module.device->setSilent(false);
         m_module.sim->setMode(1, 6);
@@ -160,6 +163,51 @@ private slots:
         QCOMPARE(panel.checkedMode(), mode);
         const QStringList words{"", "mode is vacation", "mode is away", "mode is night", "", "", "mode is disarm"};
         QCOMPARE(logEvents("security device(1-70-1)").last(), words[mode]);
+    }
+
+    void otherModeAnswerIsTheModulesMode_data()
+    {
+        QTest::addColumn<int>("answered"); // the mode the module goes to and answers
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("silent panic") << 0 << 6 << "mode is slient panic";
+        QTest::newRow("unchanged mode") << 3 << 3 << "mode is night";
+    }
+
+    // Away is asked; the module answers with another mode at once. The change ends with that
+    // answer: its mode is marked and logged, nothing is sent again and no connection is lost.
+    void otherModeAnswerIsTheModulesMode()
+    {
+        QFETCH(int, answered);
+        QFETCH(int, marked);
+        QFETCH(QString, event);
+        m_module.sim->setMode(1, 3);
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        panel.getStatus(0);
+        QTRY_VERIFY(panel.status());
+        QVERIFY(waitForQuietBus(m_project->bus()));
+        m_module.sim->setModeAnswer(1, answered);
+        const auto restore = qScopeGuard([this] { m_module.sim->setModeAnswer(1, -1); });
+        const int rows = logEvents("security device(1-70-1)").size();
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+
+        SecurityUnlockDlg::answerNext(kUnlock);
+        QTest::mouseClick(tileOf(panel, 2), Qt::LeftButton);
+        QVERIFY(waitForQuietBus(m_project->bus()));
+        QVERIFY(panel.isFinished());
+        QCOMPARE(panel.checkedMode(), marked);
+        QCOMPARE(panel.confirmedMode(), answered);
+        QCOMPARE(m_module.sim->mode(1), answered);
+        const QStringList events = logEvents("security device(1-70-1)");
+        QVERIFY(events.size() > rows || answered == 3);
+        QCOMPARE(events.last(), event);
+        for (int i = 0; i < 10; ++i)
+            panel.slotsSetStatus();
+        QVERIFY(waitForQuietBus(m_project->bus()));
+        QCOMPARE(m_module.sim->requests(Opcode::setSecurityMode), 1);
+        QVERIFY(!panel.isSetExchangeRunning());
+        QCOMPARE(notices(info), QStringList{"Unlock successfully"});
     }
 
     void panicWithLostFirstReply()

@@ -1,0 +1,116 @@
+// The register of repeated commands: which command a confirmation answers, and what a newer
+// command ends.
+
+#include <QScopeGuard>
+#include <QtTest>
+
+#include "link/PendingCommands.h"
+
+namespace
+{
+const CommandTarget kChannel(1, 10, CommandTarget::LightChannel, 2);
+const CommandTarget kOtherChannel(1, 10, CommandTarget::LightChannel, 3);
+} // namespace
+
+Q_DECLARE_METATYPE(PendingCommands::Answer)
+
+class TestPendingCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { PendingCommands::instance().clear(); }
+    void cleanup()
+    {
+        PendingCommands::setLateWindow(2500);
+        PendingCommands::instance().clear();
+    }
+    void answerToAConfirmation_data();
+    void answerToAConfirmation();
+    void frameSentOnceIsAnsweredLate();
+    void newerCommandEndsOnlyWhatItTakes();
+};
+
+void TestPendingCommands::answerToAConfirmation_data()
+{
+    QTest::addColumn<bool>("byOwner"); // the newer command is the same owner's
+    QTest::addColumn<bool>("olderSent");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("confirmed");
+    QTest::addColumn<PendingCommands::Answer>("answer");
+    using A = PendingCommands::Answer;
+    QTest::newRow("the running command's value") << false << true << 60000 << 20 << A::Running;
+    QTest::newRow("an ended command's value") << false << true << 60000 << 10 << A::Late;
+    QTest::newRow("the owner's own ended command's value") << true << true << 60000 << 10 << A::Late;
+    QTest::newRow("an ended command that sent nothing") << false << false << 60000 << 10 << A::State;
+    QTest::newRow("an ended command's value after the window") << false << true << 0 << 10 << A::State;
+    QTest::newRow("a value no command sets") << false << true << 60000 << 15 << A::State;
+}
+
+// An older command sets 10 and is ended by a newer one that sets 20; the device confirms a value.
+void TestPendingCommands::answerToAConfirmation()
+{
+    QFETCH(bool, byOwner);
+    QFETCH(bool, olderSent);
+    QFETCH(int, window);
+    QFETCH(int, confirmed);
+    QFETCH(PendingCommands::Answer, answer);
+    PendingCommands& commands = PendingCommands::instance();
+    PendingCommands::setLateWindow(window);
+    int older = 0;
+    int newer = 0;
+    int ended = 0;
+    commands.claim(&older, QVector<CommandPart>{{kChannel, 10}},
+                   [&ended](const QVector<CommandTarget>&, bool) { ++ended; });
+    if (olderSent)
+        commands.markSent(&older);
+    const void* owner = byOwner ? &older : &newer;
+    commands.claim(owner, QVector<CommandPart>{{kChannel, 20}}, {});
+    QCOMPARE(ended, 0 + (byOwner ? 0 : 1));
+    QCOMPARE(commands.answer(owner, kChannel, quint64(confirmed)), answer);
+}
+
+// A frame sent once (a mood's) sets 10; a command started just after it sets 20.
+void TestPendingCommands::frameSentOnceIsAnsweredLate()
+{
+    PendingCommands& commands = PendingCommands::instance();
+    int holder = 0, newer = 0;
+    bool ended = false;
+    commands.claim(&holder, QVector<CommandPart>{{kChannel, 30}},
+                   [&ended](const QVector<CommandTarget>&, bool whole) { ended = whole; });
+    commands.supersede(CommandPart{kChannel, 10});
+    QVERIFY(ended);
+    commands.claim(&newer, QVector<CommandPart>{{kChannel, 20}}, {});
+    QCOMPARE(commands.answer(&newer, kChannel, 10), PendingCommands::Answer::Late);
+    QCOMPARE(commands.answer(&newer, kChannel, 30), PendingCommands::Answer::State);
+}
+
+// A newer command that takes one of two targets ends that part only; the holder goes on with the
+// other and ends whole once nothing is left. A claim without values ends whole at once.
+void TestPendingCommands::newerCommandEndsOnlyWhatItTakes()
+{
+    PendingCommands& commands = PendingCommands::instance();
+    const quint64 started = commands.claims(kChannel);
+    int holder = 0, first = 0, second = 0, plain = 0;
+    QList<QPair<QVector<CommandTarget>, bool>> ends;
+    commands.claim(&holder, QVector<CommandPart>{{kChannel, 10}, {kOtherChannel, 30}},
+                   [&ends](const QVector<CommandTarget>& taken, bool whole) { ends.append({taken, whole}); });
+    commands.claim(&first, QVector<CommandPart>{{kOtherChannel, 40}}, {});
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(ends.at(0).first, QVector<CommandTarget>{kOtherChannel});
+    QVERIFY(!ends.at(0).second);
+    QCOMPARE(commands.answer(&holder, kChannel, 10), PendingCommands::Answer::Running);
+    QCOMPARE(commands.answer(&holder, kOtherChannel, 30), PendingCommands::Answer::State);
+    commands.claim(&second, QVector<CommandPart>{{kChannel, 50}}, {});
+    QCOMPARE(ends.size(), 2);
+    QCOMPARE(ends.at(1).first, QVector<CommandTarget>{kChannel});
+    QVERIFY(ends.at(1).second);
+
+    int plainEnds = 0;
+    commands.claim(&plain, QVector<CommandTarget>{kChannel, kOtherChannel}, [&plainEnds] { ++plainEnds; });
+    commands.claim(&first, QVector<CommandPart>{{kOtherChannel, 60}}, {});
+    QCOMPARE(plainEnds, 1);
+    QCOMPARE(commands.claims(kChannel), started + 3);
+}
+
+QTEST_GUILESS_MAIN(TestPendingCommands)
+#include "tst_pending_commands.moc"
