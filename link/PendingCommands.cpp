@@ -26,13 +26,20 @@ PendingCommands::PendingCommands()
 void PendingCommands::setLateWindow(int ms) { g_lateWindowMs = ms >= 0 ? ms : 2500; }
 int PendingCommands::lateWindow() { return g_lateWindowMs; }
 
+void PendingCommands::remember(const CommandPart& part)
+{
+    // The list holds only what the window still covers, however few answers come.
+    forgetExpired();
+    m_ended.append(Ended{part.target.key(), part.value, m_clock.elapsed()});
+}
+
 void PendingCommands::rememberEnded(const Holder& holder, const QVector<CommandTarget>& targets)
 {
     if (!holder.sent)
         return;
     for (const CommandPart& p : holder.parts)
         if (targets.contains(p.target))
-            m_ended.append(Ended{p.target.key(), p.value, m_clock.elapsed()});
+            remember(p);
 }
 
 void PendingCommands::forgetExpired()
@@ -137,7 +144,7 @@ void PendingCommands::supersede(const QVector<CommandTarget>& targets)
 void PendingCommands::supersede(const CommandPart& part)
 {
     const QList<std::function<void()>> ends = takeTargets({part.target}, nullptr);
-    m_ended.append(Ended{part.target.key(), part.value, m_clock.elapsed()});
+    remember(part);
     for (const auto& e : ends)
         e();
 }

@@ -135,6 +135,7 @@ private:
     QList<std::function<void()>> takeTargets(const QVector<CommandTarget>& targets, const void* except);
     // The values of a holder's parts among `targets` may be answered late.
     void rememberEnded(const Holder& holder, const QVector<CommandTarget>& targets);
+    void remember(const CommandPart& part);
     void forgetExpired();
     void add(const void* owner, const QVector<CommandPart>& parts, PartsEnd end, bool endsWhole);
 
