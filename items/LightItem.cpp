@@ -225,11 +225,6 @@ CommandTarget LightItem::sceneTarget() const
     return {record.subnet_id[0], record.device_id[0], CommandTarget::SceneArea, record.channel[0]};
 }
 
-quint64 LightItem::colourValue(int brightness, int hue, int saturation)
-{
-    return (quint64(quint8(brightness)) << 16) | (quint64(quint8(hue)) << 8) | quint8(saturation);
-}
-
 QVector<CommandPart> LightItem::commandParts() const
 {
     const int* b = record.brightness;
@@ -238,7 +233,7 @@ QVector<CommandPart> LightItem::commandParts() const
     case Dimmer:
         return {{rowTarget(0), quint64(b[0])}};
     case Hsb:
-        return {{rowTarget(0), colourValue(b[0], b[1], b[2])}};
+        return {{rowTarget(0), colourLightValue(b[0], b[1], b[2])}};
     case ChannelRows: {
         QVector<CommandPart> rows;
         for (int i = 0; i < rowCount(); ++i)
@@ -728,7 +723,7 @@ void LightItem::onColour(const ReplyFrame& reply)
         return;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     markOnline();
-    if (isLateAnswer(rowTarget(0), colourValue(reply.at(5), reply.at(6), reply.at(7)))) {
+    if (isLateAnswer(rowTarget(0), colourLightValue(reply.at(5), reply.at(6), reply.at(7)))) {
         confirmed[0] = reply.at(5);
         confirmed[1] = reply.at(6);
         confirmed[2] = reply.at(7);

@@ -107,8 +107,6 @@ private:
     CommandTarget rowTarget(int row) const;
     CommandTarget temperatureTarget() const;
     CommandTarget sceneTarget() const;
-    // The value of a colour command (brightness, hue, saturation).
-    static quint64 colourValue(int brightness, int hue, int saturation);
     // After rows of a type 2 light answered: finish when all did, show, ask the next row.
     void rowsAnswered(bool setPath, bool advanced);
 

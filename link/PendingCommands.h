@@ -64,6 +64,12 @@ struct CommandPart
     quint64 value = 0;
 };
 
+// The value of a colour light's command: brightness, hue and saturation, a byte each.
+inline quint64 colourLightValue(int brightness, int hue, int saturation)
+{
+    return (quint64(quint8(brightness)) << 16) | (quint64(quint8(hue)) << 8) | quint8(saturation);
+}
+
 // The value of an air conditioner's whole state: power, mode, speed and the cool, heat and auto
 // set points, a byte each.
 inline quint64 airConditionerValue(int status, int mode, int speed, int cool, int heat, int autoPoint)

@@ -162,8 +162,7 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
                 break;
             case 6: {
                 const int g = l.brightness[1], bl = l.brightness[2];
-                const quint64 colour = (quint64(quint8(b0)) << 16) | (quint64(quint8(g)) << 8) | quint8(bl);
-                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0}, colour,
+                steps.append(newestFor({s0, d0, CommandTarget::LightChannel, c0}, colourLightValue(b0, g, bl),
                                        [=] { fn_light_setHSBRgbStatus(s0, d0, c0, b0, g, bl); }));
                 break;
             }
