@@ -19,6 +19,7 @@
 #include "items/WaterManagerItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "link/PendingCommands.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialSlider.h"
 #include "shell/ModeSpeedItem.h"
@@ -110,11 +111,15 @@ void TestValueRules::initTestCase()
     addTestLights(*project);
     water = std::make_unique<TestWaterManagers>(addTestWaterManagers(*project));
     DeviceItem::setTickInterval(kNoTick);
+    // An ended command may be answered late however slowly the case runs.
+    PendingCommands::setLateWindow(kNoTick);
 }
 
 void TestValueRules::init()
 {
     QVERIFY(settle(project->bus()));
+    // What the previous case ended is no late answer of this one.
+    PendingCommands::instance().clear();
     addTestClimate(*project);
     resetTestLights(*project);
     water->sim.pump.setOutput(1, 0);
