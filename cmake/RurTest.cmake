@@ -42,7 +42,10 @@ function(rur_add_test)
   set(home ${CMAKE_BINARY_DIR}/testhome/${ARG_NAME})
   add_test(NAME ${ARG_NAME}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-in-home.sh ${home} $<TARGET_FILE:${ARG_NAME}>)
+  # Qt Test's own watchdog (300 s a function) would end a slow function on a busy machine before
+  # the test's time-out: the time-out is the one limit.
+  math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
   set_tests_properties(${ARG_NAME} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUR_TEST_HOME=${home}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUR_TEST_HOME=${home};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
 endfunction()
