@@ -8,10 +8,22 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 start=$(date +%s)
 
+# Runs the tests of the build folder in the current directory. When one fails, its failed
+# checks (and their locations) are listed again at the end, after the long output.
+run_tests() {
+  if ctest --output-on-failure -j "$jobs"; then
+    return 0
+  fi
+  echo "---- failed checks ----"
+  grep -E -A4 "^(FAIL!|QFATAL|XPASS)|Subprocess aborted|\*\*\*Timeout|\*\*\*Exception" \
+    Testing/Temporary/LastTest.log | grep -v "propagateSizeHints" | head -n 80 || true
+  return 1
+}
+
 "$root/scripts/setup.sh" "$root/build"
 cd "$root/build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$jobs"
+run_tests
 echo "tests: done in $(( $(date +%s) - start )) s"
 
 if [ "${RUR_SKIP_SANITIZERS:-0}" = "1" ]; then
@@ -38,5 +50,5 @@ cd "$asan"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan.supp"
-ctest --output-on-failure -j "$jobs"
+run_tests
 echo "tests and sanitizer tests: done in $(( $(date +%s) - start )) s"

@@ -91,9 +91,9 @@ private slots:
     void switchEndsTheOpenProjectOnItsOwnFile();
 
 private:
-    // The user picks the failing project from the menu bar's title; true when it failed as
-    // the case says and the demonstration house stayed current.
-    [[nodiscard]] bool switchFails(int failure);
+    // The user picks the failing project from the menu bar's title; empty when it failed as
+    // the case says and the demonstration house stayed current, else what happened instead.
+    [[nodiscard]] QString switchFails(int failure);
     SecurityItem* openSecurityTab();
     SimSecurityModule& module() { return *m_bus.device(1, kModule)->findModel<SimSecurityModule>(); }
     int messageLogRows(int switchNo);
@@ -152,7 +152,7 @@ void FailedSwitch::init()
     QVERIFY(settleBus(m_bus));
 }
 
-bool FailedSwitch::switchFails(int failure)
+QString FailedSwitch::switchFails(int failure)
 {
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     if (failure == Cancelled)
@@ -162,11 +162,18 @@ bool FailedSwitch::switchFails(int failure)
         return true;
     });
     m_window->getMenuBar()->labelProject_pressed();
+    QStringList said;
+    for (const QList<QVariant>& notice : qAsConst(notices))
+        said << notice.first().toString();
+    const QString outcome = QString("project \"%1\", notices: [%2]").arg(currentProjectName(), said.join(" | "));
     if (currentProjectName() != DemoProject::kName)
-        return false;
+        return outcome;
+    bool asExpected = false;
     if (failure == OpenError)
-        return notices.size() == 1 && notices.first().first().toString() == "database open error.";
-    return failure == Cancelled ? notices.isEmpty() : notices.size() == 1;
+        asExpected = said == QStringList{"database open error."};
+    else
+        asExpected = failure == Cancelled ? said.isEmpty() : said.size() == 1;
+    return asExpected ? QString() : outcome;
 }
 
 SecurityItem* FailedSwitch::openSecurityTab()
@@ -237,7 +244,8 @@ void FailedSwitch::commandsGoOn()
     QVERIFY(panel->isSetExchangeRunning());
     QVERIFY(m_bus.receivedCount() > sent);
 
-    QVERIFY(switchFails(failure));
+    const QString unexpected = switchFails(failure);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
     QVERIFY(panel);
     QVERIFY(panel->isSetExchangeRunning());
     m_bus.dropNext(opcode, 0);
@@ -264,7 +272,8 @@ void FailedSwitch::settlingPanelMessageLogged()
     QVERIFY(QMetaObject::invokeMethod(m_window, "slotsUniversalSwitch"));
     QCOMPARE(messageLogRows(DemoProject::kRoomServiceSwitch), 0);
 
-    QVERIFY(switchFails(failure));
+    const QString unexpected = switchFails(failure);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
     m_now += 10;
     QVERIFY(QMetaObject::invokeMethod(m_window, "slotsUniversalSwitch"));
     QCOMPARE(m_window->pendingSwitchCount(), 0);
@@ -310,7 +319,8 @@ void FailedSwitch::databaseCheckGoesOn()
     QSignalSpy finished(&databaseCheck(), &DatabaseCheck::finished);
     databaseCheck().start(path);
     QVERIFY(databaseCheck().isRunning());
-    QVERIFY(switchFails(failure));
+    const QString unexpected = switchFails(failure);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
     // Delivers a result not delivered yet: none when the check was dropped.
     databaseCheck().waitForFinished();
     QCOMPARE(finished.size(), 1);
