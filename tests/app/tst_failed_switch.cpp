@@ -267,7 +267,8 @@ void FailedSwitch::settlingPanelMessageLogged()
     SimPanelMessages panelMessages(m_bus, DemoProject::kPanelSubnet, DemoProject::kPanelDevice,
                                    {{quint8(DemoProject::kRoomServiceSwitch), 1}});
     QVERIFY(panelMessages.sendNext() > 0);
-    QTRY_COMPARE(m_window->pendingSwitchCount(), 1);
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(m_window->pendingSwitchCount(), 1);
     m_now += 10;
     QVERIFY(QMetaObject::invokeMethod(m_window, "slotsUniversalSwitch"));
     QCOMPARE(messageLogRows(DemoProject::kRoomServiceSwitch), 0);
