@@ -259,18 +259,12 @@ QVector<CommandPart> ACItem::commandParts() const
 {
     if (isIr())
         return {};
-    return {{target(), stateValue(ac)}};
+    return {{target(), airConditionerValue(ac)}};
 }
 
 CommandTarget ACItem::target() const
 {
     return {ac.subnet_id, ac.device_id, CommandTarget::AirConditioner, ac.channel};
-}
-
-quint64 ACItem::stateValue(const airConditioner& state)
-{
-    return airConditionerValue(state.status, state.mode, state.speed, state.current_cool_temperature,
-                               state.current_heat_temperature, state.current_auto_temperature);
 }
 
 void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
@@ -290,7 +284,7 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
                 state.current_heat_temperature, state.current_auto_temperature, state.current_dry_temperature});
     // An ended command's late answer tells the device's state, and this command goes on; any
     // other confirmation is the unit's state and ends it.
-    if (confirmation && isLateAnswer(target(), stateValue(state))) {
+    if (confirmation && isLateAnswer(target(), airConditionerValue(state))) {
         confirmed = state;
         ac.room_temperature = state.room_temperature;
         return;

@@ -53,8 +53,6 @@ private:
     void applyState(const ReplyFrame& reply, int o, bool confirmation = false);
     void applyIrTemperature(const ReplyFrame& reply);
     CommandTarget target() const;
-    // A state as the value of its command.
-    static quint64 stateValue(const airConditioner& state);
     // The set point of a mode (0 cool, 1 heat, 3 auto; others cool).
     int setPointOf(int mode) const;
 

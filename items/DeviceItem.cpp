@@ -68,7 +68,7 @@ void DeviceItem::claimTargets()
 
 bool DeviceItem::isLateAnswer(const CommandTarget& target, quint64 value) const
 {
-    if (!isSetting() || finished)
+    if (!hasCommandInProgress())
         return false;
     return PendingCommands::instance().answer(this, target, value) == PendingCommands::Answer::Late;
 }

@@ -92,11 +92,6 @@ QVector<CommandPart> FloorHeatItem::commandParts() const
     return parts;
 }
 
-bool FloorHeatItem::commandRuns() const
-{
-    return isSetting() && !finished;
-}
-
 int FloorHeatItem::pendingItem() const
 {
     return (m_pending & PendingSetPoint) ? kSetPointItem : kPowerItem;
@@ -210,7 +205,7 @@ void FloorHeatItem::applyConfirmation(int item, int value)
     // An ended command's late answer tells the device's state, and this command goes on; so
     // does any power answer while the power waits behind the set point, not sent yet.
     const quint8 both = PendingSetPoint | PendingPower;
-    const bool powerWaits = power && commandRuns() && (m_pending & both) == both;
+    const bool powerWaits = power && hasCommandInProgress() && (m_pending & both) == both;
     if (powerWaits || isLateAnswer(target(item), quint64(quint8(value))))
         return;
     // Any other confirmation is the channel's state: it ends the command for its part.
@@ -221,7 +216,7 @@ void FloorHeatItem::applyConfirmation(int item, int value)
     const quint8 part = power ? PendingPower : PendingSetPoint;
     const bool wasPending = m_pending & part;
     m_pending &= quint8(~part);
-    if (commandRuns() && (!wasPending || m_pending != 0)) {
+    if (hasCommandInProgress() && (!wasPending || m_pending != 0)) {
         // The other part goes on; once the set point is confirmed, the power goes at once, the
         // first of its own ten sends.
         if (wasPending) {
@@ -256,7 +251,7 @@ void FloorHeatItem::slotsACStatus(int status)
 void FloorHeatItem::startPowerCommand()
 {
     updateStatus();
-    if (commandRuns() && (m_pending & PendingSetPoint)) {
+    if (hasCommandInProgress() && (m_pending & PendingSetPoint)) {
         // One still waiting for its first send goes out now, the first of its ten; the power
         // follows once the set point is confirmed, and takes its target now.
         sendPendingCommand();
@@ -276,7 +271,7 @@ void FloorHeatItem::valueChanged(int value)
     updateStatus();
     // A power command waiting for the set point waits for the new one.
     // So does a power command sent and not confirmed yet: it goes again after the set point.
-    const bool power = commandRuns() && (m_pending & PendingPower);
+    const bool power = hasCommandInProgress() && (m_pending & PendingPower);
     m_pending = quint8(PendingSetPoint | (power ? PendingPower : 0));
     startSetTimerOnly();
 }

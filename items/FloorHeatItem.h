@@ -34,8 +34,6 @@ private:
     void applyConfirmation(int item, int value);
     // The part of the channel an item (power 0x14, set point 0x18) sets.
     CommandTarget target(int item) const;
-    // A set command is on its way and not confirmed.
-    bool commandRuns() const;
     // The item the pending set command sends now: the set point while it waits, else the power.
     int pendingItem() const;
     // Power on or off from the icon or All On/Off, while the item is shown. A set point in

@@ -13,6 +13,8 @@
 // late answer, and answer() tells a running command's confirmation from such a late answer and
 // from the device's own state.
 
+#include "store/Records.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -76,6 +78,11 @@ inline quint64 airConditionerValue(int status, int mode, int speed, int cool, in
 {
     return (quint64(quint8(status)) << 40) | (quint64(quint8(mode)) << 32) | (quint64(quint8(speed)) << 24)
            | (quint64(quint8(cool)) << 16) | (quint64(quint8(heat)) << 8) | quint8(autoPoint);
+}
+inline quint64 airConditionerValue(const airConditioner& a)
+{
+    return airConditionerValue(a.status, a.mode, a.speed, a.current_cool_temperature, a.current_heat_temperature,
+                               a.current_auto_temperature);
 }
 
 class PendingCommands

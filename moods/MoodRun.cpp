@@ -205,8 +205,7 @@ QVector<std::function<void()>> MoodRun::buildSteps(const mood& m)
                 }
                 continue;
             }
-            const quint64 acValue = airConditionerValue(a.status, a.mode, a.speed, a.current_cool_temperature,
-                                                        a.current_heat_temperature, a.current_auto_temperature);
+            const quint64 acValue = airConditionerValue(a);
             if (c >= 2) {
                 steps.append(newestFor({s, d, CommandTarget::AirConditioner, c}, acValue,
                                        [=]() mutable { fn_ac_panel_setPrms(s, d, c - 1, a); }));

@@ -255,7 +255,7 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         // An ended change's late answer tells the module's mode, and this change goes on; so
         // does any mode answer while a panic is sent, which only its own answer ends. Any other
         // answer to a change is the module's mode: the change ends with it.
-        const bool changing = isSetting() && !finished && !acknowledged;
+        const bool changing = hasCommandInProgress() && !acknowledged;
         if (changing && (isLateAnswer(target(), quint64(value)) || (mode == 4 && value != 4))) {
             m_confirmedMode = value;
             return;
