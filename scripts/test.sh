@@ -15,8 +15,19 @@ run_tests() {
     return 0
   fi
   echo "---- failed checks ----"
-  grep -E -A4 "^(FAIL!|QFATAL|XPASS)|Subprocess aborted|\*\*\*Timeout|\*\*\*Exception" \
-    Testing/Temporary/LastTest.log | grep -v "propagateSizeHints" | head -n 80 || true
+  local name
+  for name in $(cut -d: -f2 Testing/Temporary/LastTestsFailed.log 2>/dev/null); do
+    echo "== $name"
+    # The test's own output in the log; -a as it may hold bytes that would make grep call it binary.
+    awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on=1; next}
+                      on && /^<end of output>/ {exit} on' Testing/Temporary/LastTest.log |
+      grep -a -v "propagateSizeHints\|does not support raise" > failed-output.txt || true
+    if grep -a -q -E "^(FAIL!|QFATAL|XPASS)" failed-output.txt; then
+      grep -a -E -A4 "^(FAIL!|QFATAL|XPASS)" failed-output.txt | head -n 60
+    else
+      tail -n 30 failed-output.txt
+    fi
+  done
   return 1
 }
 

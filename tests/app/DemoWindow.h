@@ -7,10 +7,12 @@
 #include "shell/MainWindow.h"
 #include "shell/app/AppWiring.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietPlatform.h"
 
 // Shown at (0, 0) with the panel's size; null if it never took that size.
 inline MainWindow* openWindowOnPanel(int width, int height)
 {
+    quietPlatformNotes();
     screen_cx = width;
     screen_cy = height;
     wireApplication();

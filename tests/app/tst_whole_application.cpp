@@ -27,6 +27,7 @@
 #include "operate/PageEnergyDetail.h"
 #include "operate/PageHome.h"
 #include "operate/PageRooms.h"
+#include "support/QuietPlatform.h"
 
 namespace
 {
@@ -88,6 +89,7 @@ void WholeApplication::open(const QString& id, const QString& prm1, const QStrin
 
 void WholeApplication::initTestCase()
 {
+    quietPlatformNotes();
     QVERIFY(m_dir.isValid());
     // What rur-sim --demo does, then the simulator with its default devices, then what
     // rur --simulator does.

@@ -21,6 +21,7 @@
 #include "sim/BusSimulator.h"
 #include "support/ResidentMemory.h"
 #include "store/SettingsStore.h"
+#include "support/QuietPlatform.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -73,6 +74,7 @@ private:
 
 void TestMessagesSwitch::initTestCase()
 {
+    quietPlatformNotes();
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setOrganizationName("OVU");
     QApplication::setApplicationName("RUR");

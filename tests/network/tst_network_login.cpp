@@ -13,6 +13,7 @@
 #include "store/ProjectList.h"
 #include "store/SettingsStore.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietPlatform.h"
 
 #include <QSignalSpy>
 #include <QUdpSocket>
@@ -95,6 +96,7 @@ private:
 
 void TestNetworkLogin::initTestCase()
 {
+    quietPlatformNotes();
     home = std::make_unique<NetworkTestHome>();
     QVERIFY(home->start());
 }

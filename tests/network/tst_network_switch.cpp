@@ -16,6 +16,7 @@
 #include "store/ProjectList.h"
 #include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietPlatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,7 @@ private:
 
 void TestNetworkSwitch::initTestCase()
 {
+    quietPlatformNotes();
     home = std::make_unique<NetworkTestHome>();
     QVERIFY(home->start());
     MainWindow::setLoginInterval(20);

@@ -14,6 +14,7 @@
 #include "material/QtMaterialSnackbar.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
+#include "support/QuietPlatform.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -136,6 +137,7 @@ private:
 
 void TestShellMainWindow::initTestCase()
 {
+    quietPlatformNotes();
     // The shell alone has no page classes: every id gets a plain page.
     for (const QString& id : PageFactory::pageIds())
         QVERIFY(PageFactory::registerPage(id, PageFactory::creator<PlainPage>()));
