@@ -22,8 +22,8 @@ run_tests() {
     awk -v t="$name" '$0 ~ "^[0-9]+/[0-9]+ Test: " t "$" {on=1; next}
                       on && /^<end of output>/ {exit} on' Testing/Temporary/LastTest.log |
       grep -a -v "propagateSizeHints\|does not support raise" > failed-output.txt || true
-    if grep -a -q -E "^(FAIL!|QFATAL|XPASS)" failed-output.txt; then
-      grep -a -E -A4 "^(FAIL!|QFATAL|XPASS)" failed-output.txt | head -n 60
+    if grep -a -q -E "(FAIL!|QFATAL|XPASS) " failed-output.txt; then
+      grep -a -E -A4 "(FAIL!|QFATAL|XPASS) " failed-output.txt | head -n 60
     else
       tail -n 30 failed-output.txt
     fi
