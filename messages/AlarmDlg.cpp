@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -122,13 +123,21 @@ void AlarmDlg::popUp()
     if (!windowHandle())
         create();
     QWindow* own = windowHandle();
+    restoreOwner();
     QWindow* over = windowToStandOver();
     QWindow* modal = QGuiApplication::modalWindow();
     if (modal == own)
         modal = nullptr;
     const bool answerable = !modal || modal->isAncestorOf(own, QWindow::IncludeTransients);
     if (isVisible()) {
-        if (answerable && own->transientParent() == over) {
+        // Unmapped by the window manager without being minimised ("show desktop"), it is
+        // mapped anew: a window manager shows a window that asks to be mapped.
+        const bool unmapped = mappedOnScreen && !own->isExposed() && !isMinimized();
+        if (answerable && own->transientParent() == over && !unmapped) {
+            keepOnScreen();
+            // Minimised (with the main window, say), it is mapped again.
+            if (isMinimized())
+                setWindowState(windowState() & ~Qt::WindowMinimized);
             raise();
             activateWindow();
             return;
@@ -139,10 +148,35 @@ void AlarmDlg::popUp()
     // Input reaches a window of the modal dialog; the link is dropped again on hiding, and a
     // dialog deleted meanwhile leaves the pop-up a window of its own.
     own->setTransientParent(over);
+    keepOnScreen();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     // Mapped again, a window keeps its old place in the stack: below every dialog made since.
     raise();
     activateWindow();
+}
+
+void AlarmDlg::restoreOwner()
+{
+    QWidget* main = owner ? owner->window() : nullptr;
+    if (main && main != this && main->isVisible() && main->isMinimized())
+        main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+}
+
+void AlarmDlg::keepOnScreen()
+{
+    QWidget* main = owner ? owner->window() : nullptr;
+    QScreen* screen = main && main != this ? main->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    // Moved back as little as it takes; a pop-up larger than the screen shows its top left.
+    const int x = qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width()));
+    const int y = qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height()));
+    move(pos() + QPoint(x, y) - frame.topLeft());
 }
 
 void AlarmDlg::raiseOver(QWindow* window)
@@ -178,6 +212,8 @@ void AlarmDlg::queueRestack()
 
 bool AlarmDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        mappedOnScreen = true;
     if (watched->isWidgetType() && watched != this) {
         auto* widget = static_cast<QWidget*>(watched);
         const QEvent::Type type = event->type();
@@ -215,8 +251,10 @@ void AlarmDlg::hideEvent(QHideEvent* event)
         qApp->removeEventFilter(this);
         watching = false;
     }
-    if (!event->spontaneous() && windowHandle())
+    if (!event->spontaneous() && windowHandle()) {
         windowHandle()->setTransientParent(nullptr);
+        mappedOnScreen = false;
+    }
     MessageFormDlg::hideEvent(event);
 }
 

@@ -97,6 +97,10 @@ private:
     void raiseOver(QWindow* window);
     // Raised (shown again over the right window, if that changed) once what runs now is done.
     void queueRestack();
+    // The owner's window, minimised by the window manager, is shown again: the pop-up is its dialog.
+    void restoreOwner();
+    // Moved back wholly onto the screen of the owner's window where it lies partly off it.
+    void keepOnScreen();
     // The window it is shown over: the dialog run modally, else the owner's window.
     QWindow* windowToStandOver() const;
     void storeCurrentInList();
@@ -112,6 +116,7 @@ private:
     bool storing = false;        // Ok is announcing its own stores
     bool raiseQueued = false;    // a restack is on its way
     bool watching = false;       // the windows of the program are watched while it shows
+    bool mappedOnScreen = false; // the window system has shown it since it was last shown
     PacedCall positionPace;      // the count of a flood of alarms is shown once per interval
     int dropped = 0;             // alarms that left the list to make room
     QPointer<QWidget> owner;     // its window is the one the pop-up stands over

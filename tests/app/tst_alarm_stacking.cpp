@@ -58,6 +58,8 @@ private slots:
     void popUpAboveDialogs();
     void popUpAboveMainWindow_data();
     void popUpAboveMainWindow();
+    void newAlarmShowsPopUpWhole_data();
+    void newAlarmShowsPopUpWhole();
 
 private:
     AlarmDlg* popUp() const;
@@ -69,6 +71,10 @@ private:
     // The pop-up's window lies above the other one in the display's stacking order, once
     // everything the program and the window manager were asked has been done.
     bool popUpAbove(QWidget* popup, QWidget* other) const;
+    // The pop-up is mapped, wholly on the screen, with no window over it, above the main window.
+    bool popUpWholeOnTop(AlarmDlg* popup) const;
+    // What keeps the pop-up from being whole on top, for a failure's message.
+    QString whatHidesPopUp(AlarmDlg* popup) const;
 
     const OwnXServer& m_x;
     const QString m_windowManager;
@@ -354,6 +360,96 @@ void AlarmStacking::popUpAboveMainWindow()
     QVERIFY2(windowManagerCaughtUp(), "the window manager never answered");
     QVERIFY2(m_x.above(quint32(popup->winId()), other), "the next alarm left the pop-up under another window");
     QVERIFY2(popUpAbove(popup, m_window), "the next alarm left the pop-up under the main window");
+}
+
+bool AlarmStacking::popUpWholeOnTop(AlarmDlg* popup) const
+{
+    const quint32 own = quint32(popup->winId());
+    return windowManagerCaughtUp() && m_x.viewable(own) && m_x.viewable(quint32(m_window->winId()))
+        && QRect(0, 0, kPanelWidth, kPanelHeight).contains(m_x.onScreen(own)) && m_x.uncovered(own)
+        && m_x.above(own, quint32(m_window->winId()));
+}
+
+QString AlarmStacking::whatHidesPopUp(AlarmDlg* popup) const
+{
+    const quint32 own = quint32(popup->winId());
+    const QRect at = m_x.onScreen(own);
+    if (!m_x.viewable(own))
+        return "the pop-up is not on the screen";
+    if (!m_x.viewable(quint32(m_window->winId())))
+        return "the pop-up shows without the main window";
+    if (!QRect(0, 0, kPanelWidth, kPanelHeight).contains(at))
+        return QString("the pop-up lies partly off the screen, at %1,%2 %3x%4")
+            .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+    if (!m_x.uncovered(own))
+        return "another window lies over the pop-up";
+    return "the pop-up lies under the main window";
+}
+
+void AlarmStacking::newAlarmShowsPopUpWhole_data()
+{
+    // What the user did to the pop-up or the main window while an alarm was unanswered.
+    QTest::addColumn<QString>("act");
+    QTest::newRow("main window minimised") << "minimise";
+    QTest::newRow("show desktop") << "desktop";
+    QTest::newRow("pop-up dragged off the screen") << "drag";
+}
+
+// While an alarm is unanswered, a new alarm shows the pop-up whole on the screen and on top,
+// whatever the window manager did to it or to the main window.
+void AlarmStacking::newAlarmShowsPopUpWhole()
+{
+    QFETCH(QString, act);
+    if (act != "drag" && !m_x.hasWindowManager())
+        QSKIP("without a window manager nothing minimises a window or shows the desktop");
+    AlarmDlg* popup = popUp();
+    QVERIFY(popup);
+    const quint32 own = quint32(popup->winId());
+    const quint32 main = quint32(m_window->winId());
+    QVERIFY(sendFire());
+    QVERIFY2(shownOnScreen(popup), "the pop-up never showed");
+    QVERIFY2(QTest::qWaitFor([&] { return popUpWholeOnTop(popup); }, kGuardMs),
+             qPrintable("first alarm: " + whatHidesPopUp(popup)));
+
+    // Whatever the act leaves behind is undone for the next rows.
+    struct Undo {
+        const OwnXServer& x;
+        MainWindow* window;
+        ~Undo()
+        {
+            x.showDesktop(false);
+            if (window->isMinimized())
+                window->showNormal();
+        }
+    } undo{m_x, m_window};
+    if (act == "minimise") {
+        m_x.iconify(main);
+        QVERIFY2(QTest::qWaitFor([&] { return windowManagerCaughtUp() && !m_x.viewable(own) && !m_x.viewable(main); },
+                                 kGuardMs),
+                 "the window manager never minimised the main window with its pop-up");
+    } else if (act == "desktop") {
+        m_x.showDesktop(true);
+        QVERIFY2(QTest::qWaitFor([&] { return windowManagerCaughtUp() && !m_x.viewable(own) && !m_x.viewable(main); },
+                                 kGuardMs),
+                 "the window manager never showed the desktop");
+    } else {
+        // Dragged down until its buttons are off the screen.
+        const QRect before = m_x.onScreen(own);
+        m_x.moveWindow(own, QPoint(before.x(), kPanelHeight - 150));
+        QVERIFY2(QTest::qWaitFor([&] { return windowManagerCaughtUp() && m_x.onScreen(own).top() > kPanelHeight - 200; },
+                                 kGuardMs),
+                 "the pop-up was never moved");
+    }
+    // What the display said of it has reached the program.
+    settle();
+    settle();
+
+    const int alarms = popup->getRecords().size();
+    QVERIFY(sendFire());
+    QVERIFY2(QTest::qWaitFor([&] { return popup->getRecords().size() > alarms; }, kGuardMs), "the next alarm never came");
+    QVERIFY2(QTest::qWaitFor([&] { return popUpWholeOnTop(popup); }, kGuardMs),
+             qPrintable("after the new alarm " + whatHidesPopUp(popup)));
+    QVERIFY(popup->isVisible());
 }
 
 int main(int argc, char** argv)

@@ -237,18 +237,8 @@ public:
         const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
         xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, mask);
         const bool was = skipped();
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = window;
-        request.type = state;
-        request.data.data32[0] = was ? 0 : 1; // remove or add
-        request.data.data32[1] = skipPager;
-        request.data.data32[3] = 1; // asked by a program
-        xcb_send_event(m_connection, 0, rootWindow(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&request));
-        xcb_flush(m_connection);
+        // Remove or add, asked by a program.
+        sendToWindowManager(window, state, {was ? 0u : 1u, skipPager, 0, 1});
         bool answered = false;
         for (int waited = 0; !answered && waited < guardMs;) {
             std::unique_ptr<xcb_generic_event_t, decltype(&free)> event(xcb_poll_for_event(m_connection), &free);
@@ -288,6 +278,51 @@ public:
         xcb_destroy_window(m_connection, window);
         xcb_flush(m_connection);
     }
+
+    // Asks the window manager to minimise the window, as a task bar does (ICCCM WM_CHANGE_STATE).
+    void iconify(quint32 window) const
+    {
+        sendToWindowManager(window, atom("WM_CHANGE_STATE"), {3 /* IconicState */});
+    }
+
+    // The window manager's "show desktop" turned on or off (_NET_SHOWING_DESKTOP).
+    void showDesktop(bool on) const { sendToWindowManager(rootWindow(), atom("_NET_SHOWING_DESKTOP"), {on ? 1u : 0u}); }
+
+    // Moves the window's top-left corner to this point of the screen: as a user's drag, through
+    // the window manager (_NET_MOVERESIZE_WINDOW, from the user), or directly without one.
+    void moveWindow(quint32 window, const QPoint& to) const
+    {
+        if (m_manager > 0) {
+            // Gravity from the window, x and y given, the request is the user's.
+            const uint32_t flags = (1u << 8) | (1u << 9) | (2u << 12);
+            sendToWindowManager(window, atom("_NET_MOVERESIZE_WINDOW"),
+                                {flags, uint32_t(to.x()), uint32_t(to.y()), 0, 0});
+            return;
+        }
+        const uint32_t values[] = {uint32_t(to.x()), uint32_t(to.y())};
+        xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        xcb_flush(m_connection);
+    }
+
+    // The window (its frame under a window manager) is mapped on the screen.
+    bool viewable(quint32 window) const { return stackedWindows().contains(topLevelOf(window)); }
+
+    // No window on the screen lies over any part of this one (its frame under a window manager).
+    bool uncovered(quint32 window) const
+    {
+        const QVector<quint32> stack = stackedWindows();
+        const int at = stack.indexOf(topLevelOf(window));
+        if (at < 0)
+            return false;
+        const QRect area = onScreen(window);
+        for (int i = at + 1; i < stack.size(); ++i) {
+            if (onScreen(stack.at(i)).intersects(area))
+                return false;
+        }
+        return true;
+    }
+
+    bool hasWindowManager() const { return m_manager > 0; }
 
     // The mapped windows directly on the root window, the lowest first: the top-level windows
     // of every program on the display, or under a window manager their frames.
@@ -333,6 +368,23 @@ private:
             _exit(127);
         }
         return pid;
+    }
+
+    // A client message to the root window, as the window manager takes requests.
+    void sendToWindowManager(quint32 window, xcb_atom_t type, std::initializer_list<uint32_t> data) const
+    {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window;
+        request.type = type;
+        int i = 0;
+        for (uint32_t value : data)
+            request.data.data32[i++] = value;
+        xcb_send_event(m_connection, 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(m_connection);
     }
 
     xcb_window_t rootWindow() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
