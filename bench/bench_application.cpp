@@ -127,6 +127,7 @@ int main(int argc, char** argv)
         return 1;
     SimulatorPorts ports;
     ports.gateway = bus.port();
+    ports.controller = 0;
     useSimulator(gl_socket, ports);
     if (!prepareApplication())
         return 1;

@@ -249,13 +249,12 @@ void BroadcastSocket::reportFailure(const QString& text)
     emit signalsNetworkConnectState(false, text);
 }
 
-bool BroadcastSocket::bindUdp()
+bool BroadcastSocket::bindUdp(quint16 port)
 {
     m_udp = new QUdpSocket(this);
     connect(m_udp, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
-    if (!m_udp->bind(m_bindAddress, m_bindPort,
-                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-        reportFailure(QString::asprintf("failed to bind %d!", int(m_bindPort)));
+    if (!m_udp->bind(m_bindAddress, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        reportFailure(QString::asprintf("failed to bind %d!", int(port)));
         return false;
     }
     // A burst of datagrams waits in the system while the program is busy (capped by the system).
@@ -280,7 +279,7 @@ bool BroadcastSocket::createSocket()
     switch (m_style) {
     case 0:
         m_target = m_broadcastOverride.isNull() ? getBroadcastIp() : m_broadcastOverride;
-        if (!bindUdp())
+        if (!bindUdp(m_bindPort))
             return false;
         break;
     case 1: {
@@ -323,7 +322,7 @@ bool BroadcastSocket::createSocket()
                 QString::asprintf("failed to parse host name %s!", gl_domain_name.toUtf8().constData()));
             return false;
         }
-        if (!bindUdp())
+        if (!bindUdp(m_routerBindPort >= 0 ? quint16(m_routerBindPort) : m_bindPort))
             return false;
         m_target = QHostAddress(m_routerIp);
         break;

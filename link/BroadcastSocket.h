@@ -93,6 +93,8 @@ public:
     // Destination seams (defaults give the production behaviour):
     // UDP port bound in styles 0 and 2 (6000; 0 picks a free port),
     void setUdpBindPort(quint16 port) { m_bindPort = port; }
+    // UDP port bound in style 2 in place of the one above (-1, the default: the one above),
+    void setRouterBindPort(int port) { m_routerBindPort = port; }
     // port of UDP sends in styles 0 and 2 (6000),
     void setUdpTargetPort(quint16 port) { m_udpTargetPort = port; }
     quint16 udpTargetPort() const { return m_udpTargetPort; }
@@ -149,7 +151,7 @@ private slots:
 
 private:
     void reportFailure(const QString& text);
-    bool bindUdp();
+    bool bindUdp(quint16 port);
     void readDatagrams();
     // Reads the datagrams waiting on the socket `which` names, while it stays that socket, and
     // hands on those `accepts` lets through; a flood goes in slices of a few milliseconds.
@@ -182,6 +184,7 @@ private:
     int m_style = -1;
     FrameAssembler m_stream;
     quint16 m_bindPort = Frame::kUdpPort;
+    int m_routerBindPort = -1;
     quint16 m_udpTargetPort = Frame::kUdpPort;
     quint16 m_relayPort = Frame::kRelayPort;
     QHostAddress m_broadcastOverride;

@@ -7,7 +7,8 @@ void useSimulator(BroadcastSocket& link, const SimulatorPorts& ports)
 {
     const QHostAddress local(QHostAddress::LocalHost);
     link.setUdpBindAddress(local);
-    link.setUdpBindPort(0);
+    link.setUdpBindPort(ports.controller);
+    link.setRouterBindPort(0);
     link.setBroadcastOverride(local);
     link.setUdpTargetPort(ports.gateway);
     link.setRouterPort(ports.router);

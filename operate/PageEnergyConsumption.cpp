@@ -118,6 +118,7 @@ PageEnergyConsumption::PageEnergyConsumption(QString id, QString name, QWidget* 
     connect(&finishTimer, &QTimer::timeout, this, &PageEnergyConsumption::finishRefresh);
     connect(&pollTimer, &QTimer::timeout, this, &PageEnergyConsumption::slotsGetStatus);
     connect(&gl_socket, &BroadcastSocket::signalsStopRefresh, this, &PageEnergyConsumption::stopRefresh);
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, &PageEnergyConsumption::closeForProject);
     connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &PageEnergyConsumption::dataIsComming);
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this, &PageEnergyConsumption::slotsPageEnter);
 }
@@ -253,6 +254,13 @@ void PageEnergyConsumption::stopRefresh()
     consumptionReceived = false;
     powerReceived = !powerList.isEmpty();
     pollTimer.stop();
+}
+
+void PageEnergyConsumption::closeForProject()
+{
+    stopRefresh();
+    finishTimer.stop();
+    refreshingCtrl->stopRefresh(false);
 }
 
 void PageEnergyConsumption::radioButtonEnergyConsumptionType_clicked()

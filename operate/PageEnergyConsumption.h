@@ -80,6 +80,8 @@ public slots:
     void slotsGetStatus();
     void finishRefresh();
     void stopRefresh();
+    // signalsProjectClosing: the read under way stops, whether the page shows or not.
+    void closeForProject();
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
     void drawChart();
     void resetChart();

@@ -107,6 +107,8 @@ PageSecurityLogs::PageSecurityLogs(QString id, QString name, QWidget* parent)
             Qt::DirectConnection);
     connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &PageSecurityLogs::dataIsComming,
             Qt::DirectConnection);
+    connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, &PageSecurityLogs::closeForProject,
+            Qt::DirectConnection);
     connect(&gl_socket, &BroadcastSocket::signalsPageEnter, this,
             [this](QString prm1, QString) { slotsPageEnter(prm1); });
 }
@@ -271,6 +273,13 @@ void PageSecurityLogs::stopRefresh()
 {
     resetExchange();
     updatelist(records);
+}
+
+void PageSecurityLogs::closeForProject()
+{
+    stopRefresh();
+    finishTimer.stop();
+    refreshingCtrl->stopRefresh(false);
 }
 
 void PageSecurityLogs::dateTimeChanged()

@@ -59,6 +59,8 @@ public slots:
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
     void finishRefresh();
     void stopRefresh();
+    // signalsProjectClosing: the read under way stops, whether the page shows or not.
+    void closeForProject();
     void dateTimeChanged();
 
 private:

@@ -179,8 +179,16 @@ bool BusSimulator::hasPendingDatagrams() const
 
 int BusSimulator::announce(const QByteArray& frame)
 {
-    int reached = 0;
+    QList<QPair<QHostAddress, quint16>> to;
+    if (m_controllerPort != 0)
+        to.append({address(), m_controllerPort});
     for (const auto& peer : qAsConst(m_peers)) {
+        // A program that listens on the controller port and has spoken from it gets one copy.
+        if (!to.contains(peer))
+            to.append(peer);
+    }
+    int reached = 0;
+    for (const auto& peer : qAsConst(to)) {
         if (sendRaw(frame, peer.first, peer.second)) {
             ++reached;
             emit replySent(frame, peer.first, peer.second);

@@ -99,9 +99,15 @@ public:
     QList<QByteArray> answer(const QByteArray& datagram);
     // Sends raw bytes from the gateway's socket (loopback destinations only).
     bool sendRaw(const QByteArray& bytes, const QHostAddress& to, quint16 port);
-    // Sends a frame that a bus device raises on its own to every program the gateway has heard
-    // from (the newest few, a relay's gateway side among them); returns how many it reached.
+    // Sends a frame that a bus device raises on its own to the controller port and to every
+    // other program the gateway has heard from (the newest few, a relay's gateway side among
+    // them); returns how many it reached.
     int announce(const QByteArray& frame);
+    // The port on 127.0.0.1 where programs listen for what the bus raises on its own, whether
+    // they have spoken to the gateway or not, as a real gateway's broadcasts reach them (0, the
+    // default: none).
+    void setControllerPort(quint16 port) { m_controllerPort = port; }
+    quint16 controllerPort() const { return m_controllerPort; }
 
 signals:
     void frameReceived(const SimFrame& frame);
@@ -137,6 +143,7 @@ private:
     QHash<quint16, int> m_readFrom;
     QHash<quint16, int> m_sentTo;
     QList<QPair<QHostAddress, quint16>> m_peers; // newest last
+    quint16 m_controllerPort = 0;
     QElapsedTimer m_clock;
     bool m_holding = false;
 };

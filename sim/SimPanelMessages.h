@@ -1,8 +1,9 @@
 #pragma once
 
 // A wall panel that raises its messages on the bus: each step sets one universal switch
-// (number and state), sent from the panel's address to every program the gateway has heard
-// from. Steps run in turn, starting again after the last, on a timer or one at a time.
+// (number and state), sent from the panel's address as the gateway announces what the bus
+// raises (BusSimulator::announce). Steps run in turn, starting again after the last, on a timer
+// or one at a time.
 
 #include <QObject>
 #include <QTimer>
@@ -26,8 +27,8 @@ public:
     void setInterval(int seconds);
 
 public slots:
-    // Sends the next step now; returns how many programs it reached. A step that reached
-    // nobody is sent again next time.
+    // Sends the next step now; returns how many ports it went to. A step that went nowhere is
+    // sent again next time.
     int sendNext();
 
 signals:

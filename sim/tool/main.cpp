@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "link/SimulatorPorts.h"
 #include "sim/BusSimulator.h"
 #include "sim/SimAirConditioner.h"
 #include "sim/SimFloorHeat.h"
@@ -322,6 +323,9 @@ int main(int argc, char* argv[])
         return 1;
     }
     out() << "gateway  udp 127.0.0.1:" << bus.port() << "\n";
+    // What the bus raises on its own reaches RUR where rur --simulator listens, as a gateway's
+    // broadcasts reach the controllers on its network.
+    bus.setControllerPort(SimulatorPorts().controller);
 
     RelaySimulator relay;
     const quint16 tcp = quint16(parser.value(relayPort).toUInt());
@@ -363,13 +367,17 @@ int main(int argc, char* argv[])
         messages = std::make_unique<SimPanelMessages>(bus, quint8(DemoProject::kPanelSubnet),
                                                       quint8(DemoProject::kPanelDevice), DemoProject::panelSteps());
         const QString panel = QString("%1/%2").arg(DemoProject::kPanelSubnet).arg(DemoProject::kPanelDevice);
-        QObject::connect(messages.get(), &SimPanelMessages::sent, [panel](quint8 switchNo, quint8 state, int reached) {
+        const quint16 controller = bus.controllerPort();
+        QObject::connect(messages.get(), &SimPanelMessages::sent,
+                         [panel, controller](quint8 switchNo, quint8 state, int reached) {
             if (reached == 0) {
-                out() << "panel    " << panel << " switch " << switchNo
-                      << ": no program has spoken to the gateway yet, sent again next time\n";
+                out() << "panel    " << panel << " switch " << switchNo << ": not sent, sent again next time\n";
             } else {
-                out() << "panel    " << panel << " switch " << switchNo << (state ? " on" : " off") << " sent to "
-                      << reached << (reached == 1 ? " program\n" : " programs\n");
+                out() << "panel    " << panel << " switch " << switchNo << (state ? " on" : " off")
+                      << " sent to udp 127.0.0.1:" << controller;
+                if (reached > 1)
+                    out() << " and " << reached - 1 << " other " << (reached == 2 ? "program" : "programs");
+                out() << "\n";
             }
             out().flush();
         });
@@ -396,7 +404,8 @@ int main(int argc, char* argv[])
             });
         }
         out() << "panel    " << panel << " raises a message every " << messageSeconds
-              << " s (once RUR has spoken to the gateway)" << (keys ? "; Enter sends the next one now\n" : "\n");
+              << " s, sent to RUR at udp 127.0.0.1:" << controller
+              << (keys ? "; Enter sends the next one now\n" : "\n");
     }
     out() << "Start RUR beside it with: rur --simulator\n";
     out().flush();

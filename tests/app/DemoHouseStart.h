@@ -34,8 +34,11 @@ inline bool writeDemoHouse(const QString& home, QString* error)
     return DemoProject::write(error);
 }
 
-// Starts the simulator's default devices on loopback and points the bus socket at them.
-inline bool startDemoBus(BusSimulator& bus, QString* error)
+// Starts the simulator's default devices on loopback and points the bus socket at them. The
+// program listens on controllerPort, where the simulator sends what the bus raises on its own,
+// as rur --simulator and rur-sim agree on one; with 0 it listens on a free port the simulator
+// does not know, and hears the bus only once it has spoken to the gateway.
+inline bool startDemoBus(BusSimulator& bus, QString* error, quint16 controllerPort = 0)
 {
     addDefaultDevices(bus);
     if (!bus.start(0)) {
@@ -44,18 +47,20 @@ inline bool startDemoBus(BusSimulator& bus, QString* error)
     }
     SimulatorPorts ports;
     ports.gateway = bus.port();
+    ports.controller = controllerPort;
+    bus.setControllerPort(controllerPort);
     gl_socket.resetDatagramCounts();
     useSimulator(gl_socket, ports);
     return true;
 }
 
 // The house written, the devices started, the program prepared as rur --simulator is.
-inline bool startDemoHouse(const QString& home, BusSimulator& bus, QString* error)
+inline bool startDemoHouse(const QString& home, BusSimulator& bus, QString* error, quint16 controllerPort = 0)
 {
     if (!writeDemoHouse(home, error))
         return false;
     gl_sqlite3db.close();
-    if (!startDemoBus(bus, error))
+    if (!startDemoBus(bus, error, controllerPort))
         return false;
     if (!prepareApplication()) {
         *error = "the program could not be prepared";

@@ -1,9 +1,10 @@
 // Nothing that sends on a timer or a queue outlives its project: the whole program on the
 // demonstration house against the simulator's devices. Each kind of sender is started, the user
 // goes to where another project is picked (the home page's title, or the network page's own
-// list) and picks an empty project while the sender still runs; not one frame of it reaches
-// the bus after that, once the devices answer again, however often its timer would still tick
-// (the ticks are given by hand, each once the bus went quiet).
+// list) and picks an empty project while the sender still runs; a page's own poll also sees its
+// project end while the page shows. Not one frame of it reaches the bus after that, once the
+// devices answer again, however often its timer would still tick (the ticks are given by hand,
+// each once the bus went quiet).
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -68,7 +69,9 @@ enum class Sender {
     RelayLogin
 };
 
-enum class SwitchFrom { HomeTitle, NetworkPageList };
+// PageOnShow: the project ends while the sender's page shows, as when the open project's file
+// fails its check.
+enum class SwitchFrom { HomeTitle, NetworkPageList, PageOnShow };
 } // namespace
 
 Q_DECLARE_METATYPE(Sender)
@@ -321,6 +324,10 @@ void ProjectEndSenders::goTo(SwitchFrom from)
 
 void ProjectEndSenders::switchProject(SwitchFrom from)
 {
+    if (from == SwitchFrom::PageOnShow) {
+        QVERIFY(switchToProject(kEmpty));
+        return;
+    }
     if (from == SwitchFrom::HomeTitle) {
         m_window->setProjectChooser([](QString, QString& chosen) {
             chosen = kEmpty;
@@ -365,6 +372,10 @@ void ProjectEndSenders::noSenderOutlivesItsProject_data()
             << s.sender << s.outlivesItsPage << SwitchFrom::HomeTitle;
         QTest::newRow(qPrintable(QString("%1, network page's list").arg(s.name)))
             << s.sender << s.outlivesItsPage << SwitchFrom::NetworkPageList;
+        // A page's own poll ends with its project, not only when the page is left.
+        if (!s.outlivesItsPage)
+            QTest::newRow(qPrintable(QString("%1, while its page shows").arg(s.name)))
+                << s.sender << s.outlivesItsPage << SwitchFrom::PageOnShow;
     }
 }
 
@@ -379,8 +390,9 @@ void ProjectEndSenders::noSenderOutlivesItsProject()
     Exchange exchange;
     const bool staysOnNetworkPage = from == SwitchFrom::NetworkPageList &&
                                     (sender == Sender::NetworkSave || sender == Sender::NetworkRead);
+    const bool staysOnPage = staysOnNetworkPage || from == SwitchFrom::PageOnShow;
     QVERIFY(start(sender, exchange));
-    if (!staysOnNetworkPage)
+    if (!staysOnPage)
         goTo(from);
     QVERIFY(settleBus(m_bus));
 
@@ -409,7 +421,7 @@ void ProjectEndSenders::noSenderOutlivesItsProject()
         QVERIFY(QTest::qWaitFor([&] { return switched; }, 20000));
         disconnect(connection);
     } else {
-        QCOMPARE(exchange.running(), outlivesItsPage);
+        QCOMPARE(exchange.running(), outlivesItsPage || staysOnPage);
         switchProject(from);
     }
     QCOMPARE(currentProjectName(), QString(kEmpty));

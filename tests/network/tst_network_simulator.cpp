@@ -63,6 +63,7 @@ private slots:
     void defaultDevicesAnswer();
     void simulatedClocksFollowTheComputer();
     void panelRaisesItsMessages();
+    void panelReachesTheControllerPort();
     void simulatorProgram();
 
 private:
@@ -100,10 +101,15 @@ void TestNetworkSimulator::everyStyleReachesTheSimulator()
     relay.setAcceptAnyCredentials(true);
     QVERIFY(relay.setGateway(bus.address(), bus.port()));
     QVERIFY(relay.start(0, 0));
+    // The controller port, held (shared) until the link listens on it.
+    QUdpSocket held;
+    QVERIFY(held.bind(QHostAddress(QHostAddress::LocalHost), 0,
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
     SimulatorPorts ports;
     ports.gateway = bus.port();
     ports.relay = relay.tcpPort();
     ports.router = relay.udpPort();
+    ports.controller = held.localPort();
     useSimulator(gl_socket, ports);
 
     // A fresh project: no server, domain or gateway MAC, only the chosen style.
@@ -119,6 +125,13 @@ void TestNetworkSimulator::everyStyleReachesTheSimulator()
     QCOMPARE(state.first().at(1).toString(), QString("Success"));
     QCOMPARE(state.first().at(0).toBool(), true);
     QVERIFY(gl_socket.udpLocalPort() != 6000);
+    // The local network's program listens where the simulated gateway sends what the bus raises
+    // on its own; the domain style's, away from the gateway's network, hears only the router.
+    if (style == 0)
+        QCOMPARE(gl_socket.udpLocalPort(), ports.controller);
+    if (style == 2)
+        QVERIFY(gl_socket.udpLocalPort() != ports.controller);
+    held.close();
 
     const unsigned char channel = 1;
     gl_socket.sendCommand(12, Opcode::readChannelStatus, 1, 10, &channel, 1);
@@ -213,6 +226,47 @@ void TestNetworkSimulator::panelRaisesItsMessages()
     }
 }
 
+// What the bus raises on its own goes to the controller port whether the program there has
+// spoken to the gateway or not, once to it also after it has, and to every other program that
+// has spoken.
+void TestNetworkSimulator::panelReachesTheControllerPort()
+{
+    BusSimulator bus;
+    QVERIFY(bus.start(0));
+    QUdpSocket rur;
+    QUdpSocket other;
+    QVERIFY(rur.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QVERIFY(other.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    bus.setControllerPort(rur.localPort());
+    SimPanelMessages panel(bus, quint8(DemoProject::kPanelSubnet), quint8(DemoProject::kPanelDevice),
+                           DemoProject::panelSteps());
+    const auto next = [](QUdpSocket& socket) {
+        if (!QTest::qWaitFor([&socket] { return socket.hasPendingDatagrams(); }, 20000))
+            return SimFrame();
+        return SimFrame::parse(socket.receiveDatagram().data());
+    };
+
+    QCOMPARE(panel.sendNext(), 1);
+    SimFrame f = next(rur);
+    QVERIFY(f.crcOk);
+    QCOMPARE(int(f.opcode), int(Opcode::setUniversalSwitch));
+    QCOMPARE(f.content, QByteArray().append(char(DemoProject::kFireSwitch)).append(char(1)));
+
+    const QByteArray read = SimFrame::command(SimFrame::hostBytes(bus.address()), 1, 254, Frame::kSystemType,
+                                              Opcode::readChannelStatus, 1, 10, QByteArray(1, char(1)));
+    rur.writeDatagram(read, bus.address(), bus.port());
+    other.writeDatagram(read, bus.address(), bus.port());
+    QVERIFY(bus.waitForFrames(2));
+    QCOMPARE(panel.sendNext(), 2);
+    for (QUdpSocket* socket : {&rur, &other}) {
+        f = next(*socket);
+        QVERIFY(f.crcOk);
+        QCOMPARE(f.content, QByteArray().append(char(DemoProject::kRoomServiceSwitch)).append(char(1)));
+    }
+    QCOMPARE(bus.datagramsTo(rur.localPort()), 2);
+    QCOMPARE(bus.datagramsTo(other.localPort()), 1);
+}
+
 void TestNetworkSimulator::simulatorProgram()
 {
     quint16 gateway = 0;
@@ -266,6 +320,7 @@ void TestNetworkSimulator::simulatorProgram()
     ports.relay = relayPort;
     ports.router = router;
     ports.projectServer = projects;
+    ports.controller = 0;
     useSimulator(gl_socket, ports);
     for (int style : {0, 1, 2}) {
         gl_net_style = style;
