@@ -440,9 +440,13 @@ void AlarmStacking::newAlarmShowsPopUpWhole()
                                  kGuardMs),
                  "the pop-up was never moved");
     }
-    // What the display said of it has reached the program.
-    settle();
-    settle();
+    // What the display said of it has reached the program, as it has by the time a user's act
+    // is followed by an alarm.
+    QVERIFY2(QTest::qWaitFor([&] {
+        if (act == "drag")
+            return popup->frameGeometry().top() > kPanelHeight - 200;
+        return !popup->windowHandle()->isExposed() && !m_window->windowHandle()->isExposed();
+    }, kGuardMs), "the program never learnt what the window manager did");
 
     const int alarms = popup->getRecords().size();
     QVERIFY(sendFire());
