@@ -81,7 +81,6 @@ void TestMaterialCanvas::kineticScrolling()
 {
     QtMaterialCanvas canvas;
     QVERIFY(QScroller::hasScroller(canvas.viewport()));
-    QVERIFY(QScroller::grabbedGesture(canvas.viewport()) != Qt::GestureType(0));
 
     // A wide content never brings a horizontal scroll bar to a vertical canvas.
     QWidget *content = new QWidget;
@@ -93,6 +92,21 @@ void TestMaterialCanvas::kineticScrolling()
     QVERIFY(QTest::qWaitForWindowExposed(&canvas));
     QVERIFY(!canvas.horizontalScrollBar()->isVisible());
     QVERIFY(canvas.verticalScrollBar()->isVisible());
+
+    // A drag up the content scrolls it.
+    const auto send = [content](QEvent::Type type, int y, Qt::MouseButtons buttons) {
+        const QPointF at(150, y);
+        QMouseEvent event(type, at, content->mapToGlobal(at.toPoint()),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(content, &event);
+    };
+    send(QEvent::MouseButtonPress, 250, Qt::LeftButton);
+    for (int y = 240; y >= 40; y -= 20)
+        send(QEvent::MouseMove, y, Qt::LeftButton);
+    // The scroller moves the content on its own ticks while the drag is held.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas.verticalScrollBar()->value() > 0, 20000);
+    send(QEvent::MouseButtonRelease, 40, Qt::NoButton);
+    QVERIFY(canvas.verticalScrollBar()->value() > 0);
 }
 
 void TestMaterialCanvas::background()

@@ -184,6 +184,20 @@ public:
                      geometry->height + 2 * geometry->border_width);
     }
 
+    // Where the window's own top-left corner shows on the screen, as the display has it (the
+    // program's own idea of it can be out of date under a window manager).
+    QPoint originOnScreen(quint32 window) const
+    {
+        if (!m_running)
+            return QPoint();
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> reply(
+            xcb_translate_coordinates_reply(m_connection,
+                                            xcb_translate_coordinates(m_connection, window, rootWindow(), 0, 0),
+                                            nullptr),
+            &free);
+        return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
+    }
+
     // The first window lies above the second one on the screen.
     bool above(quint32 upper, quint32 lower) const
     {

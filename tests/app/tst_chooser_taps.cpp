@@ -1,0 +1,324 @@
+// Real taps on the rows of the program's choosers on an X display of the test's own (the whole
+// program on a 1024 x 600 panel, the demonstration house against the simulator's default
+// devices), under a window manager, as on a desktop, and, in a second run, with none: the
+// project chooser opened from the home page's title switches project with one tap on a row,
+// on a fresh start and after the network page's own project list was used; the network style
+// chooser takes a tap on a row; the network page takes the first tap after its lock dialog.
+// The taps are made through the display (XTest), so they pass the window manager and the
+// display's grabs as a user's do, at the place where the window shows on the screen.
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCursor>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+#include "DemoHouseStart.h"
+#include "DemoWindow.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialLabel.h"
+#include "settings/NetworkStyleDlg.h"
+#include "settings/PageSettingNetwork.h"
+#include "settings/ProjectSelectDlg.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuBar.h"
+#include "shell/NetworkStyleItem.h"
+#include "shell/ProjectSelectItem.h"
+#include "shell/UnlockDlg.h"
+#include "store/DatabaseCloning.h"
+#include "store/DatabaseOpening.h"
+#include "store/ProjectList.h"
+#include "support/OwnXServer.h"
+
+namespace
+{
+const int kPanelWidth = 1024;
+const int kPanelHeight = 600;
+// Only a guard against a tap that never takes effect: one that does ends the wait.
+const int kGuardMs = 30000;
+const char* const kWindowManagerOption = "-windowmanager";
+const char* const kOther = "Other House";
+const char* const kLockPassword = "kub304";
+
+// Runs an action inside the run of the first dialog of the type shown from now on.
+template<typename Dialog>
+class WhenShown : public QObject
+{
+public:
+    explicit WhenShown(std::function<void(Dialog*)> action)
+        : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhenShown() override { qApp->removeEventFilter(this); }
+    bool ran() const { return m_ran; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !m_started && qobject_cast<Dialog*>(watched)) {
+            m_started = true;
+            QPointer<Dialog> dialog = static_cast<Dialog*>(watched);
+            QTimer::singleShot(0, this, [this, dialog] {
+                m_ran = true;
+                if (dialog)
+                    m_action(dialog);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(Dialog*)> m_action;
+    bool m_started = false;
+    bool m_ran = false;
+};
+
+QString currentProject()
+{
+    QString current;
+    getCurrentProject(current);
+    return current;
+}
+} // namespace
+
+class ChooserTaps : public QObject
+{
+    Q_OBJECT
+
+public:
+    ChooserTaps(const OwnXServer& x, const QString& windowManager, const QString& managerError)
+        : m_x(x)
+        , m_windowManager(windowManager)
+        , m_managerError(managerError)
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void projectChooserSwitchesOnFirstTap_data();
+    void projectChooserSwitchesOnFirstTap();
+    void networkStyleChooserTakesTap();
+
+private:
+    // Everything the program asked of the display and the window manager is done.
+    bool caughtUp(QWidget* window) const;
+    // A real tap on the middle of the widget, where its window shows on the screen.
+    bool tap(QWidget* widget) const;
+    // The network page on show, unlocked with a tap on its project list, whose first tap after
+    // the lock dialog must open the list. Empty when all went well, else what failed.
+    QString openNetworkList(QComboBox** list);
+
+    const OwnXServer& m_x;
+    const QString m_windowManager;
+    const QString m_managerError;
+    QTemporaryDir m_dir;
+    BusSimulator m_bus;
+    MainWindow* m_window = nullptr;
+};
+
+bool ChooserTaps::caughtUp(QWidget* window) const
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCursor::pos(); // answered by the display after every request made before it
+    return QTest::qWaitForWindowExposed(window, kGuardMs)
+        && m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs);
+}
+
+bool ChooserTaps::tap(QWidget* widget) const
+{
+    QWidget* window = widget->window();
+    if (!caughtUp(window))
+        return false;
+    const QPoint at = m_x.originOnScreen(quint32(window->winId())) + widget->mapTo(window, widget->rect().center());
+    return m_x.click(at);
+}
+
+void ChooserTaps::initTestCase()
+{
+    if (m_x.missing())
+        QSKIP("no Xvfb to start");
+    QVERIFY2(m_x.running(), qPrintable("Xvfb did not start: " + m_x.error()));
+    QVERIFY2(m_managerError.isEmpty(), qPrintable(m_windowManager + " did not start: " + m_managerError));
+    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    QVERIFY(m_dir.isValid());
+    QString error;
+    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
+    // The project switched to: a database of its own with no rooms.
+    QVERIFY(addProject(kOther));
+    QVERIFY(QDir().mkpath(projectFolderPath(kOther)));
+    QVERIFY(addDatabase(projectDatabasePath(kOther)));
+    gl_sqlite3db.close();
+    gl_sqlite3db.setDbName(projectDatabasePath(DemoProject::kName));
+    getNetworkConfig();
+    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
+    QVERIFY(m_window);
+    if (!m_windowManager.isEmpty()) {
+        m_window->showFullScreen();
+        QVERIFY(QTest::qWaitFor([this] {
+            return m_window->isFullScreen() && m_window->size() == QSize(kPanelWidth, kPanelHeight);
+        }, kGuardMs));
+    }
+}
+
+void ChooserTaps::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+    gl_socket.closeSocket();
+    gl_sqlite3db.close();
+}
+
+void ChooserTaps::init()
+{
+    QVERIFY(m_window);
+    QVERIFY(!QApplication::activeModalWidget());
+    emit gl_socket.signalsPageIdChanged("Home", "Home");
+    QVERIFY(m_window->getMenuBar()->projectNameLabel()->isVisible());
+}
+
+QString ChooserTaps::openNetworkList(QComboBox** list)
+{
+    emit gl_socket.signalsPageIdChanged("Network Setting", "Network Setting");
+    auto* page = qobject_cast<PageSettingNetwork*>(m_window->findPage("Network Setting"));
+    if (!page || !QTest::qWaitFor([page] { return page->isVisible(); }, kGuardMs))
+        return "the network page never showed";
+    QComboBox* combo = page->projectCombo();
+    *list = combo;
+    if (page->isUnlocked())
+        return "the network page was not locked";
+    // The lock dialog, opened by the tap, answered and closed by its own OK.
+    UnlockDlg::answerNext(kLockPassword);
+    WhenShown<UnlockDlg> lock([](UnlockDlg*) {});
+    if (!tap(combo))
+        return "no tap on the locked list";
+    if (!QTest::qWaitFor([&] { return lock.ran() && page->isUnlocked() && !QApplication::activeModalWidget(); },
+                         kGuardMs))
+        return "the lock dialog never unlocked the page";
+    if (!tap(combo))
+        return "no tap on the list";
+    if (!QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, kGuardMs))
+        return "the first tap after the lock dialog was lost: the list never opened";
+    return QString();
+}
+
+void ChooserTaps::projectChooserSwitchesOnFirstTap_data()
+{
+    // What was done on the network page's own project list before the title's chooser opens.
+    QTest::addColumn<QString>("before");
+    QTest::newRow("fresh start") << "";
+    QTest::newRow("after the network page's list was opened and closed") << "opened";
+    QTest::newRow("after a switch from the network page's list") << "switched";
+}
+
+// One tap on a row switches to its project.
+void ChooserTaps::projectChooserSwitchesOnFirstTap()
+{
+    QFETCH(QString, before);
+    if (!before.isEmpty()) {
+        QComboBox* list = nullptr;
+        const QString failure = openNetworkList(&list);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        if (before == "opened") {
+            // A tap beside the open list closes it.
+            QVERIFY(tap(m_window->getMenuBar()->pageTitleLabel()));
+            QVERIFY2(QTest::qWaitFor([list] { return !list->view()->isVisible(); }, kGuardMs),
+                     "the list never closed");
+        } else {
+            const QString other = currentProject() == kOther ? QString(DemoProject::kName) : QString(kOther);
+            QAbstractItemView* view = list->view();
+            QVERIFY(caughtUp(view->window()));
+            const QModelIndex row = view->model()->index(list->findText(other), 0);
+            QWidget* window = view->window();
+            const QPoint at = m_x.originOnScreen(quint32(window->winId()))
+                + view->viewport()->mapTo(window, view->visualRect(row).center());
+            QVERIFY(m_x.click(at));
+            QVERIFY2(QTest::qWaitFor([&] { return currentProject() == other; }, kGuardMs),
+                     "the network page's list never switched");
+        }
+        emit gl_socket.signalsPageIdChanged("Home", "Home");
+    }
+
+    const QString other = currentProject() == kOther ? QString(DemoProject::kName) : QString(kOther);
+    QString failure;
+    WhenShown<ProjectSelectDlg> chooser([&](ProjectSelectDlg* dialog) {
+        ProjectSelectItem* row = nullptr;
+        for (ProjectSelectItem* item : dialog->rows()) {
+            if (item->projectName() == other)
+                row = item;
+        }
+        if (!row)
+            failure = "no row of " + other;
+        else if (!tap(row))
+            failure = "no tap on the row";
+        else if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kGuardMs))
+            failure = "the tap on the row was lost";
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    QVERIFY(tap(m_window->getMenuBar()->projectNameLabel()));
+    QVERIFY2(QTest::qWaitFor([&] { return chooser.ran() && !QApplication::activeModalWidget(); }, kGuardMs),
+             "the chooser never ran");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(QTest::qWaitFor([&] { return currentProject() == other; }, kGuardMs), "the project never switched");
+}
+
+// A tap on the marked row accepts the chooser (the style stays as it is).
+void ChooserTaps::networkStyleChooserTakesTap()
+{
+    int result = -1;
+    QString failure;
+    WhenShown<NetworkStyleDlg> chooser([&](NetworkStyleDlg* dialog) {
+        if (dialog->markedRow() < 0)
+            failure = "no row marked";
+        else if (!tap(dialog->rows().at(dialog->markedRow())))
+            failure = "no tap on the row";
+        else if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kGuardMs))
+            failure = "the tap on the row was lost";
+        if (dialog->isVisible())
+            dialog->close();
+        result = dialog->result();
+    });
+    const int style = gl_net_style;
+    QVERIFY(tap(m_window->getMenuBar()->networkLabel()));
+    QVERIFY2(QTest::qWaitFor([&] { return chooser.ran() && !QApplication::activeModalWidget(); }, kGuardMs),
+             "the chooser never ran");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(gl_net_style, style);
+}
+
+int main(int argc, char** argv)
+{
+    // "-windowmanager NAME" is this test's own: the run is made under that window manager.
+    QString windowManager;
+    QVector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (qstrcmp(argv[i], kWindowManagerOption) == 0 && i + 1 < argc)
+            windowManager = QString::fromLocal8Bit(argv[++i]);
+        else
+            args.append(argv[i]);
+    }
+    int count = args.size();
+    args.append(nullptr);
+    // Before the application: it connects to the display it finds then.
+    OwnXServer x;
+    QString managerError;
+    if (x.start(kPanelWidth, kPanelHeight) && !windowManager.isEmpty() && !x.startWindowManager(windowManager, kGuardMs))
+        managerError = x.error();
+    QApplication app(count, args.data());
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    ChooserTaps test(x, windowManager, managerError);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, count, args.data());
+}
+
+#include "tst_chooser_taps.moc"
