@@ -24,7 +24,7 @@
 #include "shell/MyDialog.h"
 #include "sim/SimFrame.h"
 #include "sim/demo/DemoProject.h"
-#include "support/OwnXServer.h"
+#include "support/OwnXServerMain.h"
 
 namespace
 {
@@ -32,8 +32,6 @@ const int kPanelWidth = 1024;
 const int kPanelHeight = 600;
 // Only a guard against a window that never comes: a window that comes ends the wait.
 const int kGuardMs = 60000;
-// The window manager of the second run (given as "-windowmanager openbox").
-const char* const kWindowManagerOption = "-windowmanager";
 } // namespace
 
 class AlarmStacking : public QObject
@@ -458,28 +456,7 @@ void AlarmStacking::newAlarmShowsPopUpWhole()
 
 int main(int argc, char** argv)
 {
-    // "-windowmanager NAME" is this test's own: the run is made under that window manager.
-    QString windowManager;
-    QVector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (qstrcmp(argv[i], kWindowManagerOption) == 0 && i + 1 < argc)
-            windowManager = QString::fromLocal8Bit(argv[++i]);
-        else
-            args.append(argv[i]);
-    }
-    int count = args.size();
-    args.append(nullptr);
-    // Before the application: it connects to the display it finds then, and learns there
-    // whether a window manager runs.
-    OwnXServer x;
-    QString managerError;
-    if (x.start(kPanelWidth, kPanelHeight) && !windowManager.isEmpty() && !x.startWindowManager(windowManager, kGuardMs))
-        managerError = x.error();
-    QApplication app(count, args.data());
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    AlarmStacking test(x, windowManager, managerError);
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, count, args.data());
+    return runOnOwnXServer<AlarmStacking>(argc, argv, kPanelWidth, kPanelHeight, kGuardMs);
 }
 
 #include "tst_alarm_stacking.moc"

@@ -33,7 +33,7 @@
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
 #include "store/ProjectList.h"
-#include "support/OwnXServer.h"
+#include "support/OwnXServerMain.h"
 
 namespace
 {
@@ -41,7 +41,6 @@ const int kPanelWidth = 1024;
 const int kPanelHeight = 600;
 // Only a guard against a tap that never takes effect: one that does ends the wait.
 const int kGuardMs = 30000;
-const char* const kWindowManagerOption = "-windowmanager";
 const char* const kOther = "Other House";
 const char* const kLockPassword = "kub304";
 
@@ -298,27 +297,7 @@ void ChooserTaps::networkStyleChooserTakesTap()
 
 int main(int argc, char** argv)
 {
-    // "-windowmanager NAME" is this test's own: the run is made under that window manager.
-    QString windowManager;
-    QVector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (qstrcmp(argv[i], kWindowManagerOption) == 0 && i + 1 < argc)
-            windowManager = QString::fromLocal8Bit(argv[++i]);
-        else
-            args.append(argv[i]);
-    }
-    int count = args.size();
-    args.append(nullptr);
-    // Before the application: it connects to the display it finds then.
-    OwnXServer x;
-    QString managerError;
-    if (x.start(kPanelWidth, kPanelHeight) && !windowManager.isEmpty() && !x.startWindowManager(windowManager, kGuardMs))
-        managerError = x.error();
-    QApplication app(count, args.data());
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    ChooserTaps test(x, windowManager, managerError);
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, count, args.data());
+    return runOnOwnXServer<ChooserTaps>(argc, argv, kPanelWidth, kPanelHeight, kGuardMs);
 }
 
 #include "tst_chooser_taps.moc"
