@@ -158,19 +158,30 @@ void PendingCommands::release(const void* owner)
 
 PendingCommands::Answer PendingCommands::answer(const void* owner, const CommandTarget& target, quint64 value)
 {
-    for (const Holder& h : qAsConst(m_holders)) {
-        if (h.owner != owner)
-            continue;
-        for (const CommandPart& p : h.parts)
-            if (p.target == target && p.value == value)
-                return Answer::Running;
-    }
     forgetExpired();
     const quint64 key = target.key();
-    for (const Ended& e : qAsConst(m_ended))
-        if (e.key == key && e.value == value)
-            return Answer::Late;
-    return Answer::State;
+    bool running = false;
+    for (const Holder& h : qAsConst(m_holders))
+        if (h.owner == owner)
+            for (const CommandPart& p : h.parts)
+                running = running || (p.target == target && p.value == value);
+    if (!running)
+        for (const Ended& e : qAsConst(m_ended))
+            if (e.key == key && e.value == value)
+                return Answer::Late;
+    // Confirmed, or ended by the device's state: that part of the owner's command is over, and
+    // a newer command of the owner does not count its value as a late answer.
+    for (int i = m_holders.size() - 1; i >= 0; --i) {
+        Holder& h = m_holders[i];
+        if (h.owner != owner)
+            continue;
+        for (int k = h.parts.size() - 1; k >= 0; --k)
+            if (h.parts.at(k).target == target)
+                h.parts.removeAt(k);
+        if (h.parts.isEmpty())
+            m_holders.removeAt(i);
+    }
+    return running ? Answer::Running : Answer::State;
 }
 
 void PendingCommands::clear()

@@ -114,7 +114,8 @@ public:
     void supersede(const CommandPart& part);
     // The owner's command is over, or the owner is gone.
     void release(const void* owner);
-    // A confirmation of `value` for `target` while the owner's command runs.
+    // A confirmation of `value` for `target` while the owner's command runs. Unless it is Late,
+    // the owner's command is over for that target.
     Answer answer(const void* owner, const CommandTarget& target, quint64 value);
     // Test seam: how long an ended command may still be answered (2500 ms).
     static void setLateWindow(int ms);
