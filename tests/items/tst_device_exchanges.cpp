@@ -87,6 +87,14 @@ void tickRunningTimer(DeviceItem* item)
         item->slotsGetStatus();
 }
 
+// The brightness column of a light (its first row).
+int storedLevel(int lightId)
+{
+    QSqlQuery q = gl_sqlite3db.execQuery("select brightness from tbl_light where light_id=? and (rgb=0 or rgb=1)",
+                                         {lightId});
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
 QString counted(std::initializer_list<QPair<quint16, int>> list)
 {
     QStringList parts;
@@ -178,6 +186,8 @@ private slots:
     void refreshAskedDuringCommandSurvivesNewPress();
     void lostPowerThenSetPointBothReachThePanel();
     void everySetCommandGetsTenSends();
+    void rebuiltTileTakesWhatTheDeviceConfirmed_data();
+    void rebuiltTileTakesWhatTheDeviceConfirmed();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -1346,6 +1356,126 @@ void TestDeviceExchanges::lostPowerThenSetPointBothReachThePanel()
     QCOMPARE(int(testFloorHeat(*project).channel(1).status), power);
     QCOMPARE(climate->getAirConditioner().status, power);
     QCOMPARE(climate->getAirConditioner().current_temperature, value);
+}
+
+// ---- a confirmation of the retired tile's command reaches the rebuilt tile of the device ----
+
+void TestDeviceExchanges::rebuiltTileTakesWhatTheDeviceConfirmed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("newTile"); // what the rebuilt tile does when the confirmation comes
+    for (const char* name : {"dt8", "fh"}) {
+        // A power press goes out at once: only a colour temperature move waits for its frame.
+        if (QByteArray(name) == "dt8")
+            QTest::newRow("tunable white, new tile waiting for its first frame") << "dt8" << "waiting";
+        const QByteArray device = QByteArray(name) == "dt8" ? "tunable white" : "floor heating";
+        QTest::newRow(device + ", new tile sending its part") << QString(name) << "sending";
+        QTest::newRow(device + ", new tile's part confirmed") << QString(name) << "confirmed";
+    }
+}
+
+// The level of a tunable white (the set point of a floor heating) is moved, its first frame is
+// lost, and the page is left and entered again. On the rebuilt tile the user moves the colour
+// temperature (presses power); the retired tile's next frame is confirmed at a moment the table
+// chooses. The rebuilt tile shows the retired tile's value, both tiles store and log only what
+// the device confirmed, and one confirmation gives one event.
+void TestDeviceExchanges::rebuiltTileTakesWhatTheDeviceConfirmed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, newTile);
+    const bool dt8 = name == "dt8";
+    BusSimulator& bus = project->bus();
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    const quint16 opcode = setOpcodeOf(name);
+    const int retiredValue = dt8 ? 60 : 29;
+    if (dt8) {
+        // Off before: the light's row and the light hold level 0.
+        device->light()->setLevel(1, 0);
+        QVERIFY(gl_sqlite3db.execDML("update tbl_light set brightness=? where light_id=?",
+                                     {device->light()->colourTemperature(1), TestLights::Dt8}));
+    }
+    QPointer<DeviceItem> retired = readItem(name).release();
+    QVERIFY(retired);
+    QVERIFY(dt8 ? device->light()->level(1) != retiredValue : int(testFloorHeat(*project).setPoint(1)) != retiredValue);
+
+    bus.dropNext(opcode, 1);
+    moveSlider(retired, retiredValue);
+    retired->slotsSetStatus();
+    retired->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    retired->retire();
+    QVERIFY(settleBus(bus));
+    QVERIFY(retired && retired->isSetting());
+
+    std::unique_ptr<DeviceItem> rebuilt = readItem(name);
+    QVERIFY(rebuilt);
+    auto* lamp = qobject_cast<LightItem*>(rebuilt.get());
+    auto* heating = qobject_cast<FloorHeatItem*>(rebuilt.get());
+    const int power = dt8 ? 0 : (heating->getAirConditioner().status > 0 ? 0 : 1);
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
+    if (newTile != "waiting")
+        bus.dropNext(opcode, newTile == "sending" ? 1 : 0);
+    if (dt8) {
+        lamp->updateStatus();
+        lamp->temperatureSliderCtrl()->setValue(80);
+        if (newTile != "waiting")
+            rebuilt->slotsSetStatus();
+    } else {
+        QTest::mouseClick(heating->powerIcon(), Qt::LeftButton);
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QCOMPARE(rebuilt->isFinished(), newTile == "confirmed");
+
+    // The device's state, as shown, stored and logged.
+    const QString source = dt8 ? "light_" + QString::fromUtf8(lamp->getLight().light_remark)
+                               : "fh_" + QString::fromUtf8(heating->getAirConditioner().remark);
+    const auto stored = [&] {
+        if (dt8)
+            return storedLevel(TestLights::Dt8);
+        return column(TestProject::kLivingRoom, 2, "current_temperature").toInt() * 256
+               + column(TestProject::kLivingRoom, 2, "status").toInt();
+    };
+    const auto held = [&] {
+        if (dt8)
+            return device->light()->level(1) * 256 + device->light()->colourTemperature(1);
+        return int(testFloorHeat(*project).setPoint(1)) * 256 + testFloorHeat(*project).channel(1).status;
+    };
+    const auto event = [&] {
+        if (dt8)
+            return QString("status is level %1%,temperature is %2(kelvin)")
+                .arg(device->light()->level(1))
+                .arg(6500 - 38 * device->light()->colourTemperature(1));
+        if (testFloorHeat(*project).channel(1).status == 0)
+            return QString("status is off");
+        return QString("setting temperature is %1°C").arg(testFloorHeat(*project).setPoint(1));
+    };
+    const auto shown = [&] {
+        return dt8 ? lamp->getLight().brightness[0] : heating->getAirConditioner().current_temperature;
+    };
+
+    // The retired tile's frame is confirmed now.
+    const int rows = eventCount(source);
+    retired->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(held() / 256, retiredValue);
+    QCOMPARE(shown(), retiredValue);
+    QCOMPARE(stored(), held());
+    QVERIFY2(lastEvent(source).first.endsWith(event()), qPrintable(lastEvent(source).first));
+    QVERIFY(eventCount(source) <= rows + 1);
+
+    QVERIFY(tickUntil(
+        bus, [&] { return (!retired || !retired->isSetting()) && !rebuilt->isSetting(); },
+        [&] {
+            for (DeviceItem* tile : {retired.data(), rebuilt.get()})
+                if (tile && tile->isSetting())
+                    tile->slotsSetStatus();
+        }));
+    QCOMPARE(held(), dt8 ? retiredValue * 256 + 80 : retiredValue * 256 + power);
+    QCOMPARE(shown(), retiredValue);
+    QCOMPARE(stored(), held());
+    QVERIFY2(lastEvent(source).first.endsWith(event()), qPrintable(lastEvent(source).first));
+    QTRY_VERIFY(!retired);
 }
 
 QTEST_MAIN(TestDeviceExchanges)
