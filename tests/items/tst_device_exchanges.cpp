@@ -188,6 +188,8 @@ private slots:
     void everySetCommandGetsTenSends();
     void rebuiltTileTakesWhatTheDeviceConfirmed_data();
     void rebuiltTileTakesWhatTheDeviceConfirmed();
+    void partGoingOnGetsItsOwnTenSends_data();
+    void partGoingOnGetsItsOwnTenSends();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -1476,6 +1478,76 @@ void TestDeviceExchanges::rebuiltTileTakesWhatTheDeviceConfirmed()
     QCOMPARE(stored(), held());
     QVERIFY2(lastEvent(source).first.endsWith(event()), qPrintable(lastEvent(source).first));
     QTRY_VERIFY(!retired);
+}
+
+// ---- the part of a command that goes on after a newer command took the one being sent ----
+
+void TestDeviceExchanges::partGoingOnGetsItsOwnTenSends_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("floor heating: the power after a taken set point") << "fh";
+    QTest::newRow("tunable white: the colour temperature after a taken level") << "dt8";
+    QTest::newRow("channel rows: the green row after a taken red row") << "rgbw";
+}
+
+// The device answers nothing. A command of two parts (set point and power, level and colour
+// temperature, the rows of a colour light) has sent its first part nine times when a newer command
+// takes that part: the part that goes on is sent ten times before the tile gives up, once.
+void TestDeviceExchanges::partGoingOnGetsItsOwnTenSends()
+{
+    QFETCH(QString, name);
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
+    QVERIFY(item->isFinished());
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    device->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    CommandTarget taken;
+    std::function<bool(const SimFrame&)> goesOn;
+    if (name == "fh") {
+        auto* heating = static_cast<FloorHeatItem*>(item.get());
+        const airConditioner ac = heating->getAirConditioner();
+        taken = CommandTarget::floorHeat(ac.subnet_id, ac.device_id, ac.channel, CommandTarget::FloorHeatSetPoint);
+        moveSlider(item.get(), 29);
+        QTest::mouseClick(heating->powerIcon(), Qt::LeftButton);
+        goesOn = [](const SimFrame& f) { return f.content.startsWith(char(0x14)); };
+    } else {
+        auto* lamp = static_cast<LightItem*>(item.get());
+        const light rows = lamp->getLight();
+        taken = CommandTarget(rows.subnet_id[0], rows.device_id[0], CommandTarget::LightChannel, rows.channel[0]);
+        const int next = name == "dt8" ? rows.channel[0] + 100 : rows.channel[1];
+        // The rows of the colour light are channels of one module.
+        QVERIFY(name == "dt8" || rows.device_id[1] == rows.device_id[0]);
+        if (name == "dt8") {
+            lamp->updateStatus();
+            lamp->levelSliderCtrl()->setValue(70);
+            lamp->temperatureSliderCtrl()->setValue(40);
+        } else {
+            lamp->updateStatus();
+            lamp->slotsLightStatus(0);
+        }
+        goesOn = [next](const SimFrame& f) { return !f.content.isEmpty() && quint8(f.content.at(0)) == next; };
+    }
+    while (item->triesCount() < 9)
+        item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(item->triesCount(), 9);
+    bus.clearReceived();
+
+    int owner = 0;
+    const auto release = qScopeGuard([&] { PendingCommands::instance().release(&owner); });
+    PendingCommands::instance().claim(&owner, QVector<CommandPart>{{taken, 0}}, {});
+    QVERIFY(item->isSetting());
+    QVERIFY(tickUntil(bus, [&] { return !item->isSetting(); }, [&] { item->slotsSetStatus(); }, 30));
+    int sends = 0;
+    for (const SimFrame& f : framesOf(bus, deviceOf(name), setOpcodeOf(name))) {
+        QVERIFY2(goesOn(f), qPrintable(describe(f)));
+        ++sends;
+    }
+    QCOMPARE(sends, 10);
+    QCOMPARE(notices.count(), 1);
 }
 
 QTEST_MAIN(TestDeviceExchanges)
