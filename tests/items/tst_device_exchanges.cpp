@@ -991,11 +991,15 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState_data()
     QTest::addColumn<QString>("shown"); // the level or set point shown, the device's
     QTest::addColumn<QString>("source"); // the event log's device
     QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("before"); // a level the tile set and the device confirmed just before
     QTest::newRow("dimmer with a maximum level") << "dimmer" << 80 << "50%" << "light_Reading Lamp"
-                                                 << "status is 50%";
+                                                 << "status is 50%" << 0;
+    // Moved again within the same second: the confirmed command is no late answer.
+    QTest::newRow("dimmer keeping its confirmed level") << "dimmer" << 70 << "30%" << "light_Reading Lamp"
+                                                        << "status is 30%" << 30;
     QTest::newRow("air conditioner clamping its set point")
         << "ac" << 29 << "24°C" << "ac_Living AC"
-        << "room temperature is 26°C,cool mode,setting temperature is 24°C,high speed";
+        << "room temperature is 26°C,cool mode,setting temperature is 24°C,high speed" << 0;
 }
 
 // The device takes the command and confirms its own value: the command ends at its first answer,
@@ -1007,6 +1011,7 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState()
     QFETCH(QString, shown);
     QFETCH(QString, source);
     QFETCH(QString, event);
+    QFETCH(int, before);
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
@@ -1019,8 +1024,15 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState()
         unit.clampsSetPoints = false;
         unit.highCool = 30;
     });
+    if (before > 0) {
+        moveSlider(item.get(), before);
+        item->slotsSetStatus();
+        QVERIFY(settleBus(bus));
+        QVERIFY(item->isFinished());
+        QCOMPARE(device->lightLevel(2), before);
+    }
     if (name == "dimmer") {
-        device->light()->setMaximumLevel(2, 50);
+        device->light()->setMaximumLevel(2, before > 0 ? before : 50);
     } else {
         unit.highCool = 24;
         unit.clampsSetPoints = true;
