@@ -190,6 +190,7 @@ private slots:
     void rebuiltTileTakesWhatTheDeviceConfirmed();
     void partGoingOnGetsItsOwnTenSends_data();
     void partGoingOnGetsItsOwnTenSends();
+    void olderAnswerLeavesTheNewerCommandInTheShippedWindow();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -1560,6 +1561,47 @@ void TestDeviceExchanges::partGoingOnGetsItsOwnTenSends()
     }
     QCOMPARE(sends, 10);
     QCOMPARE(notices.count(), 1);
+}
+
+// ---- the late-answer window as shipped (this program leaves it as it is) ----
+
+// A dimmer's level 30 reaches the device, whose answer is held back; the user moves it to 70,
+// whose first frame is lost, and the answer of 30 comes now. It tells the device's state: the
+// newer command goes on, shows 70, and its own answer ends it.
+void TestDeviceExchanges::olderAnswerLeavesTheNewerCommandInTheShippedWindow()
+{
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem("dimmer");
+    QVERIFY(item);
+    QVERIFY(item->isFinished());
+    auto* lamp = static_cast<LightItem*>(item.get());
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf("dimmer")));
+    QVERIFY(device->lightLevel(2) != 30);
+    bus.clearReceived();
+
+    bus.holdNext(Opcode::setChannelLevel, 1);
+    moveSlider(item.get(), 30);
+    item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.repliesHeld(), 1);
+    QCOMPARE(device->lightLevel(2), 30);
+    bus.dropNext(Opcode::setChannelLevel, 1);
+    moveSlider(item.get(), 70);
+    item->slotsSetStatus();
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(item->hasCommandInProgress());
+    QCOMPARE(lamp->levelSliderCtrl()->valueText(), QString("70%"));
+
+    QVERIFY(tickUntil(bus, [&] { return item->isFinished(); }, [&] { item->slotsSetStatus(); }));
+    QCOMPARE(stateOf("dimmer", item.get()), QString("70/70"));
+    QCOMPARE(storedLevel(TestLights::Dimmer), 70);
+    QCOMPARE(lastEvent("light_Reading Lamp").first, QString("status is 70%"));
+    QStringList sets;
+    for (const SimFrame& f : framesOf(bus, deviceOf("dimmer"), Opcode::setChannelLevel))
+        sets << QString::number(quint8(f.content.at(1)));
+    QCOMPARE(sets, (QStringList{"30", "70", "70"}));
 }
 
 QTEST_MAIN(TestDeviceExchanges)
