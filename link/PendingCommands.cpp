@@ -38,7 +38,7 @@ void PendingCommands::rememberEnded(const Holder& holder, const QVector<CommandT
     if (!holder.sent)
         return;
     for (const CommandPart& p : holder.parts)
-        if (targets.contains(p.target))
+        if (targets.contains(p.target) && !p.answered)
             remember(p);
 }
 
@@ -169,18 +169,12 @@ PendingCommands::Answer PendingCommands::answer(const void* owner, const Command
         for (const Ended& e : qAsConst(m_ended))
             if (e.key == key && e.value == value)
                 return Answer::Late;
-    // Confirmed, or ended by the device's state: that part of the owner's command is over, and
-    // a newer command of the owner does not count its value as a late answer.
-    for (int i = m_holders.size() - 1; i >= 0; --i) {
-        Holder& h = m_holders[i];
-        if (h.owner != owner)
-            continue;
-        for (int k = h.parts.size() - 1; k >= 0; --k)
-            if (h.parts.at(k).target == target)
-                h.parts.removeAt(k);
-        if (h.parts.isEmpty())
-            m_holders.removeAt(i);
-    }
+    // Confirmed, or ended by the device's state: the value the owner's command sets there is no
+    // late answer once a newer command ends it.
+    for (Holder& h : m_holders)
+        if (h.owner == owner)
+            for (CommandPart& p : h.parts)
+                p.answered = p.answered || p.target == target;
     return running ? Answer::Running : Answer::State;
 }
 

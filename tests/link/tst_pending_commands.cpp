@@ -100,6 +100,7 @@ void TestPendingCommands::newerCommandEndsOnlyWhatItTakes()
     QCOMPARE(ends.size(), 1);
     QCOMPARE(ends.at(0).first, QVector<CommandTarget>{kOtherChannel});
     QVERIFY(!ends.at(0).second);
+    QCOMPARE(commands.answer(&holder, kChannel, 10), PendingCommands::Answer::Running);
     QCOMPARE(commands.answer(&holder, kOtherChannel, 30), PendingCommands::Answer::State);
     commands.claim(&second, QVector<CommandPart>{{kChannel, 50}}, {});
     QCOMPARE(ends.size(), 2);
