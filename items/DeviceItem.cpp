@@ -121,6 +121,13 @@ void DeviceItem::sendNextPart()
     sendSetCommand();
 }
 
+bool DeviceItem::partWaits(quint8 pending, quint8 part, quint8 first) const
+{
+    if (!hasCommandInProgress() || !(pending & part))
+        return false;
+    return !setSent || (part != first && (pending & first));
+}
+
 void DeviceItem::logEvent(const QString& source, const QString& text, int roomId, int logType)
 {
     if (g_frameTaken != 0) {

@@ -139,6 +139,10 @@ protected:
     // another part goes on: it goes out now, the first of its own ten sends. While nothing of the
     // command went out yet, it waits for its tick as before.
     void sendNextPart();
+    // Of a command whose parts go out one after another, each once the one before is confirmed
+    // (`pending` the parts not confirmed yet, `first` the part that goes first), `part` has not
+    // gone out yet: no confirmation answers it.
+    bool partWaits(quint8 pending, quint8 part, quint8 first) const;
     // Writes an event through commitLog. Every item of a device takes the same received frame;
     // the event a frame gives is written by the first of them, so it is logged once however many
     // items show the device.

@@ -209,7 +209,8 @@ void FloorHeatItem::applyConfirmation(int item, int value)
     const quint8 part = power ? PendingPower : PendingSetPoint;
     const bool pending = hasCommandInProgress() && (m_pending & part);
     if (pending) {
-        if (partWaits(part)) {
+        // The set point goes first; the power waits behind it.
+        if (partWaits(m_pending, part, PendingSetPoint)) {
             generateLog();
             return;
         }
@@ -231,14 +232,6 @@ void FloorHeatItem::applyConfirmation(int item, int value)
     // Once the set point is confirmed, the power goes at once, the first of its own ten sends.
     if (pending)
         sendNextPart();
-}
-
-bool FloorHeatItem::partWaits(quint8 part) const
-{
-    if (!hasCommandInProgress() || !(m_pending & part))
-        return false;
-    // The set point goes first; the power waits behind it.
-    return !setSent || (part == PendingPower && (m_pending & PendingSetPoint));
 }
 
 void FloorHeatItem::powerPressed()

@@ -36,8 +36,6 @@ private:
     CommandTarget target(int item) const;
     // The item the pending set command sends now: the set point while it waits, else the power.
     int pendingItem() const;
-    // A pending part that has not gone out yet (after a move, or the power behind the set point).
-    bool partWaits(quint8 part) const;
     // Power on or off from the icon or All On/Off, while the item is shown. A set point in
     // progress keeps its tries; the power command follows once the panel confirmed it.
     void startPowerCommand();

@@ -680,7 +680,8 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
     if (pending) {
         // The user's value for this part still goes out when it has not yet; an ended command's
         // late answer tells the state only. Either way this item's command goes on.
-        if (dt8PartWaits(bit)) {
+        // The level goes first; the colour temperature waits behind it.
+        if (partWaits(dt8Pending, bit, Dt8Level)) {
             generateLog();
             return;
         }
@@ -698,14 +699,6 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
     // The other part goes out at once, the first of its own ten sends.
     if (pending)
         sendNextPart();
-}
-
-bool LightItem::dt8PartWaits(quint8 bit) const
-{
-    if (!hasCommandInProgress() || !(dt8Pending & bit))
-        return false;
-    // The level goes first; the colour temperature waits behind it.
-    return !setSent || (bit == Dt8Temperature && (dt8Pending & Dt8Level));
 }
 
 bool LightItem::rowWaits(int row) const

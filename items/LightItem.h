@@ -99,8 +99,7 @@ private:
     void onDt8Confirmed(const ReplyFrame& reply);
     void onSceneConfirmed(const ReplyFrame& reply);
     void onColour(const ReplyFrame& reply, bool confirmation);
-    // A part of the running command that has not gone out yet: no confirmation answers it.
-    bool dt8PartWaits(quint8 bit) const;
+    // A row of the running command that has not gone out yet: no confirmation answers it.
     bool rowWaits(int row) const;
     // Takes the level levelOf finds for each row the reply is from: row 0 of an on/off or
     // dimmer light (which is then done), or every row of a type 2 light.

@@ -77,6 +77,15 @@ void moveSlider(DeviceItem* item, int value)
     climate->slider()->slider()->setValue(value);
 }
 
+// The page of a tile still sending its command is left: it is hidden, every refresh stops and
+// the page retires the tile, which goes once the command ends.
+void leavePage(DeviceItem* tile)
+{
+    tile->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    tile->retire();
+}
+
 // The item's timers as they would tick: the set timer while a command is repeated, else the
 // poll timer while a poll runs.
 void tickRunningTimer(DeviceItem* item)
@@ -1086,9 +1095,7 @@ void TestDeviceExchanges::rebuiltTileEndsOnlyThePartItSets()
     bus.dropNext(Opcode::setPanelFunction, 1000);
     moveSlider(left, value);
     left->slotsSetStatus();
-    left->hide();
-    emit gl_socket.signalsStopRefresh(false);
-    left->retire();
+    leavePage(left);
     QVERIFY(settleBus(bus));
     QVERIFY(left && left->isSetting());
 
@@ -1416,9 +1423,7 @@ void TestDeviceExchanges::rebuiltTileTakesWhatTheDeviceConfirmed()
     bus.dropNext(opcode, 1);
     moveSlider(retired, retiredValue);
     retired->slotsSetStatus();
-    retired->hide();
-    emit gl_socket.signalsStopRefresh(false);
-    retired->retire();
+    leavePage(retired);
     QVERIFY(settleBus(bus));
     QVERIFY(retired && retired->isSetting());
 
