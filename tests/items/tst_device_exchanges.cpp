@@ -1427,6 +1427,9 @@ void TestDeviceExchanges::rebuiltTileTakesWhatTheDeviceConfirmed()
     QVERIFY(settleBus(bus));
     QVERIFY(retired && retired->isSetting());
 
+    // The rebuilt tile reads another room temperature than the retired one holds.
+    if (!dt8)
+        ++testFloorHeat(*project).channel(1).room;
     std::unique_ptr<DeviceItem> rebuilt = readItem(name);
     QVERIFY(rebuilt);
     auto* lamp = qobject_cast<LightItem*>(rebuilt.get());
