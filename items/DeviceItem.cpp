@@ -12,7 +12,7 @@ namespace
 {
 int g_tickInterval = 1000;
 // The frames the link delivered, counted before any item takes one; the frame items are taking
-// now (0 outside), and the devices an event was logged for from it.
+// now (0 outside), and the devices (room and name) an event was logged for from it.
 quint64 g_frames = 0;
 quint64 g_frameTaken = 0;
 quint64 g_frameLogged = 0;
@@ -135,9 +135,10 @@ void DeviceItem::logEvent(const QString& source, const QString& text, int roomId
             g_frameLogged = g_frameTaken;
             g_loggedSources.clear();
         }
-        if (g_loggedSources.contains(source))
+        const QString key = QString::number(roomId) + '/' + source;
+        if (g_loggedSources.contains(key))
             return;
-        g_loggedSources.append(source);
+        g_loggedSources.append(key);
     }
     commitLog(source, text, roomId, logType);
 }
