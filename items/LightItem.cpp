@@ -267,7 +267,7 @@ bool LightItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
     if (record.light_type == Dt8) {
         // The taken part is over; the other one goes on, with ten sends of its own when the
         // taken one was being sent.
-        const bool levelSent = dt8Pending & Dt8Level;
+        const bool sendingLevel = dt8Pending & Dt8Level;
         if (taken.contains(rowTarget(0))) {
             dt8Pending &= quint8(~Dt8Level);
             record.brightness[0] = confirmed[0];
@@ -279,7 +279,7 @@ bool LightItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
         if (dt8Pending == 0)
             return false;
         updateStatus();
-        if (levelSent && !(dt8Pending & Dt8Level))
+        if (sendingLevel && !(dt8Pending & Dt8Level))
             sendNextPart();
         return true;
     }
