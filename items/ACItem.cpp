@@ -198,8 +198,7 @@ void ACItem::handleReply(const ReplyFrame& reply)
             applyState(reply, 0);
         return;
     case Opcode::reply(Opcode::setAcStatus):
-        // Nothing can confirm a command that has not gone out yet.
-        if (!isPanel() || setNotSentYet())
+        if (!isPanel())
             return;
         if (ac.channel >= 2 && sized(reply, 39) && reply.at(0) == 0xF8 && reply.at(1) == n)
             applyState(reply, 2, true);
@@ -282,11 +281,15 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
                "current_auto_temperature=?,current_dry_temperature=?",
                {state.status, state.current_cool_temperature, state.mode, state.speed, state.room_temperature,
                 state.current_heat_temperature, state.current_auto_temperature, state.current_dry_temperature});
-    // An ended command's late answer tells the device's state, and this command goes on; any
-    // other confirmation is the unit's state and ends it.
-    if (confirmation && isLateAnswer(target(), airConditionerValue(state))) {
+    // A confirmation is the unit's state also while this item's command waits to go out, which
+    // then goes as the user set it. An ended command's late answer tells the device's state, and
+    // this command goes on; any other confirmation is the unit's state and ends it.
+    const bool waits = confirmation && setNotSentYet();
+    if (waits || (confirmation && isLateAnswer(target(), airConditionerValue(state)))) {
         confirmed = state;
         ac.room_temperature = state.room_temperature;
+        if (waits)
+            generateLog();
         return;
     }
     ac = state;
@@ -418,11 +421,13 @@ void ACItem::slotsEdit(int value)
 
 void ACItem::generateLog()
 {
+    // What the unit confirmed, never a value of the item's own it did not.
+    const airConditioner ac = loggedState();
     const QString source = QStringLiteral("ac_%1").arg(QString::fromUtf8(ac.remark));
     const QString unit = unitText();
     if (ac.status <= 0) {
-        commitLog(source, tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id,
-                  0);
+        logEvent(source, tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id,
+                 0);
         return;
     }
     QString text;
@@ -463,5 +468,5 @@ void ACItem::generateLog()
     case 3: text += tr(",low speed"); break;
     default: text += tr(",auto speed"); break;
     }
-    commitLog(source, text, ac.room_id, limit.isEmpty() ? 0 : 1);
+    logEvent(source, text, ac.room_id, limit.isEmpty() ? 0 : 1);
 }

@@ -190,6 +190,14 @@ void ClimateItem::showConfirmed()
     updateStatus();
 }
 
+airConditioner ClimateItem::loggedState() const
+{
+    airConditioner state = confirmed;
+    state.temperature_unit = ac.temperature_unit;
+    state.room_temperature = ac.room_temperature;
+    return state;
+}
+
 void ClimateItem::nextStep(int step, int waitedFor)
 {
     // Replies to other items' queries, or to an earlier step, ask nothing.

@@ -69,6 +69,8 @@ protected:
     void keepConfirmed();
     // Shows the confirmed state again in place of a command the device did not confirm.
     void showConfirmed();
+    // What an event tells: the state the device confirmed, with the readings last taken.
+    airConditioner loggedState() const;
 
     // A press on the power icon.
     virtual void powerPressed() = 0;

@@ -6,11 +6,18 @@
 
 #include "link/BroadcastSocket.h"
 #include "link/Frames.h"
+#include "store/EventLog.h"
 
 namespace
 {
 int g_tickInterval = 1000;
-}
+// The frames the link delivered, counted before any item takes one; the frame items are taking
+// now (0 outside), and the devices (room and name) an event was logged for from it.
+quint64 g_frames = 0;
+quint64 g_frameTaken = 0;
+quint64 g_frameLogged = 0;
+QStringList g_loggedSources;
+} // namespace
 
 bool ReplyFrame::parse(const quint8* buffer, qlonglong length, ReplyFrame& out)
 {
@@ -49,6 +56,11 @@ DeviceItem::DeviceItem(QWidget* parent, bool alwaysActive) : QWidget(parent), m_
     connect(delayTimer, &QTimer::timeout, this, &DeviceItem::startRefresh, Qt::DirectConnection);
     connect(&gl_socket, &BroadcastSocket::signalsStopRefresh, this, [this](bool) { stopRefresh(); },
             Qt::DirectConnection);
+    // Made before the first item connects, so it runs first for every frame.
+    static const bool counting = QObject::connect(
+        &gl_socket, &BroadcastSocket::dataIsComming, &gl_socket, [](quint8*, qlonglong) { ++g_frames; },
+        Qt::DirectConnection);
+    Q_UNUSED(counting);
     connect(&gl_socket, &BroadcastSocket::dataIsComming, this, &DeviceItem::dataIsComming, Qt::DirectConnection);
     connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, this, &DeviceItem::closeForProject,
             Qt::DirectConnection);
@@ -99,6 +111,36 @@ void DeviceItem::endSupersededCommand()
         m_pollAfterCommand = false;
         getStatus(1);
     }
+}
+
+void DeviceItem::sendNextPart()
+{
+    if (!hasCommandInProgress() || !setSent)
+        return;
+    restartTries(setTimer);
+    sendSetCommand();
+}
+
+bool DeviceItem::partWaits(quint8 pending, quint8 part, quint8 first) const
+{
+    if (!hasCommandInProgress() || !(pending & part))
+        return false;
+    return !setSent || (part != first && (pending & first));
+}
+
+void DeviceItem::logEvent(const QString& source, const QString& text, int roomId, int logType)
+{
+    if (g_frameTaken != 0) {
+        if (g_frameLogged != g_frameTaken) {
+            g_frameLogged = g_frameTaken;
+            g_loggedSources.clear();
+        }
+        const QString key = QString::number(roomId) + '/' + source;
+        if (g_loggedSources.contains(key))
+            return;
+        g_loggedSources.append(key);
+    }
+    commitLog(source, text, roomId, logType);
 }
 
 void DeviceItem::closeForProject()
@@ -345,7 +387,13 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     ReplyFrame reply;
     if (!parseReply(buffer, n, reply))
         return;
+    // A frame handed to the item again without the link's signal is another frame.
+    if (m_frameTaken == g_frames)
+        ++g_frames;
+    m_frameTaken = g_frames;
+    g_frameTaken = g_frames;
     handleReply(reply);
+    g_frameTaken = 0;
     if (m_retired) {
         if (finished || !setTimer->isActive())
             endRetirement();

@@ -135,6 +135,18 @@ protected:
     }
     // The project was closed: whatever the item holds of an exchange is dropped.
     virtual void onProjectClosed() {}
+    // The part of the command being sent is over (confirmed, or taken by a newer command) and
+    // another part goes on: it goes out now, the first of its own ten sends. While nothing of the
+    // command went out yet, it waits for its tick as before.
+    void sendNextPart();
+    // Of a command whose parts go out one after another, each once the one before is confirmed
+    // (`pending` the parts not confirmed yet, `first` the part that goes first), `part` has not
+    // gone out yet: no confirmation answers it.
+    bool partWaits(quint8 pending, quint8 part, quint8 first) const;
+    // Writes an event through commitLog. Every item of a device takes the same received frame;
+    // the event a frame gives is written by the first of them, so it is logged once however many
+    // items show the device.
+    static void logEvent(const QString& source, const QString& text, int roomId, int logType);
 
     // Clears stepBits, ackBits, finished and tries together.
     void resetCycle();
@@ -194,4 +206,5 @@ private:
     bool m_pollAfterCommand = false; // a refresh waits for the kept command's confirmation
     bool m_retired = false; // deleted once the kept command ended
     bool m_closed = false; // its project was closed
+    quint64 m_frameTaken = 0; // the last received frame the item took
 };

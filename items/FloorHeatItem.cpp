@@ -99,6 +99,7 @@ int FloorHeatItem::pendingItem() const
 
 bool FloorHeatItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
 {
+    const int sending = pendingItem();
     if (taken.contains(target(kSetPointItem))) {
         m_pending &= quint8(~PendingSetPoint);
         ac.current_temperature = confirmed.current_temperature;
@@ -110,6 +111,9 @@ bool FloorHeatItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
     if (m_pending == 0)
         return false;
     updateStatus();
+    // The power waiting behind a taken set point goes now, with ten sends of its own.
+    if (pendingItem() != sending)
+        sendNextPart();
     return true;
 }
 
@@ -191,9 +195,6 @@ void FloorHeatItem::applyConfirmation(int item, int value)
 {
     if (item != kPowerItem && item != kSetPointItem)
         return;
-    // Nothing can confirm a command that has not gone out yet.
-    if (setNotSentYet())
-        return;
     const bool power = item == kPowerItem;
     if (power) {
         confirmed.status = value;
@@ -202,35 +203,35 @@ void FloorHeatItem::applyConfirmation(int item, int value)
         confirmed.current_temperature = value;
         storeReply("current_temperature=?", {value});
     }
-    // An ended command's late answer tells the device's state, and this command goes on; so
-    // does any power answer while the power waits behind the set point, not sent yet.
-    const quint8 both = PendingSetPoint | PendingPower;
-    const bool powerWaits = power && hasCommandInProgress() && (m_pending & both) == both;
-    if (powerWaits || isLateAnswer(target(item), quint64(quint8(value))))
-        return;
-    // Any other confirmation is the channel's state: it ends the command for its part.
+    // The channel's state for the tile whatever it does. A part of the tile's command that has
+    // not gone out yet still goes as the user set it, and an ended command's late answer leaves
+    // the running part alone; any other answer ends that part.
+    const quint8 part = power ? PendingPower : PendingSetPoint;
+    const bool pending = hasCommandInProgress() && (m_pending & part);
+    if (pending) {
+        // The set point goes first; the power waits behind it.
+        if (partWaits(m_pending, part, PendingSetPoint)) {
+            generateLog();
+            return;
+        }
+        if (isLateAnswer(target(item), quint64(quint8(value))))
+            return;
+        m_pending &= quint8(~part);
+    }
     if (power)
         ac.status = value;
     else
         ac.current_temperature = value;
-    const quint8 part = power ? PendingPower : PendingSetPoint;
-    const bool wasPending = m_pending & part;
-    m_pending &= quint8(~part);
-    if (hasCommandInProgress() && (!wasPending || m_pending != 0)) {
-        // The other part goes on; once the set point is confirmed, the power goes at once, the
-        // first of its own ten sends.
-        if (wasPending) {
-            restartTries(setTimer);
-            sendSetCommand();
-        }
-        updateStatus();
-        generateLog();
-        return;
-    }
-    finished = true;
-    tries = 0;
     updateStatus();
     generateLog();
+    if (!hasCommandInProgress() || m_pending == 0) {
+        finished = true;
+        tries = 0;
+        return;
+    }
+    // Once the set point is confirmed, the power goes at once, the first of its own ten sends.
+    if (pending)
+        sendNextPart();
 }
 
 void FloorHeatItem::powerPressed()
@@ -278,19 +279,20 @@ void FloorHeatItem::valueChanged(int value)
 
 void FloorHeatItem::generateLog()
 {
-    const QString source = QStringLiteral("fh_%1").arg(QString::fromUtf8(ac.remark));
+    const airConditioner state = loggedState();
+    const QString source = QStringLiteral("fh_%1").arg(QString::fromUtf8(state.remark));
     const QString unit = unitText();
-    if (ac.status <= 0) {
-        commitLog(source, tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id,
-                  0);
+    if (state.status <= 0) {
+        logEvent(source, tr("room temperature is %1%2,status is off").arg(state.room_temperature).arg(unit),
+                 state.room_id, 0);
         return;
     }
-    const QString limit = limitText(ac.current_temperature);
+    const QString limit = limitText(state.current_temperature);
     const QString text = tr("room temperature is %1%2,setting temperature is %3%4")
-                             .arg(ac.room_temperature)
+                             .arg(state.room_temperature)
                              .arg(unit)
-                             .arg(ac.current_temperature)
+                             .arg(state.current_temperature)
                              .arg(unit)
                          + limit;
-    commitLog(source, text, ac.room_id, limit.isEmpty() ? 0 : 1);
+    logEvent(source, text, state.room_id, limit.isEmpty() ? 0 : 1);
 }

@@ -265,7 +265,9 @@ void LightItem::onSuperseded()
 bool LightItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
 {
     if (record.light_type == Dt8) {
-        // The taken part is over; the other one goes on.
+        // The taken part is over; the other one goes on, with ten sends of its own when the
+        // taken one was being sent.
+        const bool sendingLevel = dt8Pending & Dt8Level;
         if (taken.contains(rowTarget(0))) {
             dt8Pending &= quint8(~Dt8Level);
             record.brightness[0] = confirmed[0];
@@ -277,11 +279,15 @@ bool LightItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
         if (dt8Pending == 0)
             return false;
         updateStatus();
+        if (sendingLevel && !(dt8Pending & Dt8Level))
+            sendNextPart();
         return true;
     }
     if (record.light_type != ChannelRows)
         return false;
-    // Channels taken by the newer command are no longer sent; the others are.
+    // Channels taken by the newer command are no longer sent; the others are, the next one with
+    // ten sends of its own when the row being sent was taken.
+    const int sending = firstRowWithout(ackBits);
     for (int i = 0; i < rowCount(); ++i) {
         if (!taken.contains(rowTarget(i)) || (ackBits & (1 << i)))
             continue;
@@ -291,6 +297,8 @@ bool LightItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
     if (allRowsAnswered())
         return false;
     updateStatus();
+    if (firstRowWithout(ackBits) != sending)
+        sendNextPart();
     return true;
 }
 
@@ -475,25 +483,22 @@ void LightItem::handleReply(const ReplyFrame& reply)
             onChannelStatus(reply);
         break;
     case Opcode::reply(Opcode::setChannelLevel):
-        // Nothing can confirm a command that has not gone out yet.
-        if (setNotSentYet())
-            break;
+        // A confirmation is the device's state for the tile whatever it does; it answers only
+        // what went out.
         if (record.light_type == Dt8)
             onDt8Confirmed(reply);
         else
             onSetConfirmed(reply);
         break;
     case Opcode::reply(Opcode::runScene):
-        if (!setNotSentYet())
-            onSceneConfirmed(reply);
+        onSceneConfirmed(reply);
         break;
     case Opcode::reply(Opcode::setHsbRgbStatus):
-        if (!setNotSentYet())
-            onColour(reply);
+        onColour(reply, true);
         break;
     case Opcode::reply(Opcode::readHsbRgbStatus):
         if (!isSetting())
-            onColour(reply);
+            onColour(reply, false);
         break;
     default:
         break;
@@ -593,17 +598,19 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         int level = 0;
         if (!rowIsFrom(0, reply) || !levelOf(0, level))
             return;
-        if (setPath && isLateAnswer(rowTarget(0), quint64(level))) {
-            confirmed[0] = level;
-            markOnline();
-            storeBrightness(0, level);
-            return;
-        }
-        record.brightness[0] = level;
         confirmed[0] = level;
-        finished = true;
         markOnline();
         storeBrightness(0, level);
+        // The device's level, also for a tile whose own level waits to go out (which goes as the
+        // user set it); an ended command's late answer leaves the running one.
+        if (setPath && setNotSentYet()) {
+            generateLog();
+            return;
+        }
+        if (setPath && isLateAnswer(rowTarget(0), quint64(level)))
+            return;
+        record.brightness[0] = level;
+        finished = true;
         updateStatus();
         generateLog();
         return;
@@ -617,18 +624,14 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         int level = 0;
         if (!rowIsFrom(i, reply) || !levelOf(i, level))
             continue;
-        if (setPath && isLateAnswer(rowTarget(i), quint64(level))) {
-            confirmed[i] = level;
-            storeBrightness(i, level);
-            markOnline();
-            continue;
-        }
-        record.brightness[i] = level;
         confirmed[i] = level;
-        ackBits |= quint8(1 << i);
         storeBrightness(i, level);
-        matched = true;
         markOnline();
+        if (setPath && (rowWaits(i) || isLateAnswer(rowTarget(i), quint64(level))))
+            continue;
+        record.brightness[i] = level;
+        ackBits |= quint8(1 << i);
+        matched = true;
     }
     if (matched)
         rowsAnswered(setPath, ackBits != before);
@@ -649,9 +652,7 @@ void LightItem::rowsAnswered(bool setPath, bool advanced)
     if (next < 0)
         return;
     if (setPath) {
-        restartTries(setTimer);
-        fn_light_setChannelStatus(record.subnet_id[next], record.device_id[next], record.channel[next],
-                                  record.brightness[next]);
+        sendNextPart();
     } else if (beginNextStep()) {
         askChannelStatus(next);
     }
@@ -663,7 +664,6 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
         return;
     const int channel = reply.at(0);
     const int value = reply.at(2);
-    const quint8 before = dt8Pending;
     int part = -1;
     if (channel == record.channel[0])
         part = 0;
@@ -671,26 +671,42 @@ void LightItem::onDt8Confirmed(const ReplyFrame& reply)
         part = 1;
     else
         return;
+    const quint8 bit = part == 0 ? Dt8Level : Dt8Temperature;
     confirmed[part] = value;
     markOnline();
     // The table holds what the device confirmed, also while the other command is on its way.
     storeBrightness(0, confirmed[0] * 256 + confirmed[1]);
-    // An ended command's late answer tells the state only; this item's command goes on.
-    if (isLateAnswer(part == 0 ? rowTarget(0) : temperatureTarget(), quint64(value)))
-        return;
+    const bool pending = hasCommandInProgress() && (dt8Pending & bit);
+    if (pending) {
+        // The user's value for this part still goes out when it has not yet; an ended command's
+        // late answer tells the state only. Either way this item's command goes on.
+        // The level goes first; the colour temperature waits behind it.
+        if (partWaits(dt8Pending, bit, Dt8Level)) {
+            generateLog();
+            return;
+        }
+        if (isLateAnswer(part == 0 ? rowTarget(0) : temperatureTarget(), quint64(value)))
+            return;
+        dt8Pending &= quint8(~bit);
+    }
     record.brightness[part] = value;
-    dt8Pending &= quint8(part == 0 ? ~Dt8Level : ~Dt8Temperature);
     updateStatus();
     generateLog();
-    if (dt8Pending == 0) {
+    if (!hasCommandInProgress() || dt8Pending == 0) {
         finished = true;
         return;
     }
-    // The other command goes out at once, the first of its own ten sends.
-    if (dt8Pending == before || !setTimer->isActive())
-        return;
-    restartTries(setTimer);
-    sendSetCommand();
+    // The other part goes out at once, the first of its own ten sends.
+    if (pending)
+        sendNextPart();
+}
+
+bool LightItem::rowWaits(int row) const
+{
+    if (!hasCommandInProgress() || (ackBits & (1 << row)))
+        return false;
+    // Rows go out one after another, each once the one before is confirmed.
+    return !setSent || row > firstRowWithout(ackBits);
 }
 
 void LightItem::onSceneConfirmed(const ReplyFrame& reply)
@@ -699,14 +715,24 @@ void LightItem::onSceneConfirmed(const ReplyFrame& reply)
         return;
     if (reply.at(0) != record.channel[0] || (reply.at(1) != 0 && reply.at(1) != record.us_id))
         return;
+    int level = record.brightness[0];
+    if (reply.at(1) == 0)
+        level = 0;
+    else if (level <= 0)
+        level = 100;
+    if (setNotSentYet()) {
+        // The area's state; the tile's own scene still goes out.
+        confirmed[0] = level;
+        markOnline();
+        storeBrightness(0, level);
+        generateLog();
+        return;
+    }
     // An ended command's late answer leaves the running one alone; any other answer is the
     // area's state.
     if (isLateAnswer(sceneTarget(), reply.at(1)))
         return;
-    if (reply.at(1) == 0)
-        record.brightness[0] = 0;
-    else if (record.brightness[0] <= 0)
-        record.brightness[0] = 100;
+    record.brightness[0] = level;
     finished = true;
     confirmed[0] = record.brightness[0];
     markOnline();
@@ -715,7 +741,7 @@ void LightItem::onSceneConfirmed(const ReplyFrame& reply)
     generateLog();
 }
 
-void LightItem::onColour(const ReplyFrame& reply)
+void LightItem::onColour(const ReplyFrame& reply, bool confirmation)
 {
     if (record.light_type != Hsb || !reply.has(8) || !rowIsFrom(0, reply))
         return;
@@ -723,10 +749,14 @@ void LightItem::onColour(const ReplyFrame& reply)
         return;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     markOnline();
-    if (isLateAnswer(rowTarget(0), colourLightValue(reply.at(5), reply.at(6), reply.at(7)))) {
+    const bool waits = confirmation && setNotSentYet();
+    if (waits || isLateAnswer(rowTarget(0), colourLightValue(reply.at(5), reply.at(6), reply.at(7)))) {
         confirmed[0] = reply.at(5);
         confirmed[1] = reply.at(6);
         confirmed[2] = reply.at(7);
+        // The colour the tile waits to send still goes out.
+        if (waits)
+            generateLog();
         return;
     }
     record.brightness[0] = reply.at(5);
@@ -771,7 +801,8 @@ void LightItem::storeBrightness(int row, int value)
 
 void LightItem::generateLog()
 {
-    const int* b = record.brightness;
+    // What the device last reported or confirmed, never a value of the tile's own not confirmed.
+    const int* b = confirmed;
     QString text;
     switch (record.light_type) {
     case Dimmer:
@@ -793,7 +824,7 @@ void LightItem::generateLog()
         text = QString("status is %1").arg(b[0] > 0 ? "on" : "off");
         break;
     }
-    commitLog("light_" + deviceName(), text, record.room_id, 0);
+    logEvent("light_" + deviceName(), text, record.room_id, 0);
 }
 
 // ---- showing the record ----

@@ -98,7 +98,9 @@ private:
     void onSetConfirmed(const ReplyFrame& reply);
     void onDt8Confirmed(const ReplyFrame& reply);
     void onSceneConfirmed(const ReplyFrame& reply);
-    void onColour(const ReplyFrame& reply);
+    void onColour(const ReplyFrame& reply, bool confirmation);
+    // A row of the running command that has not gone out yet: no confirmation answers it.
+    bool rowWaits(int row) const;
     // Takes the level levelOf finds for each row the reply is from: row 0 of an on/off or
     // dimmer light (which is then done), or every row of a type 2 light.
     void takeRowLevels(const ReplyFrame& reply, bool setPath,

@@ -38,7 +38,7 @@ void PendingCommands::rememberEnded(const Holder& holder, const QVector<CommandT
     if (!holder.sent)
         return;
     for (const CommandPart& p : holder.parts)
-        if (targets.contains(p.target))
+        if (targets.contains(p.target) && !p.answered)
             remember(p);
 }
 
@@ -158,19 +158,24 @@ void PendingCommands::release(const void* owner)
 
 PendingCommands::Answer PendingCommands::answer(const void* owner, const CommandTarget& target, quint64 value)
 {
-    for (const Holder& h : qAsConst(m_holders)) {
-        if (h.owner != owner)
-            continue;
-        for (const CommandPart& p : h.parts)
-            if (p.target == target && p.value == value)
-                return Answer::Running;
-    }
     forgetExpired();
     const quint64 key = target.key();
-    for (const Ended& e : qAsConst(m_ended))
-        if (e.key == key && e.value == value)
-            return Answer::Late;
-    return Answer::State;
+    bool running = false;
+    for (const Holder& h : qAsConst(m_holders))
+        if (h.owner == owner)
+            for (const CommandPart& p : h.parts)
+                running = running || (p.target == target && p.value == value);
+    if (!running)
+        for (const Ended& e : qAsConst(m_ended))
+            if (e.key == key && e.value == value)
+                return Answer::Late;
+    // Confirmed, or ended by the device's state: the value the owner's command sets there is no
+    // late answer once a newer command ends it.
+    for (Holder& h : m_holders)
+        if (h.owner == owner)
+            for (CommandPart& p : h.parts)
+                p.answered = p.answered || p.target == target;
+    return running ? Answer::Running : Answer::State;
 }
 
 void PendingCommands::clear()

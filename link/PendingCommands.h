@@ -64,6 +64,7 @@ struct CommandPart
 {
     CommandTarget target;
     quint64 value = 0;
+    bool answered = false; // the device answered it (set by the register)
 };
 
 // The value of a colour light's command: brightness, hue and saturation, a byte each.
@@ -114,7 +115,9 @@ public:
     void supersede(const CommandPart& part);
     // The owner's command is over, or the owner is gone.
     void release(const void* owner);
-    // A confirmation of `value` for `target` while the owner's command runs.
+    // A confirmation of `value` for `target` while the owner's command runs. Unless it is Late,
+    // it answers the owner's command there: only a command ended before its answer is answered
+    // late.
     Answer answer(const void* owner, const CommandTarget& target, quint64 value);
     // Test seam: how long an ended command may still be answered (2500 ms).
     static void setLateWindow(int ms);

@@ -256,7 +256,7 @@ void SecurityItem::handleReply(const ReplyFrame& reply)
         // does any mode answer while a panic is sent, which only its own answer ends. Any other
         // answer to a change is the module's mode: the change ends with it.
         const bool changing = hasCommandInProgress() && !acknowledged;
-        if (changing && (isLateAnswer(target(), quint64(value)) || (mode == 4 && value != 4))) {
+        if (changing && ((mode == 4 && value != 4) || isLateAnswer(target(), quint64(value)))) {
             m_confirmedMode = value;
             return;
         }

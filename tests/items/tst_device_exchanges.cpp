@@ -77,6 +77,15 @@ void moveSlider(DeviceItem* item, int value)
     climate->slider()->slider()->setValue(value);
 }
 
+// The page of a tile still sending its command is left: it is hidden, every refresh stops and
+// the page retires the tile, which goes once the command ends.
+void leavePage(DeviceItem* tile)
+{
+    tile->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    tile->retire();
+}
+
 // The item's timers as they would tick: the set timer while a command is repeated, else the
 // poll timer while a poll runs.
 void tickRunningTimer(DeviceItem* item)
@@ -85,6 +94,14 @@ void tickRunningTimer(DeviceItem* item)
         item->slotsSetStatus();
     else if (item->isPolling())
         item->slotsGetStatus();
+}
+
+// The brightness column of a light (its first row).
+int storedLevel(int lightId)
+{
+    QSqlQuery q = gl_sqlite3db.execQuery("select brightness from tbl_light where light_id=? and (rgb=0 or rgb=1)",
+                                         {lightId});
+    return q.next() ? q.value(0).toInt() : -1;
 }
 
 QString counted(std::initializer_list<QPair<quint16, int>> list)
@@ -178,6 +195,11 @@ private slots:
     void refreshAskedDuringCommandSurvivesNewPress();
     void lostPowerThenSetPointBothReachThePanel();
     void everySetCommandGetsTenSends();
+    void rebuiltTileTakesWhatTheDeviceConfirmed_data();
+    void rebuiltTileTakesWhatTheDeviceConfirmed();
+    void partGoingOnGetsItsOwnTenSends_data();
+    void partGoingOnGetsItsOwnTenSends();
+    void olderAnswerLeavesTheNewerCommandInTheShippedWindow();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -979,11 +1001,15 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState_data()
     QTest::addColumn<QString>("shown"); // the level or set point shown, the device's
     QTest::addColumn<QString>("source"); // the event log's device
     QTest::addColumn<QString>("event");
+    QTest::addColumn<int>("before"); // a level the tile set and the device confirmed just before
     QTest::newRow("dimmer with a maximum level") << "dimmer" << 80 << "50%" << "light_Reading Lamp"
-                                                 << "status is 50%";
+                                                 << "status is 50%" << 0;
+    // Moved again within the same second: the confirmed command is no late answer.
+    QTest::newRow("dimmer keeping its confirmed level") << "dimmer" << 70 << "30%" << "light_Reading Lamp"
+                                                        << "status is 30%" << 30;
     QTest::newRow("air conditioner clamping its set point")
         << "ac" << 29 << "24°C" << "ac_Living AC"
-        << "room temperature is 26°C,cool mode,setting temperature is 24°C,high speed";
+        << "room temperature is 26°C,cool mode,setting temperature is 24°C,high speed" << 0;
 }
 
 // The device takes the command and confirms its own value: the command ends at its first answer,
@@ -995,6 +1021,7 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState()
     QFETCH(QString, shown);
     QFETCH(QString, source);
     QFETCH(QString, event);
+    QFETCH(int, before);
 
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem(name);
@@ -1007,8 +1034,15 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState()
         unit.clampsSetPoints = false;
         unit.highCool = 30;
     });
+    if (before > 0) {
+        moveSlider(item.get(), before);
+        item->slotsSetStatus();
+        QVERIFY(settleBus(bus));
+        QVERIFY(item->isFinished());
+        QCOMPARE(device->lightLevel(2), before);
+    }
     if (name == "dimmer") {
-        device->light()->setMaximumLevel(2, 50);
+        device->light()->setMaximumLevel(2, before > 0 ? before : 50);
     } else {
         unit.highCool = 24;
         unit.clampsSetPoints = true;
@@ -1061,9 +1095,7 @@ void TestDeviceExchanges::rebuiltTileEndsOnlyThePartItSets()
     bus.dropNext(Opcode::setPanelFunction, 1000);
     moveSlider(left, value);
     left->slotsSetStatus();
-    left->hide();
-    emit gl_socket.signalsStopRefresh(false);
-    left->retire();
+    leavePage(left);
     QVERIFY(settleBus(bus));
     QVERIFY(left && left->isSetting());
 
@@ -1346,6 +1378,238 @@ void TestDeviceExchanges::lostPowerThenSetPointBothReachThePanel()
     QCOMPARE(int(testFloorHeat(*project).channel(1).status), power);
     QCOMPARE(climate->getAirConditioner().status, power);
     QCOMPARE(climate->getAirConditioner().current_temperature, value);
+}
+
+// ---- a confirmation of the retired tile's command reaches the rebuilt tile of the device ----
+
+void TestDeviceExchanges::rebuiltTileTakesWhatTheDeviceConfirmed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("newTile"); // what the rebuilt tile does when the confirmation comes
+    for (const char* name : {"dt8", "fh"}) {
+        // A power press goes out at once: only a colour temperature move waits for its frame.
+        if (QByteArray(name) == "dt8")
+            QTest::newRow("tunable white, new tile waiting for its first frame") << "dt8" << "waiting";
+        const QByteArray device = QByteArray(name) == "dt8" ? "tunable white" : "floor heating";
+        QTest::newRow(device + ", new tile sending its part") << QString(name) << "sending";
+        QTest::newRow(device + ", new tile's part confirmed") << QString(name) << "confirmed";
+    }
+}
+
+// The level of a tunable white (the set point of a floor heating) is moved, its first frame is
+// lost, and the page is left and entered again. On the rebuilt tile the user moves the colour
+// temperature (presses power); the retired tile's next frame is confirmed at a moment the table
+// chooses. The rebuilt tile shows the retired tile's value, both tiles store and log only what
+// the device confirmed, and one confirmation gives one event.
+void TestDeviceExchanges::rebuiltTileTakesWhatTheDeviceConfirmed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, newTile);
+    const bool dt8 = name == "dt8";
+    BusSimulator& bus = project->bus();
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    const quint16 opcode = setOpcodeOf(name);
+    const int retiredValue = dt8 ? 60 : 29;
+    if (dt8) {
+        // Off before: the light's row and the light hold level 0.
+        device->light()->setLevel(1, 0);
+        QVERIFY(gl_sqlite3db.execDML("update tbl_light set brightness=? where light_id=?",
+                                     {device->light()->colourTemperature(1), TestLights::Dt8}));
+    }
+    QPointer<DeviceItem> retired = readItem(name).release();
+    QVERIFY(retired);
+    QVERIFY(dt8 ? device->light()->level(1) != retiredValue : int(testFloorHeat(*project).setPoint(1)) != retiredValue);
+
+    bus.dropNext(opcode, 1);
+    moveSlider(retired, retiredValue);
+    retired->slotsSetStatus();
+    leavePage(retired);
+    QVERIFY(settleBus(bus));
+    QVERIFY(retired && retired->isSetting());
+
+    // The rebuilt tile reads another room temperature than the retired one holds.
+    if (!dt8)
+        ++testFloorHeat(*project).channel(1).room;
+    std::unique_ptr<DeviceItem> rebuilt = readItem(name);
+    QVERIFY(rebuilt);
+    auto* lamp = qobject_cast<LightItem*>(rebuilt.get());
+    auto* heating = qobject_cast<FloorHeatItem*>(rebuilt.get());
+    const int power = dt8 ? 0 : (heating->getAirConditioner().status > 0 ? 0 : 1);
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
+    if (newTile != "waiting")
+        bus.dropNext(opcode, newTile == "sending" ? 1 : 0);
+    if (dt8) {
+        lamp->updateStatus();
+        lamp->temperatureSliderCtrl()->setValue(80);
+        if (newTile != "waiting")
+            rebuilt->slotsSetStatus();
+    } else {
+        QTest::mouseClick(heating->powerIcon(), Qt::LeftButton);
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QCOMPARE(rebuilt->isFinished(), newTile == "confirmed");
+
+    // The device's state, as shown, stored and logged.
+    const QString source = dt8 ? "light_" + QString::fromUtf8(lamp->getLight().light_remark)
+                               : "fh_" + QString::fromUtf8(heating->getAirConditioner().remark);
+    const auto stored = [&] {
+        if (dt8)
+            return storedLevel(TestLights::Dt8);
+        return column(TestProject::kLivingRoom, 2, "current_temperature").toInt() * 256
+               + column(TestProject::kLivingRoom, 2, "status").toInt();
+    };
+    const auto held = [&] {
+        if (dt8)
+            return device->light()->level(1) * 256 + device->light()->colourTemperature(1);
+        return int(testFloorHeat(*project).setPoint(1)) * 256 + testFloorHeat(*project).channel(1).status;
+    };
+    const auto event = [&] {
+        if (dt8)
+            return QString("status is level %1%,temperature is %2(kelvin)")
+                .arg(device->light()->level(1))
+                .arg(6500 - 38 * device->light()->colourTemperature(1));
+        if (testFloorHeat(*project).channel(1).status == 0)
+            return QString("status is off");
+        return QString("setting temperature is %1°C").arg(testFloorHeat(*project).setPoint(1));
+    };
+    const auto shown = [&] {
+        return dt8 ? lamp->getLight().brightness[0] : heating->getAirConditioner().current_temperature;
+    };
+
+    // The retired tile's frame is confirmed now.
+    const int rows = eventCount(source);
+    retired->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(held() / 256, retiredValue);
+    QCOMPARE(shown(), retiredValue);
+    QCOMPARE(stored(), held());
+    QVERIFY2(lastEvent(source).first.endsWith(event()), qPrintable(lastEvent(source).first));
+    QVERIFY(eventCount(source) <= rows + 1);
+
+    QVERIFY(tickUntil(
+        bus, [&] { return (!retired || !retired->isSetting()) && !rebuilt->isSetting(); },
+        [&] {
+            for (DeviceItem* tile : {retired.data(), rebuilt.get()})
+                if (tile && tile->isSetting())
+                    tile->slotsSetStatus();
+        }));
+    QCOMPARE(held(), dt8 ? retiredValue * 256 + 80 : retiredValue * 256 + power);
+    QCOMPARE(shown(), retiredValue);
+    QCOMPARE(stored(), held());
+    QVERIFY2(lastEvent(source).first.endsWith(event()), qPrintable(lastEvent(source).first));
+    QTRY_VERIFY(!retired);
+}
+
+// ---- the part of a command that goes on after a newer command took the one being sent ----
+
+void TestDeviceExchanges::partGoingOnGetsItsOwnTenSends_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("floor heating: the power after a taken set point") << "fh";
+    QTest::newRow("tunable white: the colour temperature after a taken level") << "dt8";
+    QTest::newRow("channel rows: the green row after a taken red row") << "rgbw";
+}
+
+// The device answers nothing. A command of two parts (set point and power, level and colour
+// temperature, the rows of a colour light) has sent its first part nine times when a newer command
+// takes that part: the part that goes on is sent ten times before the tile gives up, once.
+void TestDeviceExchanges::partGoingOnGetsItsOwnTenSends()
+{
+    QFETCH(QString, name);
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
+    QVERIFY(item->isFinished());
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    device->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+
+    CommandTarget taken;
+    std::function<bool(const SimFrame&)> goesOn;
+    if (name == "fh") {
+        auto* heating = static_cast<FloorHeatItem*>(item.get());
+        const airConditioner ac = heating->getAirConditioner();
+        taken = CommandTarget::floorHeat(ac.subnet_id, ac.device_id, ac.channel, CommandTarget::FloorHeatSetPoint);
+        moveSlider(item.get(), 29);
+        QTest::mouseClick(heating->powerIcon(), Qt::LeftButton);
+        goesOn = [](const SimFrame& f) { return f.content.startsWith(char(0x14)); };
+    } else {
+        auto* lamp = static_cast<LightItem*>(item.get());
+        const light rows = lamp->getLight();
+        taken = CommandTarget(rows.subnet_id[0], rows.device_id[0], CommandTarget::LightChannel, rows.channel[0]);
+        const int next = name == "dt8" ? rows.channel[0] + 100 : rows.channel[1];
+        // The rows of the colour light are channels of one module.
+        QVERIFY(name == "dt8" || rows.device_id[1] == rows.device_id[0]);
+        if (name == "dt8") {
+            lamp->updateStatus();
+            lamp->levelSliderCtrl()->setValue(70);
+            lamp->temperatureSliderCtrl()->setValue(40);
+        } else {
+            lamp->updateStatus();
+            lamp->slotsLightStatus(0);
+        }
+        goesOn = [next](const SimFrame& f) { return !f.content.isEmpty() && quint8(f.content.at(0)) == next; };
+    }
+    while (item->triesCount() < 9)
+        item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(item->triesCount(), 9);
+    bus.clearReceived();
+
+    int owner = 0;
+    const auto release = qScopeGuard([&] { PendingCommands::instance().release(&owner); });
+    PendingCommands::instance().claim(&owner, QVector<CommandPart>{{taken, 0}}, {});
+    QVERIFY(item->isSetting());
+    QVERIFY(tickUntil(bus, [&] { return !item->isSetting(); }, [&] { item->slotsSetStatus(); }, 30));
+    int sends = 0;
+    for (const SimFrame& f : framesOf(bus, deviceOf(name), setOpcodeOf(name))) {
+        QVERIFY2(goesOn(f), qPrintable(describe(f)));
+        ++sends;
+    }
+    QCOMPARE(sends, 10);
+    QCOMPARE(notices.count(), 1);
+}
+
+// ---- the late-answer window as shipped (this program leaves it as it is) ----
+
+// A dimmer's level 30 reaches the device, whose answer is held back; the user moves it to 70,
+// whose first frame is lost, and the answer of 30 comes now. It tells the device's state: the
+// newer command goes on, shows 70, and its own answer ends it.
+void TestDeviceExchanges::olderAnswerLeavesTheNewerCommandInTheShippedWindow()
+{
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem("dimmer");
+    QVERIFY(item);
+    QVERIFY(item->isFinished());
+    auto* lamp = static_cast<LightItem*>(item.get());
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf("dimmer")));
+    QVERIFY(device->lightLevel(2) != 30);
+    bus.clearReceived();
+
+    bus.holdNext(Opcode::setChannelLevel, 1);
+    moveSlider(item.get(), 30);
+    item->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.repliesHeld(), 1);
+    QCOMPARE(device->lightLevel(2), 30);
+    bus.dropNext(Opcode::setChannelLevel, 1);
+    moveSlider(item.get(), 70);
+    item->slotsSetStatus();
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(item->hasCommandInProgress());
+    QCOMPARE(lamp->levelSliderCtrl()->valueText(), QString("70%"));
+
+    QVERIFY(tickUntil(bus, [&] { return item->isFinished(); }, [&] { item->slotsSetStatus(); }));
+    QCOMPARE(stateOf("dimmer", item.get()), QString("70/70"));
+    QCOMPARE(storedLevel(TestLights::Dimmer), 70);
+    QCOMPARE(lastEvent("light_Reading Lamp").first, QString("status is 70%"));
+    QStringList sets;
+    for (const SimFrame& f : framesOf(bus, deviceOf("dimmer"), Opcode::setChannelLevel))
+        sets << QString::number(quint8(f.content.at(1)));
+    QCOMPARE(sets, (QStringList{"30", "70", "70"}));
 }
 
 QTEST_MAIN(TestDeviceExchanges)

@@ -28,6 +28,8 @@ private slots:
     void answerToAConfirmation();
     void frameSentOnceIsAnsweredLate();
     void newerCommandEndsOnlyWhatItTakes();
+    void answeredCommandIsNoLateAnswer_data();
+    void answeredCommandIsNoLateAnswer();
 };
 
 void TestPendingCommands::answerToAConfirmation_data()
@@ -110,6 +112,37 @@ void TestPendingCommands::newerCommandEndsOnlyWhatItTakes()
     commands.claim(&first, QVector<CommandPart>{{kOtherChannel, 60}}, {});
     QCOMPARE(plainEnds, 1);
     QCOMPARE(commands.claims(kChannel), started + 3);
+}
+
+void TestPendingCommands::answeredCommandIsNoLateAnswer_data()
+{
+    QTest::addColumn<int>("answered"); // the device's answer to the first command (10)
+    QTest::addColumn<int>("confirmed"); // its answer to the owner's next command (20)
+    QTest::addColumn<PendingCommands::Answer>("answer");
+    using A = PendingCommands::Answer;
+    QTest::newRow("confirmed, then the first value again") << 10 << 10 << A::State;
+    QTest::newRow("ended by the device's state, then that state again") << 15 << 15 << A::State;
+    QTest::newRow("ended by the device's state, then the first value") << 15 << 10 << A::State;
+    QTest::newRow("confirmed, then the next value") << 10 << 20 << A::Running;
+}
+
+// The owner's command for 10 went out and was answered; the owner starts its next command, for
+// 20, while the window still runs. Only a command ended before its answer can be answered late.
+void TestPendingCommands::answeredCommandIsNoLateAnswer()
+{
+    QFETCH(int, answered);
+    QFETCH(int, confirmed);
+    QFETCH(PendingCommands::Answer, answer);
+    PendingCommands& commands = PendingCommands::instance();
+    PendingCommands::setLateWindow(60000);
+    int owner = 0;
+    commands.claim(&owner, QVector<CommandPart>{{kChannel, 10}}, {});
+    commands.markSent(&owner);
+    QCOMPARE(commands.answer(&owner, kChannel, quint64(answered)),
+             answered == 10 ? PendingCommands::Answer::Running : PendingCommands::Answer::State);
+    commands.claim(&owner, QVector<CommandPart>{{kChannel, 20}}, {});
+    commands.markSent(&owner);
+    QCOMPARE(commands.answer(&owner, kChannel, quint64(confirmed)), answer);
 }
 
 QTEST_GUILESS_MAIN(TestPendingCommands)

@@ -189,7 +189,8 @@ private slots:
         QVERIFY(waitForQuietBus(m_project->bus()));
         m_module.sim->setModeAnswer(1, answered);
         const auto restore = qScopeGuard([this] { m_module.sim->setModeAnswer(1, -1); });
-        const int rows = logEvents("security device(1-70-1)").size();
+        // The first read logged the mode: an answer of the same mode is seen as a new row.
+        QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
         QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
 
         SecurityUnlockDlg::answerNext(kUnlock);
@@ -199,9 +200,7 @@ private slots:
         QCOMPARE(panel.checkedMode(), marked);
         QCOMPARE(panel.confirmedMode(), answered);
         QCOMPARE(m_module.sim->mode(1), answered);
-        const QStringList events = logEvents("security device(1-70-1)");
-        QVERIFY(events.size() > rows || answered == 3);
-        QCOMPARE(events.last(), event);
+        QCOMPARE(logEvents("security device(1-70-1)"), QStringList{event});
         for (int i = 0; i < 10; ++i)
             panel.slotsSetStatus();
         QVERIFY(waitForQuietBus(m_project->bus()));
@@ -575,6 +574,38 @@ private slots:
         QVERIFY(tickUntil(m_project->bus(), [&] { return panel.isFinished(); }, [&] { panel.slotsSetStatus(); }));
         QCOMPARE(panel.confirmedMode(), 3);
         QCOMPARE(m_module.sim->mode(1), 3);
+    }
+
+    void modeAnswerDuringPanicLeavesThePanic_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("disarm") << 6;
+        QTest::newRow("away") << 2;
+        QTest::newRow("silent panic") << 0;
+    }
+
+    // While a panic is being sent, the module answers a mode change (another panel's) with
+    // another mode: only the panic's own answer ends the panic, which goes on until it comes.
+    void modeAnswerDuringPanicLeavesThePanic()
+    {
+        QFETCH(int, value);
+        SecurityItem panel(m_module.record, QColor(38, 52, 64), nullptr);
+        panel.show();
+        m_module.device->setSilent(true);
+        QTest::mousePress(panel.menu()->sos(), Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            panel.menu()->slotsDelayPanic();
+        QVERIFY(waitForQuietBus(m_project->bus()));
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityPanic), 1);
+        QVERIFY(sendReply(Opcode::setSecurityMode, 70, 1, quint8(value)));
+        QVERIFY(waitForQuietBus(m_project->bus()));
+        QVERIFY(!panel.isFinished());
+        QVERIFY(panel.isExchangeRunning());
+        m_module.device->setSilent(false);
+        QVERIFY(tickUntil(m_project->bus(), [&] { return panel.isFinished(); }, [&] { panel.slotsSetStatus(); }));
+        QCOMPARE(sent(m_project->bus(), Opcode::setSecurityPanic), 2);
+        QCOMPARE(m_module.sim->lastPanic(1), 4);
+        QCOMPARE(panel.confirmedMode(), 4);
     }
 
     void repliesForAnotherAreaOrModuleIgnored()
