@@ -59,10 +59,10 @@ cd "$asan"
 # Leaks are reported, except those inside Qt's platform plugin and the system libraries under
 # it, and one of Qt's gesture framework (see the file).
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# The leak checker does not read threads' TLS: its walk of the dynamic TLS blocks meets stale
+# entries of the system's loader now and then and crashes the tracer with no verdict. Without
+# those roots it can only report more, never hide a leak.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan.supp"
-# The leak checker's thread tracer can crash at exit while the program's threads end, before it
-# gives a verdict: such a run, every check of which passed, is made again (cmake/run-in-home.sh).
-export RUR_LEAK_CHECKER_RETRIES=2
 run_tests
 echo "tests and sanitizer tests: done in $(( $(date +%s) - start )) s"
