@@ -22,13 +22,17 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialLabel.h"
+#include "items/ACItem.h"
+#include "items/ModeSpeedSelectDlg.h"
 #include "settings/NetworkStyleDlg.h"
 #include "settings/PageSettingNetwork.h"
 #include "settings/ProjectSelectDlg.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
+#include "shell/ModeSpeedItem.h"
 #include "shell/NetworkStyleItem.h"
 #include "shell/ProjectSelectItem.h"
+#include "shell/ProjectSwitch.h"
 #include "shell/UnlockDlg.h"
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
@@ -105,6 +109,7 @@ private slots:
     void projectChooserSwitchesOnFirstTap_data();
     void projectChooserSwitchesOnFirstTap();
     void networkStyleChooserTakesTap();
+    void modePickerTakesTap();
 
 private:
     // Everything the program asked of the display and the window manager is done.
@@ -293,6 +298,53 @@ void ChooserTaps::networkStyleChooserTakesTap()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(gl_net_style, style);
+}
+
+// A tap on a row of an air conditioner's mode picker, a dialog opened from a tile inside the
+// main window's own scrolling page, picks that mode.
+void ChooserTaps::modePickerTakesTap()
+{
+    // The demonstration house, whose living room has an air conditioner.
+    if (currentProject() != DemoProject::kName)
+        QVERIFY(switchToProject(DemoProject::kName));
+    emit gl_socket.signalsPageIdChanged("AC", "AC");
+    QWidget* page = m_window->findPage("AC");
+    QVERIFY(page);
+    QVERIFY(QTest::qWaitFor([page] { return page->isVisible(); }, kGuardMs));
+    const QList<ACItem*> items = page->findChildren<ACItem*>();
+    QVERIFY2(!items.isEmpty(), "no air conditioner on the page");
+    ModeSpeedItem* modeTile = items.first()->modeTile();
+    QVERIFY(QTest::qWaitFor([modeTile] { return modeTile->isVisible(); }, kGuardMs));
+
+    const int mode = modeTile->value();
+    int picked = -1;
+    int result = -1;
+    QString failure;
+    WhenShown<ModeSpeedSelectDlg> picker([&](ModeSpeedSelectDlg* dialog) {
+        ModeSpeedItem* row = nullptr;
+        for (ModeSpeedItem* tile : dialog->tiles()) {
+            if (!row && tile->value() != mode)
+                row = tile;
+        }
+        if (!row)
+            failure = "no row of another mode";
+        else if (!tap(row))
+            failure = "no tap on the row";
+        else if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kGuardMs))
+            failure = "the tap on the row was lost";
+        else
+            picked = row->value();
+        if (dialog->isVisible())
+            dialog->close();
+        result = dialog->result();
+        if (picked >= 0 && dialog->value != picked)
+            failure = "the picker took another row";
+    });
+    QVERIFY(tap(modeTile));
+    QVERIFY2(QTest::qWaitFor([&] { return picker.ran() && !QApplication::activeModalWidget(); }, kGuardMs),
+             "the picker never ran");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(result, int(QDialog::Accepted));
 }
 
 int main(int argc, char** argv)
