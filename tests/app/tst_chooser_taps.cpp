@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,8 @@
 #include "material/QtMaterialLabel.h"
 #include "items/ACItem.h"
 #include "items/ModeSpeedSelectDlg.h"
+#include "operate/PageRoomOperate.h"
+#include "operate/PageRoomOperateTabs.h"
 #include "settings/NetworkStyleDlg.h"
 #include "settings/PageSettingNetwork.h"
 #include "settings/ProjectSelectDlg.h"
@@ -37,6 +40,7 @@
 #include "store/DatabaseCloning.h"
 #include "store/DatabaseOpening.h"
 #include "store/ProjectList.h"
+#include "support/HandTicks.h"
 #include "support/OwnXServerMain.h"
 
 namespace
@@ -307,14 +311,32 @@ void ChooserTaps::modePickerTakesTap()
     // The demonstration house, whose living room has an air conditioner.
     if (currentProject() != DemoProject::kName)
         QVERIFY(switchToProject(DemoProject::kName));
-    emit gl_socket.signalsPageIdChanged("AC", "AC");
-    QWidget* page = m_window->findPage("AC");
+    // Switched on, so that the tile shows its mode (the simulated panel at 1/20).
+    SimDevice* panel = m_bus.device(1, 20);
+    QVERIFY(panel);
+    for (int unit = 1; unit <= panel->airConditioners(); ++unit)
+        panel->ac(unit).status = 1;
+    emit gl_socket.signalsPageIdChanged("Operate Room", "Living Room", QString::number(DemoProject::kLivingRoom), "1");
+    auto* page = qobject_cast<PageRoomOperate*>(m_window->findPage("Operate Room"));
     QVERIFY(page);
-    QVERIFY(QTest::qWaitFor([page] { return page->isVisible(); }, kGuardMs));
-    const QList<ACItem*> items = page->findChildren<ACItem*>();
-    QVERIFY2(!items.isEmpty(), "no air conditioner on the page");
-    ModeSpeedItem* modeTile = items.first()->modeTile();
-    QVERIFY(QTest::qWaitFor([modeTile] { return modeTile->isVisible(); }, kGuardMs));
+    int tab = -1;
+    for (int i = 0; i < page->tabs()->count(); ++i) {
+        if (page->tabs()->tabText(i) == "AC")
+            tab = i;
+    }
+    QVERIFY2(tab >= 0, "no AC tab");
+    page->tabs()->setCurrentIndex(tab);
+    // Taps reach the tiles once the tab's refresh is over and the bus is quiet.
+    QVERIFY(QTest::qWaitFor([&] { return page->tabPage(tab)->isVisible() && !page->tabPage(tab)->isRefreshRunning(); },
+                            kGuardMs));
+    QVERIFY(settleBus(m_bus));
+    ModeSpeedItem* modeTile = nullptr;
+    for (QWidget* w : page->tabPage(tab)->items()) {
+        auto* item = qobject_cast<ACItem*>(w);
+        if (!modeTile && item && item->modeTile()->isVisible())
+            modeTile = item->modeTile();
+    }
+    QVERIFY2(modeTile, "no air conditioner shown on the tab");
 
     const int mode = modeTile->value();
     int picked = -1;
@@ -340,6 +362,15 @@ void ChooserTaps::modePickerTakesTap()
         if (picked >= 0 && dialog->value != picked)
             failure = "the picker took another row";
     });
+    // Scrolled into view, as a user would scroll to it: nothing else lies over its middle.
+    for (QWidget* w = modeTile->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            area->ensureWidgetVisible(modeTile);
+    }
+    QVERIFY2(QTest::qWaitFor([modeTile] {
+        QWidget* at = QApplication::widgetAt(modeTile->mapToGlobal(modeTile->rect().center()));
+        return at && (at == modeTile || modeTile->isAncestorOf(at));
+    }, kGuardMs), "the mode tile never came into view");
     QVERIFY(tap(modeTile));
     QVERIFY2(QTest::qWaitFor([&] { return picker.ran() && !QApplication::activeModalWidget(); }, kGuardMs),
              "the picker never ran");
