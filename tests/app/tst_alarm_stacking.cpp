@@ -34,19 +34,12 @@ const int kPanelHeight = 600;
 const int kGuardMs = 60000;
 } // namespace
 
-class AlarmStacking : public QObject
+class AlarmStacking : public OwnXServerTest
 {
     Q_OBJECT
 
 public:
-    // windowManager: the one started on the display, empty for none; managerError: why it
-    // did not start.
-    AlarmStacking(const OwnXServer& x, const QString& windowManager, const QString& managerError)
-        : m_x(x)
-        , m_windowManager(windowManager)
-        , m_managerError(managerError)
-    {
-    }
+    using OwnXServerTest::OwnXServerTest;
 
 private slots:
     void initTestCase();
@@ -74,9 +67,6 @@ private:
     // What keeps the pop-up from being whole on top, for a failure's message.
     QString whatHidesPopUp(AlarmDlg* popup) const;
 
-    const OwnXServer& m_x;
-    const QString m_windowManager;
-    const QString m_managerError;
     QTemporaryDir m_dir;
     BusSimulator m_bus;
     MainWindow* m_window = nullptr;
@@ -141,9 +131,7 @@ void AlarmStacking::initTestCase()
 {
     if (m_x.missing())
         QSKIP("no Xvfb to start");
-    QVERIFY2(m_x.running(), qPrintable("Xvfb did not start: " + m_x.error()));
-    QVERIFY2(m_managerError.isEmpty(), qPrintable(m_windowManager + " did not start: " + m_managerError));
-    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
     QVERIFY(m_dir.isValid());
     QString error;
     QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));

@@ -94,17 +94,12 @@ QString currentProject()
 }
 } // namespace
 
-class ChooserTaps : public QObject
+class ChooserTaps : public OwnXServerTest
 {
     Q_OBJECT
 
 public:
-    ChooserTaps(const OwnXServer& x, const QString& windowManager, const QString& managerError)
-        : m_x(x)
-        , m_windowManager(windowManager)
-        , m_managerError(managerError)
-    {
-    }
+    using OwnXServerTest::OwnXServerTest;
 
 private slots:
     void initTestCase();
@@ -124,9 +119,6 @@ private:
     // the lock dialog must open the list. Empty when all went well, else what failed.
     QString openNetworkList(QComboBox** list);
 
-    const OwnXServer& m_x;
-    const QString m_windowManager;
-    const QString m_managerError;
     QTemporaryDir m_dir;
     BusSimulator m_bus;
     MainWindow* m_window = nullptr;
@@ -154,9 +146,7 @@ void ChooserTaps::initTestCase()
 {
     if (m_x.missing())
         QSKIP("no Xvfb to start");
-    QVERIFY2(m_x.running(), qPrintable("Xvfb did not start: " + m_x.error()));
-    QVERIFY2(m_managerError.isEmpty(), qPrintable(m_windowManager + " did not start: " + m_managerError));
-    QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
     QVERIFY(m_dir.isValid());
     QString error;
     QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));

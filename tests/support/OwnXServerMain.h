@@ -12,6 +12,38 @@
 
 #include "support/OwnXServer.h"
 
+// The base of such a test: the server, and the window manager it was asked to run under.
+class OwnXServerTest : public QObject
+{
+public:
+    // windowManager: the one started on the display, empty for none; managerError: why it
+    // did not start.
+    OwnXServerTest(const OwnXServer& x, const QString& windowManager, const QString& managerError)
+        : m_x(x)
+        , m_windowManager(windowManager)
+        , m_managerError(managerError)
+    {
+    }
+
+protected:
+    // Why the test cannot run on the display (it did not start, the window manager did not, or
+    // the program does not run there); empty when it can. A missing Xvfb is m_x.missing().
+    QString displayProblem() const
+    {
+        if (!m_x.running())
+            return "Xvfb did not start: " + m_x.error();
+        if (!m_managerError.isEmpty())
+            return m_windowManager + " did not start: " + m_managerError;
+        if (QGuiApplication::platformName() != "xcb")
+            return "the program runs on " + QGuiApplication::platformName() + ", not on the display";
+        return QString();
+    }
+
+    const OwnXServer& m_x;
+    const QString m_windowManager;
+    const QString m_managerError;
+};
+
 template<typename Test>
 int runOnOwnXServer(int argc, char** argv, int width, int height, int guardMs)
 {
