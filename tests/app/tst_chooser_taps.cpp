@@ -22,7 +22,9 @@
 #include "DemoWindow.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
 #include "items/ACItem.h"
 #include "items/ModeSpeedSelectDlg.h"
 #include "operate/PageRoomOperate.h"
@@ -193,13 +195,32 @@ QString ChooserTaps::openNetworkList(QComboBox** list)
     *list = combo;
     if (page->isUnlocked())
         return "the network page was not locked";
-    // The lock dialog, opened by the tap, answered and closed by its own OK.
-    UnlockDlg::answerNext(kLockPassword);
-    WhenShown<UnlockDlg> lock([](UnlockDlg*) {});
-    if (!tap(combo))
+    // The lock dialog opens while the tap is held (a slow tap); the tap is let go over it, the
+    // password typed, and the dialog closed by a tap on its own OK, as a user answers it.
+    QString answered;
+    WhenShown<UnlockDlg> lock([&](UnlockDlg* dialog) {
+        if (!caughtUp(dialog) || !m_x.release() || !caughtUp(dialog)) {
+            answered = "the lock dialog never showed";
+            return;
+        }
+        dialog->passwordEdit()->setText(kLockPassword);
+        if (!tap(dialog->confirmButton()))
+            answered = "no tap on the lock dialog's OK";
+        else if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kGuardMs))
+            answered = "the tap on the lock dialog's OK was lost";
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    if (!caughtUp(combo->window()))
+        return "the network page never showed";
+    const QPoint at = m_x.originOnScreen(quint32(combo->window()->winId())) + combo->mapTo(combo->window(), combo->rect().center());
+    if (!m_x.press(at))
         return "no tap on the locked list";
-    if (!QTest::qWaitFor([&] { return lock.ran() && page->isUnlocked() && !QApplication::activeModalWidget(); },
-                         kGuardMs))
+    if (!QTest::qWaitFor([&] { return lock.ran() && !QApplication::activeModalWidget(); }, kGuardMs))
+        return "the lock dialog never ran";
+    if (!answered.isEmpty())
+        return answered;
+    if (!page->isUnlocked())
         return "the lock dialog never unlocked the page";
     if (!tap(combo))
         return "no tap on the list";

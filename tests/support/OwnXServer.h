@@ -209,18 +209,26 @@ public:
 
     // A real click of the first mouse button at a point of the screen, as a user's: it goes
     // through the window manager, if one runs. Returns once the server has taken it.
-    bool click(const QPoint& at) const
+    bool click(const QPoint& at) const { return press(at) && release(); }
+
+    // The first mouse button pressed at a point of the screen and held (a slow tap), and let go.
+    // Each returns once the server has taken it.
+    bool press(const QPoint& at) const
     {
         if (!m_running)
             return false;
-        const xcb_window_t root = rootWindow();
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, qint16(at.x()),
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(), qint16(at.x()),
                             qint16(at.y()), 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, root, 0, 0, 0);
-        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> sync(
-            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr), &free);
-        return bool(sync);
+        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, rootWindow(), 0, 0, 0);
+        return synced();
+    }
+
+    bool release() const
+    {
+        if (!m_running)
+            return false;
+        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, rootWindow(), 0, 0, 0);
+        return synced();
     }
 
     // Returns once the window manager has handled every request that reached the server
@@ -382,6 +390,14 @@ private:
             _exit(127);
         }
         return pid;
+    }
+
+    // Every request made so far has reached the server.
+    bool synced() const
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> sync(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr), &free);
+        return bool(sync);
     }
 
     // A client message to the root window, as the window manager takes requests.
