@@ -110,7 +110,7 @@ int ModeSpeedSelectDlg::exec()
         const int answer = answers.takeFirst();
         QTimer::singleShot(0, this, [this, answer] {
             for (ModeSpeedItem* tile : qAsConst(m_tiles)) {
-                // What a press of the tile emits (the canvas delays real presses a moment).
+                // What a press of the tile emits.
                 if (tile->value() == answer) {
                     emit tile->signalsEdit(tile->value());
                     break;

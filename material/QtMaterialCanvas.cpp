@@ -209,8 +209,8 @@ QtMaterialCanvas::QtMaterialCanvas(Qt::Orientation orientation, QWidget *parent)
 
 QtMaterialCanvas::~QtMaterialCanvas()
 {
-    // The gesture grabbed for the viewport is given up with the canvas, before the viewport
-    // goes.
+    // The touch gesture grabbed for the viewport, if any, is given up with the canvas, before
+    // the viewport goes.
     QScroller::ungrabGesture(viewport());
 }
 
