@@ -8,6 +8,7 @@ namespace
 // while, but not past the next repetitions a tick (1000 ms) apart. Two and a half ticks cover
 // such a reply; a value other than the running command's that comes later is the device's own.
 int g_lateWindowMs = 2500;
+std::function<qint64()> g_clock;
 } // namespace
 
 PendingCommands& PendingCommands::instance()
@@ -25,12 +26,18 @@ PendingCommands::PendingCommands()
 
 void PendingCommands::setLateWindow(int ms) { g_lateWindowMs = ms >= 0 ? ms : 2500; }
 int PendingCommands::lateWindow() { return g_lateWindowMs; }
+void PendingCommands::setClock(std::function<qint64()> now) { g_clock = std::move(now); }
+
+qint64 PendingCommands::now() const
+{
+    return g_clock ? g_clock() : m_clock.elapsed();
+}
 
 void PendingCommands::remember(const CommandPart& part)
 {
     // The list holds only what the window still covers, however few answers come.
     forgetExpired();
-    m_ended.append(Ended{part.target.key(), part.value, m_clock.elapsed()});
+    m_ended.append(Ended{part.target.key(), part.value, now()});
 }
 
 void PendingCommands::rememberEnded(const Holder& holder, const QVector<CommandTarget>& targets)
@@ -44,8 +51,8 @@ void PendingCommands::rememberEnded(const Holder& holder, const QVector<CommandT
 
 void PendingCommands::forgetExpired()
 {
-    const qint64 now = m_clock.elapsed();
-    while (!m_ended.isEmpty() && now - m_ended.first().at >= g_lateWindowMs)
+    const qint64 at = now();
+    while (!m_ended.isEmpty() && at - m_ended.first().at >= g_lateWindowMs)
         m_ended.removeFirst();
 }
 

@@ -122,6 +122,9 @@ public:
     // Test seam: how long an ended command may still be answered (2500 ms).
     static void setLateWindow(int ms);
     static int lateWindow();
+    // Test seam: the clock the window is measured on, in milliseconds (a steady clock; an empty
+    // function gives it back).
+    static void setClock(std::function<qint64()> now);
     // Forgets every command: the project is closed, and each owner ends its own then (on
     // signalsProjectClosing), without the ends a newer command runs, which may start a poll.
     void clear();
@@ -153,6 +156,7 @@ private:
     void rememberEnded(const Holder& holder, const QVector<CommandTarget>& targets);
     void remember(const CommandPart& part);
     void forgetExpired();
+    qint64 now() const;
     void add(const void* owner, const QVector<CommandPart>& parts, PartsEnd end, bool endsWhole);
 
     QList<Holder> m_holders;

@@ -1574,10 +1574,14 @@ void TestDeviceExchanges::partGoingOnGetsItsOwnTenSends()
 // ---- the late-answer window as shipped (this program leaves it as it is) ----
 
 // A dimmer's level 30 reaches the device, whose answer is held back; the user moves it to 70,
-// whose first frame is lost, and the answer of 30 comes now. It tells the device's state: the
-// newer command goes on, shows 70, and its own answer ends it.
+// whose first frame is lost, and the answer of 30 comes just inside the shipped window. It tells
+// the device's state: the newer command goes on, shows 70, and its own answer ends it. The
+// register's clock is driven by hand, so a busy machine cannot stretch the wait.
 void TestDeviceExchanges::olderAnswerLeavesTheNewerCommandInTheShippedWindow()
 {
+    qint64 now = 0;
+    PendingCommands::setClock([&now] { return now; });
+    const auto realClock = qScopeGuard([] { PendingCommands::setClock({}); });
     BusSimulator& bus = project->bus();
     std::unique_ptr<DeviceItem> item = readItem("dimmer");
     QVERIFY(item);
@@ -1596,6 +1600,7 @@ void TestDeviceExchanges::olderAnswerLeavesTheNewerCommandInTheShippedWindow()
     bus.dropNext(Opcode::setChannelLevel, 1);
     moveSlider(item.get(), 70);
     item->slotsSetStatus();
+    now += 2499;
     QCOMPARE(bus.releaseHeld(), 1);
     QVERIFY(settleBus(bus));
     QCOMPARE(bus.dropsLeft(), 0);
