@@ -253,7 +253,16 @@ bool BroadcastSocket::bindUdp(quint16 port)
 {
     m_udp = new QUdpSocket(this);
     connect(m_udp, &QUdpSocket::readyRead, this, &BroadcastSocket::readyRead);
-    if (!m_udp->bind(m_bindAddress, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    bool bound = false;
+    if (m_ownPort) {
+        // A datagram to a shared port reaches only one of the programs there: a program that
+        // finds the port held takes a free one.
+        bound = m_udp->bind(m_bindAddress, port, QAbstractSocket::DontShareAddress)
+                || (port != 0 && m_udp->bind(m_bindAddress, 0, QAbstractSocket::DontShareAddress));
+    } else {
+        bound = m_udp->bind(m_bindAddress, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+    }
+    if (!bound) {
         reportFailure(QString::asprintf("failed to bind %d!", int(port)));
         return false;
     }

@@ -95,6 +95,10 @@ public:
     void setUdpBindPort(quint16 port) { m_bindPort = port; }
     // UDP port bound in style 2 in place of the one above (-1, the default: the one above),
     void setRouterBindPort(int port) { m_routerBindPort = port; }
+    // the UDP port is this program's alone, not shared with the others on the computer: where
+    // another program holds it, a free port is bound instead (false: shared, as every
+    // controller shares the bus port),
+    void setUdpPortOwn(bool own) { m_ownPort = own; }
     // port of UDP sends in styles 0 and 2 (6000),
     void setUdpTargetPort(quint16 port) { m_udpTargetPort = port; }
     quint16 udpTargetPort() const { return m_udpTargetPort; }
@@ -185,6 +189,7 @@ private:
     FrameAssembler m_stream;
     quint16 m_bindPort = Frame::kUdpPort;
     int m_routerBindPort = -1;
+    bool m_ownPort = false;
     quint16 m_udpTargetPort = Frame::kUdpPort;
     quint16 m_relayPort = Frame::kRelayPort;
     QHostAddress m_broadcastOverride;

@@ -8,6 +8,7 @@ void useSimulator(BroadcastSocket& link, const SimulatorPorts& ports)
     const QHostAddress local(QHostAddress::LocalHost);
     link.setUdpBindAddress(local);
     link.setUdpBindPort(ports.controller);
+    link.setUdpPortOwn(true);
     link.setRouterBindPort(0);
     link.setBroadcastOverride(local);
     link.setUdpTargetPort(ports.gateway);

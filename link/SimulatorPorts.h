@@ -25,7 +25,9 @@ struct SimulatorPorts {
 // connects to the simulated relay server and the domain style sends to the simulated router,
 // whatever server, domain or gateway MAC the project holds. The link binds its UDP socket to
 // 127.0.0.1, so nothing leaves this computer: in the local-network style on the controller
-// port, in the domain style, which stands for a program away from the gateway's network and
-// hears the bus only through the router, on a free one. Project uploads and downloads go to the
+// port (a second program there, which would take the first one's replies, binds a free port and
+// hears the bus once it has spoken to the gateway), in the domain style, which stands for a
+// program away from the gateway's network and hears the bus only through the router, on a free
+// one. Project uploads and downloads go to the
 // simulated project server.
 void useSimulator(BroadcastSocket& link, const SimulatorPorts& ports = SimulatorPorts());

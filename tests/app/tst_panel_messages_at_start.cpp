@@ -41,17 +41,18 @@ private:
 void PanelMessagesAtStart::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    // The port the program and the simulator agree on, as rur --simulator and rur-sim do: held
-    // (shared) until the program listens on it, so that no other program takes it meanwhile.
+    // The port the program and the simulator agree on, as rur --simulator and rur-sim do: a
+    // free one, given up just before the program binds it as its own.
     QUdpSocket held;
-    QVERIFY(held.bind(QHostAddress(QHostAddress::LocalHost), 0,
-                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    QVERIFY(held.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 controller = held.localPort();
     QString error;
-    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error, held.localPort()), qPrintable(error));
+    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error, controller), qPrintable(error));
+    held.close();
     m_window = openWindowOnPanel(1024, 600);
     QVERIFY(m_window);
     // The window opened the link as it was built.
-    QCOMPARE(gl_socket.udpLocalPort(), held.localPort());
+    QCOMPARE(gl_socket.udpLocalPort(), controller);
 }
 
 void PanelMessagesAtStart::cleanupTestCase()

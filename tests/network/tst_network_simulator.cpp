@@ -86,14 +86,18 @@ void TestNetworkSimulator::cleanupTestCase()
 void TestNetworkSimulator::everyStyleReachesTheSimulator_data()
 {
     QTest::addColumn<int>("style");
-    QTest::newRow("local network") << 0;
-    QTest::newRow("cloud server") << 1;
-    QTest::newRow("domain") << 2;
+    // Another program (a second copy of rur --simulator) already listens on the controller port.
+    QTest::addColumn<bool>("portTaken");
+    QTest::newRow("local network") << 0 << false;
+    QTest::newRow("local network, controller port taken") << 0 << true;
+    QTest::newRow("cloud server") << 1 << false;
+    QTest::newRow("domain") << 2 << false;
 }
 
 void TestNetworkSimulator::everyStyleReachesTheSimulator()
 {
     QFETCH(int, style);
+    QFETCH(bool, portTaken);
     BusSimulator bus;
     addDefaultDevices(bus);
     QVERIFY(bus.start(0));
@@ -101,16 +105,18 @@ void TestNetworkSimulator::everyStyleReachesTheSimulator()
     relay.setAcceptAnyCredentials(true);
     QVERIFY(relay.setGateway(bus.address(), bus.port()));
     QVERIFY(relay.start(0, 0));
-    // The controller port, held (shared) until the link listens on it.
+    // The controller port: a free one, given up just before the link binds it, or kept by the
+    // other program.
     QUdpSocket held;
-    QVERIFY(held.bind(QHostAddress(QHostAddress::LocalHost), 0,
-                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    QVERIFY(held.bind(QHostAddress(QHostAddress::LocalHost), 0));
     SimulatorPorts ports;
     ports.gateway = bus.port();
     ports.relay = relay.tcpPort();
     ports.router = relay.udpPort();
     ports.controller = held.localPort();
     useSimulator(gl_socket, ports);
+    if (!portTaken)
+        held.close();
 
     // A fresh project: no server, domain or gateway MAC, only the chosen style.
     QCOMPARE(gl_server_ip, QString());
@@ -127,15 +133,18 @@ void TestNetworkSimulator::everyStyleReachesTheSimulator()
     QVERIFY(gl_socket.udpLocalPort() != 6000);
     // The local network's program listens where the simulated gateway sends what the bus raises
     // on its own; the domain style's, away from the gateway's network, hears only the router.
-    if (style == 0)
+    // A second program there binds a free port: a shared one would take the first one's replies.
+    if (style == 0 && !portTaken)
         QCOMPARE(gl_socket.udpLocalPort(), ports.controller);
-    if (style == 2)
+    if (style == 2 || portTaken)
         QVERIFY(gl_socket.udpLocalPort() != ports.controller);
-    held.close();
 
     const unsigned char channel = 1;
     gl_socket.sendCommand(12, Opcode::readChannelStatus, 1, 10, &channel, 1);
     QTRY_VERIFY(listener.hasReply(1, 10, Opcode::readChannelStatus));
+    // The reply reached this program, not the one holding the controller port.
+    if (portTaken)
+        QVERIFY(!held.hasPendingDatagrams());
     window.close();
     gl_socket.setFixedPeer(QString());
 }
