@@ -74,15 +74,6 @@ private:
 
 namespace
 {
-// What was set going has run and every request the program made has reached the display:
-// asking for the pointer waits for the display's answer, which comes after all of them.
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCursor::pos();
-}
-
 // The window lies over one of the fields of the pop-up that show the alarm.
 bool overFields(const QRect& onScreen, AlarmDlg* popup)
 {
@@ -176,8 +167,8 @@ bool AlarmStacking::sendFire()
 
 bool AlarmStacking::windowManagerCaughtUp() const
 {
-    settle();
-    // The main window stays mapped throughout.
+    settleProgram();
+    // The main window stays managed throughout (shown or minimised).
     return m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs);
 }
 
@@ -313,7 +304,7 @@ void AlarmStacking::popUpAboveMainWindow()
         bar->labelSetting_pressed();
         QVERIFY2(ran, "no dialog ran");
         QVERIFY2(shown, "the pop-up never showed over the dialog");
-        settle();
+        settleProgram();
     } else {
         QVERIFY(sendFire());
     }

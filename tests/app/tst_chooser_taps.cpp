@@ -128,9 +128,7 @@ private:
 
 bool ChooserTaps::caughtUp(QWidget* window) const
 {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    QCursor::pos(); // answered by the display after every request made before it
+    settleProgram();
     return QTest::qWaitForWindowExposed(window, kGuardMs)
         && m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs);
 }

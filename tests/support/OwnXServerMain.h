@@ -6,6 +6,7 @@
 // and why it did not start (empty when it did).
 
 #include <QApplication>
+#include <QCursor>
 #include <QString>
 #include <QVector>
 #include <QtTest>
@@ -26,6 +27,15 @@ public:
     }
 
 protected:
+    // What was set going has run and every request the program made has reached the display:
+    // asking for the pointer waits for the display's answer, which comes after all of them.
+    static void settleProgram()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCursor::pos();
+    }
+
     // Why the test cannot run on the display (it did not start, the window manager did not, or
     // the program does not run there); empty when it can. A missing Xvfb is m_x.missing().
     QString displayProblem() const
