@@ -6,10 +6,10 @@
 #include <QVariantList>
 
 #include "store/DatabaseOpening.h"
-#include "store/FileHelpers.h"
 #include "store/ProjectList.h"
+#include "store/ProjectSchema.h"
+#include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
-#include "store/StoreTransaction.h"
 
 const char* const DemoProject::kName = "Demo House";
 const char* const DemoProject::kUnlockPassword = "1234";
@@ -39,7 +39,41 @@ struct Statement
 
 QString stamp(const QDateTime& time) { return time.toString("yyyy-MM-dd hh:mm:ss"); }
 
-QList<Statement> houseRows()
+void appendHistory(QList<Statement>& rows, const QDateTime& now)
+{
+    const struct
+    {
+        int message, type, status, room, minutesAgo;
+        const char* remark;
+    } received[] = {{1, 0, 0, kBedroom, 20, ""},
+                    {0, 1, 3, kKitchen, 3 * 24 * 60, "false alarm"},
+                    {1, 0, 3, kLivingRoom, 26 * 60, "towels brought"}};
+    for (const auto& m : received) {
+        const QDateTime at = now.addSecs(-60LL * m.minutesAgo);
+        rows.append({"insert into tbl_message_log(message_id,message_type,message_status,panel_id,room_id,"
+                     "message_log_remark,recv_time,deal_time) values(?,?,?,0,?,?,?,?)",
+                     {m.message, m.type, m.status, m.room, QString(m.remark), stamp(at),
+                      m.status == 0 ? QString() : stamp(at.addSecs(300))}});
+    }
+    const struct
+    {
+        int type, minutesAgo;
+        const char* room;
+        const char* device;
+        const char* event;
+    } events[] = {{0, 8 * 24 * 60, "House-Ground Floor-Kitchen", "Kitchen Strip", "status is off"},
+                  {1, 3 * 24 * 60, "House-Ground Floor-Kitchen", "Fire", "alarm received"},
+                  {0, 2 * 60, "House-Ground Floor-Living Room", "Living Floor", "temperature 21.5"},
+                  {0, 30, "House-Ground Floor-Living Room", "Ceiling", "status is on"}};
+    for (const auto& e : events) {
+        rows.append({"insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(?,?,?,?,?)",
+                     {e.type, QString(e.room), QString(e.device), QString(e.event),
+                      stamp(now.addSecs(-60LL * e.minutesAgo))}});
+    }
+}
+
+// The house's own rows; with history, also the log and message-log rows of a house lived in.
+QList<Statement> houseRows(bool withHistory)
 {
     const QDateTime now = QDateTime::currentDateTime();
     QList<Statement> rows = {
@@ -237,35 +271,8 @@ QList<Statement> houseRows()
                  "values(0,1,'Fire','message_03',?)", {kFireSwitch}});
     rows.append({"insert into tbl_message(message_id,message_type,message_remark,icon_name,universal_switch_no) "
                  "values(1,0,'Room service','message_05',?)", {kRoomServiceSwitch}});
-    const struct
-    {
-        int message, type, status, room, minutesAgo;
-        const char* remark;
-    } received[] = {{1, 0, 0, kBedroom, 20, ""},
-                    {0, 1, 3, kKitchen, 3 * 24 * 60, "false alarm"},
-                    {1, 0, 3, kLivingRoom, 26 * 60, "towels brought"}};
-    for (const auto& m : received) {
-        const QDateTime at = now.addSecs(-60LL * m.minutesAgo);
-        rows.append({"insert into tbl_message_log(message_id,message_type,message_status,panel_id,room_id,"
-                     "message_log_remark,recv_time,deal_time) values(?,?,?,0,?,?,?,?)",
-                     {m.message, m.type, m.status, m.room, QString(m.remark), stamp(at),
-                      m.status == 0 ? QString() : stamp(at.addSecs(300))}});
-    }
-    const struct
-    {
-        int type, minutesAgo;
-        const char* room;
-        const char* device;
-        const char* event;
-    } events[] = {{0, 8 * 24 * 60, "House-Ground Floor-Kitchen", "Kitchen Strip", "status is off"},
-                  {1, 3 * 24 * 60, "House-Ground Floor-Kitchen", "Fire", "alarm received"},
-                  {0, 2 * 60, "House-Ground Floor-Living Room", "Living Floor", "temperature 21.5"},
-                  {0, 30, "House-Ground Floor-Living Room", "Ceiling", "status is on"}};
-    for (const auto& e : events) {
-        rows.append({"insert into tbl_log(log_type,log_address,log_device,log_event,log_time) values(?,?,?,?,?)",
-                     {e.type, QString(e.room), QString(e.device), QString(e.event),
-                      stamp(now.addSecs(-60LL * e.minutesAgo))}});
-    }
+    if (withHistory)
+        appendHistory(rows, now);
 
     // The catalogue: the simulated light modules (model 0x0101) keep week schedules and energy
     // data, the air-conditioner and floor-heating panels (model 0) week schedules and energy data.
@@ -279,44 +286,183 @@ QList<Statement> houseRows()
     return rows;
 }
 
+// The tables that hold the house itself, emptied when an earlier house is written again. The
+// rest is left as it is: what rur stores while it runs (tbl_log, tbl_message_log,
+// tbl_last_update), the network settings (tbl_network, tbl_ip_port_mac, tbl_server_ip,
+// tbl_domain), the lookup tables and the version. Of the catalogue tables only the house's own
+// rows are replaced (kCatalogueRowsOfHouse).
+const char* const kHouseTables[] = {
+    "tbl_region", "tbl_floor", "tbl_room", "tbl_3d_view_manager", "tbl_3d_view_light", "tbl_3d_air_conditioner",
+    "tbl_3d_view_sensor", "tbl_light", "tbl_air_conditioner", "tbl_power_meter", "tbl_health_sensor", "tbl_bms",
+    "tbl_water_manager", "tbl_weather", "tbl_security", "tbl_sensor", "tbl_mood", "tbl_mood_light_status",
+    "tbl_mood_air_conditioner_status", "tbl_mood_command", "tbl_panel", "tbl_message"};
+
+const char* const kCatalogueRowsOfHouse[] = {
+    "delete from tbl_schedule_version where model='SIM' and version='1.00' and "
+    "((schedule_type=0 and type=?) or (schedule_type in (1,2) and type=0))",
+    "delete from tbl_energy_version where model='SIM' and version='1.00' and type in (?,0)"};
+
+// Renames a list that cannot be parsed to "project.xml.invalid-<yyyyMMddhhmmss>", as rur's
+// start does; the new path, empty on failure.
+QString moveListAside()
+{
+    const QString base = projectListPath() + ".invalid-" + QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QString("-%1").arg(n);
+    return QFile::rename(projectListPath(), target) ? target : QString();
+}
+
+// A project list that the house can be added to, every project in it kept. A missing or empty
+// list, or one that cannot be parsed (moved aside first), is made again from the project
+// folders, as rur's start makes it; a list that cannot be read is left alone (false).
+bool prepareProjectList(QString* why, QStringList* notices)
+{
+    const QFileInfo list(projectListPath());
+    if (list.exists()) {
+        QFile file(projectListPath());
+        if (!list.isFile() || !file.open(QIODevice::ReadOnly)) {
+            *why = QString("The project list %1 cannot be read.").arg(projectListPath());
+            return false;
+        }
+        file.close();
+        QStringList listed;
+        if (getProjectList(listed)) {
+            if (!listed.isEmpty())
+                return true;
+        } else {
+            const QString aside = moveListAside();
+            if (aside.isEmpty()) {
+                *why = QString("The project list %1 cannot be parsed or moved aside.").arg(projectListPath());
+                return false;
+            }
+            if (notices)
+                *notices << QString("The project list could not be parsed; it was moved aside as %1 and made "
+                                    "again from the project folders.")
+                                .arg(aside);
+        }
+    }
+    const QStringList folders = findProjectFolders();
+    QStringList others = folders;
+    others.removeAll(QString::fromLatin1(kDefaultProjectName));
+    bool ok = init_projectConfig() && (others.isEmpty() || addProjects(others));
+    // The fresh list's "Home" stays only beside its folder or alone.
+    if (ok && !others.isEmpty() && !folders.contains(QString::fromLatin1(kDefaultProjectName)))
+        ok = deleteProject(QString::fromLatin1(kDefaultProjectName));
+    if (!ok)
+        *why = QString("The project list %1 cannot be written.").arg(projectListPath());
+    return ok;
+}
+
+// Runs the statements on gl_sqlite3db in one transaction that takes the write lock at once, so
+// that a program holding the file open waits for it (and it for that program) instead of failing.
+bool runInOneTransaction(const QList<Statement>& statements, QString* why)
+{
+    if (!gl_sqlite3db.execDML("begin immediate transaction")) {
+        *why = gl_sqlite3db.getError();
+        return false;
+    }
+    for (const Statement& s : statements) {
+        if (!gl_sqlite3db.execDML(s.sql, s.values)) {
+            *why = gl_sqlite3db.getError();
+            gl_sqlite3db.execDML("rollback transaction");
+            return false;
+        }
+    }
+    if (!gl_sqlite3db.execDML("commit transaction")) {
+        *why = gl_sqlite3db.getError();
+        gl_sqlite3db.execDML("rollback transaction");
+        return false;
+    }
+    return true;
+}
+
+// Every table of the current layout is there, and the file is not marked older than it.
+bool hasCurrentLayout()
+{
+    const QStringList tables = gl_sqlite3db.getTableList();
+    for (const QString& table : projectTableNames()) {
+        if (!tables.contains(table))
+            return false;
+    }
+    QString version;
+    return getTextFromDb("select version from tbl_version", "version", version)
+        && !(version.toFloat() < currentSchemaVersion().toFloat());
+}
+
+// An earlier house in its own file, which a running rur may hold open: the house's tables are
+// written anew through SQLite in that same file, in one transaction; nothing else is touched.
+bool rewriteHouse(const QString& database, QString* why)
+{
+    if (!hasCurrentLayout() && !initDatabase(database)) {
+        *why = QString("The database %1 could not be brought to the current layout.").arg(database);
+        return false;
+    }
+    QList<Statement> statements;
+    for (const char* table : kHouseTables)
+        statements.append({QString("delete from %1").arg(table), {}}); // fixed names of the list above
+    statements.append({kCatalogueRowsOfHouse[0], {kLightModuleType}});
+    statements.append({kCatalogueRowsOfHouse[1], {kLightModuleType}});
+    statements.append(houseRows(false));
+    return runInOneTransaction(statements, why);
+}
+
+bool writeNewHouse(const QString& database, QString* why)
+{
+    if (!QDir().mkpath(projectFolderPath(kName)) || !initDatabase(database)) {
+        *why = QString("The database %1 could not be made.").arg(database);
+        return false;
+    }
+    return runInOneTransaction(houseRows(true), why);
+}
+
 } // namespace
 
-bool DemoProject::write(QString* error)
+bool DemoProject::write(QString* error, QStringList* notices)
 {
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
-    if (!init_projectConfig())
-        return fail(QString("The project list in %1 cannot be used.").arg(databaseFolderPath()));
+    QString why;
+    if (!prepareProjectList(&why, notices))
+        return fail(why);
 
-    gl_sqlite3db.close();
     const QString database = projectDatabasePath(kName);
-    if (isProjectExist(kName) || QFileInfo::exists(database)) {
-        // An earlier demonstration house is replaced as a whole.
-        if (QFileInfo::exists(projectFolderPath(kName)) && !removeDirInsideDatabase(projectFolderPath(kName)))
-            return fail(QString("The earlier demonstration house in %1 could not be removed.")
-                            .arg(projectFolderPath(kName)));
+    switch (checkDatabaseFile(database)) {
+    case DatabaseFileState::NotWritable:
+        return fail(notWritableNotice(database));
+    case DatabaseFileState::NotDatabase:
+    case DatabaseFileState::Damaged: {
+        // Kept beside the new house, never deleted.
+        const QString aside = moveInvalidDatabaseAside(database);
+        if (aside.isEmpty())
+            return fail(QString("The file %1 is no project database and cannot be moved aside.").arg(database));
+        if (notices)
+            *notices << QString("The file %1 was no usable project database; it was moved aside as %2.")
+                            .arg(database, aside);
+        if (!writeNewHouse(database, &why))
+            return fail(QString("The demonstration house could not be written: %1").arg(why));
+        break;
     }
-    if (!isProjectExist(kName) && !addProject(kName))
-        return fail("The demonstration house could not be added to the project list.");
-    if (!QDir().mkpath(projectFolderPath(kName)) || !initDatabase(database))
-        return fail(QString("The database %1 could not be made.").arg(database));
+    case DatabaseFileState::Missing:
+        if (!writeNewHouse(database, &why))
+            return fail(QString("The demonstration house could not be written: %1").arg(why));
+        break;
+    case DatabaseFileState::Good:
+        if (!rewriteHouse(database, &why))
+            return fail(QString("The demonstration house could not be written again: %1").arg(why));
+        break;
+    }
 
-    gl_sqlite3db.setDbName(database);
-    gl_sqlite3db.open();
-    {
-        StoreTransaction transaction;
-        for (const Statement& s : houseRows()) {
-            if (!gl_sqlite3db.execDML(s.sql, s.values))
-                return fail(QString("The demonstration house could not be written: %1")
-                                .arg(gl_sqlite3db.getError()));
-        }
-        if (!transaction.commit())
-            return fail("The demonstration house could not be written.");
-    }
-    if (!setProjectNode(kName, "electricity_price", kElectricityPrice) || !setCurrentProject(kName))
+    // The list: the house's entry added when missing, every other entry left as it is.
+    const bool listed = isProjectExist(kName)
+        ? setProjectNode(kName, "electricity_price", kElectricityPrice)
+        : addProjects({kName}, {ProjectNodes{{"electricity_price", kElectricityPrice}}});
+    if (!listed)
+        return fail("The demonstration house could not be added to the project list.");
+    if (!setCurrentProject(kName))
         return fail("The demonstration house could not be made the current project.");
     return true;
 }

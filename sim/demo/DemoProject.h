@@ -6,6 +6,7 @@
 // rur-sim without hardware.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "sim/SimPanelMessages.h"
@@ -32,10 +33,14 @@ constexpr int kBedroom = 3;
 constexpr int kGarden = 4;
 
 // Writes the house into the project list of the program folder in gl_curPath (initConfig
-// must have run), replacing an earlier demonstration house, and makes it the current project.
-// The house is left open on gl_sqlite3db. On failure error says why and nothing of an earlier
-// house is lost that was not already replaced.
-bool write(QString* error);
+// must have run) and makes it the current project; every other project of the list stays as
+// it is. An earlier house is written again in its own file, which a running rur may hold open:
+// its rooms, devices, moods and messages are replaced, while what rur stored (its logs and
+// received messages, the network settings) is kept. A list that cannot be parsed is moved
+// aside and made again from the project folders, as rur's start does; notices (when given)
+// say so. The house is left open on gl_sqlite3db. On failure error says why; an earlier house
+// is then left as it was.
+bool write(QString* error, QStringList* notices = nullptr);
 
 // What the hall panel raises in turn: the "Fire" alarm, then "Room service" switched on and,
 // a step later, off.

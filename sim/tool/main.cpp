@@ -295,7 +295,11 @@ int main(int argc, char* argv[])
         }
         gl_curPath = QDir(folder).canonicalPath();
         QString error;
-        if (!DemoProject::write(&error)) {
+        QStringList notices;
+        const bool written = DemoProject::write(&error, &notices);
+        for (const QString& notice : notices)
+            out() << "demo     " << notice << "\n";
+        if (!written) {
             out() << "demo house not written: " << error << "\n";
             return 1;
         }
