@@ -420,6 +420,7 @@ private slots:
             gl_net_style = 2;
             gl_domain_name = "127.0.0.1";
             link.setUdpBindPort(0);
+            link.setUdpPortOwn(true);
             link.setUdpTargetPort(relay.udpPort());
             QVERIFY(link.createSocket());
         }
@@ -576,6 +577,7 @@ private slots:
         BroadcastSocket link;
         link.setId(1, 254);
         link.setUdpBindPort(0);
+        link.setUdpPortOwn(true);
         link.setUdpTargetPort(relay.udpPort());
         QVERIFY(link.createSocket());
         QCOMPARE(link.routerAddress(), QString("127.0.0.1"));
@@ -665,6 +667,7 @@ private slots:
         gl_net_style = style;
         gl_domain_name = "127.0.0.1";
         link.setUdpBindPort(0);
+        link.setUdpPortOwn(true);
         link.setUdpTargetPort(m_sim.port());
         link.setBroadcastOverride(kLocal);
         QVERIFY(link.createSocket());
@@ -680,6 +683,7 @@ private:
         gl_net_style = 0;
         link.setId(1, 254);
         link.setUdpBindPort(0);
+        link.setUdpPortOwn(true);
         link.setBroadcastOverride(kLocal);
         link.setUdpTargetPort(m_sim.port());
         QVERIFY(link.createSocket());

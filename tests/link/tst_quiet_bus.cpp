@@ -47,6 +47,7 @@ void TestQuietBus::initTestCase()
     gl_net_style = 0;
     gl_socket.setId(kSubnet, kOwnDevice);
     gl_socket.setUdpBindPort(0);
+    gl_socket.setUdpPortOwn(true);
     gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
     gl_socket.setUdpTargetPort(bus.port());
     QVERIFY(gl_socket.createSocket());

@@ -89,6 +89,7 @@ void TestMessagesSwitch::initTestCase()
     QVERIFY(sim.start(0));
     gl_host_ip = "127.0.0.1";
     gl_socket.setUdpBindPort(0);
+    gl_socket.setUdpPortOwn(true);
     gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
     gl_socket.setUdpTargetPort(sim.port());
 }

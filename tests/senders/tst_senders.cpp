@@ -129,6 +129,7 @@ void TestSenders::initTestCase()
     gl_subId = QStringLiteral("1");
     gl_devId = QStringLiteral("254");
     gl_socket.setUdpBindPort(0);
+    gl_socket.setUdpPortOwn(true);
     gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
     gl_socket.setUdpTargetPort(m_sim.port());
     QVERIFY(gl_socket.createSocket());

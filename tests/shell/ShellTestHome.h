@@ -27,6 +27,7 @@ public:
         setApplicationFolder(dir.path() + "/app");
         // The link of a started window stays on loopback and on a free port.
         gl_socket.setUdpBindPort(0);
+        gl_socket.setUdpPortOwn(true);
         gl_socket.setBroadcastOverride(QHostAddress::LocalHost);
     }
     QString path() const { return dir.path(); }

@@ -73,6 +73,9 @@ BusSimulator& TestProject::bus()
         gl_host_ip = "127.0.0.1";
         gl_net_style = 0;
         gl_socket.setUdpBindPort(0);
+        // A port of its own: a shared one may be given to another test's link as well, which
+        // then takes the replies.
+        gl_socket.setUdpPortOwn(true);
         gl_socket.setBroadcastOverride(QHostAddress(QHostAddress::LocalHost));
         gl_socket.setUdpTargetPort(m_bus->port());
         if (!gl_socket.createSocket())

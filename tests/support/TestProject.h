@@ -46,7 +46,7 @@ public:
     QString databasePath() const;
 
     // The simulated gateway, started on a free loopback port; the link (style 0) is opened
-    // towards it on the first call.
+    // towards it on the first call, on a free port that no other socket shares.
     BusSimulator& bus();
 
 private:
