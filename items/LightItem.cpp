@@ -824,7 +824,10 @@ void LightItem::generateLog()
         text = QString("status is %1").arg(b[0] > 0 ? "on" : "off");
         break;
     }
-    logEvent("light_" + deviceName(), text, record.room_id, 0);
+    // One event a frame for each light: its module and channel (a scene area's for a scene light).
+    const QString address = QString::asprintf("%s/%d/%d/%d", record.light_type == Scene ? "scene" : "light",
+                                              record.subnet_id[0], record.device_id[0], record.channel[0]);
+    logEvent(address, "light_" + deviceName(), text, record.room_id, 0);
 }
 
 // ---- showing the record ----

@@ -69,6 +69,7 @@ protected:
     void onSuperseded() override;
     bool onPartsSuperseded(const QVector<CommandTarget>& taken) override;
     void onProjectClosed() override;
+    bool followsDeviceWhileHidden() const override { return true; }
 
 private:
     // DT8 commands waiting for their confirmation.
