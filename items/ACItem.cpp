@@ -450,8 +450,8 @@ void ACItem::generateLog()
     const QString source = QStringLiteral("ac_%1").arg(QString::fromUtf8(ac.remark));
     const QString unit = unitText();
     if (ac.status <= 0) {
-        logEvent(logAddress(), source, tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id,
-                 0);
+        logEvent(logAddress(), source,
+                 tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id, 0);
         return;
     }
     QString text;

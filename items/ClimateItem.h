@@ -119,11 +119,9 @@ protected:
     static QVector<int> readNumbers(const char* text, int count);
 
     airConditioner ac;
-private:
-    std::shared_ptr<ClimateState> m_state;
-protected:
     // What the device last reported or confirmed (what the table holds), shared by every item
-    // of the device.
+    // of the device; m_state keeps it while the item lives.
+    std::shared_ptr<ClimateState> m_state;
     ClimateState& confirmed;
     bool displayReady = false;
     quint32 noticedCycle = 0; // the cycle whose failed write gave its notice

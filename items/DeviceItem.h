@@ -46,8 +46,8 @@ class DeviceItem : public QWidget
 {
     Q_OBJECT
 public:
-    // alwaysActive: replies are handled also while the item is hidden (lights and climate
-    // devices, which the room pictures show).
+    // alwaysActive: replies are handled also while the item is hidden (the items the room
+    // pictures show). Light and climate items follow their device while hidden in any case.
     explicit DeviceItem(QWidget* parent = nullptr, bool alwaysActive = false);
     ~DeviceItem() override;
 

@@ -288,8 +288,9 @@ void FloorHeatItem::generateLog()
     const QString source = QStringLiteral("fh_%1").arg(QString::fromUtf8(state.remark));
     const QString unit = unitText();
     if (state.status <= 0) {
-        logEvent(logAddress(), source, tr("room temperature is %1%2,status is off").arg(state.room_temperature).arg(unit),
-                 state.room_id, 0);
+        logEvent(logAddress(), source,
+                 tr("room temperature is %1%2,status is off").arg(state.room_temperature).arg(unit), state.room_id,
+                 0);
         return;
     }
     const QString limit = limitText(state.current_temperature);

@@ -889,9 +889,27 @@ bool LightItem::eventFilter(QObject* watched, QEvent* event)
     return DeviceItem::eventFilter(watched, event);
 }
 
+void LightItem::takeNewest()
+{
+    // The tile's own command holds the newest values the user gave.
+    if (record.light_type != Hsb || hasCommandInProgress())
+        return;
+    quint64 value = 0;
+    if (PendingCommands::instance().running(rowTarget(0), value)) {
+        record.brightness[0] = quint8(value >> 16);
+        record.brightness[1] = quint8(value >> 8);
+        record.brightness[2] = quint8(value);
+        return;
+    }
+    std::memcpy(record.brightness, confirmed, sizeof confirmed);
+}
+
 void LightItem::openColorDialog()
 {
     QPointer<LightItem> self(this);
+    // The dialog starts from the newest colour.
+    takeNewest();
+    updateStatus();
     ColorSelectDlg dialog(record, nullptr);
     const int result = dialog.exec();
     if (!self || result != QDialog::Accepted)
@@ -929,6 +947,7 @@ void LightItem::slotsLightStatus(int brightness)
 {
     if (!isVisible())
         return;
+    takeNewest();
     int* b = record.brightness;
     int* last = record.last_brightness;
     switch (record.light_type) {

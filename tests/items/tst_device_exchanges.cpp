@@ -12,7 +12,9 @@
 #include <memory>
 
 #include "ClimateTestSupport.h"
+#include "ColourDialogHook.h"
 #include "items/ACItem.h"
+#include "items/ColorLabel.h"
 #include "items/FloorHeatItem.h"
 #include "items/PacedFrameQueue.h"
 #include "items/LightItem.h"
@@ -215,6 +217,8 @@ private slots:
     void olderAnswerLeavesTheNewerCommandInTheShippedWindow();
     void rebuiltAcTileKeepsTheNewerSetPoint_data();
     void rebuiltAcTileKeepsTheNewerSetPoint();
+    void rebuiltColourTileKeepsTheNewerColour_data();
+    void rebuiltColourTileKeepsTheNewerColour();
     void hiddenRebuiltTileShowsWhatThePanelConfirmed_data();
     void hiddenRebuiltTileShowsWhatThePanelConfirmed();
     void retiredTileLogsWhatTheFrameSays_data();
@@ -286,6 +290,8 @@ int TestDeviceExchanges::deviceOf(const QString& name) const
         return TestLights::kRgbwModule;
     if (name == "dt8")
         return TestLights::kDt8Module;
+    if (name == "hsb")
+        return TestLights::kHsbModule;
     if (name == "ac")
         return TestClimate::kPanel;
     return TestClimate::kFloorHeat;
@@ -320,6 +326,8 @@ std::unique_ptr<DeviceItem> TestDeviceExchanges::makeItem(const QString& name)
         item.reset(new LightItem(testLightRecord(TestLights::Rgbw), false));
     else if (name == "dt8")
         item.reset(new LightItem(testLightRecord(TestLights::Dt8), false));
+    else if (name == "hsb")
+        item.reset(new LightItem(testLightRecord(TestLights::Hsb), false));
     else if (name == "ac")
         item.reset(new ACItem(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr));
     else
@@ -1704,6 +1712,66 @@ void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint()
     QCOMPARE(int(unit.modeSpeed), mode * 16 + speed);
     QCOMPARE(tile->getAirConditioner().current_cool_temperature, newer);
     QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), newer);
+    QTRY_VERIFY(!retired);
+}
+
+void TestDeviceExchanges::rebuiltColourTileKeepsTheNewerColour_data()
+{
+    QTest::addColumn<bool>("allOff"); // All Off on the rebuilt tile's page, else a press on the tile
+    QTest::newRow("press on the tile") << false;
+    QTest::newRow("All Off") << true;
+}
+
+// A colour light's colour is chosen, its first frame is lost, and the room is entered again. On
+// the rebuilt tile the light is switched off before the colour was confirmed: the light ends off
+// with the newer colour, which the off command carries.
+void TestDeviceExchanges::rebuiltColourTileKeepsTheNewerColour()
+{
+    QFETCH(bool, allOff);
+    BusSimulator& bus = project->bus();
+    SimLight* module = bus.device(TestProject::kSubnet, quint8(deviceOf("hsb")))->light();
+    QPointer<DeviceItem> retired = readItem("hsb").release();
+    QVERIFY(retired);
+    auto* left = static_cast<LightItem*>(retired.data());
+    const light before = left->getLight();
+    QVERIFY(before.brightness[0] > 0);
+    const int hue = before.brightness[1] > 120 ? 40 : 200;
+    const int saturation = before.brightness[2] > 120 ? 100 : 220;
+
+    bus.dropNext(Opcode::setHsbRgbStatus, 1);
+    ColourDialogStep choose([&](ColorSelectDlg* dialog) {
+        dialog->hueSlider()->setValue(hue);
+        dialog->saturationSlider()->setValue(saturation);
+        dialog->colorSelected();
+    });
+    QTest::mouseClick(left->colorLabelWidget(), Qt::LeftButton, Qt::NoModifier,
+                      left->colorLabelWidget()->rect().center());
+    QVERIFY(choose.ran());
+    leavePage(retired);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(retired && retired->isSetting());
+
+    std::unique_ptr<DeviceItem> rebuilt = readItem("hsb");
+    QVERIFY(rebuilt);
+    auto* lamp = static_cast<LightItem*>(rebuilt.get());
+    QCOMPARE(lamp->getLight().brightness[1], before.brightness[1]);
+    if (allOff)
+        emit gl_socket.signalsLightStatus(0);
+    else
+        QTest::mouseClick(lamp->nameLabelWidget(), Qt::LeftButton);
+    QVERIFY(rebuilt->isSetting());
+    QVERIFY(tickUntil(
+        bus, [&] { return (!retired || !retired->isSetting()) && !rebuilt->isSetting(); },
+        [&] {
+            for (DeviceItem* t : {retired.data(), rebuilt.get()})
+                if (t && t->isSetting())
+                    t->slotsSetStatus();
+        }));
+    QCOMPARE(int(module->colour(1).brightness), 0);
+    QCOMPARE(int(module->colour(1).hue), hue);
+    QCOMPARE(int(module->colour(1).saturation), saturation);
+    QCOMPARE(lamp->getLight().brightness[1], hue);
     QTRY_VERIFY(!retired);
 }
 
