@@ -110,6 +110,17 @@ void ClimateItem::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
 }
 
+void ClimateItem::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (hasCommandInProgress() || ClimateState::of(ac) == confirmed)
+        return;
+    confirmed.applyTo(ac);
+    // Before the first display, that display shows it.
+    if (displayReady)
+        updateStatus();
+}
+
 bool ClimateItem::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == labelPower && event->type() == QEvent::MouseButtonPress)

@@ -63,6 +63,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Shown: without a command of its own on its way, the item shows what the device confirmed
+    // meanwhile to another item of it (the state an IR unit's other tile set).
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString deviceName() const override;
     void onGiveUp() override;

@@ -39,6 +39,16 @@ ClimateState ClimateState::of(const airConditioner& r)
     return s;
 }
 
+bool ClimateState::operator==(const ClimateState& o) const
+{
+    return temperature_unit == o.temperature_unit && room_temperature == o.room_temperature && status == o.status
+           && mode == o.mode && speed == o.speed && current_temperature == o.current_temperature
+           && current_cool_temperature == o.current_cool_temperature
+           && current_heat_temperature == o.current_heat_temperature
+           && current_auto_temperature == o.current_auto_temperature
+           && current_dry_temperature == o.current_dry_temperature;
+}
+
 void ClimateState::applyTo(airConditioner& r) const
 {
     r.temperature_unit = temperature_unit;

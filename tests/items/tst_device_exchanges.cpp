@@ -219,6 +219,8 @@ private slots:
     void rebuiltAcTileKeepsTheNewerSetPoint();
     void rebuiltColourTileKeepsTheNewerColour_data();
     void rebuiltColourTileKeepsTheNewerColour();
+    void irTileShownShowsWhatAnotherTileSet_data();
+    void irTileShownShowsWhatAnotherTileSet();
     void hiddenRebuiltTileShowsWhatThePanelConfirmed_data();
     void hiddenRebuiltTileShowsWhatThePanelConfirmed();
     void retiredTileLogsWhatTheFrameSays_data();
@@ -1773,6 +1775,43 @@ void TestDeviceExchanges::rebuiltColourTileKeepsTheNewerColour()
     QCOMPARE(int(module->colour(1).saturation), saturation);
     QCOMPARE(lamp->getLight().brightness[1], hue);
     QTRY_VERIFY(!retired);
+}
+
+void TestDeviceExchanges::irTileShownShowsWhatAnotherTileSet_data()
+{
+    QTest::addColumn<bool>("power"); // the power is switched, else the mode changed
+    QTest::newRow("power") << true;
+    QTest::newRow("mode") << false;
+}
+
+// An IR air conditioner cannot report its state: a tile keeps what the user set. Another tile of
+// the same unit, hidden meanwhile (another page), shows that state once it is shown.
+void TestDeviceExchanges::irTileShownShowsWhatAnotherTileSet()
+{
+    QFETCH(bool, power);
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 1);
+    QCOMPARE(record.air_conditioner_type, 1);
+    record.status = 1;
+    record.mode = 0;
+    ACItem used(record, false, nullptr);
+    ACItem other(record, false, nullptr);
+    used.show();
+    other.show();
+    QTRY_VERIFY(used.isDisplayReady() && other.isDisplayReady());
+    other.hide();
+    if (power) {
+        QTest::mouseClick(used.powerIcon(), Qt::LeftButton);
+    } else {
+        ModeSpeedSelectDlg::answerNext(1); // heat
+        QTest::mouseClick(used.modeTile(), Qt::LeftButton);
+    }
+    const airConditioner set = used.getAirConditioner();
+    QCOMPARE(set.status, power ? 0 : 1);
+    QCOMPARE(set.mode, power ? 0 : 1);
+    other.show();
+    QCOMPARE(other.getAirConditioner().status, set.status);
+    QCOMPARE(other.getAirConditioner().mode, set.mode);
+    QCOMPARE(other.setPointLabel()->text(), used.setPointLabel()->text());
 }
 
 void TestDeviceExchanges::hiddenRebuiltTileShowsWhatThePanelConfirmed_data()
