@@ -171,6 +171,7 @@ void ACItem::handleReply(const ReplyFrame& reply)
         if (!reply.has(1))
             return;
         ac.temperature_unit = reply.at(0);
+        keepReadings();
         ackBits |= 0x01;
         storeReply("temperature_unit=?", {ac.temperature_unit});
         nextStep(StepUnit, waited);
@@ -286,7 +287,7 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
     // this command goes on; any other confirmation is the unit's state and ends it.
     const bool waits = confirmation && setNotSentYet();
     if (waits || (confirmation && isLateAnswer(target(), airConditionerValue(state)))) {
-        confirmed = state;
+        confirmed = ClimateState::of(state);
         ac.room_temperature = state.room_temperature;
         if (waits)
             generateLog();
@@ -304,10 +305,30 @@ void ACItem::applyIrTemperature(const ReplyFrame& reply)
 {
     const int celsius = qint8(reply.at(1));
     ac.room_temperature = ac.temperature_unit > 0 ? get_Fahrenheit_Temperature(celsius) : celsius;
+    keepReadings();
     finished = true;
     tries = 0;
     storeReply("room_temperature=?", {ac.room_temperature});
     updateStatus();
+}
+
+void ACItem::takeNewest()
+{
+    // The tile's own command holds the newest values the user gave.
+    if (hasCommandInProgress())
+        return;
+    quint64 value = 0;
+    if (isPanel() && PendingCommands::instance().running(target(), value)) {
+        // Another tile of the unit (one retired too) is still sending what the user set there.
+        ac.status = quint8(value >> 40);
+        ac.mode = quint8(value >> 32);
+        ac.speed = quint8(value >> 24);
+        ac.current_cool_temperature = quint8(value >> 16);
+        ac.current_heat_temperature = quint8(value >> 8);
+        ac.current_auto_temperature = quint8(value);
+        return;
+    }
+    confirmed.applySettingsTo(ac);
 }
 
 void ACItem::powerPressed()
@@ -324,6 +345,7 @@ void ACItem::slotsACStatus(int status)
 
 void ACItem::switchTo(int status)
 {
+    takeNewest();
     ac.status = status;
     updateStatus();
     if (!isIr()) {
@@ -353,6 +375,7 @@ void ACItem::valueChanged(int value)
     const int mode = ac.mode;
     if (mode == kModeFan)
         return;
+    takeNewest();
     const char* column = "current_cool_temperature=?";
     if (mode == kModeHeat) {
         ac.current_heat_temperature = value;
@@ -393,6 +416,7 @@ void ACItem::slotsEdit(int value)
     if (chosen == value)
         return;
 
+    takeNewest();
     if (isMode)
         ac.mode = chosen;
     else
@@ -426,8 +450,8 @@ void ACItem::generateLog()
     const QString source = QStringLiteral("ac_%1").arg(QString::fromUtf8(ac.remark));
     const QString unit = unitText();
     if (ac.status <= 0) {
-        logEvent(source, tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id,
-                 0);
+        logEvent(logAddress(), source,
+                 tr("room temperature is %1%2,status is off").arg(ac.room_temperature).arg(unit), ac.room_id, 0);
         return;
     }
     QString text;
@@ -468,5 +492,5 @@ void ACItem::generateLog()
     case 3: text += tr(",low speed"); break;
     default: text += tr(",auto speed"); break;
     }
-    logEvent(source, text, ac.room_id, limit.isEmpty() ? 0 : 1);
+    logEvent(logAddress(), source, text, ac.room_id, limit.isEmpty() ? 0 : 1);
 }

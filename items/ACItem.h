@@ -44,6 +44,10 @@ private:
     bool withChannel() const { return ac.channel >= 2; }
     int irBank() const { return ac.channel - 1; }
 
+    // Before a change of the user's: every field the change leaves takes the newest value, the
+    // one a running command of the unit sends (another tile's, a retired one's too), else what
+    // the unit confirmed.
+    void takeNewest();
     // All On/Off, and the power icon: the new status, sent the way of the unit's type.
     void switchTo(int status);
     bool applyOffer(const ReplyFrame& reply);

@@ -41,13 +41,14 @@ bool projectNumber(const QString& project, const char* node, int& out)
 } // namespace
 
 ClimateItem::ClimateItem(const airConditioner& record, bool alwaysActive, QWidget* parent)
-    : DeviceItem(parent, alwaysActive), ac(record)
+    : DeviceItem(parent, alwaysActive), ac(record), m_state(ClimateStates::share(record)), confirmed(*m_state)
 {
     ac.remark[sizeof ac.remark - 1] = '\0';
     ac.high_limit[sizeof ac.high_limit - 1] = '\0';
     ac.low_limit[sizeof ac.low_limit - 1] = '\0';
     ac.version[sizeof ac.version - 1] = '\0';
-    confirmed = ac;
+    // Another item of the device may hold newer state than the stored row.
+    confirmed.applyTo(ac);
 
     labelName = new QtMaterialLabel(nullptr);
     labelName->setText(QFontMetrics(labelName->font()).elidedText(QString::fromUtf8(ac.remark), Qt::ElideRight, 200));
@@ -107,6 +108,17 @@ void ClimateItem::paintEvent(QPaintEvent* event)
 {
     paintRoundedBackground(this, QColor(61, 83, 102));
     QWidget::paintEvent(event);
+}
+
+void ClimateItem::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (hasCommandInProgress() || ClimateState::of(ac) == confirmed)
+        return;
+    confirmed.applyTo(ac);
+    // Before the first display, that display shows it.
+    if (displayReady)
+        updateStatus();
 }
 
 bool ClimateItem::eventFilter(QObject* watched, QEvent* event)
@@ -174,28 +186,32 @@ void ClimateItem::onSuperseded()
 
 void ClimateItem::keepConfirmed()
 {
-    confirmed = ac;
+    confirmed = ClimateState::of(ac);
+}
+
+void ClimateItem::keepReadings()
+{
+    confirmed.temperature_unit = ac.temperature_unit;
+    confirmed.room_temperature = ac.room_temperature;
 }
 
 void ClimateItem::showConfirmed()
 {
-    ac.status = confirmed.status;
-    ac.mode = confirmed.mode;
-    ac.speed = confirmed.speed;
-    ac.current_temperature = confirmed.current_temperature;
-    ac.current_cool_temperature = confirmed.current_cool_temperature;
-    ac.current_heat_temperature = confirmed.current_heat_temperature;
-    ac.current_auto_temperature = confirmed.current_auto_temperature;
-    ac.current_dry_temperature = confirmed.current_dry_temperature;
+    confirmed.applySettingsTo(ac);
     updateStatus();
 }
 
 airConditioner ClimateItem::loggedState() const
 {
-    airConditioner state = confirmed;
-    state.temperature_unit = ac.temperature_unit;
-    state.room_temperature = ac.room_temperature;
+    airConditioner state = ac;
+    confirmed.applyTo(state);
     return state;
+}
+
+QString ClimateItem::logAddress() const
+{
+    return QString::asprintf("%s/%d/%d/%d", ac.air_conditioner_no >= 2 ? "fh" : "ac", ac.subnet_id, ac.device_id,
+                             ac.channel);
 }
 
 void ClimateItem::nextStep(int step, int waitedFor)

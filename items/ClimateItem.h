@@ -8,6 +8,9 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <memory>
+
+#include "items/ClimateStates.h"
 #include "items/DeviceItem.h"
 #include "store/Records.h"
 
@@ -60,17 +63,26 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Shown: without a command of its own on its way, the item shows what the device confirmed
+    // meanwhile to another item of it (the state an IR unit's other tile set).
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString deviceName() const override;
     void onGiveUp() override;
     void onSuperseded() override;
 
-    // Takes status, mode, speed and set points of the record as what the device confirmed.
+    // Takes the state of the record (unit, room temperature, power, mode, speed and set points)
+    // as what the device confirmed, for every item of the device.
     void keepConfirmed();
     // Shows the confirmed state again in place of a command the device did not confirm.
     void showConfirmed();
-    // What an event tells: the state the device confirmed, with the readings last taken.
+    // What an event tells: the state the device confirmed, as every item of it holds it.
     airConditioner loggedState() const;
+    // The device's own readings (unit, room temperature) a reply brought, for every item of it.
+    void keepReadings();
+    // The address of the device in the event log's one-event-a-frame rule.
+    QString logAddress() const;
+    bool followsDeviceWhileHidden() const override { return true; }
 
     // A press on the power icon.
     virtual void powerPressed() = 0;
@@ -110,8 +122,10 @@ protected:
     static QVector<int> readNumbers(const char* text, int count);
 
     airConditioner ac;
-    // What the device last reported or confirmed (what the table holds).
-    airConditioner confirmed;
+    // What the device last reported or confirmed (what the table holds), shared by every item
+    // of the device; m_state keeps it while the item lives.
+    std::shared_ptr<ClimateState> m_state;
+    ClimateState& confirmed;
     bool displayReady = false;
     quint32 noticedCycle = 0; // the cycle whose failed write gave its notice
     QTimer* displayTimer;

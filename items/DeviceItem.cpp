@@ -12,7 +12,7 @@ namespace
 {
 int g_tickInterval = 1000;
 // The frames the link delivered, counted before any item takes one; the frame items are taking
-// now (0 outside), and the devices (room and name) an event was logged for from it.
+// now (0 outside), and the device addresses (with the room) an event was logged for from it.
 quint64 g_frames = 0;
 quint64 g_frameTaken = 0;
 quint64 g_frameLogged = 0;
@@ -128,14 +128,15 @@ bool DeviceItem::partWaits(quint8 pending, quint8 part, quint8 first) const
     return !setSent || (part != first && (pending & first));
 }
 
-void DeviceItem::logEvent(const QString& source, const QString& text, int roomId, int logType)
+void DeviceItem::logEvent(const QString& address, const QString& source, const QString& text, int roomId,
+                          int logType)
 {
     if (g_frameTaken != 0) {
         if (g_frameLogged != g_frameTaken) {
             g_frameLogged = g_frameTaken;
             g_loggedSources.clear();
         }
-        const QString key = QString::number(roomId) + '/' + source;
+        const QString key = QString::number(roomId) + '/' + address;
         if (g_loggedSources.contains(key))
             return;
         g_loggedSources.append(key);
@@ -376,7 +377,7 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     if (!recvBuff || recvLength <= 0 || m_closed)
         return;
     // A command kept through a page change still takes its confirmation on the hidden item.
-    if (!m_alwaysActive && !isVisible() && !keptCommandRunning())
+    if (!m_alwaysActive && !isVisible() && !keptCommandRunning() && !followsDeviceWhileHidden())
         return;
     quint8 buffer[Frame::kBufferSize];
     std::memset(buffer, 0, sizeof buffer);

@@ -46,8 +46,8 @@ class DeviceItem : public QWidget
 {
     Q_OBJECT
 public:
-    // alwaysActive: replies are handled also while the item is hidden (lights and climate
-    // devices, which the room pictures show).
+    // alwaysActive: replies are handled also while the item is hidden (the items the room
+    // pictures show). Light and climate items follow their device while hidden in any case.
     explicit DeviceItem(QWidget* parent = nullptr, bool alwaysActive = false);
     ~DeviceItem() override;
 
@@ -144,9 +144,14 @@ protected:
     // gone out yet: no confirmation answers it.
     bool partWaits(quint8 pending, quint8 part, quint8 first) const;
     // Writes an event through commitLog. Every item of a device takes the same received frame;
-    // the event a frame gives is written by the first of them, so it is logged once however many
-    // items show the device.
-    static void logEvent(const QString& source, const QString& text, int roomId, int logType);
+    // the event a frame gives is written once for each device address (`address`: the module
+    // and the channel or unit, with the kind of device) and room, by the first item of it,
+    // however many items show the device and whatever their names.
+    static void logEvent(const QString& address, const QString& source, const QString& text, int roomId,
+                         int logType);
+    // Items that hold a device's settable state (lights, climate) take its frames also while
+    // hidden or retired, so that every item of the device keeps what the device confirmed.
+    virtual bool followsDeviceWhileHidden() const { return false; }
 
     // Clears stepBits, ackBits, finished and tries together.
     void resetCycle();

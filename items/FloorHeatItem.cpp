@@ -218,10 +218,15 @@ void FloorHeatItem::applyConfirmation(int item, int value)
             return;
         m_pending &= quint8(~part);
     }
-    if (power)
-        ac.status = value;
-    else
-        ac.current_temperature = value;
+    // What the tile does not send any more shows what the panel confirmed, also what it reported
+    // to another tile of the channel meanwhile.
+    const quint8 sending = hasCommandInProgress() ? m_pending : 0;
+    if (!(sending & PendingPower))
+        ac.status = confirmed.status;
+    if (!(sending & PendingSetPoint))
+        ac.current_temperature = confirmed.current_temperature;
+    ac.temperature_unit = confirmed.temperature_unit;
+    ac.room_temperature = confirmed.room_temperature;
     updateStatus();
     generateLog();
     if (!hasCommandInProgress() || m_pending == 0) {
@@ -283,8 +288,9 @@ void FloorHeatItem::generateLog()
     const QString source = QStringLiteral("fh_%1").arg(QString::fromUtf8(state.remark));
     const QString unit = unitText();
     if (state.status <= 0) {
-        logEvent(source, tr("room temperature is %1%2,status is off").arg(state.room_temperature).arg(unit),
-                 state.room_id, 0);
+        logEvent(logAddress(), source,
+                 tr("room temperature is %1%2,status is off").arg(state.room_temperature).arg(unit), state.room_id,
+                 0);
         return;
     }
     const QString limit = limitText(state.current_temperature);
@@ -294,5 +300,5 @@ void FloorHeatItem::generateLog()
                              .arg(state.current_temperature)
                              .arg(unit)
                          + limit;
-    logEvent(source, text, state.room_id, limit.isEmpty() ? 0 : 1);
+    logEvent(logAddress(), source, text, state.room_id, limit.isEmpty() ? 0 : 1);
 }

@@ -824,7 +824,10 @@ void LightItem::generateLog()
         text = QString("status is %1").arg(b[0] > 0 ? "on" : "off");
         break;
     }
-    logEvent("light_" + deviceName(), text, record.room_id, 0);
+    // One event a frame for each light: its module and channel (a scene area's for a scene light).
+    const QString address = QString::asprintf("%s/%d/%d/%d", record.light_type == Scene ? "scene" : "light",
+                                              record.subnet_id[0], record.device_id[0], record.channel[0]);
+    logEvent(address, "light_" + deviceName(), text, record.room_id, 0);
 }
 
 // ---- showing the record ----
@@ -886,9 +889,27 @@ bool LightItem::eventFilter(QObject* watched, QEvent* event)
     return DeviceItem::eventFilter(watched, event);
 }
 
+void LightItem::takeNewest()
+{
+    // The tile's own command holds the newest values the user gave.
+    if (record.light_type != Hsb || hasCommandInProgress())
+        return;
+    quint64 value = 0;
+    if (PendingCommands::instance().running(rowTarget(0), value)) {
+        record.brightness[0] = quint8(value >> 16);
+        record.brightness[1] = quint8(value >> 8);
+        record.brightness[2] = quint8(value);
+        return;
+    }
+    std::memcpy(record.brightness, confirmed, sizeof confirmed);
+}
+
 void LightItem::openColorDialog()
 {
     QPointer<LightItem> self(this);
+    // The dialog starts from the newest colour.
+    takeNewest();
+    updateStatus();
     ColorSelectDlg dialog(record, nullptr);
     const int result = dialog.exec();
     if (!self || result != QDialog::Accepted)
@@ -926,6 +947,7 @@ void LightItem::slotsLightStatus(int brightness)
 {
     if (!isVisible())
         return;
+    takeNewest();
     int* b = record.brightness;
     int* last = record.last_brightness;
     switch (record.light_type) {

@@ -69,6 +69,7 @@ protected:
     void onSuperseded() override;
     bool onPartsSuperseded(const QVector<CommandTarget>& taken) override;
     void onProjectClosed() override;
+    bool followsDeviceWhileHidden() const override { return true; }
 
 private:
     // DT8 commands waiting for their confirmation.
@@ -81,6 +82,10 @@ private:
     // The device answered: the offline marks go.
     void markOnline();
     void openColorDialog();
+    // Before a change of the user's on a colour light, whose command sets brightness, hue and
+    // saturation together: each takes the newest value, the one a running command of the light
+    // sends (another tile's, a retired one's too), else what the light confirmed.
+    void takeNewest();
 
     // Rows of the record taking part in the cycle (the white row of a type 2 light only
     // when it is configured).

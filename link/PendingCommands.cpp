@@ -185,6 +185,18 @@ PendingCommands::Answer PendingCommands::answer(const void* owner, const Command
     return running ? Answer::Running : Answer::State;
 }
 
+bool PendingCommands::running(const CommandTarget& target, quint64& value) const
+{
+    // A claim takes its targets from every other holder: one holder at most has the target.
+    for (const Holder& h : m_holders)
+        for (const CommandPart& p : h.parts)
+            if (p.target == target) {
+                value = p.value;
+                return true;
+            }
+    return false;
+}
+
 void PendingCommands::clear()
 {
     m_holders.clear();

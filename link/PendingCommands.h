@@ -119,6 +119,9 @@ public:
     // it answers the owner's command there: only a command ended before its answer is answered
     // late.
     Answer answer(const void* owner, const CommandTarget& target, quint64 value);
+    // The value the command holding `target` sets there, whoever started it; false when no
+    // command holds it.
+    bool running(const CommandTarget& target, quint64& value) const;
     // Test seam: how long an ended command may still be answered (2500 ms).
     static void setLateWindow(int ms);
     static int lateWindow();

@@ -12,20 +12,26 @@
 #include <memory>
 
 #include "ClimateTestSupport.h"
+#include "ColourDialogHook.h"
 #include "items/ACItem.h"
+#include "items/ColorLabel.h"
 #include "items/FloorHeatItem.h"
 #include "items/PacedFrameQueue.h"
 #include "items/LightItem.h"
 #include "items/LightRecords.h"
 #include "items/LightSliderCtrl.h"
+#include "items/ModeSpeedSelectDlg.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "link/PendingCommands.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialSlider.h"
+#include "shell/ModeSpeedItem.h"
 #include "shell/SliderCtrl.h"
 #include "sim/SimAirConditioner.h"
 #include "sim/SimFloorHeat.h"
+#include "sim/SimLight.h"
+#include "sim/SimFrame.h"
 #include "store/StoreGlobals.h"
 #include "support/TestProjectClimate.h"
 #include "support/TestProjectLights.h"
@@ -94,6 +100,15 @@ void tickRunningTimer(DeviceItem* item)
         item->slotsSetStatus();
     else if (item->isPolling())
         item->slotsGetStatus();
+}
+
+// A command frame a device sends on its own (operated elsewhere), from the gateway to the link.
+void sendFromDevice(BusSimulator& bus, int device, quint16 opcode, const QByteArray& content)
+{
+    const QByteArray frame =
+        SimFrame::command(SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost)), TestProject::kSubnet,
+                          quint8(device), 0, opcode, TestProject::kSubnet, TestProject::kOwnDevice, content);
+    QVERIFY(bus.sendRaw(frame, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
 }
 
 // The brightness column of a light (its first row).
@@ -200,6 +215,20 @@ private slots:
     void partGoingOnGetsItsOwnTenSends_data();
     void partGoingOnGetsItsOwnTenSends();
     void olderAnswerLeavesTheNewerCommandInTheShippedWindow();
+    void rebuiltAcTileKeepsTheNewerSetPoint_data();
+    void rebuiltAcTileKeepsTheNewerSetPoint();
+    void rebuiltColourTileKeepsTheNewerColour_data();
+    void rebuiltColourTileKeepsTheNewerColour();
+    void irTileShownShowsWhatAnotherTileSet_data();
+    void irTileShownShowsWhatAnotherTileSet();
+    void hiddenRebuiltTileShowsWhatThePanelConfirmed_data();
+    void hiddenRebuiltTileShowsWhatThePanelConfirmed();
+    void retiredTileLogsWhatTheFrameSays_data();
+    void retiredTileLogsWhatTheFrameSays();
+    void devicesOfOneNameLogAnEventEach_data();
+    void devicesOfOneNameLogAnEventEach();
+    void confirmationLeavesThePartNotSentYet_data();
+    void confirmationLeavesThePartNotSentYet();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -263,6 +292,8 @@ int TestDeviceExchanges::deviceOf(const QString& name) const
         return TestLights::kRgbwModule;
     if (name == "dt8")
         return TestLights::kDt8Module;
+    if (name == "hsb")
+        return TestLights::kHsbModule;
     if (name == "ac")
         return TestClimate::kPanel;
     return TestClimate::kFloorHeat;
@@ -297,6 +328,8 @@ std::unique_ptr<DeviceItem> TestDeviceExchanges::makeItem(const QString& name)
         item.reset(new LightItem(testLightRecord(TestLights::Rgbw), false));
     else if (name == "dt8")
         item.reset(new LightItem(testLightRecord(TestLights::Dt8), false));
+    else if (name == "hsb")
+        item.reset(new LightItem(testLightRecord(TestLights::Hsb), false));
     else if (name == "ac")
         item.reset(new ACItem(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr));
     else
@@ -1615,6 +1648,412 @@ void TestDeviceExchanges::olderAnswerLeavesTheNewerCommandInTheShippedWindow()
     for (const SimFrame& f : framesOf(bus, deviceOf("dimmer"), Opcode::setChannelLevel))
         sets << QString::number(quint8(f.content.at(1)));
     QCOMPARE(sets, (QStringList{"30", "70", "70"}));
+}
+
+// ---- every tile of a device holds what the device confirmed ----
+
+void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint_data()
+{
+    QTest::addColumn<QString>("change"); // what the user changes on the rebuilt tile
+    QTest::newRow("fan speed") << "speed";
+    QTest::newRow("mode") << "mode";
+    QTest::newRow("power off") << "power";
+}
+
+// The set point of an air conditioner is moved, its first frame is lost, and the room is left
+// and entered again. On the rebuilt tile, before the unit confirmed the set point, the user
+// changes another field: the unit ends with both, the newer set point and the new field.
+void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint()
+{
+    QFETCH(QString, change);
+    BusSimulator& bus = project->bus();
+    SimAcPanel::Unit& unit = testAcPanel(*project).unit(1);
+    QPointer<DeviceItem> retired = readItem("ac").release();
+    QVERIFY(retired);
+    const int before = unit.cool;
+    const int newer = before + 2;
+    QCOMPARE(static_cast<ACItem*>(retired.data())->getAirConditioner().mode, 0);
+
+    bus.dropNext(Opcode::setAcStatus, 1);
+    moveSlider(retired, newer);
+    retired->slotsSetStatus();
+    leavePage(retired);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(retired && retired->isSetting());
+    QCOMPARE(int(unit.cool), before);
+
+    std::unique_ptr<DeviceItem> rebuilt = readItem("ac");
+    QVERIFY(rebuilt);
+    auto* tile = static_cast<ACItem*>(rebuilt.get());
+    int status = unit.status;
+    int mode = unit.modeSpeed >> 4;
+    int speed = unit.modeSpeed & 0x0F;
+    if (change == "speed") {
+        speed = 3;
+        ModeSpeedSelectDlg::answerNext(speed);
+        QTest::mouseClick(tile->speedTile(), Qt::LeftButton);
+    } else if (change == "mode") {
+        mode = 1;
+        ModeSpeedSelectDlg::answerNext(mode);
+        QTest::mouseClick(tile->modeTile(), Qt::LeftButton);
+    } else {
+        status = 0;
+        QTest::mouseClick(tile->powerIcon(), Qt::LeftButton);
+    }
+    QVERIFY(rebuilt->isSetting());
+    QVERIFY(tickUntil(
+        bus, [&] { return (!retired || !retired->isSetting()) && !rebuilt->isSetting(); },
+        [&] {
+            for (DeviceItem* t : {retired.data(), rebuilt.get()})
+                if (t && t->isSetting())
+                    t->slotsSetStatus();
+        }));
+    QCOMPARE(int(unit.cool), newer);
+    QCOMPARE(int(unit.status), status);
+    QCOMPARE(int(unit.modeSpeed), mode * 16 + speed);
+    QCOMPARE(tile->getAirConditioner().current_cool_temperature, newer);
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), newer);
+    QTRY_VERIFY(!retired);
+}
+
+void TestDeviceExchanges::rebuiltColourTileKeepsTheNewerColour_data()
+{
+    QTest::addColumn<bool>("allOff"); // All Off on the rebuilt tile's page, else a press on the tile
+    QTest::newRow("press on the tile") << false;
+    QTest::newRow("All Off") << true;
+}
+
+// A colour light's colour is chosen, its first frame is lost, and the room is entered again. On
+// the rebuilt tile the light is switched off before the colour was confirmed: the light ends off
+// with the newer colour, which the off command carries.
+void TestDeviceExchanges::rebuiltColourTileKeepsTheNewerColour()
+{
+    QFETCH(bool, allOff);
+    BusSimulator& bus = project->bus();
+    SimLight* module = bus.device(TestProject::kSubnet, quint8(deviceOf("hsb")))->light();
+    QPointer<DeviceItem> retired = readItem("hsb").release();
+    QVERIFY(retired);
+    auto* left = static_cast<LightItem*>(retired.data());
+    const light before = left->getLight();
+    QVERIFY(before.brightness[0] > 0);
+    const int hue = before.brightness[1] > 120 ? 40 : 200;
+    const int saturation = before.brightness[2] > 120 ? 100 : 220;
+
+    bus.dropNext(Opcode::setHsbRgbStatus, 1);
+    ColourDialogStep choose([&](ColorSelectDlg* dialog) {
+        dialog->hueSlider()->setValue(hue);
+        dialog->saturationSlider()->setValue(saturation);
+        dialog->colorSelected();
+    });
+    QTest::mouseClick(left->colorLabelWidget(), Qt::LeftButton, Qt::NoModifier,
+                      left->colorLabelWidget()->rect().center());
+    QVERIFY(choose.ran());
+    leavePage(retired);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(retired && retired->isSetting());
+
+    std::unique_ptr<DeviceItem> rebuilt = readItem("hsb");
+    QVERIFY(rebuilt);
+    auto* lamp = static_cast<LightItem*>(rebuilt.get());
+    QCOMPARE(lamp->getLight().brightness[1], before.brightness[1]);
+    if (allOff)
+        emit gl_socket.signalsLightStatus(0);
+    else
+        QTest::mouseClick(lamp->nameLabelWidget(), Qt::LeftButton);
+    QVERIFY(rebuilt->isSetting());
+    QVERIFY(tickUntil(
+        bus, [&] { return (!retired || !retired->isSetting()) && !rebuilt->isSetting(); },
+        [&] {
+            for (DeviceItem* t : {retired.data(), rebuilt.get()})
+                if (t && t->isSetting())
+                    t->slotsSetStatus();
+        }));
+    QCOMPARE(int(module->colour(1).brightness), 0);
+    QCOMPARE(int(module->colour(1).hue), hue);
+    QCOMPARE(int(module->colour(1).saturation), saturation);
+    QCOMPARE(lamp->getLight().brightness[1], hue);
+    QTRY_VERIFY(!retired);
+}
+
+void TestDeviceExchanges::irTileShownShowsWhatAnotherTileSet_data()
+{
+    QTest::addColumn<bool>("power"); // the power is switched, else the mode changed
+    QTest::newRow("power") << true;
+    QTest::newRow("mode") << false;
+}
+
+// An IR air conditioner cannot report its state: a tile keeps what the user set. Another tile of
+// the same unit, hidden meanwhile (another page), shows that state once it is shown.
+void TestDeviceExchanges::irTileShownShowsWhatAnotherTileSet()
+{
+    QFETCH(bool, power);
+    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 1);
+    QCOMPARE(record.air_conditioner_type, 1);
+    record.status = 1;
+    record.mode = 0;
+    ACItem used(record, false, nullptr);
+    ACItem other(record, false, nullptr);
+    used.show();
+    other.show();
+    QTRY_VERIFY(used.isDisplayReady() && other.isDisplayReady());
+    other.hide();
+    if (power) {
+        QTest::mouseClick(used.powerIcon(), Qt::LeftButton);
+    } else {
+        ModeSpeedSelectDlg::answerNext(1); // heat
+        QTest::mouseClick(used.modeTile(), Qt::LeftButton);
+    }
+    const airConditioner set = used.getAirConditioner();
+    QCOMPARE(set.status, power ? 0 : 1);
+    QCOMPARE(set.mode, power ? 0 : 1);
+    other.show();
+    QCOMPARE(other.getAirConditioner().status, set.status);
+    QCOMPARE(other.getAirConditioner().mode, set.mode);
+    QCOMPARE(other.setPointLabel()->text(), used.setPointLabel()->text());
+}
+
+void TestDeviceExchanges::hiddenRebuiltTileShowsWhatThePanelConfirmed_data()
+{
+    QTest::addColumn<bool>("power"); // the retired tile switches the power, else moves the set point
+    QTest::newRow("set point") << false;
+    QTest::newRow("power") << true;
+}
+
+// A floor heating's set point is moved (its power pressed), the first frame is lost, and the
+// room is entered again: the rebuilt tile sits on a tab not shown when the panel confirms the
+// retired tile's command, and its first status read is lost once the tab is shown. The tile shows,
+// and the table holds, what the panel confirmed.
+void TestDeviceExchanges::hiddenRebuiltTileShowsWhatThePanelConfirmed()
+{
+    QFETCH(bool, power);
+    BusSimulator& bus = project->bus();
+    SimFloorHeat& panel = testFloorHeat(*project);
+    QPointer<DeviceItem> retired = readItem("fh").release();
+    QVERIFY(retired);
+    auto* left = static_cast<FloorHeatItem*>(retired.data());
+    const airConditioner before = left->getAirConditioner();
+    QVERIFY(before.status > 0);
+
+    bus.dropNext(Opcode::setPanelFunction, 1);
+    if (power) {
+        QTest::mouseClick(left->powerIcon(), Qt::LeftButton);
+    } else {
+        moveSlider(retired, before.current_temperature + 1);
+        retired->slotsSetStatus();
+    }
+    leavePage(retired);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(retired && retired->isSetting());
+
+    std::unique_ptr<DeviceItem> rebuilt = makeItem("fh");
+    rebuilt->hide();
+    auto* heating = static_cast<FloorHeatItem*>(rebuilt.get());
+    // The retired tile's next frame is confirmed while the new tile is hidden.
+    retired->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QTRY_VERIFY(!retired);
+    QCOMPARE(int(panel.channel(1).status), power ? 0 : 1);
+    QCOMPARE(int(panel.setPoint(1)), power ? before.current_temperature : before.current_temperature + 1);
+
+    // The tab is shown and started; its status read is lost.
+    rebuilt->show();
+    bus.dropNext(Opcode::readFloorHeatStatus, 1);
+    rebuilt->getStatus(0);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(!rebuilt->isFinished());
+    const airConditioner shown = heating->getAirConditioner();
+    QCOMPARE(shown.status, int(panel.channel(1).status));
+    QCOMPARE(shown.current_temperature, int(panel.setPoint(1)));
+    QCOMPARE(heating->setPointLabel()->text(), power ? QString("OFF") : QString("%1°C").arg(panel.setPoint(1)));
+    QCOMPARE(column(TestProject::kLivingRoom, 2, "status").toInt(), int(panel.channel(1).status));
+    QCOMPARE(column(TestProject::kLivingRoom, 2, "current_temperature").toInt(), int(panel.setPoint(1)));
+}
+
+void TestDeviceExchanges::retiredTileLogsWhatTheFrameSays_data()
+{
+    QTest::addColumn<bool>("power"); // the retired tile switches the power on, else moves the set point
+    QTest::newRow("power on, the set point changed at the panel") << true;
+    QTest::newRow("set point, the room warmed meanwhile") << false;
+}
+
+// A retired floor-heating tile still sends its command while the panel changes on its own and
+// the rebuilt tile reads it. The confirmation of the retired tile's command gives one event,
+// and it tells the panel's state: what the frame says, with what the panel reported before it.
+void TestDeviceExchanges::retiredTileLogsWhatTheFrameSays()
+{
+    QFETCH(bool, power);
+    BusSimulator& bus = project->bus();
+    SimFloorHeat& panel = testFloorHeat(*project);
+    if (power) {
+        panel.channel(1).status = 0;
+        QVERIFY(gl_sqlite3db.execDML("update tbl_air_conditioner set status=0 where room_id=? and air_conditioner_no=2",
+                                     {TestProject::kLivingRoom}));
+    }
+    QPointer<DeviceItem> retired = readItem("fh").release();
+    QVERIFY(retired);
+    auto* left = static_cast<FloorHeatItem*>(retired.data());
+    const QString source = "fh_" + QString::fromUtf8(left->getAirConditioner().remark);
+    const int setPoint = left->getAirConditioner().current_temperature + (power ? 0 : 1);
+
+    bus.dropNext(Opcode::setPanelFunction, 1);
+    if (power) {
+        QTest::mouseClick(left->powerIcon(), Qt::LeftButton);
+    } else {
+        moveSlider(retired, setPoint);
+        retired->slotsSetStatus();
+    }
+    leavePage(retired);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(retired && retired->isSetting());
+
+    // The panel changes on its own, and the rebuilt tile reads it.
+    if (power)
+        panel.channel(1).points[0] = quint8(setPoint + 3);
+    else
+        panel.channel(1).room = quint8(panel.channel(1).room + 4);
+    std::unique_ptr<DeviceItem> rebuilt = readItem("fh");
+    QVERIFY(rebuilt);
+    QVERIFY(retired && retired->isSetting());
+    QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
+
+    retired->slotsSetStatus();
+    QVERIFY(settleBus(bus));
+    QTRY_VERIFY(!retired);
+    QCOMPARE(int(panel.channel(1).status), 1);
+    QCOMPARE(eventCount(source), 1);
+    const QString event = QString("room temperature is %1°C,setting temperature is %2°C")
+                              .arg(panel.channel(1).room)
+                              .arg(panel.setPoint(1));
+    QVERIFY2(lastEvent(source).first.startsWith(event), qPrintable(lastEvent(source).first));
+    QCOMPARE(static_cast<FloorHeatItem*>(rebuilt.get())->getAirConditioner().current_temperature,
+             int(panel.setPoint(1)));
+}
+
+void TestDeviceExchanges::devicesOfOneNameLogAnEventEach_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("two lights of a module") << "lights";
+    QTest::newRow("two floor-heating channels of a panel") << "floor heating";
+}
+
+// Two devices of one room share a name; one frame answers both (a module's channel status, a
+// panel's confirmation for every channel from 2 on): each gets its event.
+void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
+{
+    QFETCH(QString, kind);
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> first;
+    std::unique_ptr<DeviceItem> second;
+    QString source;
+    if (kind == "lights") {
+        light one = testLightRecord(TestLights::OnOff);
+        light two = testLightRecord(TestLights::Dimmer);
+        qstrncpy(two.light_remark, one.light_remark, sizeof two.light_remark);
+        QCOMPARE(one.device_id[0], two.device_id[0]);
+        source = "light_" + QString::fromUtf8(one.light_remark);
+        first.reset(new LightItem(one, false));
+        second.reset(new LightItem(two, false));
+    } else {
+        airConditioner one = testClimateRecord(TestProject::kBedroom, 2);
+        airConditioner two = testClimateRecord(TestProject::kBedroom, 3);
+        qstrncpy(two.remark, one.remark, sizeof two.remark);
+        // Events of one name and one text are one row whatever the device: the texts differ.
+        two.room_temperature = one.room_temperature + 1;
+        source = "fh_" + QString::fromUtf8(one.remark);
+        first.reset(new FloorHeatItem(one, false, nullptr));
+        second.reset(new FloorHeatItem(two, false, nullptr));
+    }
+    first->show();
+    second->show();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(eventCount(source), 0);
+    if (kind == "lights") {
+        first->getStatus(0);
+    } else {
+        QTest::mouseClick(static_cast<ClimateItem*>(first.get())->powerIcon(), Qt::LeftButton);
+    }
+    QVERIFY(settleBus(bus));
+    QVERIFY(first->isFinished());
+    QVERIFY(second->isFinished());
+    QCOMPARE(eventCount(source), 2);
+}
+
+void TestDeviceExchanges::confirmationLeavesThePartNotSentYet_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("behind"); // the part waits behind the first part, which went out
+    QTest::newRow("floor heating: a set point not sent yet") << "fh" << false;
+    QTest::newRow("floor heating: a power waiting behind the set point") << "fh" << true;
+    QTest::newRow("tunable white: a level not sent yet") << "dt8" << false;
+    QTest::newRow("tunable white: a colour temperature waiting behind the level") << "dt8" << true;
+}
+
+// A tile holds a part of its command not sent yet (the wait after a slider move, or a part that
+// goes once the one before is confirmed) when the device confirms another value for that part,
+// operated elsewhere. That is the device's state; the tile's part still goes out as the user set it.
+void TestDeviceExchanges::confirmationLeavesThePartNotSentYet()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, behind);
+    BusSimulator& bus = project->bus();
+    std::unique_ptr<DeviceItem> item = readItem(name);
+    QVERIFY(item);
+    const int device = deviceOf(name);
+    const quint16 opcode = setOpcodeOf(name);
+    // What the user sets, and what the device reports meanwhile for the same part.
+    int wanted = 0;
+    QByteArray elsewhere;
+    std::function<int()> held;
+    if (name == "fh") {
+        auto* heating = static_cast<FloorHeatItem*>(item.get());
+        const airConditioner ac = heating->getAirConditioner();
+        const int setPoint = ac.current_temperature + 2;
+        if (behind) {
+            bus.dropNext(opcode, 1);
+            moveSlider(item.get(), setPoint);
+            wanted = ac.status > 0 ? 0 : 1;
+            QTest::mouseClick(heating->powerIcon(), Qt::LeftButton);
+            elsewhere = bytes({0x14, ac.status});
+            held = [this] { return int(testFloorHeat(*project).channel(1).status); };
+        } else {
+            wanted = setPoint;
+            moveSlider(item.get(), wanted);
+            elsewhere = bytes({0x18, ac.current_temperature + 1});
+            held = [this] { return int(testFloorHeat(*project).setPoint(1)); };
+        }
+    } else {
+        auto* lamp = static_cast<LightItem*>(item.get());
+        const light l = lamp->getLight();
+        SimLight* module = bus.device(TestProject::kSubnet, quint8(device))->light();
+        lamp->updateStatus();
+        if (behind) {
+            bus.dropNext(opcode, 1);
+            wanted = l.brightness[1] > 50 ? 20 : 70;
+            lamp->levelSliderCtrl()->setValue(l.brightness[0] > 50 ? 30 : 80);
+            lamp->temperatureSliderCtrl()->setValue(wanted);
+            item->slotsSetStatus();
+            elsewhere = bytes({l.channel[0] + 100, 0xF8, l.brightness[1]});
+            held = [module] { return module->colourTemperature(1); };
+        } else {
+            wanted = l.brightness[0] > 50 ? 30 : 80;
+            lamp->levelSliderCtrl()->setValue(wanted);
+            elsewhere = bytes({l.channel[0], 0xF8, l.brightness[0] > 50 ? 40 : 60});
+            held = [module] { return module->level(1); };
+        }
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(item->isSetting());
+    sendFromDevice(bus, device, Opcode::reply(opcode), elsewhere);
+    QVERIFY(settleBus(bus));
+    QVERIFY(item->isSetting());
+    QVERIFY(tickUntil(bus, [&] { return !item->isSetting(); }, [&] { item->slotsSetStatus(); }));
+    QCOMPARE(held(), wanted);
 }
 
 QTEST_MAIN(TestDeviceExchanges)

@@ -146,7 +146,7 @@ private slots:
     void dt8SendsLevelThenTemperature();
     void dt8StoresEachConfirmedCommand();
     void allOffThenAllOnRestoresLevels();
-    void hiddenItemsIgnoreAllOnButAlwaysActiveTakeReplies();
+    void hiddenItemsIgnoreAllOnButTakeReplies();
     void pressOnSliderDoesNotSwitch();
     void colourDialogSetsTheRows();
     void colourDialogClosedChangesNothing();
@@ -431,7 +431,7 @@ void TestLightItem::allOffThenAllOnRestoresLevels()
     QCOMPARE(storedBrightness(TestLights::KitchenRgb), (QList<int>{100, 100, 100}));
 }
 
-void TestLightItem::hiddenItemsIgnoreAllOnButAlwaysActiveTakeReplies()
+void TestLightItem::hiddenItemsIgnoreAllOnButTakeReplies()
 {
     LightItem hidden(testLightRecord(TestLights::OnOff), false);
     LightItem picture(testLightRecord(TestLights::OnOff), true);
@@ -439,13 +439,13 @@ void TestLightItem::hiddenItemsIgnoreAllOnButAlwaysActiveTakeReplies()
     QVERIFY(waitForQuietBus(project->bus()));
     QCOMPARE(project->bus().receivedCount(), 0);
 
-    // A shown item polls; only the always-active hidden one takes the replies.
+    // A shown item polls; every item of the light takes the replies, hidden ones too.
     LightItem shown(testLightRecord(TestLights::OnOff), false);
     shown.show();
     shown.getStatus(0);
     QTRY_VERIFY(shown.isFinished());
     QTRY_COMPARE(picture.getLight().brightness[0], 100);
-    QCOMPARE(hidden.getLight().brightness[0], 0);
+    QTRY_COMPARE(hidden.getLight().brightness[0], 100);
 }
 
 void TestLightItem::pressOnSliderDoesNotSwitch()

@@ -30,6 +30,7 @@ private slots:
     void newerCommandEndsOnlyWhatItTakes();
     void answeredCommandIsNoLateAnswer_data();
     void answeredCommandIsNoLateAnswer();
+    void runningValueIsTheNewestCommands();
 };
 
 void TestPendingCommands::answerToAConfirmation_data()
@@ -112,6 +113,25 @@ void TestPendingCommands::newerCommandEndsOnlyWhatItTakes()
     commands.claim(&first, QVector<CommandPart>{{kOtherChannel, 60}}, {});
     QCOMPARE(plainEnds, 1);
     QCOMPARE(commands.claims(kChannel), started + 3);
+}
+
+// What a command still being sent sets at a target, whichever owner sends it: the newest one's.
+void TestPendingCommands::runningValueIsTheNewestCommands()
+{
+    PendingCommands& commands = PendingCommands::instance();
+    int older = 0, newer = 0;
+    quint64 value = 0;
+    QVERIFY(!commands.running(kChannel, value));
+    commands.claim(&older, QVector<CommandPart>{{kChannel, 10}, {kOtherChannel, 30}}, {});
+    QVERIFY(commands.running(kChannel, value));
+    QCOMPARE(value, quint64(10));
+    commands.claim(&newer, QVector<CommandPart>{{kChannel, 20}}, {});
+    QVERIFY(commands.running(kChannel, value));
+    QCOMPARE(value, quint64(20));
+    QVERIFY(commands.running(kOtherChannel, value));
+    QCOMPARE(value, quint64(30));
+    commands.release(&newer);
+    QVERIFY(!commands.running(kChannel, value));
 }
 
 void TestPendingCommands::answeredCommandIsNoLateAnswer_data()
