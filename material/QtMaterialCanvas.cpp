@@ -291,7 +291,7 @@ private:
         m_delay.stop();
         m_state = Scrolling;
         m_viewport = viewport;
-        // The widget has moved with nothing since the press: the press is where it was.
+        // Nothing has scrolled since the press: the widget is where it was pressed.
         QScroller *scroller = QScroller::scroller(viewport);
         scroller->handleInput(QScroller::InputPress, inViewport(viewport, m_target, m_pressedLocal), m_pressedClock);
         scroller->handleInput(QScroller::InputMove, inViewport(viewport, m_target, event->localPos()),
