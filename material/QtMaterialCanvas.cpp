@@ -21,6 +21,8 @@ namespace {
 const char *const kOwnDrags = "materialOwnDrags";
 // Set on a viewport whose scroller is driven by MouseDrags.
 const char *const kMouseDrags = "materialMouseDrags";
+// Set on a viewport while its scroller takes a drag that started across a slider.
+const char *const kAcrossSlider = "materialAcrossSlider";
 
 // Drives the canvases' scrollers with the mouse, as a finger drives them on a touch panel.
 // Every position is mapped through the widgets from where the event reached its widget: nothing
@@ -34,7 +36,7 @@ const char *const kMouseDrags = "materialMouseDrags";
 // tap. A press held still for the scroller's press delay reaches the widget then (a long press
 // shows as pressed); a drag after it sends the widget a release far away, which makes no click.
 // A press while a canvas around it glides only stops the glide. Widgets that take their own
-// drags get the press at once and keep the drag.
+// drags get the press at once and keep the drag; a slider takes the drags along it.
 class MouseDrags : public QObject
 {
 public:
@@ -140,6 +142,7 @@ private:
         }
         m_state = Idle;
         m_target = nullptr;
+        m_slider = nullptr;
         m_viewport = nullptr;
         m_viewports.clear();
     }
@@ -204,15 +207,19 @@ private:
         m_pressedInWindow = event->windowPos();
         m_pressedWhen = event->timestamp();
         QVector<QPointer<QWidget>> viewports;
+        QAbstractSlider *slider = nullptr;
         for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
             if (QtMaterialCanvas::ownsDrags(w))
                 return false;
+            if (!slider && viewports.isEmpty())
+                slider = qobject_cast<QAbstractSlider *>(w);
             if (w->property(kMouseDrags).toBool())
                 viewports.append(w);
         }
         if (viewports.isEmpty())
             return false;
         m_target = widget;
+        m_slider = slider;
         m_viewports = viewports;
         m_modifiers = event->modifiers();
         // A press on a gliding canvas stops it; the drag then moves that canvas.
@@ -282,7 +289,20 @@ private:
         const QPointF moved = event->windowPos() - m_pressedInWindow;
         if (!pastStartDistance(moved))
             return m_state == Held;
-        QWidget *viewport = canvasFor(qAbs(moved.y()) >= qAbs(moved.x()) ? Qt::Vertical : Qt::Horizontal);
+        const Qt::Orientation direction = qAbs(moved.y()) >= qAbs(moved.x()) ? Qt::Vertical : Qt::Horizontal;
+        if (m_slider && m_slider->orientation() == direction) {
+            // Along a slider the drag is the slider's: it gets the press and the rest of the drag.
+            if (m_state == Held)
+                deliverPress();
+            const bool stillThere = m_state == Delivered && m_target == widget;
+            m_delay.stop();
+            m_state = Idle;
+            m_target = nullptr;
+            m_slider = nullptr;
+            m_viewports.clear();
+            return !stillThere;
+        }
+        QWidget *viewport = canvasFor(direction);
         if (!viewport) {
             drop();
             return true;
@@ -293,7 +313,9 @@ private:
         m_viewport = viewport;
         // Nothing has scrolled since the press: the widget is where it was pressed.
         QScroller *scroller = QScroller::scroller(viewport);
+        viewport->setProperty(kAcrossSlider, !m_slider.isNull());
         scroller->handleInput(QScroller::InputPress, inViewport(viewport, m_target, m_pressedLocal), m_pressedClock);
+        viewport->setProperty(kAcrossSlider, false);
         scroller->handleInput(QScroller::InputMove, inViewport(viewport, m_target, event->localPos()),
                               m_clock.elapsed());
         if (delivered)
@@ -344,6 +366,7 @@ private:
     QTimer m_delay;                           // a press held still this long reaches its widget
     State m_state = Idle;
     QPointer<QWidget> m_target;               // the widget the press reached first
+    QPointer<QAbstractSlider> m_slider;       // the slider pressed, which takes drags along it
     QVector<QPointer<QWidget>> m_viewports;   // the canvases' viewports around it, innermost first
     QPointer<QWidget> m_viewport;             // the viewport whose scroller has the drag
     QPointer<QWidget> m_passed;               // the first widget of the last press
@@ -487,8 +510,7 @@ void QtMaterialCanvas::setOwnDrags(QWidget *widget, bool own)
 
 bool QtMaterialCanvas::ownsDrags(const QWidget *widget)
 {
-    // A slider's handle is dragged by nature.
-    return qobject_cast<const QAbstractSlider *>(widget) || widget->property(kOwnDrags).toBool();
+    return widget->property(kOwnDrags).toBool();
 }
 
 bool QtMaterialCanvas::viewportEvent(QEvent *event)
@@ -497,6 +519,15 @@ bool QtMaterialCanvas::viewportEvent(QEvent *event)
         // Sent by the scroller at a press, before it holds the press back from the widget
         // under it; an ignored event leaves the press and the drag to that widget.
         auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        // A scroll area starts no scrolling on a slider; a drag across one scrolls the page.
+        if (viewport()->property(kAcrossSlider).toBool()) {
+            prepare->setViewportSize(QSizeF(viewport()->size()));
+            prepare->setContentPosRange(
+                QRectF(0, 0, horizontalScrollBar()->maximum(), verticalScrollBar()->maximum()));
+            prepare->setContentPos(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+            prepare->accept();
+            return true;
+        }
         for (QWidget *w = viewport()->childAt(prepare->startPos().toPoint()); w && w != viewport();
              w = w->parentWidget()) {
             if (ownsDrags(w)) {

@@ -28,9 +28,9 @@ public:
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const;
 
-    // A widget that takes its own drags (it moves things with the pointer; every slider does):
-    // a press on it or inside it starts no kinetic scrolling of an enclosing canvas, so the
-    // widget gets the press at once and every move and the release of the drag.
+    // A widget that takes its own drags (it moves things with the pointer): a press on it or
+    // inside it starts no kinetic scrolling of an enclosing canvas, so the widget gets the
+    // press at once and every move and the release of the drag.
     static void setOwnDrags(QWidget *widget, bool own = true);
     static bool ownsDrags(const QWidget *widget);
 

@@ -122,6 +122,8 @@ private:
     // A point of a room's section that no tile covers, in the section, and the section; null
     // if none shows.
     QWidget* bareSection(PageDeviceOperate* page, QPoint* at) const;
+    // The level slider of a light tile, scrolled into sight; null if none.
+    QtMaterialSlider* sliderOn(PageDeviceOperate* page) const;
     int framesOf(quint16 opcode) const;
 
     QTemporaryDir m_dir;
@@ -230,6 +232,24 @@ QWidget* DragTaps::bareSection(PageDeviceOperate* page, QPoint* at) const
     return nullptr;
 }
 
+QtMaterialSlider* DragTaps::sliderOn(PageDeviceOperate* page) const
+{
+    for (RoomItem* room : page->roomItems()) {
+        for (QWidget* w : room->items()) {
+            auto* light = qobject_cast<LightItem*>(w);
+            LightSliderCtrl* control = light ? light->levelSliderCtrl() : nullptr;
+            if (!control || !control->isVisible())
+                continue;
+            // Scrolled into sight, as a user scrolls to it.
+            if (QtMaterialCanvas* canvas = pageCanvas(control))
+                canvas->ensureWidgetVisible(control, 0, 0);
+            if (QTest::qWaitFor([control] { return inSight(control); }, kGuardMs))
+                return control->slider();
+        }
+    }
+    return nullptr;
+}
+
 int DragTaps::framesOf(quint16 opcode) const
 {
     int count = 0;
@@ -249,6 +269,8 @@ void DragTaps::dragScrollsAndSendsNothing_data()
     QTest::newRow("drag on a mood tile") << "Moods" << "tile" << 10;
     QTest::newRow("flick on a mood tile") << "Moods" << "tile" << 50;
     QTest::newRow("drag on a room's section off its tiles") << "Lighting" << "section" << 10;
+    // Across a slider: along it, the drag would be the slider's.
+    QTest::newRow("drag across a light's slider") << "Lighting" << "slider" << 10;
 }
 
 // A drag up that starts on a tile or a room's section scrolls the page; the tile sends nothing.
@@ -263,6 +285,10 @@ void DragTaps::dragScrollsAndSendsNothing()
     QPoint at;
     if (on == "section") {
         target = bareSection(category, &at);
+    } else if (on == "slider") {
+        target = sliderOn(category);
+        if (target)
+            at = target->rect().center();
     } else {
         target = page == "Moods" ? static_cast<QWidget*>(tileOn<MoodItem>(category))
                                  : static_cast<QWidget*>(tileOn<LightItem>(category));
@@ -277,9 +303,12 @@ void DragTaps::dragScrollsAndSendsNothing()
     const bool on0 = qobject_cast<LightItem*>(target) && static_cast<LightItem*>(target)->isOn();
     m_bus.clearReceived();
 
-    const int up = qMin(250, target->mapTo(m_window, at).y() - 10);
-    QVERIFY2(m_pointer->drag(target, at, QPoint(0, -up), step), qPrintable(m_pointer->error()));
-    QVERIFY2(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs), "the page never scrolled");
+    // Up while the page has more below, else down.
+    const int start = bar->value();
+    const int y = target->mapTo(m_window, at).y();
+    const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(250, y - 10)) : QPoint(0, qMin(250, kPanelHeight - 10 - y));
+    QVERIFY2(m_pointer->drag(target, at, by, step), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([bar, start] { return bar->value() != start; }, kGuardMs), "the page never scrolled");
     QVERIFY(settleBus(m_bus));
     QCOMPARE(m_bus.receivedCount(), 0);
     if (auto* light = qobject_cast<LightItem*>(target))

@@ -142,6 +142,8 @@ private slots:
     void pressesInCanvas();
     void dragGoesToCanvasThatScrolls_data();
     void dragGoesToCanvasThatScrolls();
+    void sliderTakesDragsAlongIt_data();
+    void sliderTakesDragsAlongIt();
     void widgetsGoingAway_data();
     void widgetsGoingAway();
     void background();
@@ -331,6 +333,40 @@ void TestMaterialCanvas::dragGoesToCanvasThatScrolls()
     QCOMPARE(outerBar->value() > 0, outerMoves);
     QCOMPARE(innerBar->value() > 0, innerMoves);
     QCOMPARE(pages.tile->presses, 0);
+}
+
+void TestMaterialCanvas::sliderTakesDragsAlongIt_data()
+{
+    QTest::addColumn<bool>("along");
+    QTest::newRow("along the slider") << true;
+    QTest::newRow("across the slider") << false;
+}
+
+// A drag along a slider moves the slider; a drag across it scrolls the page and leaves it alone.
+void TestMaterialCanvas::sliderTakesDragsAlongIt()
+{
+    QFETCH(bool, along);
+
+    Pages pages;
+    QVERIFY(QTest::qWaitForWindowExposed(&pages.window));
+    QSlider *slider = pages.slider;
+    slider->setRange(0, 100);
+    slider->setValue(0);
+    QSignalSpy pressed(slider, &QSlider::sliderPressed);
+    QSignalSpy acted(slider, &QSlider::actionTriggered);
+    QScrollBar *bar = pages.outer->verticalScrollBar();
+    // Near the left end, where the handle of a slider at its minimum lies.
+    const QPoint from = slider->mapTo(&pages.window, QPoint(4, slider->height() / 2));
+    const QPoint to = from + (along ? QPoint(slider->width() / 2, 0) : QPoint(0, -60));
+    pressAt(slider, from);
+    dragTo(slider, from, to);
+    if (!along)
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
+    releaseAt(slider, to);
+    QCOMPARE(pressed.count() + acted.count() > 0, along);
+    QCOMPARE(slider->value() > 0, along);
+    QCOMPARE(bar->value() > 0, !along);
+    QVERIFY(!slider->isSliderDown());
 }
 
 void TestMaterialCanvas::widgetsGoingAway_data()
