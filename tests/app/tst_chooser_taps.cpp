@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
@@ -44,6 +45,7 @@
 #include "store/ProjectList.h"
 #include "support/HandTicks.h"
 #include "support/OwnXServerMain.h"
+#include "support/OwnXServerTaps.h"
 
 namespace
 {
@@ -107,6 +109,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
     void projectChooserSwitchesOnFirstTap_data();
     void projectChooserSwitchesOnFirstTap();
     void networkStyleChooserTakesTap();
@@ -115,8 +118,9 @@ private slots:
 private:
     // Everything the program asked of the display and the window manager is done.
     bool caughtUp(QWidget* window) const;
-    // A real tap on the middle of the widget, where its window shows on the screen.
-    bool tap(QWidget* widget) const;
+    // A real tap on the middle of the widget, where its window shows on the screen, once the
+    // display has caught up; it returns once the program has read the release.
+    bool tap(QWidget* widget, const QPoint& local = QPoint(-1, -1)) const;
     // The network page on show, unlocked with a tap on its project list, whose first tap after
     // the lock dialog must open the list. Empty when all went well, else what failed.
     QString openNetworkList(QComboBox** list);
@@ -124,6 +128,7 @@ private:
     QTemporaryDir m_dir;
     BusSimulator m_bus;
     MainWindow* m_window = nullptr;
+    std::unique_ptr<XPointer> m_pointer;
 };
 
 bool ChooserTaps::caughtUp(QWidget* window) const
@@ -133,13 +138,14 @@ bool ChooserTaps::caughtUp(QWidget* window) const
         && m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs);
 }
 
-bool ChooserTaps::tap(QWidget* widget) const
+bool ChooserTaps::tap(QWidget* widget, const QPoint& local) const
 {
-    QWidget* window = widget->window();
-    if (!caughtUp(window))
+    if (!caughtUp(widget->window()))
         return false;
-    const QPoint at = m_x.originOnScreen(quint32(window->winId())) + widget->mapTo(window, widget->rect().center());
-    return m_x.click(at);
+    if (m_pointer->tap(widget, local))
+        return true;
+    qWarning("tap: %s", qPrintable(m_pointer->error()));
+    return false;
 }
 
 void ChooserTaps::initTestCase()
@@ -148,6 +154,7 @@ void ChooserTaps::initTestCase()
         QSKIP("no Xvfb to start");
     QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
     QVERIFY(m_dir.isValid());
+    m_pointer.reset(new XPointer(m_x, kGuardMs));
     QString error;
     QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
     // The project switched to: a database of its own with no rooms.
@@ -169,6 +176,7 @@ void ChooserTaps::initTestCase()
 
 void ChooserTaps::cleanupTestCase()
 {
+    m_pointer.reset();
     delete m_window;
     m_window = nullptr;
     gl_socket.closeSocket();
@@ -178,9 +186,17 @@ void ChooserTaps::cleanupTestCase()
 void ChooserTaps::init()
 {
     QVERIFY(m_window);
+    QVERIFY(m_pointer && !m_pointer->held());
     QVERIFY(!QApplication::activeModalWidget());
     emit gl_socket.signalsPageIdChanged("Home", "Home");
     QVERIFY(m_window->getMenuBar()->projectNameLabel()->isVisible());
+}
+
+// A step that failed leaves no button held for the next.
+void ChooserTaps::cleanup()
+{
+    if (m_pointer)
+        m_pointer->letGo();
 }
 
 QString ChooserTaps::openNetworkList(QComboBox** list)
@@ -197,7 +213,7 @@ QString ChooserTaps::openNetworkList(QComboBox** list)
     // password typed, and the dialog closed by a tap on its own OK, as a user answers it.
     QString answered;
     WhenShown<UnlockDlg> lock([&](UnlockDlg* dialog) {
-        if (!caughtUp(dialog) || !m_x.release() || !caughtUp(dialog)) {
+        if (!caughtUp(dialog) || !m_pointer->release() || !caughtUp(dialog)) {
             answered = "the lock dialog never showed";
             return;
         }
@@ -211,16 +227,16 @@ QString ChooserTaps::openNetworkList(QComboBox** list)
     });
     if (!caughtUp(combo->window()))
         return "the network page never showed";
-    const QPoint at = m_x.originOnScreen(quint32(combo->window()->winId())) + combo->mapTo(combo->window(), combo->rect().center());
-    if (!m_x.press(at))
-        return "no tap on the locked list";
+    if (!m_pointer->press(combo))
+        return "no tap on the locked list: " + m_pointer->error();
     if (!QTest::qWaitFor([&] { return lock.ran() && !QApplication::activeModalWidget(); }, kGuardMs))
         return "the lock dialog never ran";
     if (!answered.isEmpty())
         return answered;
     if (!page->isUnlocked())
         return "the lock dialog never unlocked the page";
-    if (!tap(combo))
+    // The press that asked for the password opens the list once the page is unlocked.
+    if (!combo->view()->isVisible() && !tap(combo))
         return "no tap on the list";
     if (!QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, kGuardMs))
         return "the first tap after the lock dialog was lost: the list never opened";
@@ -254,10 +270,7 @@ void ChooserTaps::projectChooserSwitchesOnFirstTap()
             QAbstractItemView* view = list->view();
             QVERIFY(caughtUp(view->window()));
             const QModelIndex row = view->model()->index(list->findText(other), 0);
-            QWidget* window = view->window();
-            const QPoint at = m_x.originOnScreen(quint32(window->winId()))
-                + view->viewport()->mapTo(window, view->visualRect(row).center());
-            QVERIFY(m_x.click(at));
+            QVERIFY(tap(view->viewport(), view->visualRect(row).center()));
             QVERIFY2(QTest::qWaitFor([&] { return currentProject() == other; }, kGuardMs),
                      "the network page's list never switched");
         }

@@ -1,6 +1,10 @@
+#include <QPointer>
 #include <QScroller>
 #include <QScrollerProperties>
+#include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "MaterialTestUtil.h"
 #include "material/QtMaterialCanvas.h"
@@ -8,6 +12,123 @@
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialScrollBar.h"
 #include "material/QtMaterialScrollBarStateMachine.h"
+
+
+namespace {
+// A widget that counts what reaches it, and stays pressed between a press and a release, as a
+// tile's pressed look does.
+class Tile : public QWidget
+{
+public:
+    explicit Tile(QWidget *parent = nullptr) : QWidget(parent) { setMinimumSize(100, 100); }
+    int presses = 0;
+    int releases = 0;
+    int clicks = 0;
+    bool pressed = false;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        ++presses;
+        pressed = true;
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        ++releases;
+        if (pressed && rect().contains(event->pos()))
+            ++clicks;
+        pressed = false;
+    }
+};
+
+// A mouse event from the window system at a point of the widget's window, delivered to the
+// widget (the one under the press, which has every move and the release of the drag).
+void spontaneous(QWidget *widget, QEvent::Type type, const QPoint &inWindow, Qt::MouseButtons buttons)
+{
+    QWidget *window = widget->window();
+    const QPoint local = widget == window ? inWindow : widget->mapFrom(window, inWindow);
+    QMouseEvent event(type, local, inWindow, window->mapToGlobal(inWindow),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(widget, &event);
+}
+
+void pressAt(QWidget *widget, const QPoint &inWindow)
+{
+    spontaneous(widget, QEvent::MouseButtonPress, inWindow, Qt::LeftButton);
+}
+
+void releaseAt(QWidget *widget, const QPoint &inWindow)
+{
+    spontaneous(widget, QEvent::MouseButtonRelease, inWindow, Qt::NoButton);
+}
+
+// Moves in steps of 10 pixels from one point to another.
+void dragTo(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    const QPoint step = to - from;
+    const int steps = qMax(qAbs(step.x()), qAbs(step.y())) / 10;
+    for (int i = 1; i <= steps; ++i)
+        spontaneous(widget, QEvent::MouseMove, from + step * i / steps, Qt::LeftButton);
+}
+
+// The press held still reaches its widget after this many seconds.
+void setPressDelay(QtMaterialCanvas *canvas, qreal seconds)
+{
+    QScroller *scroller = QScroller::scroller(canvas->viewport());
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, seconds);
+    scroller->setScrollerProperties(properties);
+}
+
+// A delay no test outlasts.
+constexpr qreal kNever = 3600;
+
+// A window with a vertical canvas of 300 x 300 over a tall column: an inner canvas (vertical or
+// horizontal, with or without something to scroll) holding the tile and a slider, over filler.
+struct Pages
+{
+    explicit Pages(Qt::Orientation innerOrientation = Qt::Vertical, bool innerScrolls = false)
+    {
+        window.resize(300, 300);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        outer = new QtMaterialCanvas(&window);
+        layout->addWidget(outer);
+        auto *column = new QWidget;
+        auto *columnLayout = new QVBoxLayout(column);
+        inner = new QtMaterialCanvas(innerOrientation);
+        inner->setFixedHeight(200);
+        auto *innerContent = new QWidget;
+        auto *innerLayout = new QVBoxLayout(innerContent);
+        tile = new Tile;
+        slider = new QSlider(Qt::Horizontal);
+        innerLayout->addWidget(tile);
+        innerLayout->addWidget(slider);
+        if (innerScrolls)
+            innerContent->setMinimumSize(1000, 1000);
+        inner->setWidget(innerContent);
+        inner->setWidgetResizable(true);
+        columnLayout->addWidget(inner);
+        auto *filler = new QWidget;
+        filler->setMinimumHeight(1500);
+        columnLayout->addWidget(filler);
+        outer->setWidget(column);
+        outer->setWidgetResizable(true);
+        setPressDelay(outer, kNever);
+        setPressDelay(inner, kNever);
+        window.show();
+    }
+
+    QPoint tileCentre() const { return tile->mapTo(&window, tile->rect().center()); }
+
+    QWidget window;
+    QtMaterialCanvas *outer = nullptr;
+    QtMaterialCanvas *inner = nullptr;
+    Tile *tile = nullptr;
+    QSlider *slider = nullptr;
+};
+} // namespace
 
 class TestMaterialCanvas : public QObject
 {
@@ -17,6 +138,14 @@ private slots:
     void orientationRules_data();
     void orientationRules();
     void kineticScrolling();
+    void pressesInCanvas_data();
+    void pressesInCanvas();
+    void dragGoesToCanvasThatScrolls_data();
+    void dragGoesToCanvasThatScrolls();
+    void sliderTakesDragsAlongIt_data();
+    void sliderTakesDragsAlongIt();
+    void widgetsGoingAway_data();
+    void widgetsGoingAway();
     void background();
     void groupBox();
     void scrollBarSizeHint();
@@ -94,19 +223,226 @@ void TestMaterialCanvas::kineticScrolling()
     QVERIFY(canvas.verticalScrollBar()->isVisible());
 
     // A drag up the content scrolls it.
-    const auto send = [content](QEvent::Type type, int y, Qt::MouseButtons buttons) {
-        const QPointF at(150, y);
-        QMouseEvent event(type, at, content->mapToGlobal(at.toPoint()),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(content, &event);
-    };
-    send(QEvent::MouseButtonPress, 250, Qt::LeftButton);
-    for (int y = 240; y >= 40; y -= 20)
-        send(QEvent::MouseMove, y, Qt::LeftButton);
+    setPressDelay(&canvas, kNever);
+    pressAt(content, QPoint(150, 250));
+    dragTo(content, QPoint(150, 250), QPoint(150, 40));
     // The scroller moves the content on its own ticks while the drag is held.
     QTRY_VERIFY_WITH_TIMEOUT(canvas.verticalScrollBar()->value() > 0, 20000);
-    send(QEvent::MouseButtonRelease, 40, Qt::NoButton);
+    releaseAt(content, QPoint(150, 40));
     QVERIFY(canvas.verticalScrollBar()->value() > 0);
+}
+
+void TestMaterialCanvas::pressesInCanvas_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("scrolls");
+    // A tap reaches the tile once; a drag is the canvas's alone.
+    QTest::newRow("tap") << "tap" << 1 << 1 << false;
+    QTest::newRow("drag") << "drag" << 0 << 0 << true;
+    // Held still, the press reaches the tile; the drag after it lets the tile go far away.
+    QTest::newRow("long press, then a drag") << "long drag" << 1 << 0 << true;
+    QTest::newRow("long press, then a release") << "long tap" << 1 << 1 << false;
+    // A press on a gliding canvas only stops it.
+    QTest::newRow("tap during a glide") << "glide tap" << 0 << 0 << false;
+}
+
+// The tile inside a canvas sees a tap as before and nothing of a drag; it is never left pressed.
+void TestMaterialCanvas::pressesInCanvas()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, presses);
+    QFETCH(int, clicks);
+    QFETCH(bool, scrolls);
+
+    Pages pages;
+    QVERIFY(QTest::qWaitForWindowExposed(&pages.window));
+    QScrollBar *bar = pages.outer->verticalScrollBar();
+    QScroller *scroller = QScroller::scroller(pages.outer->viewport());
+    QVERIFY(bar->maximum() > 0);
+    const QPoint from = pages.tileCentre();
+    const QPoint to = from - QPoint(0, 40);
+    if (gesture == "glide tap") {
+        scroller->scrollTo(QPointF(0, bar->maximum()), 60000);
+        QTRY_VERIFY(bar->value() > 0);
+        QCOMPARE(scroller->state(), QScroller::Scrolling);
+    }
+    if (gesture.startsWith("long"))
+        setPressDelay(pages.inner, 0);
+    const int start = bar->value();
+    pressAt(pages.tile, from);
+    if (gesture.startsWith("long"))
+        QTRY_COMPARE(pages.tile->presses, 1);
+    if (gesture.endsWith("drag")) {
+        dragTo(pages.tile, from, to);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > start, 20000);
+        releaseAt(pages.tile, to);
+    } else {
+        releaseAt(pages.tile, from);
+    }
+    QCOMPARE(pages.tile->presses, presses);
+    QCOMPARE(pages.tile->releases, presses);
+    QCOMPARE(pages.tile->clicks, clicks);
+    QVERIFY(!pages.tile->pressed);
+    if (gesture == "glide tap") {
+        QVERIFY(scroller->state() != QScroller::Scrolling);
+        const int stopped = bar->value();
+        QTest::qWait(50);
+        QCOMPARE(bar->value(), stopped);
+    }
+    if (!scrolls && gesture != "glide tap")
+        QCOMPARE(bar->value(), start);
+}
+
+void TestMaterialCanvas::dragGoesToCanvasThatScrolls_data()
+{
+    QTest::addColumn<int>("innerOrientation");
+    QTest::addColumn<bool>("innerScrolls");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("outerMoves");
+    QTest::addColumn<bool>("innerMoves");
+    QTest::newRow("up, inner vertical canvas with nothing to scroll")
+        << int(Qt::Vertical) << false << false << true << false;
+    QTest::newRow("up, inner horizontal canvas") << int(Qt::Horizontal) << true << false << true << false;
+    QTest::newRow("up, inner vertical canvas that scrolls") << int(Qt::Vertical) << true << false << false << true;
+    QTest::newRow("left, inner horizontal canvas") << int(Qt::Horizontal) << true << true << false << true;
+}
+
+// A drag goes to the innermost canvas that can scroll its way.
+void TestMaterialCanvas::dragGoesToCanvasThatScrolls()
+{
+    QFETCH(int, innerOrientation);
+    QFETCH(bool, innerScrolls);
+    QFETCH(bool, horizontal);
+    QFETCH(bool, outerMoves);
+    QFETCH(bool, innerMoves);
+
+    Pages pages(Qt::Orientation(innerOrientation), innerScrolls);
+    QVERIFY(QTest::qWaitForWindowExposed(&pages.window));
+    QScrollBar *outerBar = pages.outer->verticalScrollBar();
+    QScrollBar *innerBar = innerOrientation == Qt::Vertical ? pages.inner->verticalScrollBar()
+                                                            : pages.inner->horizontalScrollBar();
+    const QPoint from = pages.tileCentre();
+    const QPoint to = from - (horizontal ? QPoint(60, 0) : QPoint(0, 60));
+    pressAt(pages.tile, from);
+    dragTo(pages.tile, from, to);
+    QScrollBar *moving = outerMoves ? outerBar : innerBar;
+    QTRY_VERIFY_WITH_TIMEOUT(moving->value() > 0, 20000);
+    releaseAt(pages.tile, to);
+    QCOMPARE(outerBar->value() > 0, outerMoves);
+    QCOMPARE(innerBar->value() > 0, innerMoves);
+    QCOMPARE(pages.tile->presses, 0);
+}
+
+void TestMaterialCanvas::sliderTakesDragsAlongIt_data()
+{
+    QTest::addColumn<bool>("along");
+    QTest::newRow("along the slider") << true;
+    QTest::newRow("across the slider") << false;
+}
+
+// A drag along a slider moves the slider; a drag across it scrolls the page and leaves it alone.
+void TestMaterialCanvas::sliderTakesDragsAlongIt()
+{
+    QFETCH(bool, along);
+
+    Pages pages;
+    QVERIFY(QTest::qWaitForWindowExposed(&pages.window));
+    QSlider *slider = pages.slider;
+    slider->setRange(0, 100);
+    slider->setValue(0);
+    QSignalSpy pressed(slider, &QSlider::sliderPressed);
+    QSignalSpy acted(slider, &QSlider::actionTriggered);
+    QScrollBar *bar = pages.outer->verticalScrollBar();
+    // Near the left end, where the handle of a slider at its minimum lies.
+    const QPoint from = slider->mapTo(&pages.window, QPoint(4, slider->height() / 2));
+    const QPoint to = from + (along ? QPoint(slider->width() / 2, 0) : QPoint(0, -60));
+    pressAt(slider, from);
+    dragTo(slider, from, to);
+    if (!along)
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
+    releaseAt(slider, to);
+    QCOMPARE(pressed.count() + acted.count() > 0, along);
+    QCOMPARE(slider->value() > 0, along);
+    QCOMPARE(bar->value() > 0, !along);
+    QVERIFY(!slider->isSliderDown());
+}
+
+void TestMaterialCanvas::widgetsGoingAway_data()
+{
+    QTest::addColumn<QString>("loss");
+    QTest::addColumn<bool>("longPress");
+    QTest::addColumn<bool>("dragging");
+    const QStringList losses{"tile reparented", "tile deleted", "canvas deleted"};
+    for (const QString &loss : losses) {
+        QTest::newRow(qPrintable(loss + ", press held")) << loss << false << false;
+        QTest::newRow(qPrintable(loss + ", long press")) << loss << true << false;
+        QTest::newRow(qPrintable(loss + ", while dragging")) << loss << false << true;
+    }
+}
+
+// A drag whose widget leaves its canvas, or whose widget or canvas is deleted, ends quietly:
+// nothing acts, nothing scrolls, and the next tap works.
+void TestMaterialCanvas::widgetsGoingAway()
+{
+    QFETCH(QString, loss);
+    QFETCH(bool, longPress);
+    QFETCH(bool, dragging);
+
+    Pages pages;
+    auto *parked = new QWidget(&pages.window);
+    parked->hide();
+    QVERIFY(QTest::qWaitForWindowExposed(&pages.window));
+    QScrollBar *bar = pages.outer->verticalScrollBar();
+    QPointer<Tile> tile = pages.tile;
+    if (longPress)
+        setPressDelay(pages.inner, 0);
+    const QPoint from = pages.tileCentre();
+    pressAt(tile, from);
+    if (longPress)
+        QTRY_COMPARE(tile->presses, 1);
+    QPoint at = from;
+    if (dragging) {
+        dragTo(tile, from, from - QPoint(0, 40));
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
+        at = from - QPoint(0, 40);
+    }
+    QWidget *receiver = tile;
+    if (loss == "tile reparented") {
+        tile->setParent(parked);
+    } else if (loss == "tile deleted") {
+        delete tile;
+        receiver = &pages.window;
+    } else {
+        delete pages.outer;
+        pages.outer = nullptr;
+        receiver = &pages.window;
+    }
+    const int scrolled = pages.outer ? bar->value() : 0;
+    dragTo(receiver, at, at - QPoint(0, 100));
+    releaseAt(receiver, at - QPoint(0, 100));
+    if (tile) {
+        QCOMPARE(tile->presses, longPress ? 1 : 0);
+        QCOMPARE(tile->clicks, 0);
+        QVERIFY(!tile->pressed);
+    }
+    if (pages.outer) {
+        QCOMPARE(bar->value(), scrolled);
+        QVERIFY(QScroller::scroller(pages.outer->viewport())->state() != QScroller::Dragging);
+    }
+
+    // The next tap on a tile in a canvas reaches it.
+    QtMaterialCanvas canvas(&pages.window);
+    setPressDelay(&canvas, kNever);
+    auto *next = new Tile;
+    canvas.setWidget(next);
+    canvas.setGeometry(0, 0, 200, 200);
+    canvas.show();
+    const QPoint centre = next->mapTo(&pages.window, next->rect().center());
+    pressAt(next, centre);
+    releaseAt(next, centre);
+    QCOMPARE(next->clicks, 1);
 }
 
 void TestMaterialCanvas::background()

@@ -1,0 +1,434 @@
+// Real drags and taps on the tiles of the category pages, on an X display of the test's own
+// (the whole program on a 1024 x 600 panel, the demonstration house against the simulator's
+// default devices), with no window manager and, in a second run, under one: a drag or a flick
+// that starts on a light tile, a mood tile or a room's section scrolls the page and sends
+// nothing; a tap while the page glides only stops it; a tap still switches a light; a slider
+// keeps its drag; a tile pressed long and then dragged is let go. The input is made through
+// the display (XTest), as a user's.
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "DemoHouseStart.h"
+#include "DemoWindow.h"
+#include "items/LightItem.h"
+#include "items/LightSliderCtrl.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialSlider.h"
+#include "moods/MoodItem.h"
+#include "operate/PageDeviceOperate.h"
+#include "operate/PageHome.h"
+#include "operate/RoomItem.h"
+#include "shell/DynamicWidget.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuBar.h"
+#include "support/HandTicks.h"
+#include "support/OwnXServerMain.h"
+#include "support/OwnXServerTaps.h"
+
+namespace
+{
+const int kPanelWidth = 1024;
+const int kPanelHeight = 600;
+// Only a guard against input or frames that never come: what comes ends the wait.
+const int kGuardMs = 30000;
+// The single-channel light command.
+const quint16 kLightCommand = 0x0031;
+// A press held still longer than this reaches its widget: no step of a test takes so long.
+const qreal kNeverSeconds = 3600;
+
+void setPressDelay(QtMaterialCanvas* canvas, qreal seconds)
+{
+    QScroller* scroller = QScroller::scroller(canvas->viewport());
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, seconds);
+    scroller->setScrollerProperties(properties);
+}
+
+// The innermost vertical canvas around the widget with something to scroll: the page's.
+QtMaterialCanvas* pageCanvas(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
+        if (canvas && canvas->orientation() == Qt::Vertical && canvas->verticalScrollBar()->maximum() > 0)
+            return canvas;
+    }
+    return nullptr;
+}
+
+// The widget lies whole in the sight of every canvas around it.
+bool inSight(QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
+        if (!canvas)
+            continue;
+        const QRect shown(widget->mapTo(canvas->viewport(), QPoint(0, 0)), widget->size());
+        if (!canvas->viewport()->rect().contains(shown))
+            return false;
+    }
+    return widget->isVisible();
+}
+
+// How many pixels of the widget show the pressed tile's colour.
+int pressedPixels(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    const QRgb pressed = DynamicWidget::pressColor().rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xffffff) == (pressed & 0xffffff))
+                ++count;
+        }
+    }
+    return count;
+}
+} // namespace
+
+class DragTaps : public OwnXServerTest
+{
+    Q_OBJECT
+
+public:
+    using OwnXServerTest::OwnXServerTest;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void dragScrollsAndSendsNothing_data();
+    void dragScrollsAndSendsNothing();
+    void tapDuringGlideOnlyStopsIt();
+    void tapSwitchesLight();
+    void sliderKeepsItsDrag();
+    void tileDraggedAfterLongPressIsLetGo();
+
+private:
+    // The category page on show, its refresh over, the bus quiet, scrolled to its top, no
+    // press of it reaching a widget by waiting; null if it never got there.
+    PageDeviceOperate* openCategory(const QString& name);
+    // The first tile of the page of the type (or a point of a room's section off every tile)
+    // that lies whole in sight with room above it for a drag; null if none.
+    template<typename Tile>
+    Tile* tileOn(PageDeviceOperate* page) const;
+    // A point of a room's section that no tile covers, in the section, and the section; null
+    // if none shows.
+    QWidget* bareSection(PageDeviceOperate* page, QPoint* at) const;
+    // The level slider of a light tile, scrolled into sight; null if none.
+    QtMaterialSlider* sliderOn(PageDeviceOperate* page) const;
+    int framesOf(quint16 opcode) const;
+
+    QTemporaryDir m_dir;
+    BusSimulator m_bus;
+    MainWindow* m_window = nullptr;
+    std::unique_ptr<XPointer> m_pointer;
+};
+
+void DragTaps::initTestCase()
+{
+    if (m_x.missing())
+        QSKIP("no Xvfb to start");
+    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
+    QVERIFY(m_dir.isValid());
+    m_pointer.reset(new XPointer(m_x, kGuardMs));
+    QString error;
+    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
+    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
+    QVERIFY(m_window);
+    if (!m_windowManager.isEmpty()) {
+        m_window->showFullScreen();
+        QVERIFY(QTest::qWaitFor([this] {
+            return m_window->isFullScreen() && m_window->size() == QSize(kPanelWidth, kPanelHeight);
+        }, kGuardMs));
+    }
+}
+
+void DragTaps::cleanupTestCase()
+{
+    m_pointer.reset();
+    delete m_window;
+    m_window = nullptr;
+    gl_socket.closeSocket();
+    gl_sqlite3db.close();
+}
+
+// A step that failed leaves no button held for the next.
+void DragTaps::cleanup()
+{
+    if (m_pointer)
+        m_pointer->letGo();
+}
+
+PageDeviceOperate* DragTaps::openCategory(const QString& name)
+{
+    emit gl_socket.signalsPageIdChanged(name, name);
+    auto* page = qobject_cast<PageDeviceOperate*>(m_window->findPage(name));
+    if (!page || !QTest::qWaitFor([page] { return page->isVisible() && !page->isRefreshRunning(); }, kGuardMs)
+        || !settleBus(m_bus))
+        return nullptr;
+    for (QtMaterialCanvas* canvas : page->findChildren<QtMaterialCanvas*>()) {
+        QScroller::scroller(canvas->viewport())->stop();
+        canvas->verticalScrollBar()->setValue(0);
+        canvas->horizontalScrollBar()->setValue(0);
+        setPressDelay(canvas, kNeverSeconds);
+    }
+    if (!m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs))
+        return nullptr;
+    return page;
+}
+
+template<typename Tile>
+Tile* DragTaps::tileOn(PageDeviceOperate* page) const
+{
+    for (RoomItem* room : page->roomItems()) {
+        for (QWidget* w : room->items()) {
+            auto* tile = qobject_cast<Tile*>(w);
+            if (tile && inSight(tile) && tile->mapTo(m_window, tile->rect().center()).y() > 250)
+                return tile;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* DragTaps::bareSection(PageDeviceOperate* page, QPoint* at) const
+{
+    QtMaterialCanvas* canvas = nullptr;
+    for (RoomItem* room : page->roomItems())
+        canvas = canvas ? canvas : pageCanvas(room);
+    if (!canvas)
+        return nullptr;
+    // The lower part of the page's sight, so that a drag up has room.
+    const QRect sight(canvas->viewport()->mapTo(m_window, QPoint(0, 0)), canvas->viewport()->size());
+    for (int y = qMax(sight.top(), 260); y < sight.bottom(); y += 4) {
+        for (int x = sight.left() + 2; x < sight.right(); x += 4) {
+            QWidget* under = m_window->childAt(QPoint(x, y));
+            if (!under || qobject_cast<QScrollBar*>(under))
+                continue;
+            for (RoomItem* room : page->roomItems()) {
+                if (!room->isAncestorOf(under))
+                    continue;
+                bool onTile = false;
+                for (QWidget* tile : room->items())
+                    onTile = onTile || under == tile || tile->isAncestorOf(under);
+                // Inside the strip of the room's tiles.
+                bool inStrip = false;
+                for (QWidget* w = under; w && w != room; w = w->parentWidget())
+                    inStrip = inStrip || qobject_cast<QtMaterialCanvas*>(w);
+                if (!onTile && inStrip) {
+                    *at = under->mapFrom(m_window, QPoint(x, y));
+                    return under;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+QtMaterialSlider* DragTaps::sliderOn(PageDeviceOperate* page) const
+{
+    for (RoomItem* room : page->roomItems()) {
+        for (QWidget* w : room->items()) {
+            auto* light = qobject_cast<LightItem*>(w);
+            LightSliderCtrl* control = light ? light->levelSliderCtrl() : nullptr;
+            if (!control || !control->isVisible())
+                continue;
+            // Scrolled into sight, as a user scrolls to it.
+            if (QtMaterialCanvas* canvas = pageCanvas(control))
+                canvas->ensureWidgetVisible(control, 0, 0);
+            if (QTest::qWaitFor([control] { return inSight(control); }, kGuardMs))
+                return control->slider();
+        }
+    }
+    return nullptr;
+}
+
+int DragTaps::framesOf(quint16 opcode) const
+{
+    int count = 0;
+    for (const SimFrame& frame : m_bus.received())
+        count += frame.opcode == opcode ? 1 : 0;
+    return count;
+}
+
+void DragTaps::dragScrollsAndSendsNothing_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("on");
+    // Pixels per step of the pointer: small steps a slow drag, large ones a flick.
+    QTest::addColumn<int>("step");
+    QTest::newRow("drag on a light tile") << "Lighting" << "tile" << 10;
+    QTest::newRow("flick on a light tile") << "Lighting" << "tile" << 50;
+    QTest::newRow("drag on a mood tile") << "Moods" << "tile" << 10;
+    QTest::newRow("flick on a mood tile") << "Moods" << "tile" << 50;
+    QTest::newRow("drag on a room's section off its tiles") << "Lighting" << "section" << 10;
+    // Across a slider: along it, the drag would be the slider's.
+    QTest::newRow("drag across a light's slider") << "Lighting" << "slider" << 10;
+}
+
+// A drag up that starts on a tile or a room's section scrolls the page; the tile sends nothing.
+void DragTaps::dragScrollsAndSendsNothing()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, on);
+    QFETCH(int, step);
+    PageDeviceOperate* category = openCategory(page);
+    QVERIFY2(category, "the page never showed");
+    QWidget* target = nullptr;
+    QPoint at;
+    if (on == "section") {
+        target = bareSection(category, &at);
+    } else if (on == "slider") {
+        target = sliderOn(category);
+        if (target)
+            at = target->rect().center();
+    } else {
+        target = page == "Moods" ? static_cast<QWidget*>(tileOn<MoodItem>(category))
+                                 : static_cast<QWidget*>(tileOn<LightItem>(category));
+        if (target)
+            at = target->rect().center();
+    }
+    QVERIFY2(target, "nothing to drag on shows");
+    QtMaterialCanvas* canvas = pageCanvas(target);
+    QVERIFY(canvas);
+    QScrollBar* bar = canvas->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 0, "the page has nothing to scroll");
+    const bool on0 = qobject_cast<LightItem*>(target) && static_cast<LightItem*>(target)->isOn();
+    m_bus.clearReceived();
+
+    // Up while the page has more below, else down.
+    const int start = bar->value();
+    const int y = target->mapTo(m_window, at).y();
+    const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(250, y - 10)) : QPoint(0, qMin(250, kPanelHeight - 10 - y));
+    QVERIFY2(m_pointer->drag(target, at, by, step), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([bar, start] { return bar->value() != start; }, kGuardMs), "the page never scrolled");
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(m_bus.receivedCount(), 0);
+    if (auto* light = qobject_cast<LightItem*>(target))
+        QCOMPARE(light->isOn(), on0);
+}
+
+// A tap while the page glides stops it and reaches no tile.
+void DragTaps::tapDuringGlideOnlyStopsIt()
+{
+    PageDeviceOperate* category = openCategory("Lighting");
+    QVERIFY2(category, "the page never showed");
+    auto* light = tileOn<LightItem>(category);
+    QVERIFY2(light, "no light tile shows");
+    QtMaterialCanvas* canvas = pageCanvas(light);
+    QScroller* scroller = QScroller::scroller(canvas->viewport());
+    QScrollBar* bar = canvas->verticalScrollBar();
+    const bool wasOn = light->isOn();
+    m_bus.clearReceived();
+    // A slow glide to the end: the tile moves a few pixels while the tap is made.
+    scroller->scrollTo(QPointF(0, bar->maximum()), 120000);
+    QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs));
+    QCOMPARE(scroller->state(), QScroller::Scrolling);
+    QVERIFY2(m_pointer->tap(light), qPrintable(m_pointer->error()));
+    QVERIFY(scroller->state() != QScroller::Scrolling);
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(m_bus.receivedCount(), 0);
+    QCOMPARE(light->isOn(), wasOn);
+}
+
+// A tap on a light tile switches the light, with one command.
+void DragTaps::tapSwitchesLight()
+{
+    PageDeviceOperate* category = openCategory("Lighting");
+    QVERIFY2(category, "the page never showed");
+    auto* light = tileOn<LightItem>(category);
+    QVERIFY2(light, "no light tile shows");
+    const bool wasOn = light->isOn();
+    m_bus.clearReceived();
+    QVERIFY2(m_pointer->tap(light), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kLightCommand) > 0; }, kGuardMs), "the light was never sent");
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(framesOf(kLightCommand), 1);
+    QCOMPARE(light->isOn(), !wasOn);
+}
+
+// A slider on a light tile follows the pointer's drag to where it let go.
+void DragTaps::sliderKeepsItsDrag()
+{
+    PageDeviceOperate* category = openCategory("Lighting");
+    QVERIFY2(category, "the page never showed");
+    LightSliderCtrl* control = nullptr;
+    for (RoomItem* room : category->roomItems()) {
+        for (QWidget* w : room->items()) {
+            auto* light = qobject_cast<LightItem*>(w);
+            if (!control && light && light->levelSliderCtrl() && light->levelSliderCtrl()->isVisible())
+                control = light->levelSliderCtrl();
+        }
+    }
+    QVERIFY2(control, "no light has a slider");
+    // Scrolled into sight, as a user scrolls to it.
+    QtMaterialCanvas* canvas = pageCanvas(control);
+    QVERIFY(canvas);
+    canvas->ensureWidgetVisible(control, 0, 0);
+    QVERIFY2(QTest::qWaitFor([control] { return inSight(control); }, kGuardMs), "the slider never came into sight");
+    QtMaterialSlider* slider = control->slider();
+    slider->setValue(slider->minimum());
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    const int y = slider->height() / 2;
+    const QPoint from(slider->width() / 10, y);
+    const QPoint to(slider->width() * 7 / 10, y);
+    // Where the pointer lets go, the level the slider takes (its handle's middle follows the
+    // pointer along the track).
+    QVERIFY2(m_pointer->drag(slider, from, to - from, 10), qPrintable(m_pointer->error()));
+    const int span = slider->maximum() - slider->minimum();
+    QVERIFY2(slider->value() > slider->minimum() + span / 2 && slider->value() < slider->maximum() - span / 10,
+             qPrintable(QString("level %1").arg(slider->value())));
+    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kLightCommand) > 0; }, kGuardMs), "the level was never sent");
+    QVERIFY(settleBus(m_bus));
+}
+
+// A home page tile held long shows pressed; dragged then, the page scrolls and the tile is let
+// go without a click: it shows unpressed and opens nothing.
+void DragTaps::tileDraggedAfterLongPressIsLetGo()
+{
+    emit gl_socket.signalsPageIdChanged("Home", "Home");
+    auto* home = qobject_cast<PageHome*>(m_window->findPage("Home"));
+    QVERIFY(home && QTest::qWaitFor([home] { return home->isVisible(); }, kGuardMs));
+    QtMaterialCanvas* area = home->categoryArea();
+    QScroller::scroller(area->viewport())->stop();
+    area->verticalScrollBar()->setValue(0);
+    // Held still, a press reaches the tile at once.
+    setPressDelay(area, 0);
+    // The strip above gives up height for a full row of tiles.
+    DynamicWidget* tile = nullptr;
+    const bool shows = QTest::qWaitFor([&] {
+        for (int i = 0; !tile && i < home->categoryGrid()->count(); ++i) {
+            auto* candidate = qobject_cast<DynamicWidget*>(home->categoryGrid()->itemAt(i)->widget());
+            if (candidate && inSight(candidate))
+                tile = candidate;
+        }
+        return tile != nullptr;
+    }, kGuardMs);
+    QVERIFY2(shows && tile, "no category tile shows");
+    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
+    const int unpressed = pressedPixels(tile);
+    QVERIFY2(m_pointer->press(tile), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return pressedPixels(tile) > unpressed + 100; }, kGuardMs),
+             "the tile never showed pressed");
+    const int up = qMin(150, tile->mapTo(m_window, tile->rect().center()).y() - 10);
+    QVERIFY2(m_pointer->moveBy(QPoint(0, -up)), qPrintable(m_pointer->error()));
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    setPressDelay(area, kNeverSeconds);
+    QCOMPARE(pressedPixels(tile), unpressed);
+    QVERIFY(home->isVisible());
+}
+
+int main(int argc, char** argv)
+{
+    return runOnOwnXServer<DragTaps>(argc, argv, kPanelWidth, kPanelHeight, kGuardMs);
+}
+
+#include "tst_drag_taps.moc"

@@ -1,0 +1,281 @@
+#pragma once
+
+// Real taps and drags of the first mouse button on the program's widgets, made through the
+// display (XTest) as a user's: they pass the window manager and the display's grabs, at the
+// place where the window shows on the screen. Each step waits until the program has read its
+// input from the display, so no step of one tap arrives during the next; before a press the
+// widget under the point is checked to be the target, in the program and on the display; and
+// the button is let go on every path (a failed step, the end of the helper's life).
+// A test that links this links xcb and its XTest extension (xcb-xtest).
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QCursor>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "support/OwnXServer.h"
+
+class XPointer : public QAbstractNativeEventFilter
+{
+public:
+    // Only a guard against input the program never reads: input it reads ends the wait.
+    explicit XPointer(const OwnXServer& x, int guardMs = 30000)
+        : m_x(x)
+        , m_guardMs(guardMs)
+    {
+        m_connection = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+        if (xcb_connection_has_error(m_connection)) {
+            xcb_disconnect(m_connection);
+            m_connection = nullptr;
+        } else {
+            std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> input(
+                xcb_query_extension_reply(m_connection, xcb_query_extension(m_connection, 15, "XInputExtension"),
+                                          nullptr),
+                &free);
+            if (input && input->present)
+                m_inputOpcode = input->major_opcode;
+        }
+        qApp->installNativeEventFilter(this);
+    }
+
+    ~XPointer() override
+    {
+        letGo();
+        qApp->removeNativeEventFilter(this);
+        if (m_connection)
+            xcb_disconnect(m_connection);
+    }
+
+    XPointer(const XPointer&) = delete;
+    XPointer& operator=(const XPointer&) = delete;
+
+    // What the last step that failed found wrong.
+    QString error() const { return m_error; }
+    bool held() const { return m_held; }
+
+    // Where the point of the widget shows on the screen; a null point (with error()) when
+    // another widget or window lies over it, or the widget is not shown.
+    QPoint onScreen(QWidget* target, const QPoint& local)
+    {
+        settle();
+        if (!target || !target->isVisible())
+            return fail("the target is not shown");
+        QWidget* window = target->window();
+        const QPoint inWindow = target->mapTo(window, local);
+        QWidget* under = window->childAt(inWindow);
+        if (!window->rect().contains(inWindow) || (under != target && !target->isAncestorOf(under)
+                                                   && !(under == nullptr && target == window)))
+            return fail(QString("another widget lies over the target: %1")
+                            .arg(under ? under->metaObject()->className() : "none"));
+        const QPoint at = m_x.originOnScreen(quint32(window->winId())) + inWindow;
+        const quint32 over = topLevelAt(at);
+        if (over != m_x.topLevelOf(quint32(window->winId()))) {
+            QString name = "of another program";
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->internalWinId() && m_x.topLevelOf(quint32(w->internalWinId())) == over)
+                    name = w->metaObject()->className();
+            }
+            return fail("another window lies over the target: " + name);
+        }
+        return at;
+    }
+
+    // The button pressed on the point of the target (its middle by default) and held.
+    bool press(QWidget* target, QPoint local = QPoint(-1, -1))
+    {
+        if (m_held)
+            return failed("the button is held already");
+        if (local == QPoint(-1, -1) && target)
+            local = target->rect().center();
+        const QPoint at = onScreen(target, local);
+        if (at.isNull() || !moveTo(at))
+            return false;
+        const int before = m_presses;
+        fake(XCB_BUTTON_PRESS, 1);
+        m_held = true;
+        return taken(m_presses, before, "the program never read the press");
+    }
+
+    // The pointer moved to a point of the screen; with the button held, a step of a drag.
+    bool moveTo(const QPoint& at)
+    {
+        if (!m_connection)
+            return failed("no connection to the display");
+        if (pointer() == at)
+            return true;
+        const int before = m_motions;
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root(), qint16(at.x()),
+                            qint16(at.y()), 0);
+        sync();
+        return taken(m_motions, before, "the program never read a move");
+    }
+
+    // Moved by this much from where the pointer is, in steps of at most `step` pixels.
+    bool moveBy(const QPoint& by, int step = 10)
+    {
+        const QPoint from = pointer();
+        const int steps = qMax(1, (qMax(qAbs(by.x()), qAbs(by.y())) + step - 1) / step);
+        for (int i = 1; i <= steps; ++i) {
+            if (!moveTo(from + by * i / steps)) {
+                letGo();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The held button let go where the pointer is.
+    bool release()
+    {
+        if (!m_held)
+            return failed("no button is held");
+        const int before = m_releases;
+        fake(XCB_BUTTON_RELEASE, 1);
+        m_held = false;
+        return taken(m_releases, before, "the program never read the release");
+    }
+
+    // A press and a release on the point of the target.
+    bool tap(QWidget* target, QPoint local = QPoint(-1, -1))
+    {
+        if (!press(target, local)) {
+            letGo();
+            return false;
+        }
+        return release();
+    }
+
+    // Pressed on the point of the target, moved by this much, let go.
+    bool drag(QWidget* target, const QPoint& local, const QPoint& by, int step = 10)
+    {
+        if (!press(target, local) || !moveBy(by, step)) {
+            letGo();
+            return false;
+        }
+        return release();
+    }
+
+    // Lets the button go if it is held (whatever went wrong before).
+    void letGo()
+    {
+        if (!m_held)
+            return;
+        const QString error = m_error;
+        release();
+        m_error = error;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, long*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        int kind = event->response_type & 0x7f;
+        if (kind == XCB_GE_GENERIC) {
+            const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
+            if (!m_inputOpcode || generic->extension != m_inputOpcode)
+                return false;
+            // XI_ButtonPress, XI_ButtonRelease, XI_Motion.
+            kind = generic->event_type == 4   ? XCB_BUTTON_PRESS
+                : generic->event_type == 5 ? XCB_BUTTON_RELEASE
+                : generic->event_type == 6 ? XCB_MOTION_NOTIFY
+                                           : 0;
+        }
+        if (kind == XCB_BUTTON_PRESS)
+            ++m_presses;
+        else if (kind == XCB_BUTTON_RELEASE)
+            ++m_releases;
+        else if (kind == XCB_MOTION_NOTIFY)
+            ++m_motions;
+        return false;
+    }
+
+    // Where the pointer is on the screen, as the display has it.
+    QPoint pointer() const
+    {
+        if (!m_connection)
+            return QPoint();
+        std::unique_ptr<xcb_query_pointer_reply_t, decltype(&free)> reply(
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, root()), nullptr), &free);
+        return reply ? QPoint(reply->root_x, reply->root_y) : QPoint();
+    }
+
+private:
+    // What was set going has run and what the program asked of the display has reached it.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCursor::pos();
+    }
+
+    QPoint fail(const QString& why)
+    {
+        m_error = why;
+        return QPoint();
+    }
+
+    bool failed(const QString& why)
+    {
+        m_error = why;
+        return false;
+    }
+
+    // The program has read one more of the counted input, and handled it.
+    bool taken(const int& count, int before, const char* why)
+    {
+        if (!QTest::qWaitFor([&] { return count > before; }, m_guardMs))
+            return failed(why);
+        settle();
+        return true;
+    }
+
+    void fake(quint8 type, quint8 button)
+    {
+        if (!m_connection)
+            return;
+        xcb_test_fake_input(m_connection, type, button, XCB_CURRENT_TIME, root(), 0, 0, 0);
+        sync();
+    }
+
+    void sync() const
+    {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> reply(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr), &free);
+    }
+
+    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+
+    // The window on the root window that shows at the point, the topmost.
+    quint32 topLevelAt(const QPoint& at) const
+    {
+        if (!m_connection)
+            return XCB_NONE;
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> reply(
+            xcb_translate_coordinates_reply(
+                m_connection, xcb_translate_coordinates(m_connection, root(), root(), qint16(at.x()), qint16(at.y())),
+                nullptr),
+            &free);
+        return reply ? reply->child : XCB_NONE;
+    }
+
+    const OwnXServer& m_x;
+    const int m_guardMs;
+    xcb_connection_t* m_connection = nullptr;
+    quint8 m_inputOpcode = 0;
+    bool m_held = false;
+    int m_presses = 0;
+    int m_releases = 0;
+    int m_motions = 0;
+    QString m_error;
+};
