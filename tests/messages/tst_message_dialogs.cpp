@@ -98,6 +98,8 @@ private slots:
     void popUpFloodKeepsShownAndEditedAlarms();
     void popUpFitsTheScreen_data();
     void popUpFitsTheScreen();
+    void popUpKeptOnScreen_data();
+    void popUpKeptOnScreen();
     void popUpKeepsWhatTheEditorStored();
     void popUpCloseDiscards();
     void popUpMissingDefinitionKeepsControls();
@@ -667,6 +669,31 @@ void TestMessageDialogs::popUpFitsTheScreen()
         QCOMPARE(canvas->verticalScrollBar()->maximum(), 0);
     if (area.height() < MessageFormDlg::kMinimumHeight)
         QVERIFY(canvas->verticalScrollBar()->maximum() > 0);
+}
+
+void TestMessageDialogs::popUpKeptOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("kept");
+    // Two screens side by side; the main window's is the left one.
+    const QPoint left(100, 50);
+    QTest::newRow("whole on the main window's screen") << QRect(left, QSize(800, 500)) << left;
+    QTest::newRow("whole on the other screen") << QRect(QPoint(1100, 40), QSize(800, 500)) << QPoint(1100, 40);
+    QTest::newRow("on both screens, whole on neither") << QRect(QPoint(700, 50), QSize(800, 500)) << QPoint(224, 50);
+    QTest::newRow("partly below the other screen") << QRect(QPoint(1100, 300), QSize(800, 500)) << QPoint(224, 100);
+    QTest::newRow("partly above the main window's screen") << QRect(QPoint(100, -30), QSize(800, 500)) << QPoint(100, 0);
+    QTest::newRow("larger than the screen") << QRect(QPoint(300, 200), QSize(1200, 700)) << QPoint(0, 0);
+}
+
+// A pop-up the user put wholly on a screen stays there; one partly off every screen is moved
+// as little as it takes onto the main window's screen.
+void TestMessageDialogs::popUpKeptOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, kept);
+    const QRect home(0, 0, 1024, 600);
+    const QList<QRect> screens{home, QRect(1024, 0, 1024, 768)};
+    QCOMPARE(AlarmDlg::keptOnScreen(frame, screens, home), kept);
 }
 
 void TestMessageDialogs::popUpKeepsWhatTheEditorStored()
