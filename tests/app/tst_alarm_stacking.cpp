@@ -499,50 +499,58 @@ void AlarmStacking::keysStayWithThePrompt()
     struct Home {
         ~Home() { emit gl_socket.signalsPageIdChanged("Home", "Home", "", ""); }
     } home;
+    int alarms = 0;
     if (shown) {
         QVERIFY(sendFire());
         QVERIFY2(shownOnScreen(popup), "the pop-up never showed");
+        alarms = popup->getRecords().size();
     }
 
     const QString first = password.left(password.size() / 2);
     bool ran = false;
     QString failure;
-    int alarms = 0;
     QObject row;
     QTimer::singleShot(0, &row, [&] {
         ran = true;
         QPointer<UnlockDlg> dialog = qobject_cast<UnlockDlg*>(QApplication::activeModalWidget());
-        const auto check = [&](bool holds, const QString& otherwise) {
-            if (failure.isEmpty() && !holds)
-                failure = otherwise;
-            return failure.isEmpty();
-        };
         KeyCounter keys;
-        const auto typed = [&](int count) {
-            return QTest::qWaitFor([&] { return keys.count() >= count; }, kGuardMs);
+        const auto typed = [&](const QString& text, int presses) {
+            return m_x.type(text) && QTest::qWaitFor([&] { return keys.count() >= presses; }, kGuardMs);
         };
-        if (check(bool(dialog), "no password prompt open")
-            && check(QTest::qWaitForWindowExposed(dialog, kGuardMs), "the prompt never showed")
-            && check(!shown || QTest::qWaitFor([&] {
-                   return popup->windowHandle()->transientParent() == dialog->windowHandle() && popup->windowHandle()->isExposed();
-               }, kGuardMs), "the pop-up never came over the prompt")
-            && check(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); },
-                                     kGuardMs),
-                     "the prompt never took the keyboard")
-            && check(m_x.type(first) && typed(first.size()), "the first keys never reached the program")
-            && check(dialog->passwordEdit()->text() == first, "the prompt lost the first keys")
-            && check(sendFire() && shownOnScreen(popup), "the pop-up never showed")
-            && check(windowManagerCaughtUp(), "the window manager never answered")) {
+        const auto steps = [&]() -> QString {
+            if (!dialog)
+                return "no password prompt open";
+            if (!QTest::qWaitForWindowExposed(dialog, kGuardMs))
+                return "the prompt never showed";
+            const auto overPrompt = [&] {
+                QWindow* own = popup->windowHandle();
+                return own->transientParent() == dialog->windowHandle() && own->isExposed();
+            };
+            if (shown && !QTest::qWaitFor(overPrompt, kGuardMs))
+                return "the pop-up never came over the prompt";
+            if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, kGuardMs))
+                return "the prompt never took the keyboard";
+            if (!typed(first, first.size()))
+                return "the first keys never reached the program";
+            if (dialog->passwordEdit()->text() != first)
+                return "the prompt lost the first keys";
+            if (!sendFire() || !QTest::qWaitFor([&] { return popup->getRecords().size() > alarms; }, kGuardMs))
+                return "the alarm never came";
+            if (!shownOnScreen(popup) || !windowManagerCaughtUp())
+                return "the pop-up never showed";
             alarms = popup->getRecords().size();
-            if (check(m_x.type(password.mid(first.size())) && m_x.pressReturn() && typed(password.size() + 1),
-                      "the last keys never reached the program")) {
-                settleProgram();
-                check(dialog && dialog->passwordEdit()->text() == password,
-                      QString("the prompt got \"%1\" of \"%2\"").arg(dialog ? dialog->passwordEdit()->text() : QString(), password));
-                check(dialog && !dialog->isVisible() && dialog->result() == QDialog::Accepted,
-                      "the Return never confirmed the password");
-            }
-        }
+            if (!typed(password.mid(first.size()), password.size()) || !m_x.pressReturn()
+                || !QTest::qWaitFor([&] { return keys.count() > password.size(); }, kGuardMs))
+                return "the last keys never reached the program";
+            settleProgram();
+            const QString got = dialog ? dialog->passwordEdit()->text() : QString();
+            if (got != password)
+                return QString("the prompt got \"%1\" of \"%2\"").arg(got, password);
+            if (!dialog || dialog->isVisible() || dialog->result() != QDialog::Accepted)
+                return "the Return never confirmed the password";
+            return QString();
+        };
+        failure = steps();
         if (dialog && dialog->isVisible())
             dialog->close();
     });
@@ -563,7 +571,8 @@ void AlarmStacking::keysStayWithThePrompt()
 
     // The user's own tap answers it.
     QtMaterialFlatButton* ok = popup->okButton();
-    QVERIFY(m_x.click(m_x.originOnScreen(quint32(popup->winId())) + ok->mapTo(popup, ok->rect().center())));
+    const QPoint origin = m_x.originOnScreen(quint32(popup->winId()));
+    QVERIFY(m_x.click(origin + ok->mapTo(popup, ok->rect().center())));
     QVERIFY2(QTest::qWaitFor([&] { return !popup->isVisible(); }, kGuardMs), "a tap on Ok never answered the alarm");
     QCOMPARE(popup->result(), int(QDialog::Accepted));
 }

@@ -102,6 +102,8 @@ private slots:
     void popUpKeptOnScreen();
     void popUpKeepsWhatTheEditorStored();
     void popUpCloseDiscards();
+    void popUpReturnPressesNoButton_data();
+    void popUpReturnPressesNoButton();
     void popUpMissingDefinitionKeepsControls();
     void popUpDropsRemovedMessages_data();
     void popUpDropsRemovedMessages();
@@ -743,6 +745,39 @@ void TestMessageDialogs::popUpCloseDiscards()
     QVERIFY(!popUp.isVisible());
     QCOMPARE(updated.size(), 0);
     QCOMPARE(logValue(id, "message_status").toInt(), 0);
+}
+
+void TestMessageDialogs::popUpReturnPressesNoButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("remark") << "remark";
+    QTest::newRow("status") << "status";
+    QTest::newRow("the pop-up itself") << "";
+}
+
+// A Return typed into the pop-up, wherever its focus is, answers nothing: the user taps a button.
+void TestMessageDialogs::popUpReturnPressesNoButton()
+{
+    QFETCH(QString, focus);
+    AlarmDlg popUp(nullptr);
+    popUp.append(recordOf(add()));
+    popUp.append(recordOf(add()));
+    popUp.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popUp));
+    QSignalSpy prev(popUp.prevButton(), &QPushButton::clicked);
+    QSignalSpy ok(popUp.okButton(), &QPushButton::clicked);
+    QSignalSpy next(popUp.nextButton(), &QPushButton::clicked);
+    QWidget* target = &popUp;
+    if (focus == "remark")
+        target = popUp.remarkEdit();
+    else if (focus == "status")
+        target = popUp.statusCombo();
+    target->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(target, key);
+    QCOMPARE(prev.size() + ok.size() + next.size(), 0);
+    QVERIFY(popUp.isVisible());
+    QCOMPARE(popUp.getCurrentIndex(), 0);
 }
 
 void TestMessageDialogs::popUpMissingDefinitionKeepsControls()
