@@ -44,6 +44,11 @@ AlarmDlg::AlarmDlg(QWidget* parent)
     connect(pushButtonPrev, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonPrev_clicked);
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonOk_clicked);
     connect(pushButtonNext, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonNext_clicked);
+    // No button is the default: a Return typed into the pop-up answers nothing.
+    for (QtMaterialFlatButton* button : {pushButtonPrev, pushButtonOk, pushButtonNext}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 
     layOutDialog({pushButtonPrev, pushButtonOk, pushButtonNext}, {{tr("Message Pos:"), position}});
 
@@ -139,7 +144,7 @@ void AlarmDlg::popUp()
             if (isMinimized())
                 setWindowState(windowState() & ~Qt::WindowMinimized);
             raise();
-            activateWindow();
+            takeFreeFocus();
             return;
         }
         // The window manager learns whose dialog it is only when it is shown.
@@ -148,12 +153,36 @@ void AlarmDlg::popUp()
     // Input reaches a window of the modal dialog; the link is dropped again on hiding, and a
     // dialog deleted meanwhile leaves the pop-up a window of its own.
     own->setTransientParent(over);
+    // Shown over a window that takes the user's keys, it leaves them there: a window manager is
+    // told that no act of the user showed it. Qt hands the attribute on to the platform window
+    // only when that is made; the window's own property is read at every show.
+    const bool quiet = keysElsewhere();
+    setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    own->setProperty("_q_showWithoutActivating", quiet);
     keepOnScreen();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     // Mapped again, a window keeps its old place in the stack: below every dialog made since.
     raise();
-    activateWindow();
+    takeFreeFocus();
+}
+
+bool AlarmDlg::keysElsewhere() const
+{
+    // A dialog run modally takes the keys, also while it is still on its way to the focus.
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal && modal != windowHandle() && modal->isVisible())
+        return true;
+    // A window off the screen (minimised, say, or hidden by "show desktop") takes no keys.
+    QWindow* focused = QGuiApplication::focusWindow();
+    return focused && focused->isExposed() && focused != windowHandle();
+}
+
+void AlarmDlg::takeFreeFocus()
+{
+    // Keys typed into another window of the program go on reaching it.
+    if (!keysElsewhere())
+        activateWindow();
 }
 
 void AlarmDlg::restoreOwner()
@@ -166,17 +195,27 @@ void AlarmDlg::restoreOwner()
 void AlarmDlg::keepOnScreen()
 {
     QWidget* main = owner ? owner->window() : nullptr;
-    QScreen* screen = main && main != this ? main->screen() : this->screen();
-    if (!screen)
+    QScreen* home = main && main != this ? main->screen() : this->screen();
+    if (!home)
         return;
-    const QRect area = screen->availableGeometry();
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
     const QRect frame = frameGeometry();
-    if (area.contains(frame))
-        return;
-    // Moved back as little as it takes; a pop-up larger than the screen shows its top left.
-    const int x = qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width()));
-    const int y = qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height()));
-    move(pos() + QPoint(x, y) - frame.topLeft());
+    const QPoint to = keptOnScreen(frame, screens, home->availableGeometry());
+    if (to != frame.topLeft())
+        move(pos() + to - frame.topLeft());
+}
+
+QPoint AlarmDlg::keptOnScreen(const QRect& frame, const QList<QRect>& screens, const QRect& home)
+{
+    for (const QRect& area : screens) {
+        if (area.contains(frame))
+            return frame.topLeft();
+    }
+    const int x = qMax(home.left(), qMin(frame.left(), home.right() + 1 - frame.width()));
+    const int y = qMax(home.top(), qMin(frame.top(), home.bottom() + 1 - frame.height()));
+    return QPoint(x, y);
 }
 
 void AlarmDlg::raiseOver(QWindow* window)

@@ -5,7 +5,9 @@
 #include "store/Records.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 class QtMaterialFlatButton;
 class QtMaterialLabel;
@@ -29,6 +31,9 @@ class QWindow;
 // mapped again keeps its place in the stack, and without a window manager nothing else
 // raises it): a window shown or raised meanwhile brings it back on top, and so does every
 // new alarm.
+// It never takes the keyboard from another window of the program: keys typed into a dialog
+// (a password prompt, say) go on reaching that dialog while the pop-up comes over it, and
+// a Return presses none of its buttons. An alarm is answered by the user's own tap.
 class AlarmDlg : public MessageFormDlg
 {
     Q_OBJECT
@@ -48,11 +53,17 @@ public:
     // Empties the list without storing anything and hides the pop-up.
     void discard();
     // Shows the pop-up where it can be answered: above the dialog run modally, if one is open.
-    // Already shown and answerable, it is raised and activated; blocked by a dialog opened
-    // later, it is shown again above that dialog, at once.
+    // Already shown and answerable, it is raised; blocked by a dialog opened later, it is
+    // shown again above that dialog, at once. It takes the keyboard focus only where no window
+    // of the program on the screen has it.
     void popUp();
     void showMessageRecord();
     void setMessageRecord();
+
+    // Where a window whose frame lies at frame is moved to stay on the screens whose available
+    // areas are given: where it is, when one of them holds it whole, else moved as little as
+    // it takes into home (its top left shows when it is larger than home).
+    static QPoint keptOnScreen(const QRect& frame, const QList<QRect>& screens, const QRect& home);
 
     int getCurrentIndex() const { return currentIndex; }
     messageRecord getCurrentRecord() const { return currentRecord; }
@@ -99,8 +110,13 @@ private:
     void queueRestack();
     // The owner's window, minimised by the window manager, is shown again: the pop-up is its dialog.
     void restoreOwner();
-    // Moved back wholly onto the screen of the owner's window where it lies partly off it.
+    // Moved back wholly onto the screen of the owner's window where no screen holds it whole.
     void keepOnScreen();
+    // Another window of the program on the screen has the keyboard focus, or a dialog run
+    // modally is there to take it.
+    bool keysElsewhere() const;
+    // Activated when no other window of the program on the screen has the keyboard focus.
+    void takeFreeFocus();
     // The window it is shown over: the dialog run modally, else the owner's window.
     QWindow* windowToStandOver() const;
     void storeCurrentInList();

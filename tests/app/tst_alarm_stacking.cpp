@@ -4,7 +4,8 @@
 // while the pop-up shows, it lies above every dialog of the menu bar, opened before it or
 // after it or raised again, above any other window of the program shown meanwhile, and above
 // the main window when that is tapped beside it, so that its fields can be read; a new alarm
-// brings it above another program's window.
+// brings it above another program's window. Keys the user types into a password prompt while
+// an alarm comes go on reaching the prompt.
 
 #include <QApplication>
 #include <QCursor>
@@ -14,11 +15,15 @@
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
+#include "LivingRoomTiles.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLineEdit.h"
 #include "messages/AlarmDlg.h"
 #include "messages/MessageBar.h"
+#include "security/SecurityModeItem.h"
+#include "security/SecurityUnlockDlg.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
 #include "shell/MyDialog.h"
@@ -51,6 +56,8 @@ private slots:
     void popUpAboveMainWindow();
     void newAlarmShowsPopUpWhole_data();
     void newAlarmShowsPopUpWhole();
+    void keysStayWithThePrompt_data();
+    void keysStayWithThePrompt();
 
 private:
     AlarmDlg* popUp() const;
@@ -114,6 +121,26 @@ protected:
 
 private:
     QWidget* m_window;
+    int m_count = 0;
+};
+
+// Counts the key presses that reach the program (each once, at the window that takes it).
+class KeyCounter : public QObject
+{
+public:
+    KeyCounter() { qApp->installEventFilter(this); }
+    ~KeyCounter() override { qApp->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWindowType())
+            ++m_count;
+        return false;
+    }
+
+private:
     int m_count = 0;
 };
 } // namespace
@@ -431,6 +458,123 @@ void AlarmStacking::newAlarmShowsPopUpWhole()
     QVERIFY2(QTest::qWaitFor([&] { return popUpWholeOnTop(popup); }, kGuardMs),
              qPrintable("after the new alarm " + whatHidesPopUp(popup)));
     QVERIFY(popup->isVisible());
+}
+
+void AlarmStacking::keysStayWithThePrompt_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("password");
+    // The pop-up showed an earlier alarm before the prompt opened.
+    QTest::addColumn<bool>("shown");
+    for (bool shown : {false, true}) {
+        const char* before = shown ? ", pop-up shown before" : "";
+        QTest::newRow(qPrintable(QString("settings lock%1").arg(before))) << "lock" << "kub304" << shown;
+        QTest::newRow(qPrintable(QString("security zone%1").arg(before)))
+            << "zone" << QString(DemoProject::kUnlockPassword) << shown;
+    }
+}
+
+// The user types a password into a prompt and an alarm comes halfway: every key, the Return
+// too, reaches the prompt, which takes the password; the pop-up shows on top, its alarms
+// unanswered, until the user taps its Ok.
+void AlarmStacking::keysStayWithThePrompt()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QString, password);
+    QFETCH(bool, shown);
+    AlarmDlg* popup = popUp();
+    QVERIFY(popup);
+    SecurityModeItem* away = nullptr;
+    if (prompt == "zone") {
+        PageRoomOperate* page = LivingRoom::open(m_window, m_bus, LivingRoom::kSecurityTab);
+        QVERIFY(page);
+        auto* zone = qobject_cast<SecurityItem*>(LivingRoom::tile(page, LivingRoom::kSecurityTab));
+        QVERIFY(zone);
+        for (SecurityModeItem* tile : zone->modeTiles()) {
+            if (tile->getMode() == 2)
+                away = tile;
+        }
+        QVERIFY(away);
+    }
+    struct Home {
+        ~Home() { emit gl_socket.signalsPageIdChanged("Home", "Home", "", ""); }
+    } home;
+    int alarms = 0;
+    if (shown) {
+        QVERIFY(sendFire());
+        QVERIFY2(shownOnScreen(popup), "the pop-up never showed");
+        alarms = popup->getRecords().size();
+    }
+
+    const QString first = password.left(password.size() / 2);
+    bool ran = false;
+    QString failure;
+    QObject row;
+    QTimer::singleShot(0, &row, [&] {
+        ran = true;
+        QPointer<UnlockDlg> dialog = qobject_cast<UnlockDlg*>(QApplication::activeModalWidget());
+        KeyCounter keys;
+        const auto typed = [&](const QString& text, int presses) {
+            return m_x.type(text) && QTest::qWaitFor([&] { return keys.count() >= presses; }, kGuardMs);
+        };
+        const auto steps = [&]() -> QString {
+            if (!dialog)
+                return "no password prompt open";
+            if (!QTest::qWaitForWindowExposed(dialog, kGuardMs))
+                return "the prompt never showed";
+            const auto overPrompt = [&] {
+                QWindow* own = popup->windowHandle();
+                return own->transientParent() == dialog->windowHandle() && own->isExposed();
+            };
+            if (shown && !QTest::qWaitFor(overPrompt, kGuardMs))
+                return "the pop-up never came over the prompt";
+            if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == dialog->windowHandle(); }, kGuardMs))
+                return "the prompt never took the keyboard";
+            if (!typed(first, first.size()))
+                return "the first keys never reached the program";
+            if (dialog->passwordEdit()->text() != first)
+                return "the prompt lost the first keys";
+            if (!sendFire() || !QTest::qWaitFor([&] { return popup->getRecords().size() > alarms; }, kGuardMs))
+                return "the alarm never came";
+            if (!shownOnScreen(popup) || !windowManagerCaughtUp())
+                return "the pop-up never showed";
+            alarms = popup->getRecords().size();
+            if (!typed(password.mid(first.size()), password.size()) || !m_x.pressReturn()
+                || !QTest::qWaitFor([&] { return keys.count() > password.size(); }, kGuardMs))
+                return "the last keys never reached the program";
+            settleProgram();
+            const QString got = dialog ? dialog->passwordEdit()->text() : QString();
+            if (got != password)
+                return QString("the prompt got \"%1\" of \"%2\"").arg(got, password);
+            if (!dialog || dialog->isVisible() || dialog->result() != QDialog::Accepted)
+                return "the Return never confirmed the password";
+            return QString();
+        };
+        failure = steps();
+        if (dialog && dialog->isVisible())
+            dialog->close();
+    });
+
+    if (away) {
+        emit away->signalsPressed();
+    } else {
+        MenuBar* bar = m_window->getMenuBar();
+        bar->slotsUnlock();
+        bar->labelSetting_pressed();
+    }
+    QVERIFY2(ran, "no prompt ran");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(popup->isVisible() && popup->getRecords().size() == alarms && alarms > 0,
+             "a key meant for the prompt answered the alarm");
+    QVERIFY2(QTest::qWaitFor([&] { return popUpWholeOnTop(popup); }, kGuardMs), qPrintable(whatHidesPopUp(popup)));
+
+    // The user's own tap answers it.
+    QtMaterialFlatButton* ok = popup->okButton();
+    const QPoint origin = m_x.originOnScreen(quint32(popup->winId()));
+    QVERIFY(m_x.click(origin + ok->mapTo(popup, ok->rect().center())));
+    QVERIFY2(QTest::qWaitFor([&] { return !popup->isVisible(); }, kGuardMs), "a tap on Ok never answered the alarm");
+    QCOMPARE(popup->result(), int(QDialog::Accepted));
 }
 
 int main(int argc, char** argv)

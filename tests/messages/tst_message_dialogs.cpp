@@ -98,8 +98,12 @@ private slots:
     void popUpFloodKeepsShownAndEditedAlarms();
     void popUpFitsTheScreen_data();
     void popUpFitsTheScreen();
+    void popUpKeptOnScreen_data();
+    void popUpKeptOnScreen();
     void popUpKeepsWhatTheEditorStored();
     void popUpCloseDiscards();
+    void popUpReturnPressesNoButton_data();
+    void popUpReturnPressesNoButton();
     void popUpMissingDefinitionKeepsControls();
     void popUpDropsRemovedMessages_data();
     void popUpDropsRemovedMessages();
@@ -669,6 +673,31 @@ void TestMessageDialogs::popUpFitsTheScreen()
         QVERIFY(canvas->verticalScrollBar()->maximum() > 0);
 }
 
+void TestMessageDialogs::popUpKeptOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("kept");
+    // Two screens side by side; the main window's is the left one.
+    const QPoint left(100, 50);
+    QTest::newRow("whole on the main window's screen") << QRect(left, QSize(800, 500)) << left;
+    QTest::newRow("whole on the other screen") << QRect(QPoint(1100, 40), QSize(800, 500)) << QPoint(1100, 40);
+    QTest::newRow("on both screens, whole on neither") << QRect(QPoint(700, 50), QSize(800, 500)) << QPoint(224, 50);
+    QTest::newRow("partly below the other screen") << QRect(QPoint(1100, 300), QSize(800, 500)) << QPoint(224, 100);
+    QTest::newRow("partly above the main window's screen") << QRect(QPoint(100, -30), QSize(800, 500)) << QPoint(100, 0);
+    QTest::newRow("larger than the screen") << QRect(QPoint(300, 200), QSize(1200, 700)) << QPoint(0, 0);
+}
+
+// A pop-up the user put wholly on a screen stays there; one partly off every screen is moved
+// as little as it takes onto the main window's screen.
+void TestMessageDialogs::popUpKeptOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, kept);
+    const QRect home(0, 0, 1024, 600);
+    const QList<QRect> screens{home, QRect(1024, 0, 1024, 768)};
+    QCOMPARE(AlarmDlg::keptOnScreen(frame, screens, home), kept);
+}
+
 void TestMessageDialogs::popUpKeepsWhatTheEditorStored()
 {
     const int a = add();
@@ -716,6 +745,39 @@ void TestMessageDialogs::popUpCloseDiscards()
     QVERIFY(!popUp.isVisible());
     QCOMPARE(updated.size(), 0);
     QCOMPARE(logValue(id, "message_status").toInt(), 0);
+}
+
+void TestMessageDialogs::popUpReturnPressesNoButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("remark") << "remark";
+    QTest::newRow("status") << "status";
+    QTest::newRow("the pop-up itself") << "";
+}
+
+// A Return typed into the pop-up, wherever its focus is, answers nothing: the user taps a button.
+void TestMessageDialogs::popUpReturnPressesNoButton()
+{
+    QFETCH(QString, focus);
+    AlarmDlg popUp(nullptr);
+    popUp.append(recordOf(add()));
+    popUp.append(recordOf(add()));
+    popUp.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popUp));
+    QSignalSpy prev(popUp.prevButton(), &QPushButton::clicked);
+    QSignalSpy ok(popUp.okButton(), &QPushButton::clicked);
+    QSignalSpy next(popUp.nextButton(), &QPushButton::clicked);
+    QWidget* target = &popUp;
+    if (focus == "remark")
+        target = popUp.remarkEdit();
+    else if (focus == "status")
+        target = popUp.statusCombo();
+    target->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(target, key);
+    QCOMPARE(prev.size() + ok.size() + next.size(), 0);
+    QVERIFY(popUp.isVisible());
+    QCOMPARE(popUp.getCurrentIndex(), 0);
 }
 
 void TestMessageDialogs::popUpMissingDefinitionKeepsControls()

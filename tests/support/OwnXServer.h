@@ -231,6 +231,21 @@ public:
         return synced();
     }
 
+    // Real key strokes, as a user's typing: each character (one found unshifted on a key: small
+    // letters, digits) pressed and let go, in order, to whatever window has the keyboard focus.
+    // Returns once the server has taken them; false for a character on no key.
+    bool type(const QString& text) const
+    {
+        for (const QChar c : text) {
+            if (!stroke(c.unicode()))
+                return false;
+        }
+        return synced();
+    }
+
+    // The Return key pressed and let go.
+    bool pressReturn() const { return stroke(0xff0d) && synced(); }
+
     // Returns once the window manager has handled every request that reached the server
     // before this call (a raise or a map asked of it, say). It is asked to turn a state of no
     // effect (kept off the pager) on or off for the given window, one that stays mapped, and
@@ -398,6 +413,31 @@ private:
         std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> sync(
             xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr), &free);
         return bool(sync);
+    }
+
+    // The key whose first symbol is keysym, pressed and let go.
+    bool stroke(quint32 keysym) const
+    {
+        if (!m_running)
+            return false;
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> mapping(
+            xcb_get_keyboard_mapping_reply(
+                m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(count)), nullptr),
+            &free);
+        if (!mapping || mapping->keysyms_per_keycode == 0)
+            return false;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        for (int i = 0; i < count; ++i) {
+            if (symbols[i * mapping->keysyms_per_keycode] != keysym)
+                continue;
+            const quint8 code = quint8(setup->min_keycode + i);
+            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            return true;
+        }
+        return false;
     }
 
     // A client message to the root window, as the window manager takes requests.
