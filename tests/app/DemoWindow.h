@@ -31,3 +31,15 @@ inline MainWindow* openWindowOnPanel(int width, int height)
     }
     return window;
 }
+
+// Under a window manager, made full screen as the program shows itself on a desktop; false if it
+// never filled the panel. With none, it stays as it was shown.
+inline bool fillPanel(MainWindow* window, const QString& windowManager, int width, int height, int guardMs)
+{
+    if (windowManager.isEmpty())
+        return true;
+    window->showFullScreen();
+    return QTest::qWaitFor([window, width, height] {
+        return window->isFullScreen() && window->size() == QSize(width, height);
+    }, guardMs);
+}

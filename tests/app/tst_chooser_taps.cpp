@@ -166,12 +166,7 @@ void ChooserTaps::initTestCase()
     getNetworkConfig();
     m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
     QVERIFY(m_window);
-    if (!m_windowManager.isEmpty()) {
-        m_window->showFullScreen();
-        QVERIFY(QTest::qWaitFor([this] {
-            return m_window->isFullScreen() && m_window->size() == QSize(kPanelWidth, kPanelHeight);
-        }, kGuardMs));
-    }
+    QVERIFY(fillPanel(m_window, m_windowManager, kPanelWidth, kPanelHeight, kGuardMs));
 }
 
 void ChooserTaps::cleanupTestCase()

@@ -143,12 +143,7 @@ void DragTaps::initTestCase()
     QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
     m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
     QVERIFY(m_window);
-    if (!m_windowManager.isEmpty()) {
-        m_window->showFullScreen();
-        QVERIFY(QTest::qWaitFor([this] {
-            return m_window->isFullScreen() && m_window->size() == QSize(kPanelWidth, kPanelHeight);
-        }, kGuardMs));
-    }
+    QVERIFY(fillPanel(m_window, m_windowManager, kPanelWidth, kPanelHeight, kGuardMs));
 }
 
 void DragTaps::cleanupTestCase()
