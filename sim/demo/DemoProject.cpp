@@ -409,7 +409,12 @@ bool rewriteHouse(const QString& database, QString* why)
 
 bool writeNewHouse(const QString& database, QString* why)
 {
-    if (!QDir().mkpath(projectFolderPath(kName)) || !initDatabase(database)) {
+    const QString folder = projectFolderPath(kName);
+    // A project folder is its owner's alone, as rur makes one.
+    const bool made = QFileInfo::exists(folder)
+        || (QDir().mkpath(folder)
+            && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (!made || !initDatabase(database)) {
         *why = QString("The database %1 could not be made.").arg(database);
         return false;
     }

@@ -426,7 +426,9 @@ void AlarmStacking::newAlarmShowsPopUpWhole()
         m_x.iconify(main);
         QVERIFY2(QTest::qWaitFor([&] { return windowManagerCaughtUp() && !m_x.viewable(own) && !m_x.viewable(main); },
                                  kGuardMs),
-                 "the window manager never minimised the main window with its pop-up");
+                 qPrintable(QString("the window manager never minimised the main window with its pop-up "
+                                    "(main window %1, pop-up %2)")
+                                .arg(m_x.viewable(main) ? "shown" : "minimised", m_x.viewable(own) ? "shown" : "hidden")));
     } else if (act == "desktop") {
         m_x.showDesktop(true);
         QVERIFY2(QTest::qWaitFor([&] { return windowManagerCaughtUp() && !m_x.viewable(own) && !m_x.viewable(main); },

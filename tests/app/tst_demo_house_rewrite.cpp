@@ -138,6 +138,11 @@ void TestDemoHouseRewrite::listKeepsEveryProject()
     QString current;
     QVERIFY(getCurrentProject(current));
     QCOMPARE(current, QString(DemoProject::kName));
+    // The house's folder is its owner's alone, as rur makes a project's.
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(projectFolderPath(DemoProject::kName)).permissions() & (owner | others), owner);
     QCOMPARE(node(DemoProject::kName, "electricity_price"), QString("0.25"));
     if (damaged) {
         // The damaged list is kept aside.
