@@ -472,6 +472,42 @@ QString notWritableNotice(const QString& path)
         .arg(shown(path));
 }
 
+bool repairProjectList(QStringList& list, QStringList& notices)
+{
+    list.clear();
+    QString error;
+    switch (readListState(list, error)) {
+    case ListState::Unreadable:
+        // Never overwritten: it may be fine once it can be read again.
+        notices << say("The project list %1 cannot be read: %2.").arg(shown(projectListPath()), error);
+        return false;
+    case ListState::Damaged: {
+        const QString aside = moveDamagedAside(projectListPath());
+        if (aside.isEmpty()) {
+            notices << say("The project list %1 is damaged (%2) and cannot be moved aside.")
+                           .arg(shown(projectListPath()), error);
+            return false;
+        }
+        const bool written = rebuildList(list);
+        if (!written)
+            notices << say("The project list %1 cannot be written.").arg(shown(projectListPath()));
+        notices << say("The project list was damaged (%1). It was moved aside as %2 and made again "
+                       "from the project folders: %3.")
+                       .arg(error, shown(aside), list.join(", "));
+        return written;
+    }
+    case ListState::Missing:
+    case ListState::Read:
+        break;
+    }
+    if (!list.isEmpty())
+        return true;
+    if (rebuildList(list))
+        return true;
+    notices << say("The project list %1 cannot be written.").arg(shown(projectListPath()));
+    return false;
+}
+
 QString preInitProject(ProjectStartup* report)
 {
     ProjectStartup local;
@@ -484,32 +520,7 @@ QString preInitProject(ProjectStartup* report)
         r.notices << say("The database folder %1 cannot be created.").arg(shown(folder));
 
     QStringList list;
-    QString error;
-    switch (readListState(list, error)) {
-    case ListState::Unreadable:
-        // Never overwritten: it may be fine once it can be read again.
-        r.notices << say("The project list %1 cannot be read: %2.").arg(shown(projectListPath()), error);
-        break;
-    case ListState::Damaged: {
-        const QString aside = moveDamagedAside(projectListPath());
-        if (aside.isEmpty()) {
-            r.notices << say("The project list %1 is damaged (%2) and cannot be moved aside.")
-                             .arg(shown(projectListPath()), error);
-            break;
-        }
-        if (!rebuildList(list))
-            r.notices << say("The project list %1 cannot be written.").arg(shown(projectListPath()));
-        r.notices << say("The project list was damaged (%1). It was moved aside as %2 and made again "
-                         "from the project folders: %3.")
-                         .arg(error, shown(aside), list.join(", "));
-        break;
-    }
-    case ListState::Missing:
-    case ListState::Read:
-        if (list.isEmpty() && !rebuildList(list))
-            r.notices << say("The project list %1 cannot be written.").arg(shown(projectListPath()));
-        break;
-    }
+    repairProjectList(list, r.notices);
 
     // A killed import: what the list names is moved into place, the rest is dropped.
     QStringList refused;

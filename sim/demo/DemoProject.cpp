@@ -302,58 +302,6 @@ const char* const kCatalogueRowsOfHouse[] = {
     "((schedule_type=0 and type=?) or (schedule_type in (1,2) and type=0))",
     "delete from tbl_energy_version where model='SIM' and version='1.00' and type in (?,0)"};
 
-// Renames a list that cannot be parsed to "project.xml.invalid-<yyyyMMddhhmmss>", as rur's
-// start does; the new path, empty on failure.
-QString moveListAside()
-{
-    const QString base = projectListPath() + ".invalid-" + QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
-    QString target = base;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = base + QString("-%1").arg(n);
-    return QFile::rename(projectListPath(), target) ? target : QString();
-}
-
-// A project list that the house can be added to, every project in it kept. A missing or empty
-// list, or one that cannot be parsed (moved aside first), is made again from the project
-// folders, as rur's start makes it; a list that cannot be read is left alone (false).
-bool prepareProjectList(QString* why, QStringList* notices)
-{
-    const QFileInfo list(projectListPath());
-    if (list.exists()) {
-        QFile file(projectListPath());
-        if (!list.isFile() || !file.open(QIODevice::ReadOnly)) {
-            *why = QString("The project list %1 cannot be read.").arg(projectListPath());
-            return false;
-        }
-        file.close();
-        QStringList listed;
-        if (getProjectList(listed)) {
-            if (!listed.isEmpty())
-                return true;
-        } else {
-            const QString aside = moveListAside();
-            if (aside.isEmpty()) {
-                *why = QString("The project list %1 cannot be parsed or moved aside.").arg(projectListPath());
-                return false;
-            }
-            if (notices)
-                *notices << QString("The project list could not be parsed; it was moved aside as %1 and made "
-                                    "again from the project folders.")
-                                .arg(aside);
-        }
-    }
-    const QStringList folders = findProjectFolders();
-    QStringList others = folders;
-    others.removeAll(QString::fromLatin1(kDefaultProjectName));
-    bool ok = init_projectConfig() && (others.isEmpty() || addProjects(others));
-    // The fresh list's "Home" stays only beside its folder or alone.
-    if (ok && !others.isEmpty() && !folders.contains(QString::fromLatin1(kDefaultProjectName)))
-        ok = deleteProject(QString::fromLatin1(kDefaultProjectName));
-    if (!ok)
-        *why = QString("The project list %1 cannot be written.").arg(projectListPath());
-    return ok;
-}
-
 // Runs the statements on gl_sqlite3db in one transaction that takes the write lock at once, so
 // that a program holding the file open waits for it (and it for that program) instead of failing.
 bool runInOneTransaction(const QList<Statement>& statements, QString* why)
@@ -430,9 +378,15 @@ bool DemoProject::write(QString* error, QStringList* notices)
             *error = why;
         return false;
     };
+    // A list every project of the user's stays in, made usable as rur's start makes it.
+    QStringList projects;
+    QStringList listNotices;
+    const bool listUsable = repairProjectList(projects, listNotices);
+    if (notices)
+        *notices << listNotices;
+    if (!listUsable)
+        return fail(listNotices.isEmpty() ? QString("The project list cannot be used.") : listNotices.last());
     QString why;
-    if (!prepareProjectList(&why, notices))
-        return fail(why);
 
     const QString database = projectDatabasePath(kName);
     switch (checkDatabaseFile(database)) {
