@@ -320,12 +320,7 @@ void ACItem::takeNewest()
     quint64 value = 0;
     if (isPanel() && PendingCommands::instance().running(target(), value)) {
         // Another tile of the unit (one retired too) is still sending what the user set there.
-        ac.status = quint8(value >> 40);
-        ac.mode = quint8(value >> 32);
-        ac.speed = quint8(value >> 24);
-        ac.current_cool_temperature = quint8(value >> 16);
-        ac.current_heat_temperature = quint8(value >> 8);
-        ac.current_auto_temperature = quint8(value);
+        applyAirConditionerValue(value, ac);
         return;
     }
     confirmed.applySettingsTo(ac);

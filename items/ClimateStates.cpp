@@ -79,5 +79,3 @@ std::shared_ptr<ClimateState> ClimateStates::share(const airConditioner& record)
     }
     return state;
 }
-
-void ClimateStates::clear() { states().clear(); }

@@ -40,6 +40,4 @@ public:
     // The shared state of the record's address (air conditioner or floor-heating channel of
     // subnet, device and channel); made from the record when no item holds it.
     static std::shared_ptr<ClimateState> share(const airConditioner& record);
-    // Forgets every address: items made from now on start from their records.
-    static void clear();
 };

@@ -896,9 +896,7 @@ void LightItem::takeNewest()
         return;
     quint64 value = 0;
     if (PendingCommands::instance().running(rowTarget(0), value)) {
-        record.brightness[0] = quint8(value >> 16);
-        record.brightness[1] = quint8(value >> 8);
-        record.brightness[2] = quint8(value);
+        colourLightParts(value, record.brightness[0], record.brightness[1], record.brightness[2]);
         return;
     }
     std::memcpy(record.brightness, confirmed, sizeof confirmed);

@@ -72,6 +72,13 @@ inline quint64 colourLightValue(int brightness, int hue, int saturation)
 {
     return (quint64(quint8(brightness)) << 16) | (quint64(quint8(hue)) << 8) | quint8(saturation);
 }
+// The brightness, hue and saturation of such a value.
+inline void colourLightParts(quint64 value, int& brightness, int& hue, int& saturation)
+{
+    brightness = quint8(value >> 16);
+    hue = quint8(value >> 8);
+    saturation = quint8(value);
+}
 
 // The value of an air conditioner's whole state: power, mode, speed and the cool, heat and auto
 // set points, a byte each.
@@ -84,6 +91,16 @@ inline quint64 airConditionerValue(const airConditioner& a)
 {
     return airConditionerValue(a.status, a.mode, a.speed, a.current_cool_temperature, a.current_heat_temperature,
                                a.current_auto_temperature);
+}
+// The fields of such a value, written into the record.
+inline void applyAirConditionerValue(quint64 value, airConditioner& a)
+{
+    a.status = quint8(value >> 40);
+    a.mode = quint8(value >> 32);
+    a.speed = quint8(value >> 24);
+    a.current_cool_temperature = quint8(value >> 16);
+    a.current_heat_temperature = quint8(value >> 8);
+    a.current_auto_temperature = quint8(value);
 }
 
 class PendingCommands
