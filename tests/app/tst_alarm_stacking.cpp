@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
 #include "LivingRoomTiles.h"
@@ -30,6 +32,7 @@
 #include "sim/SimFrame.h"
 #include "sim/demo/DemoProject.h"
 #include "support/OwnXServerMain.h"
+#include "support/OwnXServerTaps.h"
 
 namespace
 {
@@ -50,6 +53,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
     void popUpAboveDialogs_data();
     void popUpAboveDialogs();
     void popUpAboveMainWindow_data();
@@ -77,6 +81,7 @@ private:
     QTemporaryDir m_dir;
     BusSimulator m_bus;
     MainWindow* m_window = nullptr;
+    std::unique_ptr<XPointer> m_pointer;
 };
 
 namespace
@@ -151,6 +156,7 @@ void AlarmStacking::initTestCase()
         QSKIP("no Xvfb to start");
     QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
     QVERIFY(m_dir.isValid());
+    m_pointer.reset(new XPointer(m_x, kGuardMs));
     QString error;
     QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
     m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
@@ -161,6 +167,7 @@ void AlarmStacking::initTestCase()
 
 void AlarmStacking::cleanupTestCase()
 {
+    m_pointer.reset();
     delete m_window;
     m_window = nullptr;
     gl_socket.closeSocket();
@@ -172,6 +179,13 @@ void AlarmStacking::init()
     QVERIFY(m_window);
     popUp()->hide();
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// A step that failed leaves no button held for the next.
+void AlarmStacking::cleanup()
+{
+    if (m_pointer)
+        m_pointer->letGo();
 }
 
 AlarmDlg* AlarmStacking::popUp() const
@@ -338,7 +352,8 @@ void AlarmStacking::popUpAboveMainWindow()
     const QPoint beside(covered.left() / 2, kPanelHeight / 2);
     QVERIFY2(covered.left() > 0 && !covered.contains(beside), "no room beside the pop-up");
     TapCounter taps(m_window);
-    QVERIFY(m_x.click(beside));
+    const QPoint inWindow = beside - m_x.originOnScreen(quint32(m_window->winId()));
+    QVERIFY2(m_pointer->tap(m_window, inWindow), qPrintable(m_pointer->error()));
     QVERIFY2(QTest::qWaitFor([&taps] { return taps.count() > 0; }, kGuardMs), "the tap never reached the main window");
     QVERIFY2(popup->isVisible(), "the tap closed the pop-up");
     QVERIFY2(popUpAbove(popup, m_window), "the tapped main window went above the pop-up");
@@ -569,8 +584,7 @@ void AlarmStacking::keysStayWithThePrompt()
 
     // The user's own tap answers it.
     QtMaterialFlatButton* ok = popup->okButton();
-    const QPoint origin = m_x.originOnScreen(quint32(popup->winId()));
-    QVERIFY(m_x.click(origin + ok->mapTo(popup, ok->rect().center())));
+    QVERIFY2(m_pointer->tap(ok), qPrintable(m_pointer->error()));
     QVERIFY2(QTest::qWaitFor([&] { return !popup->isVisible(); }, kGuardMs), "a tap on Ok never answered the alarm");
     QCOMPARE(popup->result(), int(QDialog::Accepted));
 }

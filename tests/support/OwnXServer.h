@@ -207,30 +207,6 @@ public:
         return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
     }
 
-    // A real click of the first mouse button at a point of the screen, as a user's: it goes
-    // through the window manager, if one runs. Returns once the server has taken it.
-    bool click(const QPoint& at) const { return press(at) && release(); }
-
-    // The first mouse button pressed at a point of the screen and held (a slow tap), and let go.
-    // Each returns once the server has taken it.
-    bool press(const QPoint& at) const
-    {
-        if (!m_running)
-            return false;
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, rootWindow(), qint16(at.x()),
-                            qint16(at.y()), 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, rootWindow(), 0, 0, 0);
-        return synced();
-    }
-
-    bool release() const
-    {
-        if (!m_running)
-            return false;
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, rootWindow(), 0, 0, 0);
-        return synced();
-    }
-
     // Real key strokes, as a user's typing: each character (one found unshifted on a key: small
     // letters, digits) pressed and let go, in order, to whatever window has the keyboard focus.
     // Returns once the server has taken them; false for a character on no key.
