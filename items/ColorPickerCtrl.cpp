@@ -1,5 +1,7 @@
 #include "items/ColorPickerCtrl.h"
 
+#include "material/QtMaterialCanvas.h"
+
 #include <QConicalGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,6 +91,15 @@ void ColorPickerCtrl::moveMarker(const QPoint& pos)
     update();
 }
 
+bool ColorPickerCtrl::event(QEvent* event)
+{
+    if (event->type() == QtMaterialCanvas::DragStart::eventType()) {
+        event->setAccepted(onRing(static_cast<QtMaterialCanvas::DragStart*>(event)->pos()));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void ColorPickerCtrl::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
@@ -97,9 +108,11 @@ void ColorPickerCtrl::mousePressEvent(QMouseEvent* event)
             emit colorSelected();
         } else if (onRing(pos)) {
             pressed = true;
+            event->accept();
             externalColor = false;
             moveMarker(pos);
             emit colorChanged(color);
+            return;
         }
     }
     QWidget::mousePressEvent(event);

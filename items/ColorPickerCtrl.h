@@ -35,6 +35,8 @@ signals:
     void colorSelected();
 
 protected:
+    // A drag that starts on the ring is the ring's, in any canvas.
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

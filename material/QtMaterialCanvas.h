@@ -1,6 +1,8 @@
 #ifndef QTMATERIALCANVAS_H
 #define QTMATERIALCANVAS_H
 
+#include <QEvent>
+#include <QPoint>
 #include <QScopedPointer>
 #include <QScrollArea>
 
@@ -28,11 +30,37 @@ public:
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const;
 
-    // A widget that takes its own drags (it moves things with the pointer): a press on it or
-    // inside it starts no kinetic scrolling of an enclosing canvas, so the widget gets the
-    // press at once and every move and the release of the drag.
+    // How a widget inside a canvas meets the mouse (the filter is MouseDrags; its header has the
+    // whole rule). A press inside a canvas is held back from the widget under it until it is a
+    // tap, which the widget gets as its press and release, or a drag, which scrolls the canvas
+    // that can scroll its way and of which the widget sees nothing. So a widget that acts at its
+    // press acts only at a tap. A widget that wants more declares it:
+    // - It takes its own drags everywhere on it: setOwnDrags(widget). It gets the press at once,
+    //   every move and the release, and no canvas scrolls. Line edits, text edits and spin boxes
+    //   take theirs by themselves (text selection); a slider takes the drags along it.
+    // - It takes its own drags from some points only (a knob, a marker): it accepts the
+    //   DragStart event sent to it and to each of its parents at a press, when pos() (in its own
+    //   coordinates) is such a point, and then accepts the press itself.
+    // - It holds presses: setHoldsPress(widget). A press held still reaches it after the press
+    //   delay (a pressed look, a count or a repeat while held), and a drag after that sends it a
+    //   release far away, which must undo what the hold started: it acts at a release inside (a
+    //   click) or while held, never at the press. Buttons and sliders hold presses by themselves.
     static void setOwnDrags(QWidget *widget, bool own = true);
     static bool ownsDrags(const QWidget *widget);
+    static void setHoldsPress(QWidget *widget, bool holds = true);
+    static bool holdsPress(const QWidget *widget);
+
+    // Asks a widget under a press whether the drag from pos() is its own; see above.
+    class DragStart : public QEvent
+    {
+    public:
+        explicit DragStart(const QPoint &pos);
+        static QEvent::Type eventType();
+        QPoint pos() const { return m_pos; }
+
+    private:
+        QPoint m_pos;
+    };
 
 protected:
     void paintEvent(QPaintEvent *event) override;

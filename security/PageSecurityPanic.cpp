@@ -9,6 +9,7 @@
 
 #include "items/ReadingText.h"
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
 
 namespace Ui {
 
@@ -108,12 +109,23 @@ void PageSecurityPanic::followPointer(int x)
     update();
 }
 
+bool PageSecurityPanic::event(QEvent* event)
+{
+    if (event->type() == QtMaterialCanvas::DragStart::eventType()) {
+        event->setAccepted(onKnob(static_cast<QtMaterialCanvas::DragStart*>(event)->pos()));
+        return true;
+    }
+    return MyDialog::event(event);
+}
+
 void PageSecurityPanic::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->localPos().toPoint();
-    if (event->button() == Qt::LeftButton && !track.isNull() && track.contains(p) && knob.contains(p)) {
+    if (event->button() == Qt::LeftButton && onKnob(p)) {
         dragging = true;
         followPointer(p.x());
+        event->accept();
+        return;
     }
     MyDialog::mousePressEvent(event);
 }

@@ -35,6 +35,8 @@ public slots:
     void slotsDrawEllipse();
 
 protected:
+    // A drag that starts on the knob is the page's, in any canvas.
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -42,6 +44,7 @@ protected:
 
 private:
     void followPointer(int x);
+    bool onKnob(const QPoint& p) const { return !track.isNull() && track.contains(p) && knob.contains(p); }
     bool atEnd() const { return knob.right() >= track.right(); }
     // Beside the track's right end, level with it: a quick slide that overshot the end.
     bool pastEnd(const QPoint& p) const

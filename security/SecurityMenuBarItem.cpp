@@ -6,6 +6,7 @@
 
 #include "items/ColorLabel.h"
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialLabel.h"
 #include "operate/RoomDevices.h"
 #include "store/QueryHelpers.h"
@@ -34,6 +35,8 @@ SecurityMenuBarItem::SecurityMenuBarItem(int roomId, QWidget* parent) : QWidget(
     zonesLabel->installEventFilter(this);
     logsLabel->installEventFilter(this);
     sosLabel->installEventFilter(this);
+    // The panic counts while the icon is held; a drag after the press stops it.
+    QtMaterialCanvas::setHoldsPress(sosLabel);
     connect(&panicTimer, &QTimer::timeout, this, &SecurityMenuBarItem::slotsDelayPanic);
 
     auto* inner = new QGridLayout;

@@ -34,9 +34,6 @@ PlacementCanvas::PlacementCanvas(const char* className, QWidget* parent)
     : MyDialog(parent)
 {
     SetupPageForm(className).setupUi(this);
-    // A marker follows the pointer from the press on: the page area must not hold the press
-    // back or take the drag for a scroll.
-    QtMaterialCanvas::setOwnDrags(this);
 }
 
 PlacementCanvas::~PlacementCanvas() = default;
@@ -129,18 +126,34 @@ bool PlacementCanvas::storePosition(const Marker& m)
     return gl_sqlite3db.execDML(sql, {*m.xp1, *m.yp1, *m.id, *m.roomId});
 }
 
+int PlacementCanvas::markerAt(const QPoint& point) const
+{
+    for (int i = 0; i < count(); ++i) {
+        const Marker m = marker(i);
+        if (*m.xp1 <= point.x() && point.x() <= *m.xp1 + kBox - 1 && *m.yp1 <= point.y()
+            && point.y() <= *m.yp1 + kBox - 1)
+            return i;
+    }
+    return -1;
+}
+
+bool PlacementCanvas::event(QEvent* event)
+{
+    // A marker follows the pointer from the press on; a drag on the picture pans it.
+    if (event->type() == QtMaterialCanvas::DragStart::eventType()) {
+        event->setAccepted(markerAt(static_cast<QtMaterialCanvas::DragStart*>(event)->pos()) >= 0);
+        return true;
+    }
+    return MyDialog::event(event);
+}
+
 void PlacementCanvas::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        const QPoint point = event->localPos().toPoint();
-        for (int i = 0; i < count(); ++i) {
-            const Marker m = marker(i);
-            if (*m.xp1 <= point.x() && point.x() <= *m.xp1 + kBox - 1 && *m.yp1 <= point.y()
-                && point.y() <= *m.yp1 + kBox - 1) {
-                *m.selected = 1;
-                break;
-            }
-        }
+    const int index = event->button() == Qt::LeftButton ? markerAt(event->localPos().toPoint()) : -1;
+    if (index >= 0) {
+        *marker(index).selected = 1;
+        event->accept();
+        return;
     }
     QWidget::mousePressEvent(event);
 }

@@ -10,7 +10,8 @@
 class QSqlQuery;
 
 // A room's picture with one round marker per device of one kind. A marker is dragged with the
-// left button, held inside the canvas, and its position is stored when the button is released.
+// left button, held inside the canvas, and its position is stored when the button is released;
+// a drag elsewhere on the picture pans it in its area.
 class PlacementCanvas : public MyDialog
 {
     Q_OBJECT
@@ -67,6 +68,7 @@ protected:
     virtual QString markerPicture(int index) const = 0;
     virtual QString markerLabel(int index) const = 0;
 
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -74,6 +76,8 @@ protected:
 
 private:
     int selectedIndex() const;
+    // The marker whose box holds the point; -1 if none.
+    int markerAt(const QPoint& point) const;
     // The box corner that puts the box's centre on the point, held inside the canvas.
     QPoint boxAt(const QPoint& point) const;
     bool storePosition(const Marker& m);

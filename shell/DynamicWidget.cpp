@@ -3,11 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "material/QtMaterialCanvas.h"
 #include "shell/RoundedBackground.h"
 
 DynamicWidget::DynamicWidget(QColor color, QWidget* parent)
     : QWidget(parent), m_normalColor(color), m_currentColor(color)
 {
+    // Held still, it shows pressed; it acts only at a release inside.
+    QtMaterialCanvas::setHoldsPress(this);
 }
 
 void DynamicWidget::drawEllipse(bool ellipse)

@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 
+#include "material/MouseDrags.h"
 #include "material/QtMaterialScrollBar.h"
 
 PictureScrollArea::PictureScrollArea(QWidget* picture, QWidget* parent) : QScrollArea(parent)
@@ -21,6 +22,8 @@ PictureScrollArea::PictureScrollArea(QWidget* picture, QWidget* parent) : QScrol
     picture->setMinimumSize(kFullWidth, kFullHeight);
     setWidget(picture);
     setWidgetResizable(true);
+    // A drag on the picture pans it, as on the canvases.
+    MouseDrags::drive(viewport(), Qt::Horizontal | Qt::Vertical);
 }
 
 void PictureScrollArea::centreOn(const QRect& rect)

@@ -2,11 +2,14 @@
 // (the whole program on a 1024 x 600 panel, the demonstration house against the simulator's
 // default devices), with no window manager and, in a second run, under one: a drag or a flick
 // that starts on a light tile, a mood tile or a room's section scrolls the page and sends
-// nothing; a tap while the page glides only stops it; a tap still switches a light; a slider
-// keeps its drag; a tile pressed long and then dragged is let go. The input is made through
-// the display (XTest), as a user's.
+// nothing, also when it starts slowly, after a rest or right after a tap; a tap while the page
+// glides only stops it; a tap still switches a light; a slider keeps its drag; a tile pressed
+// long and then dragged is let go; the SOS icon held raises the panic, and the panic page's knob
+// slid to the track's end disarms. The input is made through the display (XTest), as a user's,
+// with the program's own press delay but where a row says otherwise.
 
 #include <QApplication>
+#include <QStyleHints>
 #include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
@@ -21,11 +24,15 @@
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialLabel.h"
 #include "material/QtMaterialSlider.h"
 #include "moods/MoodItem.h"
 #include "operate/PageDeviceOperate.h"
 #include "operate/PageHome.h"
 #include "operate/RoomItem.h"
+#include "security/PageSecurityPanic.h"
+#include "security/SecurityItem.h"
+#include "security/SecurityMenuBarItem.h"
 #include "shell/DynamicWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
@@ -41,7 +48,10 @@ const int kPanelHeight = 600;
 const int kGuardMs = 30000;
 // The single-channel light command.
 const quint16 kLightCommand = 0x0031;
-// A press held still longer than this reaches its widget: no step of a test takes so long.
+// The panic and the security mode.
+const quint16 kPanicCommand = 0x010C;
+const quint16 kModeCommand = 0x0104;
+// A press held still longer than this reaches a slider: no step of a test takes so long.
 const qreal kNeverSeconds = 3600;
 
 void setPressDelay(QtMaterialCanvas* canvas, qreal seconds)
@@ -110,11 +120,16 @@ private slots:
     void tapSwitchesLight();
     void sliderKeepsItsDrag();
     void tileDraggedAfterLongPressIsLetGo();
+    void panicHeldThenSlidToDisarm();
 
 private:
-    // The category page on show, its refresh over, the bus quiet, scrolled to its top, no
-    // press of it reaching a widget by waiting; null if it never got there.
-    PageDeviceOperate* openCategory(const QString& name);
+    // The category page on show, its refresh over, the bus quiet, scrolled to its top; with
+    // noHeldPress, no press of it reaches a slider by waiting. Null if it never got there.
+    PageDeviceOperate* openCategory(const QString& name, bool noHeldPress = false);
+    // Every canvas around the widget is still.
+    bool canvasesStill(QWidget* widget) const;
+    // The scroll values and the scrollers' states of the canvases around the widget.
+    QString canvasesAround(QWidget* widget) const;
     // The first tile of the page of the type (or a point of a room's section off every tile)
     // that lies whole in sight with room above it for a drag; null if none.
     template<typename Tile>
@@ -162,7 +177,7 @@ void DragTaps::cleanup()
         m_pointer->letGo();
 }
 
-PageDeviceOperate* DragTaps::openCategory(const QString& name)
+PageDeviceOperate* DragTaps::openCategory(const QString& name, bool noHeldPress)
 {
     emit gl_socket.signalsPageIdChanged(name, name);
     auto* page = qobject_cast<PageDeviceOperate*>(m_window->findPage(name));
@@ -173,11 +188,39 @@ PageDeviceOperate* DragTaps::openCategory(const QString& name)
         QScroller::scroller(canvas->viewport())->stop();
         canvas->verticalScrollBar()->setValue(0);
         canvas->horizontalScrollBar()->setValue(0);
-        setPressDelay(canvas, kNeverSeconds);
+        setPressDelay(canvas, noHeldPress ? kNeverSeconds : QScrollerProperties().scrollMetric(
+                                                                 QScrollerProperties::MousePressEventDelay).toReal());
     }
     if (!m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs))
         return nullptr;
     return page;
+}
+
+bool DragTaps::canvasesStill(QWidget* widget) const
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
+        if (canvas && QScroller::scroller(canvas->viewport())->state() != QScroller::Inactive)
+            return false;
+    }
+    return true;
+}
+
+QString DragTaps::canvasesAround(QWidget* widget) const
+{
+    QStringList canvases;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* canvas = qobject_cast<QtMaterialCanvas*>(w)) {
+            const QScrollBar* bar = canvas->orientation() == Qt::Vertical ? canvas->verticalScrollBar()
+                                                                           : canvas->horizontalScrollBar();
+            canvases << QString("%1 %2 of %3, scroller state %4")
+                            .arg(canvas->orientation() == Qt::Vertical ? "vertical" : "horizontal")
+                            .arg(bar->value())
+                            .arg(bar->maximum())
+                            .arg(int(QScroller::scroller(canvas->viewport())->state()));
+        }
+    }
+    return "canvases, innermost first: " + canvases.join("; ");
 }
 
 template<typename Tile>
@@ -259,22 +302,33 @@ void DragTaps::dragScrollsAndSendsNothing_data()
     QTest::addColumn<QString>("on");
     // Pixels per step of the pointer: small steps a slow drag, large ones a flick.
     QTest::addColumn<int>("step");
-    QTest::newRow("drag on a light tile") << "Lighting" << "tile" << 10;
-    QTest::newRow("flick on a light tile") << "Lighting" << "tile" << 50;
-    QTest::newRow("drag on a mood tile") << "Moods" << "tile" << 10;
-    QTest::newRow("flick on a mood tile") << "Moods" << "tile" << 50;
-    QTest::newRow("drag on a room's section off its tiles") << "Lighting" << "section" << 10;
+    // "quick": the steps follow each other at once; "slow": 50 pixels a second; "rest": the
+    // pointer rests 0.35 s on the press first; "after tap": a tap on the same point just before.
+    QTest::addColumn<QString>("pace");
+    QTest::newRow("drag on a light tile") << "Lighting" << "tile" << 10 << "quick";
+    QTest::newRow("flick on a light tile") << "Lighting" << "tile" << 50 << "quick";
+    QTest::newRow("slow drag on a light tile") << "Lighting" << "tile" << 5 << "slow";
+    QTest::newRow("drag after a rest on a light tile") << "Lighting" << "tile" << 10 << "rest";
+    QTest::newRow("drag right after a tap on a light tile") << "Lighting" << "tile" << 10 << "after tap";
+    QTest::newRow("drag on a mood tile") << "Moods" << "tile" << 10 << "quick";
+    QTest::newRow("flick on a mood tile") << "Moods" << "tile" << 50 << "quick";
+    QTest::newRow("slow drag on a mood tile") << "Moods" << "tile" << 5 << "slow";
+    QTest::newRow("drag after a rest on a mood tile") << "Moods" << "tile" << 10 << "rest";
+    QTest::newRow("drag on a room's section off its tiles") << "Lighting" << "section" << 10 << "quick";
     // Across a slider: along it, the drag would be the slider's.
-    QTest::newRow("drag across a light's slider") << "Lighting" << "slider" << 10;
+    QTest::newRow("drag across a light's slider") << "Lighting" << "slider" << 10 << "quick";
 }
 
-// A drag up that starts on a tile or a room's section scrolls the page; the tile sends nothing.
+// A drag up that starts on a tile or a room's section scrolls the page; the tile sends nothing
+// (but for the command of the tap just before it).
 void DragTaps::dragScrollsAndSendsNothing()
 {
     QFETCH(QString, page);
     QFETCH(QString, on);
     QFETCH(int, step);
-    PageDeviceOperate* category = openCategory(page);
+    QFETCH(QString, pace);
+    // A slider held still takes the press (its held repeat): that is not what these rows drag.
+    PageDeviceOperate* category = openCategory(page, on == "slider");
     QVERIFY2(category, "the page never showed");
     QWidget* target = nullptr;
     QPoint at;
@@ -295,19 +349,43 @@ void DragTaps::dragScrollsAndSendsNothing()
     QVERIFY(canvas);
     QScrollBar* bar = canvas->verticalScrollBar();
     QVERIFY2(bar->maximum() > 0, "the page has nothing to scroll");
-    const bool on0 = qobject_cast<LightItem*>(target) && static_cast<LightItem*>(target)->isOn();
+    auto* light = qobject_cast<LightItem*>(target);
+    const bool on0 = light && light->isOn();
     m_bus.clearReceived();
 
     // Up while the page has more below, else down.
     const int start = bar->value();
     const int y = target->mapTo(m_window, at).y();
     const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(250, y - 10)) : QPoint(0, qMin(250, kPanelHeight - 10 - y));
-    QVERIFY2(m_pointer->drag(target, at, by, step), qPrintable(m_pointer->error()));
-    QVERIFY2(QTest::qWaitFor([bar, start] { return bar->value() != start; }, kGuardMs), "the page never scrolled");
+    const int tapped = pace == "after tap" ? 1 : 0;
+    if (tapped) {
+        // Whatever the machine's pace, the next press comes within Qt's double-click time.
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
+        const bool tap = m_pointer->tap(target, at);
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
+        QVERIFY2(tap, qPrintable(m_pointer->error()));
+    }
+    QVERIFY2(m_pointer->press(target, at), qPrintable(m_pointer->error()));
+    if (pace == "rest")
+        QTest::qWait(350);
+    const QPoint from = m_pointer->pointer();
+    const int steps = qMax(1, qAbs(by.y()) / step);
+    for (int i = 1; i <= steps; ++i) {
+        QVERIFY2(m_pointer->moveTo(from + by * i / steps), qPrintable(m_pointer->error()));
+        // 50 pixels a second.
+        if (pace == "slow")
+            QTest::qWait(1000 * step / 50);
+    }
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([bar, start] { return bar->value() != start; }, kGuardMs),
+             qPrintable("the page never scrolled; " + canvasesAround(target)));
     QVERIFY(settleBus(m_bus));
-    QCOMPARE(m_bus.receivedCount(), 0);
-    if (auto* light = qobject_cast<LightItem*>(target))
-        QCOMPARE(light->isOn(), on0);
+    QCOMPARE(framesOf(kLightCommand), tapped);
+    if (!tapped)
+        QCOMPARE(m_bus.receivedCount(), 0);
+    if (light)
+        QCOMPARE(light->isOn(), tapped ? !on0 : on0);
 }
 
 // A tap while the page glides stops it and reaches no tile.
@@ -352,7 +430,7 @@ void DragTaps::tapSwitchesLight()
 // A slider on a light tile follows the pointer's drag to where it let go.
 void DragTaps::sliderKeepsItsDrag()
 {
-    PageDeviceOperate* category = openCategory("Lighting");
+    PageDeviceOperate* category = openCategory("Lighting", true);
     QVERIFY2(category, "the page never showed");
     LightSliderCtrl* control = nullptr;
     for (RoomItem* room : category->roomItems()) {
@@ -371,6 +449,8 @@ void DragTaps::sliderKeepsItsDrag()
     QtMaterialSlider* slider = control->slider();
     slider->setValue(slider->minimum());
     QVERIFY(settleBus(m_bus));
+    // A press on a gliding canvas would only stop it.
+    QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs), qPrintable(canvasesAround(slider)));
     m_bus.clearReceived();
     const int y = slider->height() / 2;
     const QPoint from(slider->width() / 10, y);
@@ -380,9 +460,17 @@ void DragTaps::sliderKeepsItsDrag()
     QVERIFY2(m_pointer->drag(slider, from, to - from, 10), qPrintable(m_pointer->error()));
     const int span = slider->maximum() - slider->minimum();
     QVERIFY2(slider->value() > slider->minimum() + span / 2 && slider->value() < slider->maximum() - span / 10,
-             qPrintable(QString("level %1").arg(slider->value())));
+             qPrintable(QString("level %1; ").arg(slider->value()) + canvasesAround(slider)));
     QVERIFY2(QTest::qWaitFor([&] { return framesOf(kLightCommand) > 0; }, kGuardMs), "the level was never sent");
     QVERIFY(settleBus(m_bus));
+    // The last command sent carries the level where the pointer let go.
+    QByteArray level;
+    for (const SimFrame& frame : m_bus.received()) {
+        if (frame.opcode == kLightCommand)
+            level = frame.content.mid(1, 1);
+    }
+    QCOMPARE(level.size(), 1);
+    QCOMPARE(int(quint8(level[0])), slider->value());
 }
 
 // A home page tile held long shows pressed; dragged then, the page scrolls and the tile is let
@@ -395,6 +483,7 @@ void DragTaps::tileDraggedAfterLongPressIsLetGo()
     QtMaterialCanvas* area = home->categoryArea();
     QScroller::scroller(area->viewport())->stop();
     area->verticalScrollBar()->setValue(0);
+    QVERIFY2(area->verticalScrollBar()->maximum() > 0, "the home page has nothing to scroll");
     // Held still, a press reaches the tile at once.
     setPressDelay(area, 0);
     // The strip above gives up height for a full row of tiles.
@@ -416,9 +505,61 @@ void DragTaps::tileDraggedAfterLongPressIsLetGo()
     const int up = qMin(150, tile->mapTo(m_window, tile->rect().center()).y() - 10);
     QVERIFY2(m_pointer->moveBy(QPoint(0, -up)), qPrintable(m_pointer->error()));
     QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
-    setPressDelay(area, kNeverSeconds);
+    setPressDelay(area, QScrollerProperties().scrollMetric(QScrollerProperties::MousePressEventDelay).toReal());
+    QVERIFY2(QTest::qWaitFor([area] { return area->verticalScrollBar()->value() > 0; }, kGuardMs),
+             qPrintable("the page never scrolled; " + canvasesAround(tile)));
     QCOMPARE(pressedPixels(tile), unpressed);
     QVERIFY(home->isVisible());
+}
+
+// The SOS icon held raises the panic, and the page that opens ends it when its knob is slid to
+// the track's end: the disarm is sent.
+void DragTaps::panicHeldThenSlidToDisarm()
+{
+    PageDeviceOperate* category = openCategory("Security");
+    QVERIFY2(category, "the page never showed");
+    SecurityItem* panel = nullptr;
+    for (RoomItem* room : category->roomItems()) {
+        for (QWidget* w : room->items())
+            panel = panel ? panel : qobject_cast<SecurityItem*>(w);
+    }
+    QVERIFY2(panel, "no security panel shows");
+    QWidget* sos = panel->menu()->sos();
+    if (QtMaterialCanvas* canvas = pageCanvas(sos))
+        canvas->ensureWidgetVisible(sos, 0, 0);
+    QVERIFY2(QTest::qWaitFor([&] { return inSight(sos) && canvasesStill(sos); }, kGuardMs), "the SOS icon never showed");
+    m_bus.clearReceived();
+
+    QVERIFY2(m_pointer->press(sos), qPrintable(m_pointer->error()));
+    // The count runs while the icon is held.
+    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    for (const SimFrame& frame : m_bus.received()) {
+        if (frame.opcode == kPanicCommand)
+            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0104"));
+    }
+
+    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
+    QVERIFY(panic);
+    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull(); }, kGuardMs),
+             "the panic page never showed");
+    QVERIFY(settleBus(m_bus));
+    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
+    m_bus.clearReceived();
+    const QRect knob = panic->knobRect();
+    const QRect track = panic->trackRect();
+    QVERIFY2(m_pointer->drag(panic, knob.center(), QPoint(track.right() - knob.center().x(), 0), 10),
+             qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kModeCommand) > 0; }, kGuardMs),
+             qPrintable(QString("the disarm was never sent; knob at %1, track ends at %2; ")
+                            .arg(panic->knobRect().right())
+                            .arg(track.right())
+                        + canvasesAround(panic)));
+    QVERIFY(settleBus(m_bus));
+    for (const SimFrame& frame : m_bus.received()) {
+        if (frame.opcode == kModeCommand)
+            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0106"));
+    }
 }
 
 int main(int argc, char** argv)

@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QPointer>
 #include <QScroller>
 #include <QScrollerProperties>
@@ -39,6 +40,30 @@ protected:
             ++clicks;
         pressed = false;
     }
+};
+
+// Counts what reaches it; takes the drags that start on its left half (a knob), or everywhere
+// when it is set to own its drags.
+class DragOwner : public QWidget
+{
+public:
+    explicit DragOwner(QWidget *parent = nullptr) : QWidget(parent) { setMinimumSize(200, 100); }
+    int presses = 0;
+    int moves = 0;
+    int releases = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QtMaterialCanvas::DragStart::eventType()) {
+            event->setAccepted(static_cast<QtMaterialCanvas::DragStart *>(event)->pos().x() < width() / 2);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+    void mousePressEvent(QMouseEvent *) override { ++presses; }
+    void mouseMoveEvent(QMouseEvent *) override { ++moves; }
+    void mouseReleaseEvent(QMouseEvent *) override { ++releases; }
 };
 
 // A mouse event from the window system at a point of the widget's window, delivered to the
@@ -142,6 +167,8 @@ private slots:
     void pressesInCanvas();
     void dragGoesToCanvasThatScrolls_data();
     void dragGoesToCanvasThatScrolls();
+    void ownDragsInCanvas_data();
+    void ownDragsInCanvas();
     void sliderTakesDragsAlongIt_data();
     void sliderTakesDragsAlongIt();
     void widgetsGoingAway_data();
@@ -235,28 +262,39 @@ void TestMaterialCanvas::kineticScrolling()
 void TestMaterialCanvas::pressesInCanvas_data()
 {
     QTest::addColumn<QString>("gesture");
+    // The tile holds presses (a pressed look while held, its action at a click).
+    QTest::addColumn<bool>("holds");
     QTest::addColumn<int>("presses");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<bool>("scrolls");
     // A tap reaches the tile once; a drag is the canvas's alone.
-    QTest::newRow("tap") << "tap" << 1 << 1 << false;
-    QTest::newRow("drag") << "drag" << 0 << 0 << true;
-    // Held still, the press reaches the tile; the drag after it lets the tile go far away.
-    QTest::newRow("long press, then a drag") << "long drag" << 1 << 0 << true;
-    QTest::newRow("long press, then a release") << "long tap" << 1 << 1 << false;
+    QTest::newRow("tap") << "tap" << false << 1 << 1 << false;
+    QTest::newRow("drag") << "drag" << false << 0 << 0 << true;
+    // Held still, a tile that acts at its press gets nothing until the release of a tap: a drag
+    // after a rest, however long, acts on nothing.
+    QTest::newRow("long press, then a drag") << "long drag" << false << 0 << 0 << true;
+    QTest::newRow("long press, then a release") << "long tap" << false << 1 << 1 << false;
+    // A tile that holds presses gets the press held still; a drag after it lets it go far away.
+    QTest::newRow("holding tile, long press, then a drag") << "long drag" << true << 1 << 0 << true;
+    QTest::newRow("holding tile, long press, then a release") << "long tap" << true << 1 << 1 << false;
     // A press on a gliding canvas only stops it.
-    QTest::newRow("tap during a glide") << "glide tap" << 0 << 0 << false;
+    QTest::newRow("tap during a glide") << "glide tap" << false << 0 << 0 << false;
+    // Qt makes the press of a drag right after a tap a double-click: only the tap acts.
+    QTest::newRow("tap, then a drag at once") << "tap drag" << false << 1 << 1 << true;
+    QTest::newRow("holding tile, tap, then a drag at once") << "tap drag" << true << 1 << 1 << true;
 }
 
 // The tile inside a canvas sees a tap as before and nothing of a drag; it is never left pressed.
 void TestMaterialCanvas::pressesInCanvas()
 {
     QFETCH(QString, gesture);
+    QFETCH(bool, holds);
     QFETCH(int, presses);
     QFETCH(int, clicks);
     QFETCH(bool, scrolls);
 
     Pages pages;
+    QtMaterialCanvas::setHoldsPress(pages.tile, holds);
     QVERIFY(QTest::qWaitForWindowExposed(&pages.window));
     QScrollBar *bar = pages.outer->verticalScrollBar();
     QScroller *scroller = QScroller::scroller(pages.outer->viewport());
@@ -271,9 +309,25 @@ void TestMaterialCanvas::pressesInCanvas()
     if (gesture.startsWith("long"))
         setPressDelay(pages.inner, 0);
     const int start = bar->value();
-    pressAt(pages.tile, from);
-    if (gesture.startsWith("long"))
-        QTRY_COMPARE(pages.tile->presses, 1);
+    if (gesture == "tap drag") {
+        pressAt(pages.tile, from);
+        releaseAt(pages.tile, from);
+        QCOMPARE(pages.tile->clicks, 1);
+        // The second press reaches a widget only as the double-click.
+        spontaneous(pages.tile, QEvent::MouseButtonDblClick, from, Qt::LeftButton);
+    } else {
+        pressAt(pages.tile, from);
+    }
+    if (gesture.startsWith("long")) {
+        if (holds) {
+            QTRY_COMPARE(pages.tile->presses, 1);
+        } else {
+            // The delay of no time has run out.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(pages.tile->presses, 0);
+        }
+    }
     if (gesture.endsWith("drag")) {
         dragTo(pages.tile, from, to);
         QTRY_VERIFY_WITH_TIMEOUT(bar->value() > start, 20000);
@@ -333,6 +387,75 @@ void TestMaterialCanvas::dragGoesToCanvasThatScrolls()
     QCOMPARE(outerBar->value() > 0, outerMoves);
     QCOMPARE(innerBar->value() > 0, innerMoves);
     QCOMPARE(pages.tile->presses, 0);
+}
+
+void TestMaterialCanvas::ownDragsInCanvas_data()
+{
+    QTest::addColumn<QString>("widget");
+    // Where the drag starts, in tenths of the widget's width.
+    QTest::addColumn<int>("startTenths");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<bool>("owned");
+    const QPoint sideways(150, 0);
+    const QPoint up(0, -60);
+    QTest::newRow("line edit, a drag along its text selects it") << "edit" << 1 << sideways << true;
+    QTest::newRow("widget set to own its drags, sideways") << "own" << 8 << sideways << true;
+    QTest::newRow("widget set to own its drags, up") << "own" << 8 << up << true;
+    QTest::newRow("knob of a widget, sideways") << "knob" << 2 << sideways << true;
+    QTest::newRow("knob of a widget, up") << "knob" << 2 << up << true;
+    QTest::newRow("widget off its knob, up") << "knob" << 8 << up << false;
+}
+
+// A widget inside a canvas that scrolls only up and down gets the press and every move of a drag
+// it takes as its own, whichever way it goes, and the canvas stays; elsewhere the canvas scrolls.
+void TestMaterialCanvas::ownDragsInCanvas()
+{
+    QFETCH(QString, widget);
+    QFETCH(int, startTenths);
+    QFETCH(QPoint, by);
+    QFETCH(bool, owned);
+
+    QWidget window;
+    window.resize(300, 300);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *canvas = new QtMaterialCanvas(&window);
+    layout->addWidget(canvas);
+    auto *column = new QWidget;
+    auto *columnLayout = new QVBoxLayout(column);
+    auto *edit = new QLineEdit("a line of text to select");
+    auto *owner = new DragOwner;
+    QtMaterialCanvas::setOwnDrags(owner, widget == "own");
+    columnLayout->addWidget(edit);
+    columnLayout->addWidget(owner);
+    auto *filler = new QWidget;
+    filler->setMinimumHeight(1500);
+    columnLayout->addWidget(filler);
+    canvas->setWidget(column);
+    canvas->setWidgetResizable(true);
+    // The shipped press delay: a slow drag could meet it.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollBar *bar = canvas->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+
+    QWidget *target = widget == "edit" ? static_cast<QWidget *>(edit) : owner;
+    const QPoint from = target->mapTo(&window, QPoint(target->width() * startTenths / 10, target->height() / 2));
+    const QPoint to = from + by;
+    pressAt(target, from);
+    dragTo(target, from, to);
+    if (!owned)
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, 20000);
+    releaseAt(target, to);
+    if (widget == "edit") {
+        QVERIFY2(edit->hasSelectedText(), "the drag selected nothing");
+    } else {
+        QCOMPARE(owner->presses, owned ? 1 : 0);
+        QCOMPARE(owner->moves > 0, owned);
+        QCOMPARE(owner->releases, owned ? 1 : 0);
+    }
+    if (owned)
+        QCOMPARE(bar->value(), 0);
 }
 
 void TestMaterialCanvas::sliderTakesDragsAlongIt_data()
@@ -396,6 +519,7 @@ void TestMaterialCanvas::widgetsGoingAway()
     QVERIFY(QTest::qWaitForWindowExposed(&pages.window));
     QScrollBar *bar = pages.outer->verticalScrollBar();
     QPointer<Tile> tile = pages.tile;
+    QtMaterialCanvas::setHoldsPress(tile);
     if (longPress)
         setPressDelay(pages.inner, 0);
     const QPoint from = pages.tileCentre();

@@ -1,0 +1,351 @@
+#include "material/MouseDrags.h"
+
+#include "material/QtMaterialCanvas.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
+#include <QTextEdit>
+
+namespace {
+// On a driven viewport: the directions its scroller follows.
+const char *const kDirections = "materialDragDirections";
+// Set on a viewport while its scroller takes a drag that started across a slider.
+const char *const kAcrossSlider = "materialAcrossSlider";
+
+// The viewport's own coordinates of a point of the widget.
+QPointF inViewport(QWidget *viewport, QWidget *widget, const QPointF &at)
+{
+    return QPointF(widget->mapTo(viewport, QPoint(0, 0))) + at;
+}
+
+Qt::Orientations directionsOf(const QWidget *viewport)
+{
+    return Qt::Orientations(viewport->property(kDirections).toInt());
+}
+
+// The widget takes the drag that starts at the point (in its own coordinates).
+bool ownsDragAt(QWidget *widget, const QPoint &at)
+{
+    if (QtMaterialCanvas::ownsDrags(widget) || qobject_cast<QLineEdit *>(widget) || qobject_cast<QTextEdit *>(widget)
+        || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget))
+        return true;
+    QtMaterialCanvas::DragStart query(at);
+    query.ignore();
+    QCoreApplication::sendEvent(widget, &query);
+    return query.isAccepted();
+}
+
+bool holdsPresses(const QWidget *widget)
+{
+    return QtMaterialCanvas::holdsPress(widget) || qobject_cast<const QAbstractButton *>(widget)
+        || qobject_cast<const QAbstractSlider *>(widget);
+}
+} // namespace
+
+void MouseDrags::drive(QWidget *viewport, Qt::Orientations directions)
+{
+    static MouseDrags *drags = nullptr;
+    if (!drags) {
+        drags = new MouseDrags;
+        qApp->installEventFilter(drags);
+    }
+    viewport->setProperty(kDirections, int(directions));
+}
+
+MouseDrags::MouseDrags()
+{
+    m_clock.start();
+    m_delay.setSingleShot(true);
+    connect(&m_delay, &QTimer::timeout, this, &MouseDrags::pressHeldLong);
+}
+
+bool MouseDrags::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only what comes from the window system: presses and releases the program sends itself
+    // (a held press delivered, a release far away) are the widgets' own.
+    if (!event->spontaneous() || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    // Qt gives a widget the second press of a double-click only as the double-click: it is a
+    // press like any other, held back the same way, and a tap's press when delivered.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return press(widget, static_cast<QMouseEvent *>(event));
+    case QEvent::MouseMove:
+        return move(widget, static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        return release(widget, static_cast<QMouseEvent *>(event));
+    default:
+        return false;
+    }
+}
+
+QWidget *MouseDrags::areaFor(Qt::Orientation direction) const
+{
+    QWidget *matching = nullptr;
+    QWidget *innermost = nullptr;
+    for (const QPointer<QWidget> &viewport : m_viewports) {
+        if (!viewport || !viewport->isAncestorOf(m_target))
+            continue;
+        if (!innermost)
+            innermost = viewport;
+        auto *area = qobject_cast<QAbstractScrollArea *>(viewport->parentWidget());
+        if (!area || !(directionsOf(viewport) & direction))
+            continue;
+        const QScrollBar *bar = direction == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+        if (bar->maximum() > bar->minimum())
+            return viewport;
+        if (!matching)
+            matching = viewport;
+    }
+    return matching ? matching : innermost;
+}
+
+// The widget pressed or the area it was pressed in went away, or the widget left it.
+bool MouseDrags::lost() const
+{
+    QWidget *viewport = m_state == Scrolling ? m_viewport.data()
+                                             : (m_viewports.isEmpty() ? nullptr : m_viewports.first().data());
+    return !m_target || !viewport || !viewport->isAncestorOf(m_target);
+}
+
+void MouseDrags::reset()
+{
+    m_delay.stop();
+    if (m_viewport) {
+        QScroller *scroller = QScroller::scroller(m_viewport);
+        if (scroller->state() == QScroller::Pressed || scroller->state() == QScroller::Dragging)
+            scroller->stop();
+    }
+    m_state = Idle;
+    m_target = nullptr;
+    m_slider = nullptr;
+    m_viewport = nullptr;
+    m_viewports.clear();
+    m_holds = false;
+}
+
+// The rest of the drag goes to no one: the scroller stops, a widget that had the press gets a
+// release far away.
+void MouseDrags::drop()
+{
+    const bool delivered = m_state == Delivered;
+    QPointer<QWidget> target = m_target;
+    reset();
+    m_state = Dropped;
+    if (delivered && target)
+        releaseFarAway(target);
+}
+
+void MouseDrags::releaseFarAway(QWidget *target)
+{
+    const QPointF farAway(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+    QMouseEvent away(QEvent::MouseButtonRelease, farAway, farAway, farAway, Qt::LeftButton, Qt::NoButton,
+                     m_modifiers);
+    QCoreApplication::sendEvent(target, &away);
+}
+
+// The held press reaches its widget. Its handler may run a dialog: what happens meanwhile is a
+// new drag.
+void MouseDrags::deliverPress()
+{
+    m_delay.stop();
+    m_state = Delivered;
+    QMouseEvent pressed(QEvent::MouseButtonPress, m_pressedLocal, m_pressedInWindow, m_pressedOnScreen,
+                        Qt::LeftButton, Qt::LeftButton, m_modifiers);
+    pressed.setTimestamp(m_pressedWhen);
+    QPointer<QWidget> target = m_target;
+    QCoreApplication::sendEvent(target, &pressed);
+}
+
+void MouseDrags::pressHeldLong()
+{
+    if (m_state != Held || !m_holds)
+        return;
+    // The release went elsewhere: there is no press to give.
+    if (lost() || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        reset();
+        return;
+    }
+    deliverPress();
+}
+
+bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || event->buttons() != Qt::LeftButton)
+        return false;
+    // A drag whose release went elsewhere (to a dialog opened by the press) is over.
+    reset();
+    ++m_drags;
+    if (ownDragAt(widget, event->pos()))
+        return false;
+    QVector<QPointer<QWidget>> viewports;
+    QAbstractSlider *slider = nullptr;
+    bool holds = false;
+    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        // The innermost widget inside the area that holds presses decides.
+        if (viewports.isEmpty() && !holds) {
+            holds = holdsPresses(w);
+            slider = qobject_cast<QAbstractSlider *>(w);
+        }
+        if (directionsOf(w))
+            viewports.append(w);
+    }
+    if (viewports.isEmpty())
+        return false;
+    m_target = widget;
+    m_slider = slider;
+    m_holds = holds;
+    m_viewports = viewports;
+    m_modifiers = event->modifiers();
+    m_pressedInWindow = event->windowPos();
+    m_pressedWhen = event->timestamp();
+    // A press on a gliding area stops it; the drag then moves that area.
+    for (QWidget *viewport : viewports) {
+        QScroller *scroller = QScroller::scroller(viewport);
+        if (scroller->state() != QScroller::Scrolling)
+            continue;
+        m_state = Scrolling;
+        m_viewport = viewport;
+        scroller->handleInput(QScroller::InputPress, inViewport(viewport, widget, event->localPos()),
+                              m_clock.elapsed());
+        if (scroller->state() == QScroller::Scrolling)
+            scroller->stop();
+        return true;
+    }
+    m_state = Held;
+    m_pressedLocal = event->localPos();
+    m_pressedOnScreen = event->screenPos();
+    m_pressedClock = m_clock.elapsed();
+    if (m_holds) {
+        const qreal delay = QScroller::scroller(viewports.first())
+                                ->scrollerProperties()
+                                .scrollMetric(QScrollerProperties::MousePressEventDelay)
+                                .toReal();
+        m_delay.start(qMax(0, qRound(delay * 1000)));
+    }
+    return true;
+}
+
+// The pointer has gone past the scroller's drag start distance since the press.
+bool MouseDrags::pastStartDistance(const QPointF &moved) const
+{
+    QWidget *viewport = m_viewports.first();
+    const QScreen *screen = viewport->screen();
+    const qreal perMetreX = screen ? screen->physicalDotsPerInchX() / 0.0254 : 96 / 0.0254;
+    const qreal perMetreY = screen ? screen->physicalDotsPerInchY() / 0.0254 : 96 / 0.0254;
+    const qreal distance =
+        QScroller::scroller(viewport)->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
+    return qAbs(moved.x()) / perMetreX + qAbs(moved.y()) / perMetreY > distance;
+}
+
+bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
+{
+    if (m_state == Idle || !(event->buttons() & Qt::LeftButton))
+        return false;
+    if (m_state != Dropped && lost())
+        drop();
+    if (m_state == Dropped)
+        return true;
+    if (widget != m_target)
+        return false;
+    if (m_state == Scrolling) {
+        QScroller::scroller(m_viewport)
+            ->handleInput(QScroller::InputMove, inViewport(m_viewport, m_target, event->localPos()), m_clock.elapsed());
+        return true;
+    }
+    const QPointF moved = event->windowPos() - m_pressedInWindow;
+    if (!pastStartDistance(moved))
+        return m_state == Held;
+    const Qt::Orientation direction = qAbs(moved.y()) >= qAbs(moved.x()) ? Qt::Vertical : Qt::Horizontal;
+    if (m_slider && m_slider->orientation() == direction) {
+        // Along a slider the drag is the slider's: it gets the press and the rest of the drag.
+        if (m_state == Held)
+            deliverPress();
+        const bool stillThere = m_state == Delivered && m_target == widget;
+        reset();
+        return !stillThere;
+    }
+    QWidget *viewport = areaFor(direction);
+    if (!viewport) {
+        drop();
+        return true;
+    }
+    const bool delivered = m_state == Delivered;
+    m_delay.stop();
+    m_state = Scrolling;
+    m_viewport = viewport;
+    // Nothing has scrolled since the press: the widget is where it was pressed.
+    QScroller *scroller = QScroller::scroller(viewport);
+    viewport->setProperty(kAcrossSlider, !m_slider.isNull());
+    scroller->handleInput(QScroller::InputPress, inViewport(viewport, m_target, m_pressedLocal), m_pressedClock);
+    viewport->setProperty(kAcrossSlider, false);
+    scroller->handleInput(QScroller::InputMove, inViewport(viewport, m_target, event->localPos()), m_clock.elapsed());
+    if (delivered)
+        releaseFarAway(m_target);
+    return true;
+}
+
+bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
+{
+    if (m_state == Idle || event->button() != Qt::LeftButton)
+        return false;
+    if (m_state != Dropped && lost())
+        drop();
+    if (m_state == Dropped) {
+        reset();
+        return true;
+    }
+    if (widget != m_target) {
+        // The drag's release went to another widget: the drag is over.
+        const bool scrolled = m_state == Scrolling;
+        reset();
+        return scrolled;
+    }
+    if (m_state == Scrolling) {
+        QScroller::scroller(m_viewport)
+            ->handleInput(QScroller::InputRelease, inViewport(m_viewport, m_target, event->localPos()),
+                          m_clock.elapsed());
+        // The glide goes on: the scroller is left as it is.
+        m_viewport = nullptr;
+        reset();
+        return true;
+    }
+    if (m_state == Held) {
+        const quint64 drag = m_drags;
+        deliverPress();
+        // A dialog run by the press took what came meanwhile: this release is not its.
+        if (m_drags != drag || m_state != Delivered || !m_target) {
+            if (m_drags == drag)
+                reset();
+            return true;
+        }
+    }
+    reset();
+    return false;
+}
+
+bool MouseDrags::acrossSlider(const QWidget *viewport)
+{
+    return viewport->property(kAcrossSlider).toBool();
+}
+
+bool MouseDrags::ownDragAt(QWidget *widget, const QPoint &at, const QWidget *area)
+{
+    for (QWidget *w = widget; w && w != area && !w->isWindow(); w = w->parentWidget()) {
+        if (ownsDragAt(w, widget->mapTo(w, at)))
+            return true;
+    }
+    return false;
+}

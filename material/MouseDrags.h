@@ -1,0 +1,93 @@
+#ifndef MOUSEDRAGS_H
+#define MOUSEDRAGS_H
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+
+class QAbstractSlider;
+class QMouseEvent;
+
+// Drives the scrollers of scroll areas with the mouse, as a finger drives them on a touch
+// panel, from one filter on the application. A press inside a driven area is held back from the
+// widget under it until it is known to be a tap or a drag:
+//
+// | state     | what holds                                  | a move past the drag start distance          | the release                       |
+// |-----------|---------------------------------------------|----------------------------------------------|-----------------------------------|
+// | Idle      | no press of ours                            | -                                            | -                                 |
+// | Held      | the press, held back from its widget         | Scrolling: the widget never sees the press   | the press, then the release: a tap |
+// | Delivered | a widget that holds presses had the press    | Scrolling: the widget gets a far-away release | the widget's                      |
+// | Scrolling | the scroller has the drag                   | the scroller's                               | the scroller's (a glide may follow) |
+// | Dropped   | the widget or its area went away            | nobody's                                     | nobody's, then Idle               |
+//
+// - A widget that takes its own drags (see QtMaterialCanvas::setOwnDrags and DragStart) gets the
+//   press at once and every move and the release; no area scrolls. Line edits, text edits and
+//   spin boxes take their own drags (text selection).
+// - A slider takes the drags along it: it gets the held press when such a drag starts. A drag
+//   across it scrolls.
+// - Held still for the scroller's press delay, the press reaches its widget only where the widget
+//   holds presses (QtMaterialCanvas::setHoldsPress, buttons, sliders): its action comes at a
+//   click or while held, and the far-away release of a drag after it undoes nothing it did. Any
+//   other widget gets the press only with the release of a tap, so a drag however slow or late
+//   acts on nothing.
+// - A press while an area around it glides only stops the glide; the drag then moves that area.
+// - Qt gives a widget the press that follows a tap soon as a double-click: it is held back as a
+//   press, and delivered as a plain press when it ends as a tap.
+// - A drag goes to the innermost area that can scroll its way; else to the innermost of that
+//   orientation (it overshoots); else to the innermost.
+// Every position is mapped through the widgets from where the event reached its widget: nothing
+// depends on where the program believes its windows lie on the screen, which under a window
+// manager can be wrong.
+class MouseDrags : public QObject
+{
+public:
+    // The viewport's scroller follows mouse drags in these directions.
+    static void drive(QWidget *viewport, Qt::Orientations directions);
+    // A widget from the one pressed up to the area (or the window) takes the drag from the point
+    // (in the pressed widget's coordinates).
+    static bool ownDragAt(QWidget *widget, const QPoint &at, const QWidget *area = nullptr);
+    // The viewport's scroller takes a drag that started across a slider, which a scroll area
+    // refuses by itself.
+    static bool acrossSlider(const QWidget *viewport);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum State { Idle, Held, Delivered, Scrolling, Dropped };
+
+    MouseDrags();
+
+    QWidget *areaFor(Qt::Orientation direction) const;
+    bool lost() const;
+    void reset();
+    void drop();
+    void releaseFarAway(QWidget *target);
+    void deliverPress();
+    void pressHeldLong();
+    bool pastStartDistance(const QPointF &moved) const;
+    bool press(QWidget *widget, QMouseEvent *event);
+    bool move(QWidget *widget, QMouseEvent *event);
+    bool release(QWidget *widget, QMouseEvent *event);
+
+    QElapsedTimer m_clock;
+    QTimer m_delay;                         // a press held still this long reaches a widget that holds presses
+    State m_state = Idle;
+    QPointer<QWidget> m_target;             // the widget the press reached first
+    QPointer<QAbstractSlider> m_slider;     // the slider pressed, which takes drags along it
+    QVector<QPointer<QWidget>> m_viewports; // the driven viewports around it, innermost first
+    QPointer<QWidget> m_viewport;           // the viewport whose scroller has the drag
+    bool m_holds = false;                   // the target holds presses
+    QPointF m_pressedLocal;                 // the press, in its widget
+    QPointF m_pressedInWindow;              // the press, in its window
+    QPointF m_pressedOnScreen;
+    ulong m_pressedWhen = 0;
+    qint64 m_pressedClock = 0;
+    Qt::KeyboardModifiers m_modifiers;
+    quint64 m_drags = 0; // counts presses, to tell a nested one
+};
+
+#endif // MOUSEDRAGS_H
