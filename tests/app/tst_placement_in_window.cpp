@@ -1,9 +1,10 @@
 // The room picture editor inside the main window on a 1920 x 1080 panel (the demonstration
 // house): a marker dragged with the mouse, press, moves and release arriving through the
 // window as the window system delivers them, lands with its centre under the pointer, and
-// that place is stored.
+// that place is stored; a drag on the picture off the markers pans it.
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,6 +30,7 @@ private slots:
     void cleanupTestCase();
     void dropLandsUnderThePointer_data();
     void dropLandsUnderThePointer();
+    void dragOffTheMarkersPansThePicture();
 
 private:
     QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
@@ -37,6 +39,7 @@ private:
     BusSimulator m_bus;
     MainWindow* m_window = nullptr;
     PlacementCanvas* m_canvas = nullptr;
+    PictureScrollArea* m_area = nullptr;
 };
 
 void PlacementInWindow::initTestCase()
@@ -61,6 +64,7 @@ void PlacementInWindow::initTestCase()
     for (QWidget* w = m_canvas->parentWidget(); w && !area; w = w->parentWidget())
         area = dynamic_cast<PictureScrollArea*>(w);
     QVERIFY(area);
+    m_area = area;
     QTRY_VERIFY(area->viewport()->width() < m_canvas->width() || area->viewport()->height() < m_canvas->height());
 }
 
@@ -130,6 +134,52 @@ void PlacementInWindow::dropLandsUnderThePointer()
                                            {m_canvas->markerId(0), int(DemoProject::kLivingRoom)});
     QVERIFY(row.next());
     QCOMPARE(QPoint(row.value(0).toInt(), row.value(1).toInt()) + QPoint(40, 40), drop);
+}
+
+void PlacementInWindow::dragOffTheMarkersPansThePicture()
+{
+    // The picture bigger than its area both ways, as on a small panel, scrolled to its start.
+    m_area->setFixedSize(600, 400);
+    QScrollBar* across = m_area->horizontalScrollBar();
+    QScrollBar* down = m_area->verticalScrollBar();
+    QTRY_VERIFY(across->maximum() > 200 && down->maximum() > 150);
+    across->setValue(0);
+    down->setValue(0);
+    QList<QPoint> markers;
+    for (int i = 0; i < m_canvas->markerCount(); ++i)
+        markers << m_canvas->markerPosition(i);
+
+    // A point of the picture in sight, off every marker.
+    QPoint from;
+    for (int y = 300; y > 20 && from.isNull(); y -= 10) {
+        for (int x = 500; x > 20 && from.isNull(); x -= 10) {
+            const QPoint at = m_canvas->mapFrom(m_area->viewport(), QPoint(x, y));
+            bool onMarker = false;
+            for (const QPoint& box : markers)
+                onMarker = onMarker || QRect(box, QSize(80, 80)).adjusted(-2, -2, 2, 2).contains(at);
+            if (!onMarker && m_canvas->rect().contains(at))
+                from = at;
+        }
+    }
+    QVERIFY2(!from.isNull(), "no point of the picture off the markers shows");
+
+    QWindow* window = m_window->windowHandle();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QPoint start = m_canvas->mapTo(m_window, from);
+    const QPoint by(-200, -150);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    constexpr int kSteps = 10;
+    for (int k = 1; k <= kSteps; ++k)
+        QTest::mouseMove(window, start + by * k / kSteps);
+    QTRY_VERIFY_WITH_TIMEOUT(across->value() > 0 && down->value() > 0, 20000);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + by);
+    for (int i = 0; i < m_canvas->markerCount(); ++i) {
+        QCOMPARE(m_canvas->markerPosition(i), markers.at(i));
+        QVERIFY(!m_canvas->isMarkerSelected(i));
+    }
+    m_area->setMinimumSize(0, 0);
+    m_area->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 QTEST_MAIN(PlacementInWindow)
