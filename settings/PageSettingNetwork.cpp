@@ -17,6 +17,7 @@
 #include "link/NetworkCommands.h"
 #include "link/Opcodes.h"
 #include "material/QProgressIndicator.h"
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
@@ -207,8 +208,11 @@ QList<QWidget*> PageSettingNetwork::lockableInputs() const
 void PageSettingNetwork::setLocked(bool locked)
 {
     unlocked = !locked;
-    for (QWidget* input : lockableInputs())
+    for (QWidget* input : lockableInputs()) {
         input->setEnabled(!locked);
+        // Locked, a press held still asks for the password; a list unlocked opens only at a tap.
+        QtMaterialCanvas::setHoldsPress(input, locked);
+    }
 }
 
 bool PageSettingNetwork::isExchangeRunning() const { return getTimer->isActive() || setTimer->isActive(); }
