@@ -120,22 +120,26 @@ QList<Statement> houseRows(bool withHistory)
                       kLightModuleType, QString(kFirmware), l.room}});
     }
 
-    // Air conditioners: panel 1/20 units 1 and 2; floor heating: panel 1/30 channels 1 and 2.
+    // Air conditioners: panel 1/20 units 1 and 2, with the limits of cool, heat and auto the
+    // units report; floor heating: panel 1/30 channels 1 and 2, one limit each.
     const struct
     {
         int no, type, device, channel, room;
         const char* name;
-    } climate[] = {{0, 0, 20, 1, kLivingRoom, "Living AC"},
-                   {0, 0, 20, 2, kBedroom, "Bedroom AC"},
-                   {2, 2, 30, 1, kLivingRoom, "Living Floor"},
-                   {2, 2, 30, 2, kBedroom, "Bedroom Floor"}};
+        const char* low;
+        const char* high;
+    } climate[] = {{0, 0, 20, 1, kLivingRoom, "Living AC", "16-16-16", "30-30-30"},
+                   {0, 0, 20, 2, kBedroom, "Bedroom AC", "16-16-16", "30-30-30"},
+                   {2, 2, 30, 1, kLivingRoom, "Living Floor", "10", "30"},
+                   {2, 2, 30, 2, kBedroom, "Bedroom Floor", "10", "30"}};
     for (const auto& c : climate) {
         rows.append({"insert into tbl_air_conditioner(air_conditioner_no,air_conditioner_type,remark,subnet_id,"
                      "device_id,channel,status,mode,speed,current_temperature,current_cool_temperature,"
                      "current_heat_temperature,current_auto_temperature,current_dry_temperature,temperature_unit,"
                      "function,high_limit,low_limit,room_temperature,room_temperature_type,original_type,version,"
-                     "room_id) values(?,?,?,?,?,?,0,0,0,20,24,20,22,24,0,'','30','10',0,0,0,'',?)",
-                     {c.no, c.type, QString(c.name), kSubnet, c.device, c.channel, c.room}});
+                     "room_id) values(?,?,?,?,?,?,0,0,0,20,24,20,22,24,0,'',?,?,0,0,0,'',?)",
+                     {c.no, c.type, QString(c.name), kSubnet, c.device, c.channel, QString(c.high),
+                      QString(c.low), c.room}});
     }
 
     // Energy meter 1/35 in the living room.

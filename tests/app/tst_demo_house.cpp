@@ -1,6 +1,7 @@
 // The demonstration house as a newcomer meets it: area passwords that do not raise a silent
-// panic on every mode change, markers spread over each room picture, and an energy meter
-// whose bill, cost chart and consumption price agree.
+// panic on every mode change, markers spread over each room picture, an energy meter whose
+// bill, cost chart and consumption price agree, and air conditioners whose stored limits of
+// each mode hold their set points.
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -12,9 +13,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "items/ACItem.h"
 #include "items/DeviceRecords.h"
 #include "items/EnergyMeterBasicItem.h"
 #include "items/EnergyMeterItem.h"
+#include "material/QtMaterialLabel.h"
+#include "material/QtMaterialSlider.h"
+#include "shell/SliderCtrl.h"
+#include "sim/SimAirConditioner.h"
 #include "sim/SimClock.h"
 #include "store/CppSQLite3DB.h"
 #include "store/ProjectList.h"
@@ -33,6 +39,7 @@ private slots:
     void cleanupTestCase();
     void areaPasswordsDiffer();
     void markersSpreadOverEachPicture();
+    void airConditionerLimitsHoldSetPoints();
     void meterBillChartAndPriceAgree();
     void panelRaisesTheHouseMessages();
 
@@ -107,6 +114,52 @@ void TestDemoHouse::markersSpreadOverEachPicture()
                 QVERIFY2(!list[i].intersects(list[j]), qPrintable(QString("room %1").arg(room.key())));
         }
     }
+}
+
+void TestDemoHouse::airConditionerLimitsHoldSetPoints()
+{
+    // The devices rur-sim serves, not started: only their units' limits are read.
+    BusSimulator bus;
+    addDefaultDevices(bus);
+    int units = 0;
+    for (int room : {DemoProject::kLivingRoom, DemoProject::kKitchen, DemoProject::kBedroom, DemoProject::kGarden}) {
+        for (const airConditioner& record : readRoomAirConditioners(room)) {
+            ++units;
+            const QString name = QString::fromUtf8(record.remark);
+            // The limits the unit reports, in the form the table keeps them.
+            SimDevice* device = bus.device(quint8(record.subnet_id), quint8(record.device_id));
+            QVERIFY2(device && device->airConditioners() >= record.channel, qPrintable(name));
+            const SimAcPanel::Unit& unit = device->ac(record.channel);
+            QCOMPARE(QString(record.low_limit),
+                     QString::asprintf("%d-%d-%d", unit.lowCool, unit.lowHeat, unit.lowAuto));
+            QCOMPARE(QString(record.high_limit),
+                     QString::asprintf("%d-%d-%d", unit.highCool, unit.highHeat, unit.highAuto));
+
+            // Switched on in cool, heat and auto before the unit was asked: the slider's range
+            // is that mode's and holds the stored set point.
+            const struct
+            {
+                int mode;
+                int setPoint;
+            } modes[] = {{0, record.current_cool_temperature},
+                         {1, record.current_heat_temperature},
+                         {3, record.current_auto_temperature}};
+            for (const auto& m : modes) {
+                const QString what = QString("%1, mode %2").arg(name).arg(m.mode);
+                airConditioner on = record;
+                on.status = 1;
+                on.mode = m.mode;
+                ACItem item(on, false, nullptr);
+                item.updateStatus();
+                const QtMaterialSlider* slider = item.slider()->slider();
+                QVERIFY2(slider->minimum() < slider->maximum(), qPrintable(what));
+                QVERIFY2(slider->minimum() <= m.setPoint && m.setPoint <= slider->maximum(), qPrintable(what));
+                QVERIFY2(item.slider()->value() == m.setPoint, qPrintable(what));
+                QCOMPARE(item.setPointLabel()->text(), QString::number(m.setPoint) + "°C");
+            }
+        }
+    }
+    QCOMPARE(units, 2);
 }
 
 void TestDemoHouse::meterBillChartAndPriceAgree()
