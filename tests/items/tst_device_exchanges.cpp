@@ -1941,8 +1941,10 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach_data()
     QTest::newRow("two floor-heating channels of a panel") << "floor heating";
 }
 
-// Two devices of one room share a name; one frame answers both (a module's channel status, a
-// panel's confirmation for every channel from 2 on): each gets its event.
+// Two devices of one room share a name. One frame answers both with the same text (a module's
+// channel status, a panel's confirmation for every channel from 2 on): each gets its event. Then
+// each device is read, twice: its changed state is written once, its unchanged state never again,
+// whatever the other device wrote between.
 void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
 {
     QFETCH(QString, kind);
@@ -1951,19 +1953,22 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
     std::unique_ptr<DeviceItem> second;
     QString source;
     if (kind == "lights") {
-        light one = testLightRecord(TestLights::OnOff);
+        // Two dimmers of one module, both off, then at 70 and 60.
+        light one = testLightRecord(TestLights::Dimmer);
         light two = testLightRecord(TestLights::Dimmer);
-        qstrncpy(two.light_remark, one.light_remark, sizeof two.light_remark);
-        QCOMPARE(one.device_id[0], two.device_id[0]);
+        one.channel[0] = 1;
+        QCOMPARE(two.channel[0], 2);
         source = "light_" + QString::fromUtf8(one.light_remark);
         first.reset(new LightItem(one, false));
         second.reset(new LightItem(two, false));
+        SimLight* module = bus.device(TestProject::kSubnet, quint8(deviceOf("dimmer")))->light();
+        module->setLevel(1, 0);
+        module->setLevel(2, 0);
     } else {
         airConditioner one = testClimateRecord(TestProject::kBedroom, 2);
         airConditioner two = testClimateRecord(TestProject::kBedroom, 3);
         qstrncpy(two.remark, one.remark, sizeof two.remark);
-        // Events of one name and one text are one row whatever the device: the texts differ.
-        two.room_temperature = one.room_temperature + 1;
+        QCOMPARE(two.room_temperature, one.room_temperature);
         source = "fh_" + QString::fromUtf8(one.remark);
         first.reset(new FloorHeatItem(one, false, nullptr));
         second.reset(new FloorHeatItem(two, false, nullptr));
@@ -1981,6 +1986,19 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
     QVERIFY(first->isFinished());
     QVERIFY(second->isFinished());
     QCOMPARE(eventCount(source), 2);
+
+    if (kind == "lights") {
+        SimLight* module = bus.device(TestProject::kSubnet, quint8(deviceOf("dimmer")))->light();
+        module->setLevel(1, 70);
+        module->setLevel(2, 60);
+    }
+    for (int read = 1; read <= 2; ++read) {
+        for (DeviceItem* item : {first.get(), second.get()}) {
+            item->getStatus(0);
+            QVERIFY(tickUntil(bus, [item] { return item->isFinished(); }, [item] { item->slotsGetStatus(); }));
+        }
+        QCOMPARE(eventCount(source), 4);
+    }
 }
 
 void TestDeviceExchanges::confirmationLeavesThePartNotSentYet_data()
