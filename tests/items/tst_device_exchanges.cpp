@@ -227,6 +227,8 @@ private slots:
     void retiredTileLogsWhatTheFrameSays();
     void devicesOfOneNameLogAnEventEach_data();
     void devicesOfOneNameLogAnEventEach();
+    void colourLightLogsTheRowsThatAnswered_data();
+    void colourLightLogsTheRowsThatAnswered();
     void confirmationLeavesThePartNotSentYet_data();
     void confirmationLeavesThePartNotSentYet();
 
@@ -1999,6 +2001,49 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
         }
         QCOMPARE(eventCount(source), 4);
     }
+}
+
+void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered_data()
+{
+    QTest::addColumn<quint16>("lost"); // the blue row's module loses its replies to this request
+    QTest::addColumn<QString>("shown"); // red,green,blue on the tile once it gave up
+    QTest::addColumn<QString>("event");
+    QTest::newRow("read") << Opcode::readChannelStatus << "10,20,0" << "status is red=25,green=51,blue=0";
+    QTest::newRow("All Off") << Opcode::setChannelLevel << "0,0,30" << "status is red=0,green=0,blue=76";
+}
+
+// The Kitchen Strip's red and green rows are channels of one module, its blue row of another,
+// whose replies are lost: the tile gives up on the blue row. What the other rows reported or
+// confirmed is the light's state: the tile shows it and the log says it.
+void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered()
+{
+    QFETCH(quint16, lost);
+    QFETCH(QString, shown);
+    QFETCH(QString, event);
+    BusSimulator& bus = project->bus();
+    LightItem tile(testLightRecord(TestLights::KitchenRgb), false);
+    tile.show();
+    const QString source = "light_" + QString::fromUtf8(tile.getLight().light_remark);
+    if (lost == Opcode::setChannelLevel) {
+        tile.getStatus(0);
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
+        QVERIFY(tile.answered());
+    }
+    SimDevice* blue = bus.device(TestProject::kSubnet, TestLights::kKitchenBlue);
+    connect(&bus, &BusSimulator::frameReceived, &tile, [blue, lost](const SimFrame& f) {
+        blue->setSilent(f.targetDevice == TestLights::kKitchenBlue && f.opcode == lost);
+    });
+    if (lost == Opcode::setChannelLevel) {
+        tile.slotsLightStatus(0);
+        QVERIFY(tickSet(tile, bus) != kBusStuck);
+    } else {
+        tile.getStatus(0);
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
+    }
+    QVERIFY(tile.status() && !tile.answered());
+    const light l = tile.getLight();
+    QCOMPARE(QString("%1,%2,%3").arg(l.brightness[0]).arg(l.brightness[1]).arg(l.brightness[2]), shown);
+    QCOMPARE(lastEvent(source).first, event);
 }
 
 void TestDeviceExchanges::confirmationLeavesThePartNotSentYet_data()
