@@ -217,6 +217,8 @@ private slots:
     void olderAnswerLeavesTheNewerCommandInTheShippedWindow();
     void rebuiltAcTileKeepsTheNewerSetPoint_data();
     void rebuiltAcTileKeepsTheNewerSetPoint();
+    void rebuiltAcTileTakesTheNewerMode_data();
+    void rebuiltAcTileTakesTheNewerMode();
     void rebuiltColourTileKeepsTheNewerColour_data();
     void rebuiltColourTileKeepsTheNewerColour();
     void irTileShownShowsWhatAnotherTileSet_data();
@@ -1716,6 +1718,67 @@ void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint()
     QCOMPARE(int(unit.modeSpeed), mode * 16 + speed);
     QCOMPARE(tile->getAirConditioner().current_cool_temperature, newer);
     QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), newer);
+    QTRY_VERIFY(!retired);
+}
+
+void TestDeviceExchanges::rebuiltAcTileTakesTheNewerMode_data()
+{
+    QTest::addColumn<QString>("change"); // what the user changes on the rebuilt tile
+    QTest::addColumn<int>("mode");       // the unit's mode, cool and heat set points in the end
+    QTest::addColumn<int>("cool");
+    QTest::addColumn<int>("heat");
+    QTest::newRow("set point") << "set point" << 1 << 25 << 19;
+    QTest::newRow("mode back to cool, the mode the tile shows") << "mode" << 0 << 25 << 21;
+}
+
+// An air conditioner's mode is changed from cool to heat, its first frame is lost, and the room
+// is left and entered again: the rebuilt tile shows the cool mode the unit still runs while the
+// retired tile's command goes on. What the user gives there counts against the newest values: a
+// set point goes into the heat mode's field, a pick of cool is sent.
+void TestDeviceExchanges::rebuiltAcTileTakesTheNewerMode()
+{
+    QFETCH(QString, change);
+    QFETCH(int, mode);
+    QFETCH(int, cool);
+    QFETCH(int, heat);
+    BusSimulator& bus = project->bus();
+    SimAcPanel::Unit& unit = testAcPanel(*project).unit(1);
+    QCOMPARE(int(unit.modeSpeed >> 4), 0);
+    QCOMPARE(int(unit.cool), 25);
+    QCOMPARE(int(unit.heat), 21);
+    QPointer<DeviceItem> retired = readItem("ac").release();
+    QVERIFY(retired);
+
+    bus.dropNext(Opcode::setAcStatus, 1);
+    ModeSpeedSelectDlg::answerNext(1);
+    QTest::mouseClick(static_cast<ACItem*>(retired.data())->modeTile(), Qt::LeftButton);
+    leavePage(retired);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.dropsLeft(), 0);
+    QVERIFY(retired && retired->isSetting());
+
+    std::unique_ptr<DeviceItem> rebuilt = readItem("ac");
+    QVERIFY(rebuilt);
+    auto* tile = static_cast<ACItem*>(rebuilt.get());
+    QCOMPARE(tile->getAirConditioner().mode, 0);
+    if (change == "set point") {
+        moveSlider(tile, 19);
+    } else {
+        ModeSpeedSelectDlg::answerNext(0);
+        QTest::mouseClick(tile->modeTile(), Qt::LeftButton);
+    }
+    QVERIFY(rebuilt->isSetting());
+    QVERIFY(tickUntil(
+        bus, [&] { return (!retired || !retired->isSetting()) && !rebuilt->isSetting(); },
+        [&] {
+            for (DeviceItem* t : {retired.data(), rebuilt.get()})
+                if (t && t->isSetting())
+                    t->slotsSetStatus();
+        }));
+    QCOMPARE(int(unit.modeSpeed >> 4), mode);
+    QCOMPARE(int(unit.cool), cool);
+    QCOMPARE(int(unit.heat), heat);
+    QCOMPARE(tile->getAirConditioner().mode, mode);
     QTRY_VERIFY(!retired);
 }
 
