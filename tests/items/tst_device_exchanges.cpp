@@ -223,6 +223,8 @@ private slots:
     void rebuiltColourTileKeepsTheNewerColour();
     void irTileShownShowsWhatAnotherTileSet_data();
     void irTileShownShowsWhatAnotherTileSet();
+    void nextProjectsTileStartsFromItsOwnRow_data();
+    void nextProjectsTileStartsFromItsOwnRow();
     void hiddenRebuiltTileShowsWhatThePanelConfirmed_data();
     void hiddenRebuiltTileShowsWhatThePanelConfirmed();
     void retiredTileLogsWhatTheFrameSays_data();
@@ -1877,6 +1879,38 @@ void TestDeviceExchanges::irTileShownShowsWhatAnotherTileSet()
     QCOMPARE(other.getAirConditioner().status, set.status);
     QCOMPARE(other.getAirConditioner().mode, set.mode);
     QCOMPARE(other.setPointLabel()->text(), used.setPointLabel()->text());
+}
+
+void TestDeviceExchanges::nextProjectsTileStartsFromItsOwnRow_data()
+{
+    QTest::addColumn<int>("no");
+    QTest::newRow("air conditioner") << 0;
+    QTest::newRow("floor heating") << 2;
+}
+
+// Two projects hold a climate device at the same address in different states. A tile of the
+// first is still there when its project closes (deleted later); the second project's tile of
+// the device starts from its own project's row.
+void TestDeviceExchanges::nextProjectsTileStartsFromItsOwnRow()
+{
+    QFETCH(int, no);
+    const auto tileOf = [no](const airConditioner& record) -> std::unique_ptr<ClimateItem> {
+        if (no == 2)
+            return std::make_unique<FloorHeatItem>(record, false, nullptr);
+        return std::make_unique<ACItem>(record, false, nullptr);
+    };
+    const airConditioner first = testClimateRecord(TestProject::kLivingRoom, no);
+    airConditioner second = first;
+    second.status = first.status > 0 ? 0 : 1;
+    second.mode = first.mode == 1 ? 0 : 1;
+    second.room_temperature = first.room_temperature + 5;
+    second.current_temperature = first.current_temperature + 3;
+    second.current_cool_temperature = first.current_cool_temperature + 3;
+    second.current_heat_temperature = first.current_heat_temperature + 3;
+    std::unique_ptr<ClimateItem> left = tileOf(first);
+    emit gl_socket.signalsProjectClosing();
+    std::unique_ptr<ClimateItem> next = tileOf(second);
+    QVERIFY(ClimateState::of(next->getAirConditioner()) == ClimateState::of(second));
 }
 
 void TestDeviceExchanges::hiddenRebuiltTileShowsWhatThePanelConfirmed_data()
