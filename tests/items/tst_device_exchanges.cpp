@@ -215,10 +215,8 @@ private slots:
     void partGoingOnGetsItsOwnTenSends_data();
     void partGoingOnGetsItsOwnTenSends();
     void olderAnswerLeavesTheNewerCommandInTheShippedWindow();
-    void rebuiltAcTileKeepsTheNewerSetPoint_data();
-    void rebuiltAcTileKeepsTheNewerSetPoint();
-    void rebuiltAcTileTakesTheNewerMode_data();
-    void rebuiltAcTileTakesTheNewerMode();
+    void rebuiltAcTileKeepsTheNewerValues_data();
+    void rebuiltAcTileKeepsTheNewerValues();
     void rebuiltColourTileKeepsTheNewerColour_data();
     void rebuiltColourTileKeepsTheNewerColour();
     void irTileShownShowsWhatAnotherTileSet_data();
@@ -1658,116 +1656,78 @@ void TestDeviceExchanges::olderAnswerLeavesTheNewerCommandInTheShippedWindow()
 
 // ---- every tile of a device holds what the device confirmed ----
 
-void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint_data()
+void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerValues_data()
 {
-    QTest::addColumn<QString>("change"); // what the user changes on the rebuilt tile
-    QTest::newRow("fan speed") << "speed";
-    QTest::newRow("mode") << "mode";
-    QTest::newRow("power off") << "power";
-}
-
-// The set point of an air conditioner is moved, its first frame is lost, and the room is left
-// and entered again. On the rebuilt tile, before the unit confirmed the set point, the user
-// changes another field: the unit ends with both, the newer set point and the new field.
-void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint()
-{
-    QFETCH(QString, change);
-    BusSimulator& bus = project->bus();
-    SimAcPanel::Unit& unit = testAcPanel(*project).unit(1);
-    QPointer<DeviceItem> retired = readItem("ac").release();
-    QVERIFY(retired);
-    const int before = unit.cool;
-    const int newer = before + 2;
-    QCOMPARE(static_cast<ACItem*>(retired.data())->getAirConditioner().mode, 0);
-
-    bus.dropNext(Opcode::setAcStatus, 1);
-    moveSlider(retired, newer);
-    retired->slotsSetStatus();
-    leavePage(retired);
-    QVERIFY(settleBus(bus));
-    QCOMPARE(bus.dropsLeft(), 0);
-    QVERIFY(retired && retired->isSetting());
-    QCOMPARE(int(unit.cool), before);
-
-    std::unique_ptr<DeviceItem> rebuilt = readItem("ac");
-    QVERIFY(rebuilt);
-    auto* tile = static_cast<ACItem*>(rebuilt.get());
-    int status = unit.status;
-    int mode = unit.modeSpeed >> 4;
-    int speed = unit.modeSpeed & 0x0F;
-    if (change == "speed") {
-        speed = 3;
-        ModeSpeedSelectDlg::answerNext(speed);
-        QTest::mouseClick(tile->speedTile(), Qt::LeftButton);
-    } else if (change == "mode") {
-        mode = 1;
-        ModeSpeedSelectDlg::answerNext(mode);
-        QTest::mouseClick(tile->modeTile(), Qt::LeftButton);
-    } else {
-        status = 0;
-        QTest::mouseClick(tile->powerIcon(), Qt::LeftButton);
-    }
-    QVERIFY(rebuilt->isSetting());
-    QVERIFY(tickUntil(
-        bus, [&] { return (!retired || !retired->isSetting()) && !rebuilt->isSetting(); },
-        [&] {
-            for (DeviceItem* t : {retired.data(), rebuilt.get()})
-                if (t && t->isSetting())
-                    t->slotsSetStatus();
-        }));
-    QCOMPARE(int(unit.cool), newer);
-    QCOMPARE(int(unit.status), status);
-    QCOMPARE(int(unit.modeSpeed), mode * 16 + speed);
-    QCOMPARE(tile->getAirConditioner().current_cool_temperature, newer);
-    QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), newer);
-    QTRY_VERIFY(!retired);
-}
-
-void TestDeviceExchanges::rebuiltAcTileTakesTheNewerMode_data()
-{
-    QTest::addColumn<QString>("change"); // what the user changes on the rebuilt tile
-    QTest::addColumn<int>("mode");       // the unit's mode, cool and heat set points in the end
+    // The unit runs cool at 25 (heat 21), speed 1.
+    QTest::addColumn<QString>("first"); // what the user changes on the tile that is left
+    QTest::addColumn<QString>("then");  // what the user changes on the rebuilt tile
+    QTest::addColumn<int>("value");     // the set point moved to, the mode or speed picked
+    QTest::addColumn<int>("status");    // the unit in the end
+    QTest::addColumn<int>("modeSpeed");
     QTest::addColumn<int>("cool");
     QTest::addColumn<int>("heat");
-    QTest::newRow("set point") << "set point" << 1 << 25 << 19;
-    QTest::newRow("mode back to cool, the mode the tile shows") << "mode" << 0 << 25 << 21;
+    QTest::newRow("set point, then fan speed") << "set point" << "speed" << 3 << 1 << 0x03 << 27 << 21;
+    QTest::newRow("set point, then mode") << "set point" << "mode" << 1 << 1 << 0x11 << 27 << 21;
+    QTest::newRow("set point, then power off") << "set point" << "power" << 0 << 0 << 0x01 << 27 << 21;
+    QTest::newRow("heat mode, then set point") << "mode" << "set point" << 19 << 1 << 0x11 << 25 << 19;
+    QTest::newRow("heat mode, then cool, the mode the tile shows")
+        << "mode" << "mode" << 0 << 1 << 0x01 << 25 << 21;
 }
 
-// An air conditioner's mode is changed from cool to heat, its first frame is lost, and the room
-// is left and entered again: the rebuilt tile shows the cool mode the unit still runs while the
-// retired tile's command goes on. What the user gives there counts against the newest values: a
-// set point goes into the heat mode's field, a pick of cool is sent.
-void TestDeviceExchanges::rebuiltAcTileTakesTheNewerMode()
+// The set point of an air conditioner is moved to 27 (or its mode changed to heat), the first
+// frame is lost, and the room is left and entered again: the rebuilt tile shows what the unit
+// runs while the retired tile's command goes on. What the user changes there counts against the
+// newest values: the unit ends with the retired tile's change and the new one, a set point in
+// the field of the newest mode, a pick of the mode the tile shows sent.
+void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerValues()
 {
-    QFETCH(QString, change);
-    QFETCH(int, mode);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(int, value);
+    QFETCH(int, status);
+    QFETCH(int, modeSpeed);
     QFETCH(int, cool);
     QFETCH(int, heat);
     BusSimulator& bus = project->bus();
     SimAcPanel::Unit& unit = testAcPanel(*project).unit(1);
-    QCOMPARE(int(unit.modeSpeed >> 4), 0);
+    QCOMPARE(int(unit.status), 1);
+    QCOMPARE(int(unit.modeSpeed), 0x01);
     QCOMPARE(int(unit.cool), 25);
     QCOMPARE(int(unit.heat), 21);
     QPointer<DeviceItem> retired = readItem("ac").release();
     QVERIFY(retired);
+    auto* left = static_cast<ACItem*>(retired.data());
+    QCOMPARE(left->getAirConditioner().mode, 0);
 
     bus.dropNext(Opcode::setAcStatus, 1);
-    ModeSpeedSelectDlg::answerNext(1);
-    QTest::mouseClick(static_cast<ACItem*>(retired.data())->modeTile(), Qt::LeftButton);
+    if (first == "set point") {
+        moveSlider(retired, 27);
+        retired->slotsSetStatus();
+    } else {
+        ModeSpeedSelectDlg::answerNext(1);
+        QTest::mouseClick(left->modeTile(), Qt::LeftButton);
+    }
     leavePage(retired);
     QVERIFY(settleBus(bus));
     QCOMPARE(bus.dropsLeft(), 0);
     QVERIFY(retired && retired->isSetting());
+    QCOMPARE(int(unit.modeSpeed), 0x01);
+    QCOMPARE(int(unit.cool), 25);
 
     std::unique_ptr<DeviceItem> rebuilt = readItem("ac");
     QVERIFY(rebuilt);
     auto* tile = static_cast<ACItem*>(rebuilt.get());
     QCOMPARE(tile->getAirConditioner().mode, 0);
-    if (change == "set point") {
-        moveSlider(tile, 19);
-    } else {
-        ModeSpeedSelectDlg::answerNext(0);
+    if (then == "speed") {
+        ModeSpeedSelectDlg::answerNext(value);
+        QTest::mouseClick(tile->speedTile(), Qt::LeftButton);
+    } else if (then == "mode") {
+        ModeSpeedSelectDlg::answerNext(value);
         QTest::mouseClick(tile->modeTile(), Qt::LeftButton);
+    } else if (then == "power") {
+        QTest::mouseClick(tile->powerIcon(), Qt::LeftButton);
+    } else {
+        moveSlider(tile, value);
     }
     QVERIFY(rebuilt->isSetting());
     QVERIFY(tickUntil(
@@ -1777,10 +1737,16 @@ void TestDeviceExchanges::rebuiltAcTileTakesTheNewerMode()
                 if (t && t->isSetting())
                     t->slotsSetStatus();
         }));
-    QCOMPARE(int(unit.modeSpeed >> 4), mode);
+    QCOMPARE(int(unit.status), status);
+    QCOMPARE(int(unit.modeSpeed), modeSpeed);
     QCOMPARE(int(unit.cool), cool);
     QCOMPARE(int(unit.heat), heat);
-    QCOMPARE(tile->getAirConditioner().mode, mode);
+    const airConditioner shown = tile->getAirConditioner();
+    QCOMPARE(shown.mode, modeSpeed >> 4);
+    QCOMPARE(shown.current_cool_temperature, cool);
+    QCOMPARE(shown.current_heat_temperature, heat);
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), cool);
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "current_heat_temperature").toInt(), heat);
     QTRY_VERIFY(!retired);
 }
 
