@@ -367,10 +367,13 @@ void ACItem::valueChanged(int value)
 {
     if (!displayReady || sender() != slider())
         return;
-    const int mode = ac.mode;
-    if (mode == kModeFan)
-        return;
+    // The set point of the mode the command carries, which another tile may have set meanwhile.
     takeNewest();
+    const int mode = ac.mode;
+    if (mode == kModeFan) {
+        updateStatus();
+        return;
+    }
     const char* column = "current_cool_temperature=?";
     if (mode == kModeHeat) {
         ac.current_heat_temperature = value;
@@ -394,7 +397,7 @@ void ACItem::valueChanged(int value)
     generateLog();
 }
 
-void ACItem::slotsEdit(int value)
+void ACItem::slotsEdit(int)
 {
     const bool isMode = sender() == m_modeTile;
     if (!isMode && sender() != m_speedTile)
@@ -408,15 +411,15 @@ void ACItem::slotsEdit(int value)
             return;
         chosen = picker.value;
     }
-    if (chosen == value)
-        return;
-
+    // The pick counts against the newest value, which another tile may still be sending, not
+    // against the value the tile shows.
     takeNewest();
-    if (isMode)
-        ac.mode = chosen;
-    else
-        ac.speed = chosen;
+    int& field = isMode ? ac.mode : ac.speed;
+    const bool changed = chosen != field;
+    field = chosen;
     updateStatus();
+    if (!changed)
+        return;
     if (!isIr()) {
         setStatus();
         return;

@@ -27,7 +27,6 @@ struct ClimateState
 
     static ClimateState of(const airConditioner& record);
     bool operator==(const ClimateState& o) const;
-    bool operator!=(const ClimateState& o) const { return !(*this == o); }
     // Writes the state into a record's fields.
     void applyTo(airConditioner& record) const;
     // Status, mode, speed and set points only (what a command sets).

@@ -146,7 +146,8 @@ protected:
     // Writes an event through commitLog. Every item of a device takes the same received frame;
     // the event a frame gives is written once for each device address (`address`: the module
     // and the channel or unit, with the kind of device) and room, by the first item of it,
-    // however many items show the device and whatever their names.
+    // however many items show the device and whatever their names. An event repeats only the
+    // newest event of the same address, not that of another device of the same name.
     static void logEvent(const QString& address, const QString& source, const QString& text, int roomId,
                          int logType);
     // Items that hold a device's settable state (lights, climate) take its frames also while

@@ -309,6 +309,9 @@ void LightItem::onProjectClosed()
 
 void LightItem::showConfirmed()
 {
+    // The command ended unconfirmed: what its rows confirmed is the light's state.
+    if (rowsUnlogged)
+        generateLog();
     if (std::memcmp(record.brightness, confirmed, sizeof confirmed) == 0)
         return;
     std::memcpy(record.brightness, confirmed, sizeof confirmed);
@@ -618,6 +621,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
     if (kind != ChannelRows)
         return;
 
+    bool took = false;
     bool matched = false;
     const quint8 before = ackBits;
     for (int i = 0; i < rowCount(); ++i) {
@@ -627,6 +631,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         confirmed[i] = level;
         storeBrightness(i, level);
         markOnline();
+        took = true;
         if (setPath && (rowWaits(i) || isLateAnswer(rowTarget(i), quint64(level))))
             continue;
         record.brightness[i] = level;
@@ -635,6 +640,14 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
     }
     if (matched)
         rowsAnswered(setPath, ackBits != before);
+    if (!took)
+        return;
+    // What the rows reported or confirmed is the light's state, also when another row never
+    // answers. The tile's own command logs it once it ended (confirmed, given up or taken over).
+    if (setPath && hasCommandInProgress())
+        rowsUnlogged = true;
+    else
+        generateLog();
 }
 
 void LightItem::rowsAnswered(bool setPath, bool advanced)
@@ -642,7 +655,6 @@ void LightItem::rowsAnswered(bool setPath, bool advanced)
     if (allRowsAnswered()) {
         finished = true;
         tries = 0;
-        generateLog();
     }
     updateStatus();
     // The next row goes out at once when this reply answered a new row of a running cycle.
@@ -802,6 +814,7 @@ void LightItem::storeBrightness(int row, int value)
 void LightItem::generateLog()
 {
     // What the device last reported or confirmed, never a value of the tile's own not confirmed.
+    rowsUnlogged = false;
     const int* b = confirmed;
     QString text;
     switch (record.light_type) {

@@ -125,6 +125,8 @@ private:
     light record;
     bool ready = true;
     quint8 dt8Pending = 0;
+    // Rows of a type 2 light confirmed while the tile's command went on, not logged yet.
+    bool rowsUnlogged = false;
     // The levels as the device last reported or confirmed them (what tbl_light holds).
     int confirmed[4] = {0, 0, 0, 0};
     QString m_picture;

@@ -3,6 +3,7 @@
 #include "store/StoreGlobals.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -22,9 +23,8 @@ QString nowText()
     return text;
 }
 
-} // namespace
-
-void commitLog(const QString& device, const QString& event, int roomId, int logType)
+// "region-floor-room" of a room; false when the room, its floor or its region has no row.
+bool roomAddress(int roomId, QString& address)
 {
     QString roomName;
     int floorId = 0;
@@ -40,30 +40,128 @@ void commitLog(const QString& device, const QString& event, int roomId, int logT
                               regionId = query.value(2).toInt();
                           });
     if (!found)
-        return;
+        return false;
 
     QString regionName;
     if (!getTextFromDb("select region_name from tbl_region where region_id=?", {regionId}, "region_name",
                        regionName))
-        return;
+        return false;
     QString floorName;
     if (!getTextFromDb("select floor_name from tbl_floor where floor_id=? and region_id=?", {floorId, regionId},
                        "floor_name", floorName))
+        return false;
+    address = regionName + "-" + floorName + "-" + roomName;
+    return true;
+}
+
+// The id and event of the first row a statement yields; false when it yields none.
+bool firstRow(const QString& sql, const QVariantList& values, qint64& id, QString& event)
+{
+    bool found = false;
+    gl_sqlite3db.execRows(sql, values, [&](StoreRows& query) {
+        found = query.next();
+        if (found) {
+            id = query.value(0).toLongLong();
+            event = query.value(1).toString();
+        }
+    });
+    return found;
+}
+
+// The newest row of a device name, address and type: the row written last (after the clock went
+// back, the end of summer time, the newest stamp is not the newest event). With `before`, only
+// rows stamped earlier count.
+bool newestRow(int logType, const QString& address, const QString& device, const QString& before, qint64& id,
+               QString& event)
+{
+    if (before.isEmpty())
+        return firstRow("select id,log_event from tbl_log where log_type=? and log_address=? and log_device=? "
+                        "order by id desc limit 1",
+                        {logType, address, device}, id, event);
+    return firstRow("select id,log_event from tbl_log where log_type=? and log_address=? and log_device=? "
+                    "and log_time<? order by id desc limit 1",
+                    {logType, address, device, before}, id, event);
+}
+
+// Writes the row; its id, 0 when the statement failed.
+qint64 insertEvent(int logType, const QString& address, const QString& device, const QString& event)
+{
+    if (!gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                              "values(?,?,?,?,?)",
+                              {logType, address, device, event, nowText()}))
+        return 0;
+    qint64 id = 0;
+    gl_sqlite3db.execRows("select last_insert_rowid()", {}, [&](StoreRows& query) {
+        if (query.next())
+            id = query.value(0).toLongLong();
+    });
+    return id;
+}
+
+// The row each device (key, room and type) wrote last on the open connection. Rows stamped
+// before the first such event are older sessions', whose devices the rows do not tell apart.
+struct WrittenRow
+{
+    qint64 id = 0;
+    QString event;
+};
+struct WrittenRows
+{
+    QString connection;
+    QString start;
+    QHash<QString, WrittenRow> newest;
+};
+
+WrittenRows& writtenRows()
+{
+    static WrittenRows rows;
+    const QString connection = gl_sqlite3db.connectionName();
+    if (rows.connection != connection) {
+        rows.connection = connection;
+        rows.start = nowText();
+        rows.newest.clear();
+    }
+    return rows;
+}
+
+} // namespace
+
+void commitLog(const QString& device, const QString& event, int roomId, int logType)
+{
+    QString address;
+    if (!roomAddress(roomId, address))
         return;
-
-    const QString address = regionName + "-" + floorName + "-" + roomName;
-
-    // Repeat test against the row written last: after the clock went back (end of summer
-    // time) the newest stamp is not the newest event.
+    qint64 id = 0;
     QString lastEvent;
-    if (getTextFromDb("select log_event from tbl_log where log_type=? and log_address=? and log_device=? "
-                      "order by id desc limit 1",
-                      {logType, address, device}, "log_event", lastEvent)
-        && lastEvent == event)
+    if (newestRow(logType, address, device, QString(), id, lastEvent) && lastEvent == event)
         return;
+    insertEvent(logType, address, device, event);
+}
 
-    const QString now = nowText();
-    gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
-                         "values(?,?,?,?,?)",
-                         {logType, address, device, event, now});
+void commitLog(const QString& device, const QString& event, int roomId, int logType, const QString& deviceKey)
+{
+    QString address;
+    if (!roomAddress(roomId, address))
+        return;
+    WrittenRows& written = writtenRows();
+    const QString key = deviceKey + '\n' + QString::number(roomId) + '\n' + QString::number(logType);
+    const WrittenRow own = written.newest.value(key);
+    qint64 id = 0;
+    QString lastEvent;
+    if (own.id > 0) {
+        // A repeat of the device's own row, while that row is there: deleted since (its id may
+        // hold another row now) or written under another name, it is no earlier event.
+        if (event == own.event
+            && firstRow("select id,log_event from tbl_log where id=? and log_type=? and log_address=? "
+                        "and log_device=?",
+                        {own.id, logType, address, device}, id, lastEvent)
+            && lastEvent == event)
+            return;
+    } else if (newestRow(logType, address, device, written.start, id, lastEvent) && lastEvent == event) {
+        written.newest.insert(key, {id, event});
+        return;
+    }
+    const qint64 row = insertEvent(logType, address, device, event);
+    if (row > 0)
+        written.newest.insert(key, {row, event});
 }

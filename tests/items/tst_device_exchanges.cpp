@@ -215,18 +215,22 @@ private slots:
     void partGoingOnGetsItsOwnTenSends_data();
     void partGoingOnGetsItsOwnTenSends();
     void olderAnswerLeavesTheNewerCommandInTheShippedWindow();
-    void rebuiltAcTileKeepsTheNewerSetPoint_data();
-    void rebuiltAcTileKeepsTheNewerSetPoint();
+    void rebuiltAcTileKeepsTheNewerValues_data();
+    void rebuiltAcTileKeepsTheNewerValues();
     void rebuiltColourTileKeepsTheNewerColour_data();
     void rebuiltColourTileKeepsTheNewerColour();
     void irTileShownShowsWhatAnotherTileSet_data();
     void irTileShownShowsWhatAnotherTileSet();
+    void nextProjectsTileStartsFromItsOwnRow_data();
+    void nextProjectsTileStartsFromItsOwnRow();
     void hiddenRebuiltTileShowsWhatThePanelConfirmed_data();
     void hiddenRebuiltTileShowsWhatThePanelConfirmed();
     void retiredTileLogsWhatTheFrameSays_data();
     void retiredTileLogsWhatTheFrameSays();
     void devicesOfOneNameLogAnEventEach_data();
     void devicesOfOneNameLogAnEventEach();
+    void colourLightLogsTheRowsThatAnswered_data();
+    void colourLightLogsTheRowsThatAnswered();
     void confirmationLeavesThePartNotSentYet_data();
     void confirmationLeavesThePartNotSentYet();
 
@@ -1652,54 +1656,78 @@ void TestDeviceExchanges::olderAnswerLeavesTheNewerCommandInTheShippedWindow()
 
 // ---- every tile of a device holds what the device confirmed ----
 
-void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint_data()
+void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerValues_data()
 {
-    QTest::addColumn<QString>("change"); // what the user changes on the rebuilt tile
-    QTest::newRow("fan speed") << "speed";
-    QTest::newRow("mode") << "mode";
-    QTest::newRow("power off") << "power";
+    // The unit runs cool at 25 (heat 21), speed 1.
+    QTest::addColumn<QString>("first"); // what the user changes on the tile that is left
+    QTest::addColumn<QString>("then");  // what the user changes on the rebuilt tile
+    QTest::addColumn<int>("value");     // the set point moved to, the mode or speed picked
+    QTest::addColumn<int>("status");    // the unit in the end
+    QTest::addColumn<int>("modeSpeed");
+    QTest::addColumn<int>("cool");
+    QTest::addColumn<int>("heat");
+    QTest::newRow("set point, then fan speed") << "set point" << "speed" << 3 << 1 << 0x03 << 27 << 21;
+    QTest::newRow("set point, then mode") << "set point" << "mode" << 1 << 1 << 0x11 << 27 << 21;
+    QTest::newRow("set point, then power off") << "set point" << "power" << 0 << 0 << 0x01 << 27 << 21;
+    QTest::newRow("heat mode, then set point") << "mode" << "set point" << 19 << 1 << 0x11 << 25 << 19;
+    QTest::newRow("heat mode, then cool, the mode the tile shows")
+        << "mode" << "mode" << 0 << 1 << 0x01 << 25 << 21;
 }
 
-// The set point of an air conditioner is moved, its first frame is lost, and the room is left
-// and entered again. On the rebuilt tile, before the unit confirmed the set point, the user
-// changes another field: the unit ends with both, the newer set point and the new field.
-void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint()
+// The set point of an air conditioner is moved to 27 (or its mode changed to heat), the first
+// frame is lost, and the room is left and entered again: the rebuilt tile shows what the unit
+// runs while the retired tile's command goes on. What the user changes there counts against the
+// newest values: the unit ends with the retired tile's change and the new one, a set point in
+// the field of the newest mode, a pick of the mode the tile shows sent.
+void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerValues()
 {
-    QFETCH(QString, change);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(int, value);
+    QFETCH(int, status);
+    QFETCH(int, modeSpeed);
+    QFETCH(int, cool);
+    QFETCH(int, heat);
     BusSimulator& bus = project->bus();
     SimAcPanel::Unit& unit = testAcPanel(*project).unit(1);
+    QCOMPARE(int(unit.status), 1);
+    QCOMPARE(int(unit.modeSpeed), 0x01);
+    QCOMPARE(int(unit.cool), 25);
+    QCOMPARE(int(unit.heat), 21);
     QPointer<DeviceItem> retired = readItem("ac").release();
     QVERIFY(retired);
-    const int before = unit.cool;
-    const int newer = before + 2;
-    QCOMPARE(static_cast<ACItem*>(retired.data())->getAirConditioner().mode, 0);
+    auto* left = static_cast<ACItem*>(retired.data());
+    QCOMPARE(left->getAirConditioner().mode, 0);
 
     bus.dropNext(Opcode::setAcStatus, 1);
-    moveSlider(retired, newer);
-    retired->slotsSetStatus();
+    if (first == "set point") {
+        moveSlider(retired, 27);
+        retired->slotsSetStatus();
+    } else {
+        ModeSpeedSelectDlg::answerNext(1);
+        QTest::mouseClick(left->modeTile(), Qt::LeftButton);
+    }
     leavePage(retired);
     QVERIFY(settleBus(bus));
     QCOMPARE(bus.dropsLeft(), 0);
     QVERIFY(retired && retired->isSetting());
-    QCOMPARE(int(unit.cool), before);
+    QCOMPARE(int(unit.modeSpeed), 0x01);
+    QCOMPARE(int(unit.cool), 25);
 
     std::unique_ptr<DeviceItem> rebuilt = readItem("ac");
     QVERIFY(rebuilt);
     auto* tile = static_cast<ACItem*>(rebuilt.get());
-    int status = unit.status;
-    int mode = unit.modeSpeed >> 4;
-    int speed = unit.modeSpeed & 0x0F;
-    if (change == "speed") {
-        speed = 3;
-        ModeSpeedSelectDlg::answerNext(speed);
+    QCOMPARE(tile->getAirConditioner().mode, 0);
+    if (then == "speed") {
+        ModeSpeedSelectDlg::answerNext(value);
         QTest::mouseClick(tile->speedTile(), Qt::LeftButton);
-    } else if (change == "mode") {
-        mode = 1;
-        ModeSpeedSelectDlg::answerNext(mode);
+    } else if (then == "mode") {
+        ModeSpeedSelectDlg::answerNext(value);
         QTest::mouseClick(tile->modeTile(), Qt::LeftButton);
-    } else {
-        status = 0;
+    } else if (then == "power") {
         QTest::mouseClick(tile->powerIcon(), Qt::LeftButton);
+    } else {
+        moveSlider(tile, value);
     }
     QVERIFY(rebuilt->isSetting());
     QVERIFY(tickUntil(
@@ -1709,11 +1737,16 @@ void TestDeviceExchanges::rebuiltAcTileKeepsTheNewerSetPoint()
                 if (t && t->isSetting())
                     t->slotsSetStatus();
         }));
-    QCOMPARE(int(unit.cool), newer);
     QCOMPARE(int(unit.status), status);
-    QCOMPARE(int(unit.modeSpeed), mode * 16 + speed);
-    QCOMPARE(tile->getAirConditioner().current_cool_temperature, newer);
-    QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), newer);
+    QCOMPARE(int(unit.modeSpeed), modeSpeed);
+    QCOMPARE(int(unit.cool), cool);
+    QCOMPARE(int(unit.heat), heat);
+    const airConditioner shown = tile->getAirConditioner();
+    QCOMPARE(shown.mode, modeSpeed >> 4);
+    QCOMPARE(shown.current_cool_temperature, cool);
+    QCOMPARE(shown.current_heat_temperature, heat);
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "current_cool_temperature").toInt(), cool);
+    QCOMPARE(column(TestProject::kLivingRoom, 0, "current_heat_temperature").toInt(), heat);
     QTRY_VERIFY(!retired);
 }
 
@@ -1812,6 +1845,38 @@ void TestDeviceExchanges::irTileShownShowsWhatAnotherTileSet()
     QCOMPARE(other.getAirConditioner().status, set.status);
     QCOMPARE(other.getAirConditioner().mode, set.mode);
     QCOMPARE(other.setPointLabel()->text(), used.setPointLabel()->text());
+}
+
+void TestDeviceExchanges::nextProjectsTileStartsFromItsOwnRow_data()
+{
+    QTest::addColumn<int>("no");
+    QTest::newRow("air conditioner") << 0;
+    QTest::newRow("floor heating") << 2;
+}
+
+// Two projects hold a climate device at the same address in different states. A tile of the
+// first is still there when its project closes (deleted later); the second project's tile of
+// the device starts from its own project's row.
+void TestDeviceExchanges::nextProjectsTileStartsFromItsOwnRow()
+{
+    QFETCH(int, no);
+    const auto tileOf = [no](const airConditioner& record) -> std::unique_ptr<ClimateItem> {
+        if (no == 2)
+            return std::make_unique<FloorHeatItem>(record, false, nullptr);
+        return std::make_unique<ACItem>(record, false, nullptr);
+    };
+    const airConditioner first = testClimateRecord(TestProject::kLivingRoom, no);
+    airConditioner second = first;
+    second.status = first.status > 0 ? 0 : 1;
+    second.mode = first.mode == 1 ? 0 : 1;
+    second.room_temperature = first.room_temperature + 5;
+    second.current_temperature = first.current_temperature + 3;
+    second.current_cool_temperature = first.current_cool_temperature + 3;
+    second.current_heat_temperature = first.current_heat_temperature + 3;
+    std::unique_ptr<ClimateItem> left = tileOf(first);
+    emit gl_socket.signalsProjectClosing();
+    std::unique_ptr<ClimateItem> next = tileOf(second);
+    QVERIFY(ClimateState::of(next->getAirConditioner()) == ClimateState::of(second));
 }
 
 void TestDeviceExchanges::hiddenRebuiltTileShowsWhatThePanelConfirmed_data()
@@ -1941,8 +2006,10 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach_data()
     QTest::newRow("two floor-heating channels of a panel") << "floor heating";
 }
 
-// Two devices of one room share a name; one frame answers both (a module's channel status, a
-// panel's confirmation for every channel from 2 on): each gets its event.
+// Two devices of one room share a name. One frame answers both with the same text (a module's
+// channel status, a panel's confirmation for every channel from 2 on): each gets its event. Then
+// each device is read, twice: its changed state is written once, its unchanged state never again,
+// whatever the other device wrote between.
 void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
 {
     QFETCH(QString, kind);
@@ -1951,19 +2018,22 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
     std::unique_ptr<DeviceItem> second;
     QString source;
     if (kind == "lights") {
-        light one = testLightRecord(TestLights::OnOff);
+        // Two dimmers of one module, both off, then at 70 and 60.
+        light one = testLightRecord(TestLights::Dimmer);
         light two = testLightRecord(TestLights::Dimmer);
-        qstrncpy(two.light_remark, one.light_remark, sizeof two.light_remark);
-        QCOMPARE(one.device_id[0], two.device_id[0]);
+        one.channel[0] = 1;
+        QCOMPARE(two.channel[0], 2);
         source = "light_" + QString::fromUtf8(one.light_remark);
         first.reset(new LightItem(one, false));
         second.reset(new LightItem(two, false));
+        SimLight* module = bus.device(TestProject::kSubnet, quint8(deviceOf("dimmer")))->light();
+        module->setLevel(1, 0);
+        module->setLevel(2, 0);
     } else {
         airConditioner one = testClimateRecord(TestProject::kBedroom, 2);
         airConditioner two = testClimateRecord(TestProject::kBedroom, 3);
         qstrncpy(two.remark, one.remark, sizeof two.remark);
-        // Events of one name and one text are one row whatever the device: the texts differ.
-        two.room_temperature = one.room_temperature + 1;
+        QCOMPARE(two.room_temperature, one.room_temperature);
         source = "fh_" + QString::fromUtf8(one.remark);
         first.reset(new FloorHeatItem(one, false, nullptr));
         second.reset(new FloorHeatItem(two, false, nullptr));
@@ -1981,6 +2051,62 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
     QVERIFY(first->isFinished());
     QVERIFY(second->isFinished());
     QCOMPARE(eventCount(source), 2);
+
+    if (kind == "lights") {
+        SimLight* module = bus.device(TestProject::kSubnet, quint8(deviceOf("dimmer")))->light();
+        module->setLevel(1, 70);
+        module->setLevel(2, 60);
+    }
+    for (int read = 1; read <= 2; ++read) {
+        for (DeviceItem* item : {first.get(), second.get()}) {
+            item->getStatus(0);
+            QVERIFY(tickUntil(bus, [item] { return item->isFinished(); }, [item] { item->slotsGetStatus(); }));
+        }
+        QCOMPARE(eventCount(source), 4);
+    }
+}
+
+void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered_data()
+{
+    QTest::addColumn<quint16>("lost"); // the blue row's module loses its replies to this request
+    QTest::addColumn<QString>("shown"); // red,green,blue on the tile once it gave up
+    QTest::addColumn<QString>("event");
+    QTest::newRow("read") << Opcode::readChannelStatus << "10,20,0" << "status is red=25,green=51,blue=0";
+    QTest::newRow("All Off") << Opcode::setChannelLevel << "0,0,30" << "status is red=0,green=0,blue=76";
+}
+
+// The Kitchen Strip's red and green rows are channels of one module, its blue row of another,
+// whose replies are lost: the tile gives up on the blue row. What the other rows reported or
+// confirmed is the light's state: the tile shows it and the log says it.
+void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered()
+{
+    QFETCH(quint16, lost);
+    QFETCH(QString, shown);
+    QFETCH(QString, event);
+    BusSimulator& bus = project->bus();
+    LightItem tile(testLightRecord(TestLights::KitchenRgb), false);
+    tile.show();
+    const QString source = "light_" + QString::fromUtf8(tile.getLight().light_remark);
+    if (lost == Opcode::setChannelLevel) {
+        tile.getStatus(0);
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
+        QVERIFY(tile.answered());
+    }
+    SimDevice* blue = bus.device(TestProject::kSubnet, TestLights::kKitchenBlue);
+    connect(&bus, &BusSimulator::frameReceived, &tile, [blue, lost](const SimFrame& f) {
+        blue->setSilent(f.targetDevice == TestLights::kKitchenBlue && f.opcode == lost);
+    });
+    if (lost == Opcode::setChannelLevel) {
+        tile.slotsLightStatus(0);
+        QVERIFY(tickSet(tile, bus) != kBusStuck);
+    } else {
+        tile.getStatus(0);
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
+    }
+    QVERIFY(tile.status() && !tile.answered());
+    const light l = tile.getLight();
+    QCOMPARE(QString("%1,%2,%3").arg(l.brightness[0]).arg(l.brightness[1]).arg(l.brightness[2]), shown);
+    QCOMPARE(lastEvent(source).first, event);
 }
 
 void TestDeviceExchanges::confirmationLeavesThePartNotSentYet_data()

@@ -20,6 +20,8 @@ private slots:
     void quotesAndSpecialTexts();
     void repeatTestUsesLastWrittenRow();
     void repeatTestAfterClockWentBack();
+    void devicesOfOneNameAreTestedApart_data();
+    void devicesOfOneNameAreTestedApart();
 
 private:
     int rows() { return getValueFromDb("select count(*) as n from tbl_log", "n"); }
@@ -159,6 +161,44 @@ void TestEventLog::repeatTestAfterClockWentBack()
     QStringList events;
     getTextsFromDb("select log_event from tbl_log order by id", "log_event", events);
     QCOMPARE(events, (QStringList{"on", "off", "on"}));
+}
+
+void TestEventLog::devicesOfOneNameAreTestedApart_data()
+{
+    // Steps: "<device> <event>" commits the event of device A or B, both named "light_Lamp" in
+    // one room; "earlier <event>" is a row of an earlier session; "delete" clears the log.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("both switched off in one frame")
+        << QStringList{"A on", "B on", "A off", "B off"} << QStringList{"on", "on", "off", "off"};
+    QTest::newRow("unchanged levels read again")
+        << QStringList{"A 70%", "B 60%", "A 70%", "B 60%", "A 70%", "B 60%"} << QStringList{"70%", "60%"};
+    QTest::newRow("one changes, the other is read again")
+        << QStringList{"A 25", "B 25", "A 23", "B 25", "A 23"} << QStringList{"25", "25", "23"};
+    QTest::newRow("an earlier session's row")
+        << QStringList{"earlier off", "A off", "B on", "A off"} << QStringList{"off", "on"};
+    QTest::newRow("the device's row deleted") << QStringList{"A on", "delete", "A on"} << QStringList{"on"};
+}
+
+void TestEventLog::devicesOfOneNameAreTestedApart()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, rows);
+    for (const QString& step : steps) {
+        const QString what = step.section(' ', 0, 0);
+        const QString event = step.section(' ', 1);
+        if (what == "delete")
+            QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
+        else if (what == "earlier")
+            QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
+                                         "values(0,'Home-Ground-Kitchen','light_Lamp',?,'2020-01-01 10:00:00')",
+                                         {event}));
+        else
+            commitLog("light_Lamp", event, 5, 0, what == "A" ? "light/1/10/1" : "light/1/10/2");
+    }
+    QStringList events;
+    getTextsFromDb("select log_event from tbl_log order by id", "log_event", events);
+    QCOMPARE(events, rows);
 }
 
 QTEST_GUILESS_MAIN(TestEventLog)
