@@ -3,6 +3,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "messages/MessageLookups.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -44,10 +46,12 @@ AlarmDlg::AlarmDlg(QWidget* parent)
     connect(pushButtonPrev, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonPrev_clicked);
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonOk_clicked);
     connect(pushButtonNext, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonNext_clicked);
-    // No button is the default: a Return typed into the pop-up answers nothing.
+    // No key answers or hides the pop-up: no button is the default (Return) and none takes the
+    // keyboard (Space), so only a tap presses them. Escape is refused in keyPressEvent.
+    pushButtonClose->setFocusPolicy(Qt::NoFocus);
     for (QtMaterialFlatButton* button : {pushButtonPrev, pushButtonOk, pushButtonNext}) {
         button->setAutoDefault(false);
-        button->setDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
     }
 
     layOutDialog({pushButtonPrev, pushButtonOk, pushButtonNext}, {{tr("Message Pos:"), position}});
@@ -273,6 +277,15 @@ void AlarmDlg::showEvent(QShowEvent* event)
         qApp->installEventFilter(this);
         watching = true;
     }
+}
+
+void AlarmDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    MessageFormDlg::keyPressEvent(event);
 }
 
 bool AlarmDlg::event(QEvent* event)

@@ -32,8 +32,9 @@ class QWindow;
 // raises it): a window shown or raised meanwhile brings it back on top, and so does every
 // new alarm.
 // It never takes the keyboard from another window of the program: keys typed into a dialog
-// (a password prompt, say) go on reaching that dialog while the pop-up comes over it, and
-// a Return presses none of its buttons. An alarm is answered by the user's own tap.
+// (a password prompt, say) go on reaching that dialog while the pop-up comes over it. Keys
+// typed into the pop-up reach its form only: no key presses its buttons or hides it. An
+// alarm is answered by the user's own tap.
 class AlarmDlg : public MessageFormDlg
 {
     Q_OBJECT
@@ -95,6 +96,7 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
