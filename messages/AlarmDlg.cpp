@@ -78,7 +78,7 @@ void AlarmDlg::append(messageRecord record)
     records.append(record);
     edits.append(Edits());
     if (records.size() > kMaxRecords)
-        dropOldestUnedited();
+        dropOldestUnseen();
     if (currentIndex < 0) {
         currentIndex = 0;
         currentRecord = records.first();
@@ -89,11 +89,11 @@ void AlarmDlg::append(messageRecord record)
     positionPace.request();
 }
 
-// Nothing is lost: an entry not edited here is in the message log as it came.
-void AlarmDlg::dropOldestUnedited()
+// Nothing is lost: an entry not seen here is in the message log as it came.
+void AlarmDlg::dropOldestUnseen()
 {
     for (int i = 0; i < records.size(); ++i) {
-        if (i == currentIndex || edits.at(i).status || edits.at(i).remark)
+        if (i == currentIndex || edits.at(i).seen)
             continue;
         records.removeAt(i);
         edits.removeAt(i);
@@ -377,6 +377,8 @@ void AlarmDlg::slotsRemoveMessage(int value, int type)
 
 void AlarmDlg::showMessageRecord()
 {
+    if (currentIndex >= 0 && currentIndex < edits.size())
+        edits[currentIndex].seen = true;
     initializing = true;
     showRecord(currentRecord);
     showPosition();
@@ -450,14 +452,17 @@ void AlarmDlg::pushButtonOk_clicked()
     for (int i = 0; i < records.size(); ++i) {
         const Edits edited = edits.value(i);
         const messageRecord& entry = records.at(i);
-        if (!(edited.status || edited.remark) || entry.id <= 0)
+        if (!edited.seen || entry.id <= 0)
             continue;
+        // The time it was dealt with, and of status and remark only what the user changed.
         if (!storeMessageEdits(entry, edited.status, edited.remark)) {
             failed = true;
             continue;
         }
         edits[i] = Edits();
-        emit gl_socket.signalsUpdateMessage(entry);
+        messageRecord stored = entry;
+        loadMessageRecord(entry.id, stored);
+        emit gl_socket.signalsUpdateMessage(stored);
     }
     storing = false;
     if (failed) {
