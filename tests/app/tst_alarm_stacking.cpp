@@ -39,8 +39,9 @@ namespace
 {
 const int kPanelWidth = 1024;
 const int kPanelHeight = 600;
-// Only a guard against a window that never comes: a window that comes ends the wait.
-const int kGuardMs = 60000;
+// Only a guard against a window that never comes: a window that comes ends the wait. A row
+// that fails ends on one such wait; the test's time-out leaves room for every row to fail.
+const int kGuardMs = 30000;
 } // namespace
 
 class AlarmStacking : public OwnXServerTest
