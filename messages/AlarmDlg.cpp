@@ -3,6 +3,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialIconButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "messages/MessageLookups.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
@@ -44,10 +46,12 @@ AlarmDlg::AlarmDlg(QWidget* parent)
     connect(pushButtonPrev, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonPrev_clicked);
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonOk_clicked);
     connect(pushButtonNext, &QtMaterialFlatButton::clicked, this, &AlarmDlg::pushButtonNext_clicked);
-    // No button is the default: a Return typed into the pop-up answers nothing.
+    // No key answers or hides the pop-up: no button is the default (Return) and none takes the
+    // keyboard (Space), so only a tap presses them. Escape is refused in keyPressEvent.
+    pushButtonClose->setFocusPolicy(Qt::NoFocus);
     for (QtMaterialFlatButton* button : {pushButtonPrev, pushButtonOk, pushButtonNext}) {
         button->setAutoDefault(false);
-        button->setDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
     }
 
     layOutDialog({pushButtonPrev, pushButtonOk, pushButtonNext}, {{tr("Message Pos:"), position}});
@@ -74,7 +78,7 @@ void AlarmDlg::append(messageRecord record)
     records.append(record);
     edits.append(Edits());
     if (records.size() > kMaxRecords)
-        dropOldestUnedited();
+        dropOldestUnseen();
     if (currentIndex < 0) {
         currentIndex = 0;
         currentRecord = records.first();
@@ -85,11 +89,11 @@ void AlarmDlg::append(messageRecord record)
     positionPace.request();
 }
 
-// Nothing is lost: an entry not edited here is in the message log as it came.
-void AlarmDlg::dropOldestUnedited()
+// Nothing is lost: an entry not seen here is in the message log as it came.
+void AlarmDlg::dropOldestUnseen()
 {
     for (int i = 0; i < records.size(); ++i) {
-        if (i == currentIndex || edits.at(i).status || edits.at(i).remark)
+        if (i == currentIndex || edits.at(i).seen)
             continue;
         records.removeAt(i);
         edits.removeAt(i);
@@ -275,6 +279,15 @@ void AlarmDlg::showEvent(QShowEvent* event)
     }
 }
 
+void AlarmDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    MessageFormDlg::keyPressEvent(event);
+}
+
 bool AlarmDlg::event(QEvent* event)
 {
     // A dialog run modally after the pop-up showed (or the one it stood over closing under
@@ -364,6 +377,8 @@ void AlarmDlg::slotsRemoveMessage(int value, int type)
 
 void AlarmDlg::showMessageRecord()
 {
+    if (currentIndex >= 0 && currentIndex < edits.size())
+        edits[currentIndex].seen = true;
     initializing = true;
     showRecord(currentRecord);
     showPosition();
@@ -437,14 +452,17 @@ void AlarmDlg::pushButtonOk_clicked()
     for (int i = 0; i < records.size(); ++i) {
         const Edits edited = edits.value(i);
         const messageRecord& entry = records.at(i);
-        if (!(edited.status || edited.remark) || entry.id <= 0)
+        if (!edited.seen || entry.id <= 0)
             continue;
+        // The time it was dealt with, and of status and remark only what the user changed.
         if (!storeMessageEdits(entry, edited.status, edited.remark)) {
             failed = true;
             continue;
         }
         edits[i] = Edits();
-        emit gl_socket.signalsUpdateMessage(entry);
+        messageRecord stored = entry;
+        loadMessageRecord(entry.id, stored);
+        emit gl_socket.signalsUpdateMessage(stored);
     }
     storing = false;
     if (failed) {

@@ -14,10 +14,11 @@ class QtMaterialLabel;
 class QWindow;
 
 // The pop-up of newly arrived alarm messages: pages through them with Prev and Next and,
-// with Ok, stores what the user changed in it (status, remark) for each collected alarm.
-// It follows signalsUpdateMessage, so what the message editor stored meanwhile stays, and
-// signalsRemoveMessage, so nothing is written for a message that was deleted.
-// It lists kMaxRecords alarms at most: past that, the oldest one that is neither shown nor
+// with Ok, stores for each alarm the user saw the time it was dealt with (when the user left
+// it, or Ok) and what the user changed in it (status, remark); an alarm never shown is not
+// written. It follows signalsUpdateMessage, so what the message editor stored meanwhile
+// stays, and signalsRemoveMessage, so nothing is written for a message that was deleted.
+// It lists kMaxRecords alarms at most: past that, the oldest one that is neither seen nor
 // edited leaves the list (it stays in the message log as it came) and is counted beside the
 // position.
 // Its alarms belong to the project that was open when they came: another project's
@@ -32,8 +33,9 @@ class QWindow;
 // raises it): a window shown or raised meanwhile brings it back on top, and so does every
 // new alarm.
 // It never takes the keyboard from another window of the program: keys typed into a dialog
-// (a password prompt, say) go on reaching that dialog while the pop-up comes over it, and
-// a Return presses none of its buttons. An alarm is answered by the user's own tap.
+// (a password prompt, say) go on reaching that dialog while the pop-up comes over it. Keys
+// typed into the pop-up reach its form only: no key presses its buttons or hides it. An
+// alarm is answered by the user's own tap.
 class AlarmDlg : public MessageFormDlg
 {
     Q_OBJECT
@@ -95,12 +97,15 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What Ok stores of an entry.
     struct Edits {
-        bool status = false;
+        bool seen = false;   // shown (so are those the user changed): its time of handling
+        bool status = false; // changed by the user
         bool remark = false;
     };
 
@@ -120,7 +125,7 @@ private:
     // The window it is shown over: the dialog run modally, else the owner's window.
     QWindow* windowToStandOver() const;
     void storeCurrentInList();
-    void dropOldestUnedited();
+    void dropOldestUnseen();
     void showPosition();
     QString picturePath(const QString& iconName) const override;
 

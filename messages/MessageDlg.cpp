@@ -21,6 +21,8 @@ MessageDlg::MessageDlg(QWidget* parent)
     pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
     connect(pushButtonOk, &QtMaterialFlatButton::clicked, this, &MessageDlg::pushButtonOk_clicked);
     connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &MessageDlg::close);
+    // Return stores what was typed.
+    pushButtonOk->setDefault(true);
 
     layOutDialog({pushButtonOk, pushButtonCancel});
 }

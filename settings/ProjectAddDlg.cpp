@@ -49,6 +49,8 @@ ProjectAddDlg::ProjectAddDlg(QWidget* parent)
     pushButtonAdd = new QtMaterialFlatButton(tr("Add"), Material::RaisedPrimaryPreset, this);
     connect(pushButtonCancel, &QtMaterialFlatButton::clicked, this, &ProjectAddDlg::close);
     connect(pushButtonAdd, &QtMaterialFlatButton::clicked, this, &ProjectAddDlg::pushButtonAdd_clicked);
+    // Return adds the project under the typed name.
+    pushButtonAdd->setDefault(true);
 
     QHBoxLayout* buttons = new QHBoxLayout();
     buttons->setSpacing(20);

@@ -32,9 +32,7 @@ RoomAddDlg::RoomAddDlg(QWidget* parent) : MyDialog(parent)
     lineEditRoomName->setPlaceholderText(tr("Room Name"));
     pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
     pushButtonAdd = new QtMaterialFlatButton(tr("Add"), Material::RaisedPrimaryPreset, this);
-    // Return enters a typed region or floor; it must not press a button of the dialog.
-    pushButtonCancel->setAutoDefault(false);
-    pushButtonAdd->setAutoDefault(false);
+    // No button is the default: Return enters a typed region or floor.
 
     pushButtonClose = new QtMaterialIconButton(QtMaterialTheme::icon("navigation", "close"), this);
     pushButtonClose->setColor(Qt::white);

@@ -2,8 +2,13 @@
 
 #include "material/QtMaterialSnackbar.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
 
 MyDialog::MyDialog(QWidget* parent)
     : QDialog(parent, Qt::WindowFlags())
@@ -50,6 +55,53 @@ void MyDialog::setName(QString name)
 
 void MyDialog::startRefresh()
 {
+}
+
+namespace {
+
+// A field the user can type into.
+bool isTextField(const QWidget* widget)
+{
+    if (!widget->isEnabled())
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
+
+} // namespace
+
+void MyDialog::setVisible(bool visible)
+{
+    if (visible && isWindow() && !isVisible())
+        prepareKeys();
+    QDialog::setVisible(visible);
+}
+
+void MyDialog::prepareKeys()
+{
+    QWidget* first = nullptr;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (widget->window() == this && widget->isVisibleTo(this) && isTextField(widget)) {
+            first = widget;
+            break;
+        }
+    }
+    if (!first)
+        return;
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->window() == this)
+            button->setAutoDefault(false);
+    }
+    QWidget* focused = focusWidget();
+    if (!focused || !isTextField(focused))
+        first->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MyDialog::slotsInformation(QString info)

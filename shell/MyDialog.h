@@ -22,6 +22,9 @@ public:
 
     virtual void startRefresh();
 
+    // Shown as a window with a text field, it takes the keys in that field (see prepareKeys).
+    void setVisible(bool visible) override;
+
     // The dialog's own notice overlay.
     QtMaterialSnackbar* notices() const { return snackbar; }
 
@@ -40,6 +43,10 @@ protected:
 
 private:
     void init();
+    // In a dialog with a text field, what is typed is never lost: the keys go to the first
+    // text field when it opens, and Return presses only a button the dialog made its default
+    // (never one Qt picked, a Cancel, say).
+    void prepareKeys();
 
     QtMaterialSnackbar* snackbar;
     QString pageId;

@@ -19,9 +19,7 @@ UnlockDlg::UnlockDlg(QWidget* parent)
 {
     setFixedWidth(400);
     setFixedHeight(210);
-    // Enter confirms what was typed; the field has the focus when the dialog opens.
-    pushButtonOk->setAutoDefault(false);
-    pushButtonCancel->setAutoDefault(false);
+    // Enter confirms what was typed.
     pushButtonOk->setDefault(true);
     pushButtonClose->setFocusPolicy(Qt::NoFocus);
     buttonRow->setSizeConstraint(QLayout::SetNoConstraint);

@@ -5,7 +5,8 @@
 // after it or raised again, above any other window of the program shown meanwhile, and above
 // the main window when that is tapped beside it, so that its fields can be read; a new alarm
 // brings it above another program's window. Keys the user types into a password prompt while
-// an alarm comes go on reaching the prompt.
+// an alarm comes go on reaching the prompt; keys typed into the pop-up reach its remark, and
+// none of them hides or answers it.
 
 #include <QApplication>
 #include <QCursor>
@@ -38,8 +39,9 @@ namespace
 {
 const int kPanelWidth = 1024;
 const int kPanelHeight = 600;
-// Only a guard against a window that never comes: a window that comes ends the wait.
-const int kGuardMs = 60000;
+// Only a guard against a window that never comes: a window that comes ends the wait. A row
+// that fails ends on one such wait; the test's time-out leaves room for every row to fail.
+const int kGuardMs = 30000;
 } // namespace
 
 class AlarmStacking : public OwnXServerTest
@@ -62,6 +64,8 @@ private slots:
     void newAlarmShowsPopUpWhole();
     void keysStayWithThePrompt_data();
     void keysStayWithThePrompt();
+    void noKeyAnswersThePopUp_data();
+    void noKeyAnswersThePopUp();
 
 private:
     AlarmDlg* popUp() const;
@@ -129,23 +133,29 @@ private:
     int m_count = 0;
 };
 
-// Counts the key presses that reach the program (each once, at the window that takes it).
+// Counts the key presses (or releases) that reach the program (each once, at the window that
+// takes it).
 class KeyCounter : public QObject
 {
 public:
-    KeyCounter() { qApp->installEventFilter(this); }
+    explicit KeyCounter(QEvent::Type type = QEvent::KeyPress)
+        : m_type(type)
+    {
+        qApp->installEventFilter(this);
+    }
     ~KeyCounter() override { qApp->removeEventFilter(this); }
     int count() const { return m_count; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && watched->isWindowType())
+        if (event->type() == m_type && watched->isWindowType())
             ++m_count;
         return false;
     }
 
 private:
+    QEvent::Type m_type;
     int m_count = 0;
 };
 } // namespace
@@ -587,6 +597,52 @@ void AlarmStacking::keysStayWithThePrompt()
     QVERIFY2(m_pointer->tap(ok), qPrintable(m_pointer->error()));
     QVERIFY2(QTest::qWaitFor([&] { return !popup->isVisible(); }, kGuardMs), "a tap on Ok never answered the alarm");
     QCOMPARE(popup->result(), int(QDialog::Accepted));
+}
+
+void AlarmStacking::noKeyAnswersThePopUp_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Space") << "space";
+    QTest::newRow("Return") << "return";
+}
+
+// With the keyboard on the pop-up, what the user types goes into its remark and no key hides
+// or answers it; the user's tap on its Ok stores the remark.
+void AlarmStacking::noKeyAnswersThePopUp()
+{
+    QFETCH(QString, key);
+    AlarmDlg* popup = popUp();
+    QVERIFY(popup);
+    QVERIFY(sendFire());
+    QVERIFY2(shownOnScreen(popup), "the pop-up never showed");
+    const int alarms = popup->getRecords().size();
+    popup->activateWindow();
+    QVERIFY2(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == popup->windowHandle(); }, kGuardMs),
+             "the pop-up never took the keyboard");
+
+    KeyCounter releases(QEvent::KeyRelease);
+    QSignalSpy stored(&gl_socket, &BroadcastSocket::signalsUpdateMessage);
+    QVERIFY(m_x.type("ok"));
+    if (key == "escape")
+        QVERIFY(m_x.pressEscape());
+    else if (key == "return")
+        QVERIFY(m_x.pressReturn());
+    else
+        QVERIFY(m_x.type(" "));
+    QVERIFY(m_x.type("ay"));
+    QVERIFY2(QTest::qWaitFor([&] { return releases.count() >= 5; }, kGuardMs), "the keys never reached the program");
+    settleProgram();
+    QVERIFY2(popup->isVisible(), "a key hid the pop-up");
+    QVERIFY2(stored.isEmpty() && popup->getRecords().size() == alarms, "a key answered the alarm");
+    const QString remark = key == "space" ? "ok ay" : "okay";
+    QCOMPARE(popup->remarkEdit()->text(), remark);
+
+    QVERIFY2(m_pointer->tap(popup->okButton()), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return !popup->isVisible(); }, kGuardMs), "a tap on Ok never answered the alarm");
+    QCOMPARE(popup->result(), int(QDialog::Accepted));
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(QString::fromUtf8(stored.last().at(0).value<messageRecord>().message_log_remark), remark);
 }
 
 int main(int argc, char** argv)

@@ -95,6 +95,7 @@ private slots:
     void popUpEndsAtBothEnds();
     void popUpPagingStampsLeftRecord();
     void popUpOkStoresAll();
+    void popUpOkStampsSeenAlarms();
     void popUpFloodKeepsShownAndEditedAlarms();
     void popUpFitsTheScreen_data();
     void popUpFitsTheScreen();
@@ -582,6 +583,50 @@ void TestMessageDialogs::popUpOkStoresAll()
     QVERIFY(!popUp.isVisible());
     QCOMPARE(popUp.result(), int(QDialog::Accepted));
     QCOMPARE(popUp.getRecords().size(), 3);
+}
+
+// Ok stamps the time of handling on every alarm the user saw, also on one answered unchanged,
+// and keeps what the message editor stored meanwhile; an alarm never shown is not written.
+void TestMessageDialogs::popUpOkStampsSeenAlarms()
+{
+    const int left = add();
+    const int shown = add();
+    const int unseen = add();
+    AlarmDlg popUp(nullptr);
+    popUp.show();
+    for (int id : {left, shown, unseen})
+        popUp.append(recordOf(id));
+    popUp.nextButton()->click();
+    MessageDlg editor(nullptr);
+    editor.record = recordOf(shown);
+    editor.initDlgCtrl();
+    editor.statusCombo()->setCurrentText("processing");
+    editor.remarkEdit()->setText("editor");
+    editor.okButton()->click();
+
+    QSignalSpy updated(&gl_socket, &BroadcastSocket::signalsUpdateMessage);
+    const QString before = currentDealTime();
+    popUp.okButton()->click();
+    const QString after = currentDealTime();
+    QVERIFY(!popUp.isVisible());
+
+    QCOMPARE(updated.size(), 2);
+    const messageRecord sentLeft = updated.at(0).at(0).value<messageRecord>();
+    const messageRecord sentShown = updated.at(1).at(0).value<messageRecord>();
+    QCOMPARE(sentLeft.id, left);
+    QCOMPARE(sentShown.id, shown);
+    QVERIFY(!QString(sentLeft.deal_time).isEmpty());
+    QCOMPARE(logValue(left, "deal_time").toString(), QString(sentLeft.deal_time));
+    QCOMPARE(logValue(left, "message_status").toInt(), 0);
+    QCOMPARE(logValue(left, "message_log_remark").toString(), QString(""));
+    const QString dealt = logValue(shown, "deal_time").toString();
+    QVERIFY2(dealt >= before && dealt <= after, qPrintable(dealt));
+    QCOMPARE(logValue(shown, "message_status").toInt(), 2);
+    QCOMPARE(logValue(shown, "message_log_remark").toString(), QString("editor"));
+    QCOMPARE(sentShown.message_status, 2);
+    QCOMPARE(QString(sentShown.message_log_remark), QString("editor"));
+    QCOMPARE(QString(sentShown.deal_time), dealt);
+    QCOMPARE(logValue(unseen, "deal_time").toString(), QString(""));
 }
 
 // Past its limit the pop-up lets go of the oldest alarms it neither shows nor holds edits of,

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -104,6 +105,7 @@ private slots:
     void deleteHostile();
     void addKeepsUnlistedFolder_data();
     void addKeepsUnlistedFolder();
+    void addByKeyboard();
 
     void informationEntry();
     void informationRoundTrip();
@@ -353,6 +355,50 @@ void TestProjectPages::addKeepsUnlistedFolder()
     // Still on the current project.
     gl_sqlite3db.close();
     gl_sqlite3db.setDbName(project->databasePath());
+    QCOMPARE(currentProjectName(), QString("Home"));
+}
+
+// The name is typed into the add dialog as it opens, and Return adds the project under the
+// name typed; a name Return cannot add stays in the field, to be typed on.
+void TestProjectPages::addByKeyboard()
+{
+    list->show();
+    emit gl_socket.signalsPageEnter("", "");
+    QString failure = "no dialog ran";
+    QStringList notices;
+    QString typed;
+    QTimer::singleShot(0, this, [&] {
+        QPointer<ProjectAddDlg> dialog = qobject_cast<ProjectAddDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QSignalSpy spy(dialog, &MyDialog::signalsInformation);
+        const auto keys = [&dialog] {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->window() == dialog ? focused : nullptr;
+        };
+        const auto steps = [&]() -> QString {
+            if (!QTest::qWaitFor([&keys] { return keys() != nullptr; }, 30000))
+                return "the dialog never took the keyboard";
+            QTest::keyClicks(keys(), "Beta");
+            QTest::keyClick(keys(), Qt::Key_Return);
+            if (!keys())
+                return "Return closed the dialog";
+            QTest::keyClicks(keys(), "2");
+            typed = dialog->nameEdit()->text();
+            QTest::keyClick(keys(), Qt::Key_Return);
+            return QString();
+        };
+        failure = steps();
+        notices = noticeTexts(spy);
+        if (dialog && dialog->isVisible())
+            dialog->close();
+    });
+    list->addButton()->click();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(typed, QString("Beta2"));
+    QCOMPARE(notices, QStringList({"The project name has existed"}));
+    QVERIFY(isProjectExist("Beta2"));
+    QVERIFY(rowNames(*list).contains("Beta2"));
     QCOMPARE(currentProjectName(), QString("Home"));
 }
 

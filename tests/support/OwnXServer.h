@@ -221,6 +221,8 @@ public:
 
     // The Return key pressed and let go.
     bool pressReturn() const { return stroke(0xff0d) && synced(); }
+    // The Escape key pressed and let go.
+    bool pressEscape() const { return stroke(0xff1b) && synced(); }
 
     // Returns once the window manager has handled every request that reached the server
     // before this call (a raise or a map asked of it, say). It is asked to turn a state of no
