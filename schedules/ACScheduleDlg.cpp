@@ -71,6 +71,8 @@ ACScheduleDlg::ACScheduleDlg(QWidget* parent)
     pushButtonDelete = new QtMaterialFlatButton(tr("Delete Schedule"), Material::RaisedPrimaryPreset, this);
     pushButtonUpdate->hide();
     pushButtonDelete->hide();
+    // Return adds what was typed.
+    pushButtonAdd->setDefault(true);
     buttonRow->addWidget(pushButtonAdd);
     buttonRow->addWidget(pushButtonUpdate);
     buttonRow->addWidget(pushButtonDelete);

@@ -124,6 +124,8 @@ LightScheduleDlg::LightScheduleDlg(light _light, QWidget* parent)
 
     pushButtonSave = new QtMaterialFlatButton(tr("Save"), Material::RaisedPrimaryPreset, this);
     pushButtonCancel = new QtMaterialFlatButton(tr("Cancel"), Material::RaisedPrimaryPreset, this);
+    // Return saves what was typed.
+    pushButtonSave->setDefault(true);
     QHBoxLayout* buttons = new QHBoxLayout;
     buttons->setSizeConstraint(QLayout::SetNoConstraint);
     buttons->addWidget(pushButtonSave);
