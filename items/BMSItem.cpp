@@ -167,7 +167,9 @@ void BMSItem::generateLog()
     const QString source = QString("bms_%1").arg(fieldText(device.bms_remark));
     const QString text = showsUnit() ? QString("status is %1(%2)").arg(statusText, fieldText(device.unit))
                                      : QString("status is %1").arg(statusText);
-    commitLog(source, text, device.room_id, 0);
+    // Channels of one name are told apart by their address.
+    commitLog(source, text, device.room_id, 0,
+              QString::asprintf("bms/%d/%d/%d/%d", device.bms_type, device.subnet_id, device.device_id, device.channel));
 }
 
 void BMSItem::paintEvent(QPaintEvent* event)

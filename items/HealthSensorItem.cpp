@@ -164,7 +164,8 @@ void HealthSensorItem::generateLog()
                                            healthIndex, healthStatus.toUtf8().constData(), temperature, humidity,
                                            noise, coText.toUtf8().constData(), co2Text.toUtf8().constData(),
                                            vocText.toUtf8().constData());
-    commitLog(source, text, sensor.room_id, 0);
+    // Sensors of one name are told apart by their address.
+    commitLog(source, text, sensor.room_id, 0, QString::asprintf("health/%d/%d", sensor.subnet_id, sensor.device_id));
 }
 
 void HealthSensorItem::paintEvent(QPaintEvent* event)

@@ -94,8 +94,11 @@ void SecuritySensorItem::takeState(int s)
 
 void SecuritySensorItem::generateLog()
 {
+    // Sensors of one name are told apart by their address.
     commitLog(QString("sensor_%1").arg(fieldText(sensor.sensor_remark)),
-              secureState == 1 ? tr("secure") : secureState == 2 ? tr("not secure") : QString(), sensor.room_id, 1);
+              secureState == 1 ? tr("secure") : secureState == 2 ? tr("not secure") : QString(), sensor.room_id, 1,
+              QString::asprintf("sensor/%d/%d/%d/%d", sensor.sensor_type, sensor.subnet_id, sensor.device_id,
+                                sensor.channel));
 }
 
 QString SecuritySensorItem::stateTextOf(int state)

@@ -27,6 +27,7 @@ private slots:
     void replies_data();
     void replies();
     void outputFollowsSetElsewhere();
+    void channelsOfOneNameLogEach();
     void hiddenItemIgnoresReplies();
     void unknownKindGivesUp();
     void paints();
@@ -203,6 +204,30 @@ void TestBmsItem::outputFollowsSetElsewhere()
     QVERIFY(project->bus().sendRaw(frame, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
     QTRY_COMPARE(item.statusTextValue(), QString("OFF"));
     QCOMPARE(logEvents("bms_Fan Relay").last(), QString("status is OFF"));
+}
+
+// Two channels of one module share a name: each channel's state is logged once, though the
+// texts are the same, and a state read again is not logged again.
+void TestBmsItem::channelsOfOneNameLogEach()
+{
+    bmsDevice one = channels->digitalOutput;
+    std::strcpy(one.bms_remark, "Twin Relay");
+    one.channel = 5;
+    bmsDevice two = one;
+    two.channel = 6;
+    BMSItem first(one);
+    BMSItem second(two);
+    first.show();
+    second.show();
+    const QString source = "bms_Twin Relay";
+    for (int read = 1; read <= 2; ++read) {
+        for (const bmsDevice& device : {one, two})
+            feedReply(device.subnet_id, device.device_id, Opcode::reply(Opcode::setChannelLevel),
+                      bytesOf({device.channel, 0xF8, 0}));
+        QCOMPARE(first.statusTextValue(), QString("OFF"));
+        QCOMPARE(second.statusTextValue(), QString("OFF"));
+        QCOMPARE(logEvents(source), QStringList({"status is OFF", "status is OFF"}));
+    }
 }
 
 void TestBmsItem::hiddenItemIgnoresReplies()
