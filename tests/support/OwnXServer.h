@@ -106,6 +106,10 @@ public:
         }
         qputenv("DISPLAY", display);
         qputenv("QT_QPA_PLATFORM", "xcb");
+        // No widget draws with OpenGL. Without this the platform loads the GL driver, which
+        // some machines' Mesa unloads at exit with a block of its own unfreed, where the leak
+        // checker can no longer tell whose it was.
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
         m_running = true;
         return true;
     }
