@@ -489,11 +489,11 @@ bool repairProjectList(QStringList& list, QStringList& notices)
             return false;
         }
         const bool written = rebuildList(list);
-        if (!written)
-            notices << say("The project list %1 cannot be written.").arg(shown(projectListPath()));
         notices << say("The project list was damaged (%1). It was moved aside as %2 and made again "
                        "from the project folders: %3.")
                        .arg(error, shown(aside), list.join(", "));
+        if (!written)
+            notices << say("The project list %1 cannot be written.").arg(shown(projectListPath()));
         return written;
     }
     case ListState::Missing:

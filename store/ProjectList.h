@@ -75,7 +75,8 @@ struct ProjectStartup {
 // Makes the project list usable, as the start-up does: a missing or empty list is made from
 // the project folders (with "Home" when there are none), a damaged one is moved aside as
 // "project.xml.invalid-<yyyyMMddhhmmss>" first; an unreadable one is left alone. list gets the
-// names listed; notices say what was done or went wrong. False when no usable list was made.
+// names listed; notices say what was done or went wrong. False when no usable list was made,
+// and then the last notice says why.
 bool repairProjectList(QStringList& list, QStringList& notices);
 // Start-up: makes sure the database folder, the list and the current project exist and
 // opens the current project's database. Imports that a kill interrupted are finished or

@@ -386,10 +386,12 @@ bool DemoProject::write(QString* error, QStringList* notices)
     QStringList projects;
     QStringList listNotices;
     const bool listUsable = repairProjectList(projects, listNotices);
+    // Refused, the last notice is the reason: said once, as the error.
+    const QString refusal = listUsable || listNotices.isEmpty() ? QString() : listNotices.takeLast();
     if (notices)
         *notices << listNotices;
     if (!listUsable)
-        return fail(listNotices.isEmpty() ? QString("The project list cannot be used.") : listNotices.last());
+        return fail(refusal.isEmpty() ? QString("The project list cannot be used.") : refusal);
     QString why;
 
     const QString database = projectDatabasePath(kName);

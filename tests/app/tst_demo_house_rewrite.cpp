@@ -80,6 +80,7 @@ private slots:
     void listKeepsEveryProject();
     void rowsRurStoredStay_data();
     void rowsRurStoredStay();
+    void unreadableListIsLeftAlone();
 };
 
 void TestDemoHouseRewrite::listKeepsEveryProject_data()
@@ -225,6 +226,23 @@ void TestDemoHouseRewrite::rowsRurStoredStay()
     fresh.close();
     rur.close();
     QCOMPARE(inodeOf(database), inode);
+}
+
+// A list that cannot be read is never overwritten: the house is not written, and the reason is
+// said once.
+void TestDemoHouseRewrite::unreadableListIsLeftAlone()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    gl_curPath = dir.path();
+    QVERIFY(QDir().mkpath(projectListPath()));
+    const QByteArray out = runDemo(dir.path());
+    QVERIFY2(!out.contains("written into"), out.constData());
+    QVERIFY2(out.contains("demo house not written: The project list"), out.constData());
+    QCOMPARE(out.count("cannot be read"), 1);
+    QVERIFY(QFileInfo(projectListPath()).isDir());
+    QVERIFY(!QFileInfo::exists(projectFolderPath(DemoProject::kName)));
+    gl_curPath.clear();
 }
 
 QTEST_GUILESS_MAIN(TestDemoHouseRewrite)
