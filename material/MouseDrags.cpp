@@ -188,8 +188,6 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
     // A drag whose release went elsewhere (to a dialog opened by the press) is over.
     reset();
     ++m_drags;
-    if (ownDragAt(widget, event->pos()))
-        return false;
     QVector<QPointer<QWidget>> viewports;
     QAbstractSlider *slider = nullptr;
     bool holds = false;
@@ -202,7 +200,8 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         if (directionsOf(w))
             viewports.append(w);
     }
-    if (viewports.isEmpty())
+    // Outside every driven area, or a drag the widget takes as its own.
+    if (viewports.isEmpty() || ownDragAt(widget, event->pos()))
         return false;
     m_target = widget;
     m_slider = slider;
