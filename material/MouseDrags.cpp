@@ -36,8 +36,7 @@ Qt::Orientations directionsOf(const QWidget *viewport)
 // The widget takes the drag that starts at the point (in its own coordinates).
 bool ownsDragAt(QWidget *widget, const QPoint &at)
 {
-    if (QtMaterialCanvas::ownsDrags(widget) || qobject_cast<QLineEdit *>(widget) || qobject_cast<QTextEdit *>(widget)
-        || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget))
+    if (QtMaterialCanvas::ownsDrags(widget))
         return true;
     QtMaterialCanvas::DragStart query(at);
     query.ignore();
@@ -45,10 +44,44 @@ bool ownsDragAt(QWidget *widget, const QPoint &at)
     return query.isAccepted();
 }
 
+// A widget from the one pressed up to the window takes the drag from the point (in the pressed
+// widget's coordinates).
+bool ownDragAt(QWidget *widget, const QPoint &at)
+{
+    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (ownsDragAt(w, widget->mapTo(w, at)))
+            return true;
+    }
+    return false;
+}
+
 bool holdsPresses(const QWidget *widget)
 {
     return QtMaterialCanvas::holdsPress(widget) || qobject_cast<const QAbstractButton *>(widget)
-        || qobject_cast<const QAbstractSlider *>(widget);
+        || qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+// A text field that can be typed into selects text under a drag; a disabled or read-only one
+// takes none.
+bool editableText(const QWidget *widget)
+{
+    if (!widget->isEnabled())
+        return false;
+    if (auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly();
+    if (auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        return !spin->isReadOnly();
+    return false;
+}
+
+bool textField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 } // namespace
 
@@ -112,6 +145,16 @@ QWidget *MouseDrags::areaFor(Qt::Orientation direction) const
     return matching ? matching : innermost;
 }
 
+// An area around the widget pressed scrolls that way.
+bool MouseDrags::followed(Qt::Orientation direction) const
+{
+    for (const QPointer<QWidget> &viewport : m_viewports) {
+        if (viewport && viewport->isAncestorOf(m_target) && (directionsOf(viewport) & direction))
+            return true;
+    }
+    return false;
+}
+
 // The widget pressed or the area it was pressed in went away, or the widget left it.
 bool MouseDrags::lost() const
 {
@@ -131,6 +174,7 @@ void MouseDrags::reset()
     m_state = Idle;
     m_target = nullptr;
     m_slider = nullptr;
+    m_text = false;
     m_viewport = nullptr;
     m_viewports.clear();
     m_holds = false;
@@ -191,11 +235,19 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
     QVector<QPointer<QWidget>> viewports;
     QAbstractSlider *slider = nullptr;
     bool holds = false;
+    bool text = false;
+    bool field = false;
     for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
         // The innermost widget inside the area that holds presses decides.
         if (viewports.isEmpty() && !holds) {
             holds = holdsPresses(w);
             slider = qobject_cast<QAbstractSlider *>(w);
+        }
+        // So does the innermost text field (a text edit is pressed on its viewport, a spin box
+        // mostly on its line edit).
+        if (viewports.isEmpty() && !field && textField(w)) {
+            field = true;
+            text = editableText(w);
         }
         if (directionsOf(w))
             viewports.append(w);
@@ -205,6 +257,7 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         return false;
     m_target = widget;
     m_slider = slider;
+    m_text = text;
     m_holds = holds;
     m_viewports = viewports;
     m_modifiers = event->modifiers();
@@ -268,8 +321,9 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
     if (!pastStartDistance(moved))
         return m_state == Held;
     const Qt::Orientation direction = qAbs(moved.y()) >= qAbs(moved.x()) ? Qt::Vertical : Qt::Horizontal;
-    if (m_slider && m_slider->orientation() == direction) {
-        // Along a slider the drag is the slider's: it gets the press and the rest of the drag.
+    if ((m_slider && m_slider->orientation() == direction) || (m_text && !followed(direction))) {
+        // Along a slider, or across the areas around a text field (selecting text), the drag is
+        // the widget's: it gets the press and the rest of the drag.
         if (m_state == Held)
             deliverPress();
         const bool stillThere = m_state == Delivered && m_target == widget;
@@ -338,13 +392,4 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
 bool MouseDrags::acrossSlider(const QWidget *viewport)
 {
     return viewport->property(kAcrossSlider).toBool();
-}
-
-bool MouseDrags::ownDragAt(QWidget *widget, const QPoint &at, const QWidget *area)
-{
-    for (QWidget *w = widget; w && w != area && !w->isWindow(); w = w->parentWidget()) {
-        if (ownsDragAt(w, widget->mapTo(w, at)))
-            return true;
-    }
-    return false;
 }

@@ -11,9 +11,10 @@
 class QAbstractSlider;
 class QMouseEvent;
 
-// Drives the scrollers of scroll areas with the mouse, as a finger drives them on a touch
-// panel, from one filter on the application. A press inside a driven area is held back from the
-// widget under it until it is known to be a tap or a drag:
+// Drives the scrollers of scroll areas with the mouse and with a finger, from one filter on the
+// application: a touch reaches the widgets as the mouse events Qt makes of it, so both follow the
+// same rules, whatever devices the system reports. A press inside a driven area is held back from
+// the widget under it until it is known to be a tap or a drag:
 //
 // | state     | what holds                                  | a move past the drag start distance          | the release                       |
 // |-----------|---------------------------------------------|----------------------------------------------|-----------------------------------|
@@ -24,12 +25,14 @@ class QMouseEvent;
 // | Dropped   | the widget or its area went away            | nobody's                                     | nobody's, then Idle               |
 //
 // - A widget that takes its own drags (see QtMaterialCanvas::setOwnDrags and DragStart) gets the
-//   press at once and every move and the release; no area scrolls. Line edits, text edits and
-//   spin boxes take their own drags (text selection).
+//   press at once and every move and the release; no area scrolls.
 // - A slider takes the drags along it: it gets the held press when such a drag starts. A drag
 //   across it scrolls.
+// - An enabled, editable line edit, text edit or spin box takes the drags that run a way no area
+//   around it scrolls (text selection), as a slider does; a drag the way an area scrolls scrolls
+//   it. A disabled or read-only field takes no drag.
 // - Held still for the scroller's press delay, the press reaches its widget only where the widget
-//   holds presses (QtMaterialCanvas::setHoldsPress, buttons, sliders): its action comes at a
+//   holds presses (QtMaterialCanvas::setHoldsPress, buttons, sliders, spin boxes): its action comes at a
 //   click or while held, and the far-away release of a drag after it undoes nothing it did. Any
 //   other widget gets the press only with the release of a tap, so a drag however slow or late
 //   acts on nothing.
@@ -46,9 +49,6 @@ class MouseDrags : public QObject
 public:
     // The viewport's scroller follows mouse drags in these directions.
     static void drive(QWidget *viewport, Qt::Orientations directions);
-    // A widget from the one pressed up to the area (or the window) takes the drag from the point
-    // (in the pressed widget's coordinates).
-    static bool ownDragAt(QWidget *widget, const QPoint &at, const QWidget *area = nullptr);
     // The viewport's scroller takes a drag that started across a slider, which a scroll area
     // refuses by itself.
     static bool acrossSlider(const QWidget *viewport);
@@ -62,6 +62,7 @@ private:
     MouseDrags();
 
     QWidget *areaFor(Qt::Orientation direction) const;
+    bool followed(Qt::Orientation direction) const;
     bool lost() const;
     void reset();
     void drop();
@@ -78,6 +79,7 @@ private:
     State m_state = Idle;
     QPointer<QWidget> m_target;             // the widget the press reached first
     QPointer<QAbstractSlider> m_slider;     // the slider pressed, which takes drags along it
+    bool m_text = false;                    // an editable text field pressed, which takes drags across the areas
     QVector<QPointer<QWidget>> m_viewports; // the driven viewports around it, innermost first
     QPointer<QWidget> m_viewport;           // the viewport whose scroller has the drag
     bool m_holds = false;                   // the target holds presses

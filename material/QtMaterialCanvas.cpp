@@ -9,7 +9,6 @@
 #include <QScrollPrepareEvent>
 #include <QScroller>
 #include <QScrollerProperties>
-#include <QTouchDevice>
 
 namespace {
 const char *const kOwnDrags = "materialOwnDrags";
@@ -31,9 +30,6 @@ void QtMaterialCanvasPrivate::init(Qt::Orientation o)
 
     q->setFrameShape(QFrame::NoFrame);
 
-    if (!QTouchDevice::devices().isEmpty())
-        QScroller::grabGesture(q->viewport(), QScroller::TouchGesture);
-
     orientation = o;
     applyOrientation();
 }
@@ -42,8 +38,8 @@ void QtMaterialCanvasPrivate::applyOrientation()
 {
     Q_Q(QtMaterialCanvas);
 
-    if (QTouchDevice::devices().isEmpty())
-        MouseDrags::drive(q->viewport(), orientation);
+    // Mouse and touch alike: a touch reaches the widgets as mouse events.
+    MouseDrags::drive(q->viewport(), orientation);
 
     QScroller *scroller = QScroller::scroller(q->viewport());
     QScrollerProperties properties = scroller->scrollerProperties();
@@ -85,9 +81,6 @@ QtMaterialCanvas::QtMaterialCanvas(Qt::Orientation orientation, QWidget *parent)
 
 QtMaterialCanvas::~QtMaterialCanvas()
 {
-    // The touch gesture grabbed for the viewport, if any, is given up with the canvas, before
-    // the viewport goes.
-    QScroller::ungrabGesture(viewport());
 }
 
 void QtMaterialCanvas::setOrientation(Qt::Orientation orientation)
@@ -172,25 +165,15 @@ QEvent::Type QtMaterialCanvas::DragStart::eventType()
 
 bool QtMaterialCanvas::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ScrollPrepare) {
-        // Sent by the scroller at a press, before it holds the press back from the widget
-        // under it; an ignored event leaves the press and the drag to that widget.
+    // Sent by the scroller when the filter hands it a drag. A scroll area starts no scrolling on
+    // a slider; a drag across one scrolls the page.
+    if (event->type() == QEvent::ScrollPrepare && MouseDrags::acrossSlider(viewport())) {
         auto *prepare = static_cast<QScrollPrepareEvent *>(event);
-        // A scroll area starts no scrolling on a slider; a drag across one scrolls the page.
-        if (MouseDrags::acrossSlider(viewport())) {
-            prepare->setViewportSize(QSizeF(viewport()->size()));
-            prepare->setContentPosRange(
-                QRectF(0, 0, horizontalScrollBar()->maximum(), verticalScrollBar()->maximum()));
-            prepare->setContentPos(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
-            prepare->accept();
-            return true;
-        }
-        const QPoint at = prepare->startPos().toPoint();
-        QWidget *under = viewport()->childAt(at);
-        if (under && MouseDrags::ownDragAt(under, under->mapFrom(viewport(), at), viewport())) {
-            prepare->ignore();
-            return true;
-        }
+        prepare->setViewportSize(QSizeF(viewport()->size()));
+        prepare->setContentPosRange(QRectF(0, 0, horizontalScrollBar()->maximum(), verticalScrollBar()->maximum()));
+        prepare->setContentPos(QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+        prepare->accept();
+        return true;
     }
     return QScrollArea::viewportEvent(event);
 }

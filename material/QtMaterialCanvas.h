@@ -30,14 +30,14 @@ public:
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const;
 
-    // How a widget inside a canvas meets the mouse (the filter is MouseDrags; its header has the
-    // whole rule). A press inside a canvas is held back from the widget under it until it is a
+    // How a widget inside a canvas meets the mouse or a finger (the filter is MouseDrags; its
+    // header has the whole rule). A press inside a canvas is held back from the widget under it until it is a
     // tap, which the widget gets as its press and release, or a drag, which scrolls the canvas
     // that can scroll its way and of which the widget sees nothing. So a widget that acts at its
     // press acts only at a tap. A widget that wants more declares it:
     // - It takes its own drags everywhere on it: setOwnDrags(widget). It gets the press at once,
-    //   every move and the release, and no canvas scrolls. Line edits, text edits and spin boxes
-    //   take theirs by themselves (text selection); a slider takes the drags along it.
+    //   every move and the release, and no canvas scrolls. A slider takes the drags along it,
+    //   and an editable text field those across the canvases around it (text selection).
     // - It takes its own drags from some points only (a knob, a marker): it accepts the
     //   DragStart event sent to it and to each of its parents at a press, when pos() (in its own
     //   coordinates) is such a point, and then accepts the press itself.
