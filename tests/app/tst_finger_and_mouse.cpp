@@ -1,0 +1,368 @@
+// A finger does what the mouse does: the whole program on a 1024 x 600 panel with a touch screen
+// registered before its first widget (the demonstration house against the simulator's default
+// devices), each row made once with the mouse and once with a finger, at the program's own press
+// delay. A drag that starts on a light or mood tile scrolls the page and sends nothing, quick,
+// slow, after a rest or right after a tap; two quick taps switch a light twice; a drag across a
+// level slider or from a colour light's circle scrolls and opens nothing; the SOS icon held
+// raises the panic and the panic page's knob slid to the track's end disarms.
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DemoHouseStart.h"
+#include "DemoWindow.h"
+#include "items/ColorLabel.h"
+#include "items/LightItem.h"
+#include "items/LightSliderCtrl.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialSlider.h"
+#include "moods/MoodItem.h"
+#include "operate/PageDeviceOperate.h"
+#include "operate/RoomItem.h"
+#include "security/PageSecurityPanic.h"
+#include "security/SecurityItem.h"
+#include "material/QtMaterialLabel.h"
+#include "security/SecurityMenuBarItem.h"
+#include "shell/MainWindow.h"
+#include "support/HandTicks.h"
+#include "support/OpenedWindows.h"
+#include "support/PanelInput.h"
+
+Q_DECLARE_METATYPE(PanelInput::Kind)
+
+namespace
+{
+const int kPanelWidth = 1024;
+const int kPanelHeight = 600;
+// Only a guard against frames or states that never come.
+const int kGuardMs = 30000;
+const quint16 kLightCommand = 0x0031;
+const quint16 kPanicCommand = 0x010C;
+const quint16 kModeCommand = 0x0104;
+
+// The innermost vertical canvas around the widget with something to scroll: the page's.
+QtMaterialCanvas* pageCanvas(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
+        if (canvas && canvas->orientation() == Qt::Vertical && canvas->verticalScrollBar()->maximum() > 0)
+            return canvas;
+    }
+    return nullptr;
+}
+
+// The widget lies whole in the sight of every canvas around it.
+bool inSight(QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
+        if (!canvas)
+            continue;
+        const QRect shown(widget->mapTo(canvas->viewport(), QPoint(0, 0)), widget->size());
+        if (!canvas->viewport()->rect().contains(shown))
+            return false;
+    }
+    return widget->isVisible();
+}
+
+bool canvasesStill(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
+        if (canvas && QScroller::scroller(canvas->viewport())->state() != QScroller::Inactive)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+class FingerAndMouse : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void dragScrollsAndActsOnNothing_data();
+    void dragScrollsAndActsOnNothing();
+    void quickTapsEachSwitch_data();
+    void quickTapsEachSwitch();
+    void panicHeldThenSlidToDisarm_data();
+    void panicHeldThenSlidToDisarm();
+
+private:
+    PageDeviceOperate* openCategory(const QString& name);
+    // The first tile of the type in sight with room above it for a drag.
+    template<typename Tile>
+    Tile* tileOn(PageDeviceOperate* page, bool (*fits)(Tile*) = nullptr) const;
+    int framesOf(quint16 opcode) const;
+
+    QTemporaryDir m_dir;
+    BusSimulator m_bus;
+    MainWindow* m_window = nullptr;
+};
+
+void FingerAndMouse::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QString error;
+    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
+    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
+    QVERIFY(m_window);
+}
+
+void FingerAndMouse::cleanupTestCase()
+{
+    delete m_window;
+    m_window = nullptr;
+    gl_socket.closeSocket();
+    gl_sqlite3db.close();
+}
+
+PageDeviceOperate* FingerAndMouse::openCategory(const QString& name)
+{
+    emit gl_socket.signalsPageIdChanged(name, name);
+    auto* page = qobject_cast<PageDeviceOperate*>(m_window->findPage(name));
+    if (!page || !QTest::qWaitFor([page] { return page->isVisible() && !page->isRefreshRunning(); }, kGuardMs)
+        || !settleBus(m_bus))
+        return nullptr;
+    for (QtMaterialCanvas* canvas : page->findChildren<QtMaterialCanvas*>()) {
+        QScroller::scroller(canvas->viewport())->stop();
+        canvas->verticalScrollBar()->setValue(0);
+        canvas->horizontalScrollBar()->setValue(0);
+    }
+    return page;
+}
+
+template<typename Tile>
+Tile* FingerAndMouse::tileOn(PageDeviceOperate* page, bool (*fits)(Tile*)) const
+{
+    for (RoomItem* room : page->roomItems()) {
+        for (QWidget* w : room->items()) {
+            auto* tile = qobject_cast<Tile*>(w);
+            if (!tile || (fits && !fits(tile)))
+                continue;
+            if (QtMaterialCanvas* canvas = pageCanvas(tile)) {
+                canvas->ensureWidgetVisible(tile, 0, 0);
+                QCoreApplication::processEvents();
+            }
+            if (inSight(tile) && tile->mapTo(m_window, tile->rect().center()).y() > 250)
+                return tile;
+        }
+    }
+    return nullptr;
+}
+
+int FingerAndMouse::framesOf(quint16 opcode) const
+{
+    int count = 0;
+    for (const SimFrame& frame : m_bus.received())
+        count += frame.opcode == opcode ? 1 : 0;
+    return count;
+}
+
+void FingerAndMouse::dragScrollsAndActsOnNothing_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    QTest::addColumn<QString>("page");
+    // "light", "mood", "slider" (a light's level slider), "circle" (a colour light's circle).
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("msPerStep");
+    // "rest": held still 0.35 s first; "after tap": a tap on the point just before; "after
+    // flick": a flick up just before, and the drag 0.2 s after it.
+    QTest::addColumn<QString>("before");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        const QString by = " by " + PanelInput::name(kind);
+        auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(name + by)) << kind; };
+        // 300 pixels in 150 ms; 100 pixels at 50 pixels a second.
+        row("fast drag on a light tile") << "Lighting" << "light" << 300 << 10 << 15 << "";
+        row("slow drag on a light tile") << "Lighting" << "light" << 100 << 20 << 100 << "";
+        row("drag after a rest on a light tile") << "Lighting" << "light" << 150 << 10 << 15 << "rest";
+        row("drag right after a tap on a light tile") << "Lighting" << "light" << 150 << 10 << 15 << "after tap";
+        row("fast drag on a mood tile") << "Moods" << "mood" << 300 << 10 << 15 << "";
+        row("slow drag on a mood tile") << "Moods" << "mood" << 100 << 20 << 100 << "";
+        row("drag after a rest on a mood tile") << "Moods" << "mood" << 150 << 10 << 15 << "rest";
+        row("drag after a flick on a mood tile") << "Moods" << "mood" << 150 << 10 << 15 << "after flick";
+        row("drag across a level slider") << "Lighting" << "slider" << 150 << 10 << 15 << "";
+        row("drag from a colour light's circle") << "Lighting" << "circle" << 150 << 10 << 15 << "";
+    }
+}
+
+// The drag scrolls the page; nothing is sent (but the command of the tap just before it), no
+// window opens and no light changes.
+void FingerAndMouse::dragScrollsAndActsOnNothing()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, page);
+    QFETCH(QString, on);
+    QFETCH(int, distance);
+    QFETCH(int, steps);
+    QFETCH(int, msPerStep);
+    QFETCH(QString, before);
+    PageDeviceOperate* category = openCategory(page);
+    QVERIFY2(category, "the page never showed");
+    QWidget* target = nullptr;
+    LightItem* light = nullptr;
+    if (on == "mood") {
+        target = tileOn<MoodItem>(category);
+    } else if (on == "light") {
+        light = tileOn<LightItem>(category);
+        target = light;
+    } else if (on == "slider") {
+        light = tileOn<LightItem>(category, [](LightItem* l) {
+            return l->levelSliderCtrl() && l->levelSliderCtrl()->isVisible();
+        });
+        target = light ? light->levelSliderCtrl()->slider() : nullptr;
+    } else {
+        light = tileOn<LightItem>(category, [](LightItem* l) {
+            return l->colorLabelWidget() && l->colorLabelWidget()->isVisible();
+        });
+        target = light ? light->colorLabelWidget() : nullptr;
+    }
+    QVERIFY2(target, "nothing to drag on shows");
+    QtMaterialCanvas* canvas = pageCanvas(target);
+    QVERIFY(canvas);
+    QScrollBar* bar = canvas->verticalScrollBar();
+    const bool wasOn = light && light->isOn();
+    const int level = on == "slider" ? static_cast<QtMaterialSlider*>(target)->value() : 0;
+    QVERIFY(settleBus(m_bus));
+    QVERIFY(QTest::qWaitFor([target] { return canvasesStill(target); }, kGuardMs));
+    m_bus.clearReceived();
+    OpenedWindows opened({m_window});
+    PanelInput input(kind);
+
+    const int tapped = before == "after tap" ? 1 : 0;
+    if (tapped)
+        QVERIFY2(input.tap(target), qPrintable(input.error()));
+    if (before == "after flick") {
+        // Up to the page's end and beyond.
+        QVERIFY2(input.drag(target, target->rect().center(), QPoint(0, -200), 4, 10), qPrintable(input.error()));
+        QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs));
+        QTest::qWait(200);
+        target = tileOn<MoodItem>(category);
+        QVERIFY2(target, "no mood tile shows after the flick");
+    }
+    const int start = bar->value();
+    const int y = target->mapTo(m_window, target->rect().center()).y();
+    // Up while the page has more below, else down.
+    const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(distance, y - 10))
+                                             : QPoint(0, qMin(distance, kPanelHeight - 10 - y));
+    QVERIFY2(input.press(target), qPrintable(input.error()));
+    if (before == "rest")
+        QTest::qWait(350);
+    input.moveAlong(by, steps, msPerStep);
+    input.release();
+    QVERIFY2(QTest::qWaitFor([bar, start] { return bar->value() != start; }, kGuardMs), "the page never scrolled");
+    QVERIFY(settleBus(m_bus));
+    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
+    QCOMPARE(framesOf(kLightCommand), tapped);
+    if (!tapped)
+        QCOMPARE(m_bus.receivedCount(), 0);
+    if (light)
+        QCOMPARE(light->isOn(), tapped ? !wasOn : wasOn);
+    if (on == "slider")
+        QCOMPARE(static_cast<QtMaterialSlider*>(target)->value(), level);
+}
+
+void FingerAndMouse::quickTapsEachSwitch_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    QTest::newRow("mouse") << PanelInput::Mouse;
+    QTest::newRow("finger") << PanelInput::Touch;
+}
+
+// Two taps 0.1 s apart on a light tile switch the light twice.
+void FingerAndMouse::quickTapsEachSwitch()
+{
+    QFETCH(PanelInput::Kind, kind);
+    PageDeviceOperate* category = openCategory("Lighting");
+    QVERIFY2(category, "the page never showed");
+    auto* light = tileOn<LightItem>(category);
+    QVERIFY2(light, "no light tile shows");
+    const bool wasOn = light->isOn();
+    m_bus.clearReceived();
+    PanelInput input(kind);
+    QVERIFY2(input.tap(light), qPrintable(input.error()));
+    QTest::qWait(100);
+    QVERIFY2(input.tap(light), qPrintable(input.error()));
+    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kLightCommand) >= 2; }, kGuardMs),
+             qPrintable(QString("light commands sent: %1").arg(framesOf(kLightCommand))));
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(framesOf(kLightCommand), 2);
+    QCOMPARE(light->isOn(), wasOn);
+}
+
+void FingerAndMouse::panicHeldThenSlidToDisarm_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // How long the knob is held still before it is slid.
+    QTest::addColumn<int>("restMs");
+    QTest::newRow("mouse") << PanelInput::Mouse << 0;
+    QTest::newRow("finger") << PanelInput::Touch << 0;
+    QTest::newRow("finger, knob held still first") << PanelInput::Touch << 800;
+}
+
+// The SOS icon held raises the panic; its page's knob slid to the track's end sends the disarm.
+void FingerAndMouse::panicHeldThenSlidToDisarm()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(int, restMs);
+    PageDeviceOperate* category = openCategory("Security");
+    QVERIFY2(category, "the page never showed");
+    SecurityItem* panel = nullptr;
+    for (RoomItem* room : category->roomItems()) {
+        for (QWidget* w : room->items())
+            panel = panel ? panel : qobject_cast<SecurityItem*>(w);
+    }
+    QVERIFY2(panel, "no security panel shows");
+    QWidget* sos = panel->menu()->sos();
+    if (QtMaterialCanvas* canvas = pageCanvas(sos))
+        canvas->ensureWidgetVisible(sos, 0, 0);
+    QVERIFY2(QTest::qWaitFor([&] { return inSight(sos) && canvasesStill(sos); }, kGuardMs), "the SOS icon never showed");
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    PanelInput input(kind);
+    QVERIFY2(input.press(sos), qPrintable(input.error()));
+    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
+    input.release();
+
+    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
+    QVERIFY(panic);
+    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull(); }, kGuardMs),
+             "the panic page never showed");
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    const QRect knob = panic->knobRect();
+    const QRect track = panic->trackRect();
+    QVERIFY2(input.press(panic, knob.center()), qPrintable(input.error()));
+    if (restMs)
+        QTest::qWait(restMs);
+    input.moveAlong(QPoint(track.right() - knob.center().x(), 0), 10, 15);
+    input.release();
+    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kModeCommand) > 0; }, kGuardMs),
+             qPrintable(QString("the disarm was never sent; knob at %1, track ends at %2")
+                            .arg(panic->knobRect().right())
+                            .arg(track.right())));
+    QVERIFY(settleBus(m_bus));
+    for (const SimFrame& frame : m_bus.received()) {
+        if (frame.opcode == kModeCommand)
+            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0106"));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // Registered before the first widget, as a wall panel's screen is.
+    PanelInput::touchScreen();
+    FingerAndMouse test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_finger_and_mouse.moc"

@@ -1,0 +1,160 @@
+#pragma once
+
+// The first mouse button or one finger on the program's windows, offscreen, made where the window
+// system's input enters the program: Qt makes a double-click of a quick second press, grabs the
+// mouse for the widget pressed, and makes mouse events of a touch that no widget takes, as it does
+// for a user. Presses, moves and releases carry the real time. Before a press the widget under
+// the point is checked to be the target, and the button or finger is let go on every path.
+// Register the touch screen (PanelInput::touchScreen()) before the first widget is made.
+
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTouchDevice>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+
+class PanelInput
+{
+public:
+    enum Kind { Mouse, Touch };
+
+    explicit PanelInput(Kind kind) : m_kind(kind) {}
+    ~PanelInput() { letGo(); }
+    PanelInput(const PanelInput&) = delete;
+    PanelInput& operator=(const PanelInput&) = delete;
+
+    // The touch screen every finger goes through; made once, at the first call.
+    static QTouchDevice* touchScreen()
+    {
+        static QTouchDevice* device = QTest::createTouchDevice(QTouchDevice::TouchScreen);
+        return device;
+    }
+
+    static QString name(Kind kind) { return kind == Mouse ? "mouse" : "finger"; }
+
+    Kind kind() const { return m_kind; }
+    QString error() const { return m_error; }
+    bool held() const { return m_window != nullptr; }
+    // Where the button or finger is, in its window.
+    QPoint pointer() const { return m_at; }
+
+    // Down on the point of the target (its middle by default); false (with error()) when another
+    // widget lies over it or it is not shown.
+    bool press(QWidget* target, QPoint local = QPoint(-1, -1))
+    {
+        letGo();
+        if (!target || !target->isVisible())
+            return fail("the target is not shown");
+        if (local == QPoint(-1, -1))
+            local = target->rect().center();
+        QWidget* window = target->window();
+        const QPoint at = target->mapTo(window, local);
+        QWidget* under = window->childAt(at);
+        if (!window->rect().contains(at) || (under != target && !target->isAncestorOf(under)))
+            return fail(QString("%1 lies over the target %2")
+                            .arg(under ? under->metaObject()->className() : "nothing")
+                            .arg(target->metaObject()->className()));
+        if (!window->windowHandle())
+            return fail("the target's window has no window of the system");
+        m_window = window->windowHandle();
+        m_at = at;
+        send(QEvent::MouseButtonPress, Qt::TouchPointPressed);
+        return true;
+    }
+
+    void moveTo(QPoint inWindow)
+    {
+        if (!m_window)
+            return;
+        m_at = inWindow;
+        send(QEvent::MouseMove, Qt::TouchPointMoved);
+    }
+
+    void moveBy(QPoint by) { moveTo(m_at + by); }
+
+    void release()
+    {
+        if (!m_window)
+            return;
+        send(QEvent::MouseButtonRelease, Qt::TouchPointReleased);
+        m_window = nullptr;
+    }
+
+    // Lifts the button or finger where it is, if it is down.
+    void letGo() { release(); }
+
+    bool tap(QWidget* target, QPoint local = QPoint(-1, -1))
+    {
+        if (!press(target, local))
+            return false;
+        release();
+        return true;
+    }
+
+    // Down on the point, moved by the distance in steps, each msPerStep after the last (at once
+    // with 0), then up.
+    bool drag(QWidget* target, QPoint local, QPoint by, int steps, int msPerStep = 0)
+    {
+        if (!press(target, local))
+            return false;
+        moveAlong(by, steps, msPerStep);
+        release();
+        return true;
+    }
+
+    void moveAlong(QPoint by, int steps, int msPerStep = 0)
+    {
+        const QPoint from = m_at;
+        for (int i = 1; i <= steps; ++i) {
+            if (msPerStep > 0)
+                QTest::qWait(msPerStep);
+            moveTo(from + by * i / steps);
+        }
+    }
+
+private:
+    static QElapsedTimer& clock()
+    {
+        static QElapsedTimer timer;
+        if (!timer.isValid())
+            timer.start();
+        return timer;
+    }
+
+    bool fail(const QString& error)
+    {
+        m_error = error;
+        return false;
+    }
+
+    void send(QEvent::Type type, Qt::TouchPointState state)
+    {
+        QPointer<QWindow> window = m_window;
+        if (!window)
+            return;
+        if (m_kind == Mouse) {
+            const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            qt_handleMouseEvent(window, m_at, window->mapToGlobal(m_at), buttons, button, type, Qt::NoModifier,
+                                int(clock().elapsed()));
+        } else {
+            QTest::QTouchEventSequence sequence = QTest::touchEvent(window.data(), touchScreen());
+            if (state == Qt::TouchPointPressed)
+                sequence.press(0, m_at, window.data());
+            else if (state == Qt::TouchPointMoved)
+                sequence.move(0, m_at, window.data());
+            else
+                sequence.release(0, m_at, window.data());
+            sequence.commit();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    Kind m_kind;
+    QPointer<QWindow> m_window;
+    QPoint m_at;
+    QString m_error;
+};
