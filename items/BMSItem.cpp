@@ -169,7 +169,8 @@ void BMSItem::generateLog()
                                      : QString("status is %1").arg(statusText);
     // Channels of one name are told apart by their address.
     commitLog(source, text, device.room_id, 0,
-              QString::asprintf("bms/%d/%d/%d/%d", device.bms_type, device.subnet_id, device.device_id, device.channel));
+              QString::asprintf("bms/%d/%d/%d/%d", device.bms_type, device.subnet_id, device.device_id, device.channel),
+              [this] { return roomDevicesShareName("tbl_bms", "id", "bms_remark", deviceName(), device.room_id); });
 }
 
 void BMSItem::paintEvent(QPaintEvent* event)

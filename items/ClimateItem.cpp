@@ -15,6 +15,7 @@
 #include "material/QtMaterialLabel.h"
 #include "shell/RoundedBackground.h"
 #include "shell/SliderCtrl.h"
+#include "store/EventLog.h"
 #include "store/ProjectList.h"
 #include "store/StoreGlobals.h"
 
@@ -212,6 +213,13 @@ QString ClimateItem::logAddress() const
 {
     return QString::asprintf("%s/%d/%d/%d", ac.air_conditioner_no >= 2 ? "fh" : "ac", ac.subnet_id, ac.device_id,
                              ac.channel);
+}
+
+bool ClimateItem::logNameShared() const
+{
+    // Air conditioners (numbers 0 and 1) and floor heating (2 and 3) log under names of their own.
+    return roomDevicesShareName("tbl_air_conditioner", "air_conditioner_no", "remark", deviceName(), ac.room_id,
+                                ac.air_conditioner_no >= 2 ? "air_conditioner_no>=2" : "air_conditioner_no<2");
 }
 
 void ClimateItem::nextStep(int step, int waitedFor)

@@ -83,6 +83,7 @@ protected:
     // The address of the device in the event log's one-event-a-frame rule.
     QString logAddress() const;
     bool followsDeviceWhileHidden() const override { return true; }
+    bool logNameShared() const override;
 
     // A press on the power icon.
     virtual void powerPressed() = 0;

@@ -141,7 +141,7 @@ void DeviceItem::logEvent(const QString& address, const QString& source, const Q
             return;
         g_loggedSources.append(key);
     }
-    commitLog(source, text, roomId, logType, address);
+    commitLog(source, text, roomId, logType, address, [this] { return logNameShared(); });
 }
 
 void DeviceItem::closeForProject()

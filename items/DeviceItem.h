@@ -147,9 +147,11 @@ protected:
     // the event a frame gives is written once for each device address (`address`: the module
     // and the channel or unit, with the kind of device) and room, by the first item of it,
     // however many items show the device and whatever their names. An event repeats only the
-    // newest event of the same address, not that of another device of the same name.
-    static void logEvent(const QString& address, const QString& source, const QString& text, int roomId,
-                         int logType);
+    // newest event of the same address, not that of another device of the same name; the first
+    // event after the project is opened is written where another device of the room has the name.
+    void logEvent(const QString& address, const QString& source, const QString& text, int roomId, int logType);
+    // Another device of the item's room logs under the item's name (asked by logEvent).
+    virtual bool logNameShared() const { return false; }
     // Items that hold a device's settable state (lights, climate) take its frames also while
     // hidden or retired, so that every item of the device keeps what the device confirmed.
     virtual bool followsDeviceWhileHidden() const { return false; }

@@ -155,8 +155,7 @@ void FloorHeatItem::handleReply(const ReplyFrame& reply)
         return;
     }
     case Opcode::reply(Opcode::readFloorHeatStatus):
-        // A state read before the pending command went out neither replaces nor ends it.
-        if (ac.channel < 1 || isSetting())
+        if (ac.channel < 1)
             return;
         if (sized(reply, 36) && reply.at(0) == c)
             applyStatus(reply, 1);
@@ -176,17 +175,32 @@ void FloorHeatItem::handleReply(const ReplyFrame& reply)
 
 void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
 {
-    ac.temperature_unit = reply.at(o);
-    ac.room_temperature = reply.at(o + 1);
-    ac.status = reply.at(o + 2);
+    confirmed.temperature_unit = reply.at(o);
+    confirmed.room_temperature = reply.at(o + 1);
+    confirmed.status = reply.at(o + 2);
     const int k = reply.at(o + 3);
-    if (k >= 1 && k <= 4)
-        ac.current_temperature = reply.at(o + 3 + k);
-    keepConfirmed();
-    finished = true;
-    tries = 0;
+    if (k >= 1 && k <= 4) {
+        confirmed.current_temperature = reply.at(o + 3 + k);
+        m_setPointReported = true;
+    }
+    m_roomReported = true;
     storeReply("temperature_unit=?,room_temperature=?,status=?,current_temperature=?",
-               {ac.temperature_unit, ac.room_temperature, ac.status, ac.current_temperature});
+               {confirmed.temperature_unit, confirmed.room_temperature, confirmed.status,
+                confirmed.current_temperature});
+    // The channel's state, also while the tile's command runs: what that still sends stays as
+    // the user set it, and the command goes on.
+    const bool commandRuns = hasCommandInProgress();
+    const quint8 sending = commandRuns ? m_pending : 0;
+    ac.temperature_unit = confirmed.temperature_unit;
+    ac.room_temperature = confirmed.room_temperature;
+    if (!(sending & PendingPower))
+        ac.status = confirmed.status;
+    if (!(sending & PendingSetPoint))
+        ac.current_temperature = confirmed.current_temperature;
+    if (!commandRuns) {
+        finished = true;
+        tries = 0;
+    }
     updateStatus();
     generateLog();
 }
@@ -201,6 +215,7 @@ void FloorHeatItem::applyConfirmation(int item, int value)
         storeReply("status=?", {value});
     } else {
         confirmed.current_temperature = value;
+        m_setPointReported = true;
         storeReply("current_temperature=?", {value});
     }
     // The channel's state for the tile whatever it does. A part of the tile's command that has
@@ -287,18 +302,15 @@ void FloorHeatItem::generateLog()
     const airConditioner state = loggedState();
     const QString source = QStringLiteral("fh_%1").arg(QString::fromUtf8(state.remark));
     const QString unit = unitText();
+    // A temperature no frame reported to the item is unknown, never the stored one.
+    const QString unknown = tr("unknown");
+    const QString room = m_roomReported ? QString::number(state.room_temperature) + unit : unknown;
     if (state.status <= 0) {
-        logEvent(logAddress(), source,
-                 tr("room temperature is %1%2,status is off").arg(state.room_temperature).arg(unit), state.room_id,
-                 0);
+        logEvent(logAddress(), source, tr("room temperature is %1,status is off").arg(room), state.room_id, 0);
         return;
     }
-    const QString limit = limitText(state.current_temperature);
-    const QString text = tr("room temperature is %1%2,setting temperature is %3%4")
-                             .arg(state.room_temperature)
-                             .arg(unit)
-                             .arg(state.current_temperature)
-                             .arg(unit)
-                         + limit;
+    const QString limit = m_setPointReported ? limitText(state.current_temperature) : QString();
+    const QString setPoint = m_setPointReported ? QString::number(state.current_temperature) + unit : unknown;
+    const QString text = tr("room temperature is %1,setting temperature is %2").arg(room, setPoint) + limit;
     logEvent(logAddress(), source, text, state.room_id, limit.isEmpty() ? 0 : 1);
 }

@@ -43,4 +43,8 @@ private:
     // The parts the running set command still sends (read only while it runs).
     enum Pending : quint8 { PendingSetPoint = 0x01, PendingPower = 0x02 };
     quint8 m_pending = 0;
+    // A frame reported to the item the room temperature (a state reply), the set point (a state
+    // reply or a set-point confirmation); the log leaves one not reported unknown.
+    bool m_roomReported = false;
+    bool m_setPointReported = false;
 };

@@ -165,7 +165,11 @@ void HealthSensorItem::generateLog()
                                            noise, coText.toUtf8().constData(), co2Text.toUtf8().constData(),
                                            vocText.toUtf8().constData());
     // Sensors of one name are told apart by their address.
-    commitLog(source, text, sensor.room_id, 0, QString::asprintf("health/%d/%d", sensor.subnet_id, sensor.device_id));
+    commitLog(source, text, sensor.room_id, 0, QString::asprintf("health/%d/%d", sensor.subnet_id, sensor.device_id),
+              [this] {
+                  return roomDevicesShareName("tbl_health_sensor", "id", "health_sensor_remark", deviceName(),
+                                              sensor.room_id);
+              });
 }
 
 void HealthSensorItem::paintEvent(QPaintEvent* event)

@@ -305,13 +305,14 @@ bool LightItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
 void LightItem::onProjectClosed()
 {
     dt8Pending = 0;
+    rowsUnlogged = false;
+    rowsRead = 0;
 }
 
 void LightItem::showConfirmed()
 {
-    // The command ended unconfirmed: what its rows confirmed is the light's state.
-    if (rowsUnlogged)
-        generateLog();
+    // The command ended unconfirmed: what its rows confirmed or reported is the light's state.
+    logUnlogged();
     if (std::memcmp(record.brightness, confirmed, sizeof confirmed) == 0)
         return;
     std::memcpy(record.brightness, confirmed, sizeof confirmed);
@@ -342,9 +343,12 @@ void LightItem::stopRefresh()
     if (isSetting())
         return;
     dt8Pending = 0;
-    // A command left unconfirmed goes back to what the device confirmed.
+    // A command left unconfirmed goes back to what the device confirmed; a read cut short logs
+    // what its rows reported.
     if (unconfirmed)
         showConfirmed();
+    else
+        logUnlogged();
 }
 
 bool LightItem::hasWhiteRow() const
@@ -481,9 +485,8 @@ void LightItem::handleReply(const ReplyFrame& reply)
         onVersion(reply);
         break;
     case Opcode::reply(Opcode::readChannelStatus):
-        // A state read before the pending command went out neither replaces nor ends it.
-        if (!isSetting())
-            onChannelStatus(reply);
+        // The device's state also while a command runs, which it neither replaces nor ends.
+        onChannelStatus(reply);
         break;
     case Opcode::reply(Opcode::setChannelLevel):
         // A confirmation is the device's state for the tile whatever it does; it answers only
@@ -500,8 +503,7 @@ void LightItem::handleReply(const ReplyFrame& reply)
         onColour(reply, true);
         break;
     case Opcode::reply(Opcode::readHsbRgbStatus):
-        if (!isSetting())
-            onColour(reply, false);
+        onColour(reply, false);
         break;
     default:
         break;
@@ -605,8 +607,9 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         markOnline();
         storeBrightness(0, level);
         // The device's level, also for a tile whose own level waits to go out (which goes as the
-        // user set it); an ended command's late answer leaves the running one.
-        if (setPath && setNotSentYet()) {
+        // user set it) or is being sent (a read answers no command); an ended command's late
+        // answer leaves the running one.
+        if (setPath ? setNotSentYet() : hasCommandInProgress()) {
             generateLog();
             return;
         }
@@ -624,6 +627,8 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
     bool took = false;
     bool matched = false;
     const quint8 before = ackBits;
+    // A read while the tile's command runs tells the state and answers no row of the command.
+    const bool commandRuns = hasCommandInProgress();
     for (int i = 0; i < rowCount(); ++i) {
         int level = 0;
         if (!rowIsFrom(i, reply) || !levelOf(i, level))
@@ -632,7 +637,10 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         storeBrightness(i, level);
         markOnline();
         took = true;
-        if (setPath && (rowWaits(i) || isLateAnswer(rowTarget(i), quint64(level))))
+        rowsReported |= quint8(1 << i);
+        if (!setPath)
+            rowsRead |= quint8(1 << i);
+        if (setPath ? rowWaits(i) || isLateAnswer(rowTarget(i), quint64(level)) : commandRuns)
             continue;
         record.brightness[i] = level;
         ackBits |= quint8(1 << i);
@@ -643,10 +651,22 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
     if (!took)
         return;
     // What the rows reported or confirmed is the light's state, also when another row never
-    // answers. The tile's own command logs it once it ended (confirmed, given up or taken over).
-    if (setPath && hasCommandInProgress())
+    // answers: a read once every row reported (or its cycle ended), a confirmation at once, or
+    // for the tile's own command once that ended (confirmed, given up or taken over).
+    const quint8 all = quint8((1 << rowCount()) - 1);
+    if (!setPath) {
+        if ((rowsRead & all) == all)
+            generateLog();
+    } else if (hasCommandInProgress()) {
         rowsUnlogged = true;
-    else
+    } else {
+        generateLog();
+    }
+}
+
+void LightItem::logUnlogged()
+{
+    if (rowsUnlogged || rowsRead)
         generateLog();
 }
 
@@ -761,13 +781,13 @@ void LightItem::onColour(const ReplyFrame& reply, bool confirmation)
         return;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     markOnline();
-    const bool waits = confirmation && setNotSentYet();
-    if (waits || isLateAnswer(rowTarget(0), colourLightValue(reply.at(5), reply.at(6), reply.at(7)))) {
+    // The colour the tile waits to send, or sends (a read answers no command), still goes out.
+    const bool goesOn = confirmation ? setNotSentYet() : hasCommandInProgress();
+    if (goesOn || isLateAnswer(rowTarget(0), colourLightValue(reply.at(5), reply.at(6), reply.at(7)))) {
         confirmed[0] = reply.at(5);
         confirmed[1] = reply.at(6);
         confirmed[2] = reply.at(7);
-        // The colour the tile waits to send still goes out.
-        if (waits)
+        if (goesOn)
             generateLog();
         return;
     }
@@ -815,16 +835,21 @@ void LightItem::generateLog()
 {
     // What the device last reported or confirmed, never a value of the tile's own not confirmed.
     rowsUnlogged = false;
+    rowsRead = 0;
     const int* b = confirmed;
     QString text;
     switch (record.light_type) {
     case Dimmer:
         text = QString("status is %1").arg(b[0] > 0 ? QString::asprintf("%d%%", b[0]) : QString("off"));
         break;
-    case ChannelRows:
-        text = QString::asprintf("status is red=%d,green=%d,blue=%d", b[0] * 255 / 100, b[1] * 255 / 100,
-                                 b[2] * 255 / 100);
+    case ChannelRows: {
+        // A row no frame reported to the tile has no level to tell.
+        const auto row = [&](int i) {
+            return (rowsReported & (1 << i)) ? QString::number(b[i] * 255 / 100) : QStringLiteral("unknown");
+        };
+        text = QString("status is red=%1,green=%2,blue=%3").arg(row(0), row(1), row(2));
         break;
+    }
     case Hsb: {
         const QColor c = hsbColor(b[0], b[1], b[2]);
         text = QString::asprintf("status is red=%d,green=%d,blue=%d", c.red(), c.green(), c.blue());
@@ -841,6 +866,11 @@ void LightItem::generateLog()
     const QString address = QString::asprintf("%s/%d/%d/%d", record.light_type == Scene ? "scene" : "light",
                                               record.subnet_id[0], record.device_id[0], record.channel[0]);
     logEvent(address, "light_" + deviceName(), text, record.room_id, 0);
+}
+
+bool LightItem::logNameShared() const
+{
+    return roomDevicesShareName("tbl_light", "light_id", "light_remark", deviceName(), record.room_id);
 }
 
 // ---- showing the record ----

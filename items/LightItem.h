@@ -70,6 +70,7 @@ protected:
     bool onPartsSuperseded(const QVector<CommandTarget>& taken) override;
     void onProjectClosed() override;
     bool followsDeviceWhileHidden() const override { return true; }
+    bool logNameShared() const override;
 
 private:
     // DT8 commands waiting for their confirmation.
@@ -116,6 +117,8 @@ private:
     CommandTarget sceneTarget() const;
     // After rows of a type 2 light answered: finish when all did, show, ask the next row.
     void rowsAnswered(bool setPath, bool advanced);
+    // What the rows reported and nothing logged yet goes to the log (the cycle ended).
+    void logUnlogged();
 
     // tbl_light statements; a failing one gives a notice.
     void storeVersion(int row);
@@ -127,6 +130,12 @@ private:
     quint8 dt8Pending = 0;
     // Rows of a type 2 light confirmed while the tile's command went on, not logged yet.
     bool rowsUnlogged = false;
+    // Rows of a type 2 light a state read reported, not logged yet: the read is logged once
+    // every row reported (its rows may sit on several modules) or its cycle ended.
+    quint8 rowsRead = 0;
+    // Rows of a type 2 light whose level a frame reported to the tile; the log leaves the level
+    // of any other row unknown.
+    quint8 rowsReported = 0;
     // The levels as the device last reported or confirmed them (what tbl_light holds).
     int confirmed[4] = {0, 0, 0, 0};
     QString m_picture;

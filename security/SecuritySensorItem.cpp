@@ -98,7 +98,8 @@ void SecuritySensorItem::generateLog()
     commitLog(QString("sensor_%1").arg(fieldText(sensor.sensor_remark)),
               secureState == 1 ? tr("secure") : secureState == 2 ? tr("not secure") : QString(), sensor.room_id, 1,
               QString::asprintf("sensor/%d/%d/%d/%d", sensor.sensor_type, sensor.subnet_id, sensor.device_id,
-                                sensor.channel));
+                                sensor.channel),
+              [this] { return roomDevicesShareName("tbl_sensor", "id", "sensor_remark", deviceName(), sensor.room_id); });
 }
 
 QString SecuritySensorItem::stateTextOf(int state)

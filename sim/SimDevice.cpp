@@ -73,6 +73,16 @@ bool SimDevice::answer(const SimFrame& request, quint16& replyOpcode, QByteArray
 {
     if (m_silent)
         return false;
+    if (m_lostReplies.contains(request.opcode)) {
+        QByteArray lost;
+        answerRequest(request, replyOpcode, lost);
+        return false;
+    }
+    return answerRequest(request, replyOpcode, content);
+}
+
+bool SimDevice::answerRequest(const SimFrame& request, quint16& replyOpcode, QByteArray& content)
+{
     if (m_handler && m_handler(request, replyOpcode, content))
         return true;
     const auto it = m_replies.constFind(request.opcode);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -62,10 +63,20 @@ public:
     Handler handler() const { return m_handler; }
     // A silent device answers nothing.
     void setSilent(bool silent) { m_silent = silent; }
+    // Requests of `opcode` are taken as usual, and the replies to them are lost on their way.
+    void loseReplies(quint16 opcode, bool lost = true)
+    {
+        if (lost)
+            m_lostReplies.insert(opcode);
+        else
+            m_lostReplies.remove(opcode);
+    }
+    void keepReplies() { m_lostReplies.clear(); }
 
     bool answer(const SimFrame& request, quint16& replyOpcode, QByteArray& content);
 
 private:
+    bool answerRequest(const SimFrame& request, quint16& replyOpcode, QByteArray& content);
     bool answerModel(const SimFrame& request, quint16& replyOpcode, QByteArray& content);
 
     quint8 m_subnet;
@@ -77,4 +88,5 @@ private:
     QHash<quint16, QPair<quint16, QByteArray>> m_replies;
     Handler m_handler;
     bool m_silent = false;
+    QSet<quint16> m_lostReplies;
 };

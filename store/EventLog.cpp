@@ -1,5 +1,6 @@
 #include "store/EventLog.h"
 
+#include "store/QueryHelpers.h"
 #include "store/StoreGlobals.h"
 
 #include <QDateTime>
@@ -69,18 +70,18 @@ bool firstRow(const QString& sql, const QVariantList& values, qint64& id, QStrin
 }
 
 // The newest row of a device name, address and type: the row written last (after the clock went
-// back, the end of summer time, the newest stamp is not the newest event). With `before`, only
-// rows stamped earlier count.
-bool newestRow(int logType, const QString& address, const QString& device, const QString& before, qint64& id,
+// back, the end of summer time, the newest stamp is not the newest event). With `upTo` above 0,
+// only rows written up to that row count.
+bool newestRow(int logType, const QString& address, const QString& device, qint64 upTo, qint64& id,
                QString& event)
 {
-    if (before.isEmpty())
+    if (upTo <= 0)
         return firstRow("select id,log_event from tbl_log where log_type=? and log_address=? and log_device=? "
                         "order by id desc limit 1",
                         {logType, address, device}, id, event);
     return firstRow("select id,log_event from tbl_log where log_type=? and log_address=? and log_device=? "
-                    "and log_time<? order by id desc limit 1",
-                    {logType, address, device, before}, id, event);
+                    "and id<=? order by id desc limit 1",
+                    {logType, address, device, upTo}, id, event);
 }
 
 // Writes the row; its id, 0 when the statement failed.
@@ -98,8 +99,9 @@ qint64 insertEvent(int logType, const QString& address, const QString& device, c
     return id;
 }
 
-// The row each device (key, room and type) wrote last on the open connection. Rows stamped
-// before the first such event are older sessions', whose devices the rows do not tell apart.
+// The row each device (key, room and type) wrote last on the open connection. Rows written
+// before the first such event (up to `start`, the newest row then) are older sessions', whose
+// devices the rows do not tell apart.
 struct WrittenRow
 {
     qint64 id = 0;
@@ -108,7 +110,7 @@ struct WrittenRow
 struct WrittenRows
 {
     QString connection;
-    QString start;
+    qint64 start = 0;
     QHash<QString, WrittenRow> newest;
 };
 
@@ -118,7 +120,11 @@ WrittenRows& writtenRows()
     const QString connection = gl_sqlite3db.connectionName();
     if (rows.connection != connection) {
         rows.connection = connection;
-        rows.start = nowText();
+        rows.start = 0;
+        gl_sqlite3db.execRows("select max(id) from tbl_log", {}, [&](StoreRows& query) {
+            if (query.next())
+                rows.start = query.value(0).toLongLong();
+        });
         rows.newest.clear();
     }
     return rows;
@@ -133,12 +139,13 @@ void commitLog(const QString& device, const QString& event, int roomId, int logT
         return;
     qint64 id = 0;
     QString lastEvent;
-    if (newestRow(logType, address, device, QString(), id, lastEvent) && lastEvent == event)
+    if (newestRow(logType, address, device, 0, id, lastEvent) && lastEvent == event)
         return;
     insertEvent(logType, address, device, event);
 }
 
-void commitLog(const QString& device, const QString& event, int roomId, int logType, const QString& deviceKey)
+void commitLog(const QString& device, const QString& event, int roomId, int logType, const QString& deviceKey,
+               const std::function<bool()>& nameShared)
 {
     QString address;
     if (!roomAddress(roomId, address))
@@ -157,11 +164,24 @@ void commitLog(const QString& device, const QString& event, int roomId, int logT
                         {own.id, logType, address, device}, id, lastEvent)
             && lastEvent == event)
             return;
-    } else if (newestRow(logType, address, device, written.start, id, lastEvent) && lastEvent == event) {
+    } else if (written.start > 0 && !(nameShared && nameShared())
+               && newestRow(logType, address, device, written.start, id, lastEvent) && lastEvent == event) {
+        // The older rows of the name are this device's only where no other device of the room
+        // has the name; where one has, the event is written (a repeat is the lesser fault).
         written.newest.insert(key, {id, event});
         return;
     }
     const qint64 row = insertEvent(logType, address, device, event);
     if (row > 0)
         written.newest.insert(key, {row, event});
+}
+
+bool roomDevicesShareName(const QString& table, const QString& idColumn, const QString& nameColumn,
+                          const QString& name, int roomId, const QString& where)
+{
+    QString sql = QString("select count(distinct %1) as n from %2 where room_id=? and %3=?")
+                      .arg(idColumn, table, nameColumn);
+    if (!where.isEmpty())
+        sql += " and " + where;
+    return getValueFromDb(sql, {roomId, name}, "n") > 1;
 }

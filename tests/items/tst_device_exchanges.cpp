@@ -13,6 +13,7 @@
 
 #include "ClimateTestSupport.h"
 #include "ColourDialogHook.h"
+#include "ItemReplies.h"
 #include "items/ACItem.h"
 #include "items/ColorLabel.h"
 #include "items/FloorHeatItem.h"
@@ -231,6 +232,10 @@ private slots:
     void devicesOfOneNameLogAnEventEach();
     void colourLightLogsTheRowsThatAnswered_data();
     void colourLightLogsTheRowsThatAnswered();
+    void lightTakesAReadWhileItsCommandRuns_data();
+    void lightTakesAReadWhileItsCommandRuns();
+    void floorHeatingLogsWhatThePanelReported_data();
+    void floorHeatingLogsWhatThePanelReported();
     void confirmationLeavesThePartNotSentYet_data();
     void confirmationLeavesThePartNotSentYet();
 
@@ -2009,7 +2014,8 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach_data()
 // Two devices of one room share a name. One frame answers both with the same text (a module's
 // channel status, a panel's confirmation for every channel from 2 on): each gets its event. Then
 // each device is read, twice: its changed state is written once, its unchanged state never again,
-// whatever the other device wrote between.
+// whatever the other device wrote between. Once the project is opened again, the rows do not
+// tell which device wrote them: each device's first event is written again.
 void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
 {
     QFETCH(QString, kind);
@@ -2017,13 +2023,23 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
     std::unique_ptr<DeviceItem> first;
     std::unique_ptr<DeviceItem> second;
     QString source;
+    QString renamed; // the light whose stored name the case borrowed, with its own name
+    const auto restore = qScopeGuard([&renamed] {
+        if (!renamed.isEmpty())
+            gl_sqlite3db.execDML("update tbl_light set light_remark=? where light_id=?",
+                                 {renamed, int(TestLights::OnOff)});
+    });
     if (kind == "lights") {
-        // Two dimmers of one module, both off, then at 70 and 60.
+        // Two dimmers of one module, both off, then at 70 and 60; the project has two lights
+        // of the name in the room.
         light one = testLightRecord(TestLights::Dimmer);
         light two = testLightRecord(TestLights::Dimmer);
         one.channel[0] = 1;
         QCOMPARE(two.channel[0], 2);
         source = "light_" + QString::fromUtf8(one.light_remark);
+        renamed = QString::fromUtf8(testLightRecord(TestLights::OnOff).light_remark);
+        QVERIFY(gl_sqlite3db.execDML("update tbl_light set light_remark=? where light_id=?",
+                                     {QString::fromUtf8(one.light_remark), int(TestLights::OnOff)}));
         first.reset(new LightItem(one, false));
         second.reset(new LightItem(two, false));
         SimLight* module = bus.device(TestProject::kSubnet, quint8(deviceOf("dimmer")))->light();
@@ -2034,6 +2050,8 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
         airConditioner two = testClimateRecord(TestProject::kBedroom, 3);
         qstrncpy(two.remark, one.remark, sizeof two.remark);
         QCOMPARE(two.room_temperature, one.room_temperature);
+        QVERIFY(gl_sqlite3db.execDML("update tbl_air_conditioner set remark=? where room_id=? and air_conditioner_no=3",
+                                     {QString::fromUtf8(one.remark), int(TestProject::kBedroom)}));
         source = "fh_" + QString::fromUtf8(one.remark);
         first.reset(new FloorHeatItem(one, false, nullptr));
         second.reset(new FloorHeatItem(two, false, nullptr));
@@ -2057,32 +2075,41 @@ void TestDeviceExchanges::devicesOfOneNameLogAnEventEach()
         module->setLevel(1, 70);
         module->setLevel(2, 60);
     }
-    for (int read = 1; read <= 2; ++read) {
+    for (int read = 1; read <= 4; ++read) {
+        if (read == 3) {
+            // Another session's rows, then the project opened again.
+            QVERIFY(gl_sqlite3db.execDML("update tbl_log set log_time='2020-01-01 10:00:00'"));
+            gl_sqlite3db.close();
+        }
         for (DeviceItem* item : {first.get(), second.get()}) {
             item->getStatus(0);
             QVERIFY(tickUntil(bus, [item] { return item->isFinished(); }, [item] { item->slotsGetStatus(); }));
         }
-        QCOMPARE(eventCount(source), 4);
+        QCOMPARE(eventCount(source), read < 3 ? 4 : 6);
     }
 }
 
 void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered_data()
 {
     QTest::addColumn<quint16>("lost"); // the blue row's module loses its replies to this request
-    QTest::addColumn<QString>("shown"); // red,green,blue on the tile once it gave up
-    QTest::addColumn<QString>("event");
-    QTest::newRow("read") << Opcode::readChannelStatus << "10,20,0" << "status is red=25,green=51,blue=0";
-    QTest::newRow("All Off") << Opcode::setChannelLevel << "0,0,30" << "status is red=0,green=0,blue=76";
+    QTest::addColumn<QString>("shown"); // red,green,blue on the tile in the end
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("nothing lost") << quint16(0) << "10,20,30" << QStringList{"status is red=25,green=51,blue=76"};
+    QTest::newRow("read") << Opcode::readChannelStatus << "10,20,0"
+                          << QStringList{"status is red=25,green=51,blue=unknown"};
+    QTest::newRow("All Off") << Opcode::setChannelLevel << "0,0,30"
+                             << QStringList{"status is red=25,green=51,blue=76", "status is red=0,green=0,blue=76"};
 }
 
 // The Kitchen Strip's red and green rows are channels of one module, its blue row of another,
-// whose replies are lost: the tile gives up on the blue row. What the other rows reported or
-// confirmed is the light's state: the tile shows it and the log says it.
+// whose replies may be lost: the tile gives up on the blue row. What the rows reported or
+// confirmed is the light's state: the tile shows it and the log says it, one row a read once
+// both modules answered it (or the read ended), a row that never answered left unknown.
 void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered()
 {
     QFETCH(quint16, lost);
     QFETCH(QString, shown);
-    QFETCH(QString, event);
+    QFETCH(QStringList, events);
     BusSimulator& bus = project->bus();
     LightItem tile(testLightRecord(TestLights::KitchenRgb), false);
     tile.show();
@@ -2103,10 +2130,142 @@ void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered()
         tile.getStatus(0);
         QVERIFY(tickPoll(tile, bus) != kBusStuck);
     }
+    QVERIFY(tile.status());
+    QCOMPARE(tile.answered(), lost == 0);
+    const light l = tile.getLight();
+    QCOMPARE(QString("%1,%2,%3").arg(l.brightness[0]).arg(l.brightness[1]).arg(l.brightness[2]), shown);
+    QCOMPARE(logEvents(source), events);
+}
+
+void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns_data()
+{
+    QTest::addColumn<int>("lightId");
+    QTest::addColumn<int>("module"); // takes the tile's command and loses every confirmation of it
+    // "late": the tile's own read, answered once its command went out; "rebuilt": another tile
+    // of the light (the page shown again) reads it.
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("shown"); // levels on the tile once its command gave up
+    QTest::addColumn<int>("stored");    // brightness of the light's main row
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("dimmer, own read answered late")
+        << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "late" << "40,0,0" << 40
+        << QStringList{"status is 40%"};
+    QTest::newRow("dimmer, read by a rebuilt tile")
+        << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "rebuilt" << "100,0,0" << 100
+        << QStringList{"status is 100%"};
+    QTest::newRow("colour by rows, read by a rebuilt tile")
+        << int(TestLights::KitchenRgb) << int(TestLights::kKitchenBlue) << "rebuilt" << "100,100,100" << 100
+        << QStringList{"status is red=255,green=255,blue=255"};
+    QTest::newRow("colour by hue, own read answered late")
+        << int(TestLights::Hsb) << int(TestLights::kHsbModule) << "late" << "80,160,240"
+        << (80 * 65536 + 160 * 256 + 240) << QStringList{"status is red=0,green=0,blue=204"};
+}
+
+// A tile switches its light on; the module takes the command and every confirmation of it is
+// lost, so the tile sends it until it gives up. A state read answered meanwhile is what the
+// device reported: stored, logged once and shown once the command gave up; the command goes on.
+void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns()
+{
+    QFETCH(int, lightId);
+    QFETCH(int, module);
+    QFETCH(QString, reader);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    QFETCH(QStringList, events);
+    BusSimulator& bus = project->bus();
+    const light record = testLightRecord(lightId);
+    const bool hsb = record.light_type == 6;
+    const QString source = "light_" + QString::fromUtf8(record.light_remark);
+    LightItem tile(record, false);
+    tile.show();
+    if (reader == "late") {
+        bus.holdNext(hsb ? Opcode::readHsbRgbStatus : Opcode::readChannelStatus);
+        tile.getStatus(0);
+        QVERIFY(settleBus(bus));
+        QCOMPARE(bus.repliesHeld(), 1);
+    }
+    bus.device(TestProject::kSubnet, quint8(module))->loseReplies(hsb ? Opcode::setHsbRgbStatus
+                                                                      : Opcode::setChannelLevel);
+    tile.slotsLightStatus(100);
+    QVERIFY(settleBus(bus));
+    QVERIFY(tile.hasCommandInProgress());
+    std::unique_ptr<LightItem> rebuilt;
+    if (reader == "late") {
+        QCOMPARE(bus.releaseHeld(), 1);
+    } else {
+        rebuilt.reset(new LightItem(testLightRecord(lightId), false));
+        rebuilt->show();
+        rebuilt->getStatus(0);
+        QVERIFY(tickPoll(*rebuilt, bus) != kBusStuck);
+        QVERIFY(rebuilt->answered());
+    }
+    QVERIFY(settleBus(bus));
+    QVERIFY(tile.hasCommandInProgress());
+    const int sent = bus.receivedCount();
+    QVERIFY(tickSet(tile, bus) != kBusStuck);
+    QVERIFY(bus.receivedCount() > sent);
     QVERIFY(tile.status() && !tile.answered());
     const light l = tile.getLight();
     QCOMPARE(QString("%1,%2,%3").arg(l.brightness[0]).arg(l.brightness[1]).arg(l.brightness[2]), shown);
-    QCOMPARE(lastEvent(source).first, event);
+    QCOMPARE(storedLevel(lightId), stored);
+    QCOMPARE(logEvents(source), events);
+}
+
+void TestDeviceExchanges::floorHeatingLogsWhatThePanelReported_data()
+{
+    QTest::addColumn<quint16>("lost"); // the panel loses its replies to this request (0: none)
+    // "first": the tile reads the channel before it is switched; "late": that read is answered
+    // once the power command went out; "none": the channel is switched at once.
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("switched at once, every state reply lost")
+        << Opcode::readFloorHeatStatus << "none"
+        << QStringList{"room temperature is unknown,setting temperature is unknown"};
+    QTest::newRow("switched after a read whose replies were lost")
+        << Opcode::readFloorHeatStatus << "first"
+        << QStringList{"room temperature is unknown,setting temperature is unknown"};
+    QTest::newRow("switched after a read")
+        << quint16(0) << "first"
+        << QStringList{"room temperature is 22°C,status is off", "room temperature is 22°C,setting temperature is 24°C"};
+    QTest::newRow("read answered late, the confirmations lost")
+        << Opcode::setPanelFunction << "late" << QStringList{"room temperature is 22°C,status is off"};
+}
+
+// The Bedroom's floor heating (stored: off, room 0 °C, set point 20 °C; the panel: room 22 °C,
+// set point 24 °C) is switched on from its tile. Its events tell only what the panel reported:
+// a temperature no frame reported is unknown.
+void TestDeviceExchanges::floorHeatingLogsWhatThePanelReported()
+{
+    QFETCH(quint16, lost);
+    QFETCH(QString, read);
+    QFETCH(QStringList, events);
+    BusSimulator& bus = project->bus();
+    const airConditioner record = testClimateRecord(TestProject::kBedroom, 2);
+    QCOMPARE(record.room_temperature, 0);
+    QCOMPARE(record.current_temperature, 20);
+    const QString source = "fh_" + QString::fromUtf8(record.remark);
+    FloorHeatItem tile(record, false, nullptr);
+    tile.show();
+    QVERIFY(settleBus(bus));
+    SimDevice* panel = bus.device(TestProject::kSubnet, quint8(TestClimate::kFloorHeat));
+    if (lost != 0)
+        panel->loseReplies(lost);
+    if (read == "late")
+        bus.holdNext(Opcode::readFloorHeatStatus);
+    if (read != "none") {
+        tile.getStatus(0);
+        if (read == "late")
+            QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&tile] { tile.slotsGetStatus(); }));
+        else
+            QVERIFY(tickPoll(tile, bus) != kBusStuck);
+    }
+    QTest::mouseClick(tile.powerIcon(), Qt::LeftButton);
+    QVERIFY(settleBus(bus));
+    if (read == "late")
+        QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(tickSet(tile, bus) != kBusStuck);
+    QVERIFY(tile.status());
+    QCOMPARE(logEvents(source), events);
 }
 
 void TestDeviceExchanges::confirmationLeavesThePartNotSentYet_data()

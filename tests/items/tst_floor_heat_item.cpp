@@ -326,12 +326,11 @@ void TestFloorHeatItem::limitAlerts()
     QFETCH(QString, suffix);
     QFETCH(int, type);
     setIndoorLimits(low, high);
-    airConditioner record = testClimateRecord(TestProject::kLivingRoom, 2);
-    record.status = 1;
-    record.room_temperature = 21;
-    record.current_temperature = setPoint;
-    FloorHeatItem item(record, false, nullptr);
-    item.generateLog();
+    FloorHeatItem item(testClimateRecord(TestProject::kLivingRoom, 2), false, nullptr);
+    // The channel reports: on, room 21 °C, set point 1 in use.
+    feedReply(TestProject::kSubnet, kPanel, Opcode::reply(Opcode::readFloorHeatStatus),
+              bytes({0, 21, 1, 1, setPoint, 0, 0, 0}));
+    QVERIFY(item.isFinished());
     const auto logged = lastEvent("fh_Living Floor");
     QCOMPARE(logged.first, QString("room temperature is 21°C,setting temperature is %1°C").arg(setPoint) + suffix);
     QCOMPARE(logged.second, type);

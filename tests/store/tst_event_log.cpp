@@ -166,35 +166,54 @@ void TestEventLog::repeatTestAfterClockWentBack()
 void TestEventLog::devicesOfOneNameAreTestedApart_data()
 {
     // Steps: "<device> <event>" commits the event of device A or B, both named "light_Lamp" in
-    // one room; "earlier <event>" is a row of an earlier session; "delete" clears the log.
+    // one room; "earlier <event>" is a row of an earlier session, "later <event>" one written
+    // then an hour ahead of today's clock (set back since); "delete" clears the log. `shared`:
+    // another device of the room has the name (B, or one that logs nothing here).
     QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("shared");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("both switched off in one frame")
-        << QStringList{"A on", "B on", "A off", "B off"} << QStringList{"on", "on", "off", "off"};
-    QTest::newRow("unchanged levels read again")
-        << QStringList{"A 70%", "B 60%", "A 70%", "B 60%", "A 70%", "B 60%"} << QStringList{"70%", "60%"};
+        << QStringList{"A on", "B on", "A off", "B off"} << true << QStringList{"on", "on", "off", "off"};
+    QTest::newRow("unchanged levels read again") << QStringList{"A 70%", "B 60%", "A 70%", "B 60%", "A 70%", "B 60%"}
+                                                 << true << QStringList{"70%", "60%"};
     QTest::newRow("one changes, the other is read again")
-        << QStringList{"A 25", "B 25", "A 23", "B 25", "A 23"} << QStringList{"25", "25", "23"};
-    QTest::newRow("an earlier session's row")
-        << QStringList{"earlier off", "A off", "B on", "A off"} << QStringList{"off", "on"};
-    QTest::newRow("the device's row deleted") << QStringList{"A on", "delete", "A on"} << QStringList{"on"};
+        << QStringList{"A 25", "B 25", "A 23", "B 25", "A 23"} << true << QStringList{"25", "25", "23"};
+    QTest::newRow("the device's row deleted") << QStringList{"A on", "delete", "A on"} << true << QStringList{"on"};
+    // The first event after opening, against the rows of earlier sessions.
+    QTest::newRow("own name, unchanged") << QStringList{"earlier off", "A off", "A on"} << false
+                                         << QStringList{"off", "on"};
+    QTest::newRow("own name, changed") << QStringList{"earlier off", "A on", "A on"} << false
+                                       << QStringList{"off", "on"};
+    QTest::newRow("shared name, unchanged") << QStringList{"earlier off", "A off", "B on", "A off"} << true
+                                            << QStringList{"off", "off", "on"};
+    QTest::newRow("shared name, changed to the other's level")
+        << QStringList{"earlier 70%", "earlier 60%", "A 60%", "A 60%"} << true << QStringList{"70%", "60%", "60%"};
+    QTest::newRow("shared name, the other logs nothing")
+        << QStringList{"earlier on", "A on"} << true << QStringList{"on", "on"};
+    QTest::newRow("clock set back, changed") << QStringList{"earlier off", "later on", "A off"} << false
+                                             << QStringList{"off", "on", "off"};
+    QTest::newRow("clock set back, unchanged") << QStringList{"earlier off", "later on", "A on"} << false
+                                               << QStringList{"off", "on"};
 }
 
 void TestEventLog::devicesOfOneNameAreTestedApart()
 {
     QFETCH(QStringList, steps);
+    QFETCH(bool, shared);
     QFETCH(QStringList, rows);
+    const QString later = QDateTime::currentDateTime().addSecs(3600).toString("yyyy-MM-dd hh:mm:ss");
     for (const QString& step : steps) {
         const QString what = step.section(' ', 0, 0);
         const QString event = step.section(' ', 1);
         if (what == "delete")
             QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
-        else if (what == "earlier")
+        else if (what == "earlier" || what == "later")
             QVERIFY(gl_sqlite3db.execDML("insert into tbl_log(log_type,log_address,log_device,log_event,log_time) "
-                                         "values(0,'Home-Ground-Kitchen','light_Lamp',?,'2020-01-01 10:00:00')",
-                                         {event}));
+                                         "values(0,'Home-Ground-Kitchen','light_Lamp',?,?)",
+                                         {event, what == "later" ? later : QString("2020-01-01 10:00:00")}));
         else
-            commitLog("light_Lamp", event, 5, 0, what == "A" ? "light/1/10/1" : "light/1/10/2");
+            commitLog("light_Lamp", event, 5, 0, what == "A" ? "light/1/10/1" : "light/1/10/2",
+                      [shared] { return shared; });
     }
     QStringList events;
     getTextsFromDb("select log_event from tbl_log order by id", "log_event", events);

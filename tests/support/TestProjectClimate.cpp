@@ -119,6 +119,7 @@ void addTestClimate(TestProject& project)
 
     SimDevice& fhDevice = project.bus().addDevice(TestProject::kSubnet, TestClimate::kFloorHeat, 0x0300);
     fhDevice.setSilent(false);
+    fhDevice.keepReplies();
     SimFloorHeat& fh = testFloorHeat(project);
     fh.setTemperatureUnit(0);
     fh.setLongStatusReply(false);

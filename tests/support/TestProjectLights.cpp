@@ -73,6 +73,7 @@ void resetTestLights(TestProject& project)
     auto module = [&bus](int device, SimLight::Kind kind, int count) -> SimLight& {
         SimDevice& d = bus.addDevice(quint8(TestLights::kSubnet), quint8(device), SimLight::deviceType(kind));
         d.setSilent(false);
+        d.keepReplies();
         d.setHandler({});
         d.setFirmware("SIM-1.00");
         for (quint16 opcode : {Opcode::runScene, Opcode::setChannelLevel, Opcode::readChannelStatus,
