@@ -14,6 +14,7 @@
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
+#include "PageCanvases.h"
 #include "items/ColorLabel.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
@@ -43,41 +44,6 @@ const int kGuardMs = 30000;
 const quint16 kLightCommand = 0x0031;
 const quint16 kPanicCommand = 0x010C;
 const quint16 kModeCommand = 0x0104;
-
-// The innermost vertical canvas around the widget with something to scroll: the page's.
-QtMaterialCanvas* pageCanvas(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
-        if (canvas && canvas->orientation() == Qt::Vertical && canvas->verticalScrollBar()->maximum() > 0)
-            return canvas;
-    }
-    return nullptr;
-}
-
-// The widget lies whole in the sight of every canvas around it.
-bool inSight(QWidget* widget)
-{
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
-        if (!canvas)
-            continue;
-        const QRect shown(widget->mapTo(canvas->viewport(), QPoint(0, 0)), widget->size());
-        if (!canvas->viewport()->rect().contains(shown))
-            return false;
-    }
-    return widget->isVisible();
-}
-
-bool canvasesStill(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
-        if (canvas && QScroller::scroller(canvas->viewport())->state() != QScroller::Inactive)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 class FingerAndMouse : public QObject
