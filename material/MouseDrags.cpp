@@ -19,7 +19,8 @@
 namespace {
 // On a driven viewport: the directions its scroller follows.
 const char *const kDirections = "materialDragDirections";
-// Set on a viewport while its scroller takes a drag that started across a slider.
+// Set on a viewport while its scroller takes a drag that started across a slider, or a press
+// that stopped its glide.
 const char *const kAcrossSlider = "materialAcrossSlider";
 
 // The viewport's own coordinates of a point of the widget.
@@ -270,10 +271,17 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
             continue;
         m_state = Scrolling;
         m_viewport = viewport;
-        scroller->handleInput(QScroller::InputPress, inViewport(viewport, widget, event->localPos()),
-                              m_clock.elapsed());
+        const QPointF at = inViewport(viewport, widget, event->localPos());
+        scroller->handleInput(QScroller::InputPress, at, m_clock.elapsed());
         if (scroller->state() == QScroller::Scrolling)
             scroller->stop();
+        // A slow glide only stops at a press, and the scroller lets go of it: it takes the press
+        // again, from wherever it lies, so that a drag after it still moves the area.
+        if (scroller->state() == QScroller::Inactive) {
+            viewport->setProperty(kAcrossSlider, true);
+            scroller->handleInput(QScroller::InputPress, at, m_clock.elapsed());
+            viewport->setProperty(kAcrossSlider, false);
+        }
         return true;
     }
     m_state = Held;

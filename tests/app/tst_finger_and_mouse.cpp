@@ -64,7 +64,7 @@ private:
     PageDeviceOperate* openCategory(const QString& name);
     // The first tile of the type in sight with room above it for a drag.
     template<typename Tile>
-    Tile* tileOn(PageDeviceOperate* page, bool (*fits)(Tile*) = nullptr) const;
+    Tile* tileOn(PageDeviceOperate* page, bool (*fits)(Tile*) = nullptr, bool scroll = true) const;
     int framesOf(quint16 opcode) const;
 
     QTemporaryDir m_dir;
@@ -105,14 +105,15 @@ PageDeviceOperate* FingerAndMouse::openCategory(const QString& name)
 }
 
 template<typename Tile>
-Tile* FingerAndMouse::tileOn(PageDeviceOperate* page, bool (*fits)(Tile*)) const
+Tile* FingerAndMouse::tileOn(PageDeviceOperate* page, bool (*fits)(Tile*), bool scroll) const
 {
     for (RoomItem* room : page->roomItems()) {
         for (QWidget* w : room->items()) {
             auto* tile = qobject_cast<Tile*>(w);
             if (!tile || (fits && !fits(tile)))
                 continue;
-            if (QtMaterialCanvas* canvas = pageCanvas(tile)) {
+            QtMaterialCanvas* canvas = scroll ? pageCanvas(tile) : nullptr;
+            if (canvas) {
                 canvas->ensureWidgetVisible(tile, 0, 0);
                 QCoreApplication::processEvents();
             }
@@ -141,7 +142,8 @@ void FingerAndMouse::dragScrollsAndActsOnNothing_data()
     QTest::addColumn<int>("steps");
     QTest::addColumn<int>("msPerStep");
     // "rest": held still 0.35 s first; "after tap": a tap on the point just before; "after
-    // flick": a flick up just before, and the drag 0.2 s after it.
+    // flick": a flick up just before, and the drag 0.2 s after it; "during glide": the page glides
+    // slowly to its end, and the drag goes against it.
     QTest::addColumn<QString>("before");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
         const QString by = " by " + PanelInput::name(kind);
@@ -155,6 +157,7 @@ void FingerAndMouse::dragScrollsAndActsOnNothing_data()
         row("slow drag on a mood tile") << "Moods" << "mood" << 100 << 20 << 100 << "";
         row("drag after a rest on a mood tile") << "Moods" << "mood" << 150 << 10 << 15 << "rest";
         row("drag after a flick on a mood tile") << "Moods" << "mood" << 150 << 10 << 15 << "after flick";
+        row("drag during a slow glide on a light tile") << "Lighting" << "light" << 150 << 10 << 15 << "during glide";
         row("drag across a level slider") << "Lighting" << "slider" << 150 << 10 << 15 << "";
         row("drag from a colour light's circle") << "Lighting" << "circle" << 150 << 10 << 15 << "";
     }
@@ -211,20 +214,30 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
         QVERIFY2(input.drag(target, target->rect().center(), QPoint(0, -200), 4, 10), qPrintable(input.error()));
         QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs));
         QTest::qWait(200);
-        target = tileOn<MoodItem>(category);
+        target = tileOn<MoodItem>(category, nullptr, false);
         QVERIFY2(target, "no mood tile shows after the flick");
+    }
+    if (before == "during glide") {
+        QScroller* scroller = QScroller::scroller(canvas->viewport());
+        const int from = bar->value();
+        // A glide of a few seconds, slower than a press clicks through.
+        scroller->scrollTo(QPointF(0, bar->maximum()), 3000);
+        QVERIFY(QTest::qWaitFor([&] { return bar->value() > from + 5; }, kGuardMs));
+        QCOMPARE(scroller->state(), QScroller::Scrolling);
     }
     const int start = bar->value();
     const int y = target->mapTo(m_window, target->rect().center()).y();
     // Up while the page has more below, else down.
-    const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(distance, y - 10))
-                                             : QPoint(0, qMin(distance, kPanelHeight - 10 - y));
+    const QPoint by = start < bar->maximum() && before != "during glide" ? QPoint(0, -qMin(distance, y - 10))
+                                                                         : QPoint(0, qMin(distance, kPanelHeight - 10 - y));
     QVERIFY2(input.press(target), qPrintable(input.error()));
     if (before == "rest")
         QTest::qWait(350);
     input.moveAlong(by, steps, msPerStep);
     input.release();
-    QVERIFY2(QTest::qWaitFor([bar, start] { return bar->value() != start; }, kGuardMs), "the page never scrolled");
+    // The page follows the drag: a drag up shows what lies below.
+    QVERIFY2(QTest::qWaitFor([&] { return by.y() < 0 ? bar->value() > start : bar->value() < start; }, kGuardMs),
+             qPrintable(QString("the page never scrolled: %1 from %2").arg(bar->value()).arg(start)));
     QVERIFY(settleBus(m_bus));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
     QCOMPARE(framesOf(kLightCommand), tapped);
