@@ -96,6 +96,8 @@ private slots:
     void rowTexts_data();
     void rowTexts();
     void dialogRules();
+    void returnKeepsWhatWasTyped_data();
+    void returnKeepsWhatWasTyped();
     void freeNumber_data();
     void freeNumber();
     void detailListsCapableDevices();
@@ -1026,6 +1028,49 @@ void TestSchedulePages::dialogRules()
     QCOMPARE(edit.m_schedule.state, 0);
     QCOMPARE(edit.m_schedule.schedule_no, 9);
     QCOMPARE(edit.m_schedule.action, 0x80);
+}
+
+void TestSchedulePages::returnKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("days");
+    QTest::newRow("a new schedule") << false << 0x01;
+    QTest::newRow("a schedule edited") << true << 0x07;
+}
+
+// Return in a field of the shown dialog takes what was typed: a new schedule is added, an
+// edited one saved.
+void TestSchedulePages::returnKeepsWhatWasTyped()
+{
+    QFETCH(bool, edit);
+    ACScheduleDlg dlg;
+    dlg.m_maxCount = 2;
+    if (edit) {
+        schedule s{};
+        s.schedule_no = 9;
+        ScheduleCodec::setMinutes(s, 9 * 60 + 5);
+        s.week_days = 0x06;
+        s.state = 1;
+        s.temperature = 26;
+        dlg.m_schedule = s;
+        dlg.m_edit = true;
+    }
+    dlg.initDlgCtrl();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.dayBox(0)->setChecked(true);
+    QtMaterialLineEdit* field = dlg.temperatureEdit();
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, "23");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(int(dlg.m_schedule.temperature), 23);
+    QTEST(int(dlg.m_schedule.week_days), "days");
+    QCOMPARE(dlg.m_schedule.action, 0x80);
+    if (edit)
+        QCOMPARE(dlg.m_schedule.schedule_no, 9);
 }
 
 void TestSchedulePages::freeNumber_data()
