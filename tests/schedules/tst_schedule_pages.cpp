@@ -52,6 +52,19 @@ SimSchedules::Entry entry(int channel, int number, int minutes, int days, int st
     return e;
 }
 
+// The dialog set to edit schedule 9: 9:05 on days 1 and 2, on, at 26.
+void editScheduleNine(ACScheduleDlg& dlg)
+{
+    schedule s{};
+    s.schedule_no = 9;
+    ScheduleCodec::setMinutes(s, 9 * 60 + 5);
+    s.week_days = 0x06;
+    s.state = 1;
+    s.temperature = 26;
+    dlg.m_schedule = s;
+    dlg.m_edit = true;
+}
+
 } // namespace
 
 class TestSchedulePages : public QObject
@@ -1008,14 +1021,7 @@ void TestSchedulePages::dialogRules()
 
     // Edit mode: the record's fields fill the controls.
     ACScheduleDlg edit;
-    schedule s{};
-    s.schedule_no = 9;
-    ScheduleCodec::setMinutes(s, 9 * 60 + 5);
-    s.week_days = 0x06;
-    s.state = 1;
-    s.temperature = 26;
-    edit.m_schedule = s;
-    edit.m_edit = true;
+    editScheduleNine(edit);
     edit.initDlgCtrl();
     QCOMPARE(edit.hourEdit()->text(), QString("9"));
     QCOMPARE(edit.minuteEdit()->text(), QString("5"));
@@ -1045,16 +1051,8 @@ void TestSchedulePages::returnKeepsWhatWasTyped()
     QFETCH(bool, edit);
     ACScheduleDlg dlg;
     dlg.m_maxCount = 2;
-    if (edit) {
-        schedule s{};
-        s.schedule_no = 9;
-        ScheduleCodec::setMinutes(s, 9 * 60 + 5);
-        s.week_days = 0x06;
-        s.state = 1;
-        s.temperature = 26;
-        dlg.m_schedule = s;
-        dlg.m_edit = true;
-    }
+    if (edit)
+        editScheduleNine(dlg);
     dlg.initDlgCtrl();
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
