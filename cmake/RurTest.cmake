@@ -1,5 +1,7 @@
-# rur_add_test(NAME name SOURCES files... LIBS libs... [TIMEOUT s] [OWN_OBJECTS])
+# rur_add_test(NAME name SOURCES files... LIBS libs... [TIMEOUT s] [FUNCTION_TIMEOUT s] [OWN_OBJECTS])
 # A Qt Test executable run by CTest offscreen, in a fresh settings home of its own.
+# FUNCTION_TIMEOUT: Qt Test's watchdog ends a test function (a row of its data) that runs longer,
+# naming it and showing where it hangs; by default the test's own time-out.
 # OWN_OBJECTS: the test is compiled in every build, also where RUR_TEST_OBJECTS is set (it
 # names programs of its own build, or compiles code under test among its sources).
 set(RUR_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's time-out")
@@ -9,12 +11,16 @@ set(RUR_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's time-o
 set(RUR_TEST_OBJECTS "" CACHE PATH "Build tree whose test objects the tests are linked from")
 
 function(rur_add_test)
-  cmake_parse_arguments(ARG "OWN_OBJECTS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_OBJECTS" "NAME;TIMEOUT;FUNCTION_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  if(NOT ARG_FUNCTION_TIMEOUT)
+    set(ARG_FUNCTION_TIMEOUT ${ARG_TIMEOUT})
+  endif()
   # Slower builds (the sanitizer build) stretch every time-out.
   math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${RUR_TEST_TIMEOUT_SCALE}")
+  math(EXPR ARG_FUNCTION_TIMEOUT "${ARG_FUNCTION_TIMEOUT} * ${RUR_TEST_TIMEOUT_SCALE}")
   if(RUR_TEST_OBJECTS AND NOT ARG_OWN_OBJECTS)
     # Where the other tree's build put each source's object.
     file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
@@ -43,8 +49,8 @@ function(rur_add_test)
   add_test(NAME ${ARG_NAME}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-in-home.sh ${home} $<TARGET_FILE:${ARG_NAME}>)
   # Qt Test's own watchdog (300 s a function) would end a slow function on a busy machine before
-  # the test's time-out: the time-out is the one limit.
-  math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
+  # the test's time-out: it is given the test's limit for a function.
+  math(EXPR function_timeout_ms "${ARG_FUNCTION_TIMEOUT} * 1000")
   set_tests_properties(${ARG_NAME} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUR_TEST_HOME=${home};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")

@@ -64,17 +64,22 @@ int ACItem::setPointOf(int mode) const
     }
 }
 
+std::pair<int, int> ACItem::limitsOf(int mode) const
+{
+    const int at = mode == kModeHeat ? 1 : mode == kModeAuto ? 2 : 0;
+    return {readNumbers(ac.low_limit, 3).at(at), readNumbers(ac.high_limit, 3).at(at)};
+}
+
 void ACItem::updateStatus()
 {
     beginDisplay();
     if (ac.status <= 0) {
         setPointLabel()->setText(tr("OFF"));
     } else {
-        const QVector<int> low = readNumbers(ac.low_limit, 3);
-        const QVector<int> high = readNumbers(ac.high_limit, 3);
+        const std::pair<int, int> limits = limitsOf(ac.mode);
         switch (ac.mode) {
         case kModeHeat:
-            showSetPoint(low[1], high[1], ac.current_heat_temperature);
+            showSetPoint(limits.first, limits.second, ac.current_heat_temperature);
             modeTile()->setValue(kModeHeat);
             break;
         case kModeFan:
@@ -82,11 +87,11 @@ void ACItem::updateStatus()
             modeTile()->setValue(kModeFan);
             break;
         case kModeAuto:
-            showSetPoint(low[2], high[2], ac.current_auto_temperature);
+            showSetPoint(limits.first, limits.second, ac.current_auto_temperature);
             modeTile()->setValue(kModeAuto);
             break;
         default:
-            showSetPoint(low[0], high[0], ac.current_cool_temperature);
+            showSetPoint(limits.first, limits.second, ac.current_cool_temperature);
             modeTile()->setValue(kModeCool);
             break;
         }
@@ -374,6 +379,9 @@ void ACItem::valueChanged(int value)
         updateStatus();
         return;
     }
+    // The slider's range is the mode's it showed: the newest mode may take less.
+    const std::pair<int, int> limits = limitsOf(mode);
+    value = qBound(limits.first, value, limits.second);
     const char* column = "current_cool_temperature=?";
     if (mode == kModeHeat) {
         ac.current_heat_temperature = value;

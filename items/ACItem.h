@@ -10,6 +10,8 @@
 
 #include "items/ClimateItem.h"
 
+#include <utility>
+
 class ModeSpeedItem;
 
 class ACItem : public ClimateItem
@@ -59,6 +61,8 @@ private:
     CommandTarget target() const;
     // The set point of a mode (0 cool, 1 heat, 3 auto; others cool).
     int setPointOf(int mode) const;
+    // The lowest and the highest set point the unit takes in the mode (cool's for a mode without one).
+    std::pair<int, int> limitsOf(int mode) const;
 
     ModeSpeedItem* m_modeTile;
     ModeSpeedItem* m_speedTile;

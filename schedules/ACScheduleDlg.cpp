@@ -71,7 +71,7 @@ ACScheduleDlg::ACScheduleDlg(QWidget* parent)
     pushButtonDelete = new QtMaterialFlatButton(tr("Delete Schedule"), Material::RaisedPrimaryPreset, this);
     pushButtonUpdate->hide();
     pushButtonDelete->hide();
-    // Return adds what was typed.
+    // Return adds what was typed (see initDlgCtrl for an edit).
     pushButtonAdd->setDefault(true);
     buttonRow->addWidget(pushButtonAdd);
     buttonRow->addWidget(pushButtonUpdate);
@@ -130,6 +130,9 @@ void ACScheduleDlg::initDlgCtrl()
     pushButtonAdd->setVisible(!m_edit);
     pushButtonUpdate->setVisible(m_edit);
     pushButtonDelete->setVisible(m_edit);
+    // Return adds what was typed, or saves what was edited.
+    pushButtonAdd->setDefault(!m_edit);
+    pushButtonUpdate->setDefault(m_edit);
 }
 
 int ACScheduleDlg::getScheduleNO() const

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QScrollerProperties>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -358,15 +359,18 @@ void DragTaps::dragScrollsAndSendsNothing()
     const int y = target->mapTo(m_window, at).y();
     const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(250, y - 10)) : QPoint(0, qMin(250, kPanelHeight - 10 - y));
     const int tapped = pace == "after tap" ? 1 : 0;
-    if (tapped) {
-        // Whatever the machine's pace, the next press comes within Qt's double-click time.
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
-        const bool tap = m_pointer->tap(target, at);
+    // Whatever the machine's pace, the press after the tap comes within Qt's double-click time:
+    // the time is put back once that press was read.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const auto intervalBack = qScopeGuard([interval] {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
-        QVERIFY2(tap, qPrintable(m_pointer->error()));
+    });
+    if (tapped) {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
+        QVERIFY2(m_pointer->tap(target, at), qPrintable(m_pointer->error()));
     }
     QVERIFY2(m_pointer->press(target, at), qPrintable(m_pointer->error()));
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
     if (pace == "rest")
         QTest::qWait(350);
     const QPoint from = m_pointer->pointer();
@@ -432,22 +436,25 @@ void DragTaps::sliderKeepsItsDrag()
 {
     PageDeviceOperate* category = openCategory("Lighting", true);
     QVERIFY2(category, "the page never showed");
-    LightSliderCtrl* control = nullptr;
+    LightItem* light = nullptr;
     for (RoomItem* room : category->roomItems()) {
         for (QWidget* w : room->items()) {
-            auto* light = qobject_cast<LightItem*>(w);
-            if (!control && light && light->levelSliderCtrl() && light->levelSliderCtrl()->isVisible())
-                control = light->levelSliderCtrl();
+            auto* item = qobject_cast<LightItem*>(w);
+            if (!light && item && item->levelSliderCtrl() && item->levelSliderCtrl()->isVisible())
+                light = item;
         }
     }
-    QVERIFY2(control, "no light has a slider");
+    QVERIFY2(light, "no light has a slider");
+    LightSliderCtrl* control = light->levelSliderCtrl();
     // Scrolled into sight, as a user scrolls to it.
     QtMaterialCanvas* canvas = pageCanvas(control);
     QVERIFY(canvas);
     canvas->ensureWidgetVisible(control, 0, 0);
     QVERIFY2(QTest::qWaitFor([control] { return inSight(control); }, kGuardMs), "the slider never came into sight");
     QtMaterialSlider* slider = control->slider();
+    // The light at the lowest level, its command (if any) over.
     slider->setValue(slider->minimum());
+    QVERIFY2(QTest::qWaitFor([&] { return !light->isSetting(); }, kGuardMs), "the lowest level was never confirmed");
     QVERIFY(settleBus(m_bus));
     // A press on a gliding canvas would only stop it.
     QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs), qPrintable(canvasesAround(slider)));
@@ -461,16 +468,21 @@ void DragTaps::sliderKeepsItsDrag()
     const int span = slider->maximum() - slider->minimum();
     QVERIFY2(slider->value() > slider->minimum() + span / 2 && slider->value() < slider->maximum() - span / 10,
              qPrintable(QString("level %1; ").arg(slider->value()) + canvasesAround(slider)));
-    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kLightCommand) > 0; }, kGuardMs), "the level was never sent");
+    // The level a command carried last; -1 before any.
+    const auto lastLevel = [this] {
+        int level = -1;
+        for (const SimFrame& frame : m_bus.received()) {
+            if (frame.opcode == kLightCommand && frame.content.size() > 1)
+                level = quint8(frame.content.at(1));
+        }
+        return level;
+    };
+    // Levels passed on the way may go out first (a tick after a slow step): the command
+    // of the level where the pointer let go follows them, and is the last.
+    QVERIFY2(QTest::qWaitFor([&] { return lastLevel() == slider->value() && !light->isSetting(); }, kGuardMs),
+             qPrintable(QString("the level %1 was never sent; the last sent %2").arg(slider->value()).arg(lastLevel())));
     QVERIFY(settleBus(m_bus));
-    // The last command sent carries the level where the pointer let go.
-    QByteArray level;
-    for (const SimFrame& frame : m_bus.received()) {
-        if (frame.opcode == kLightCommand)
-            level = frame.content.mid(1, 1);
-    }
-    QCOMPARE(level.size(), 1);
-    QCOMPARE(int(quint8(level[0])), slider->value());
+    QCOMPARE(lastLevel(), slider->value());
 }
 
 // A home page tile held long shows pressed; dragged then, the page scrolls and the tile is let

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -48,6 +49,8 @@ private slots:
     void panelModeAndSpeed();
     void pickerClosedOrSameValueSendsNothing();
     void panelSliderAtLimits();
+    void setPointKeptInNewestModesLimits_data();
+    void setPointKeptInNewestModesLimits();
     void allOnOffOnlyWhenVisible();
     void irReadsRoomTemperature_data();
     void irReadsRoomTemperature();
@@ -104,7 +107,8 @@ ACItem* TestACItem::readItem(int roomId, int no)
     auto* item = new ACItem(testClimateRecord(roomId, no), false, nullptr);
     item->show();
     item->getStatus(0);
-    if (!QTest::qWaitFor([item] { return item->isFinished(); }, 5000))
+    // Only a guard: the read's end ends the wait.
+    if (!QTest::qWaitFor([item] { return item->isFinished(); }, 60000))
         qWarning("item did not finish");
     if (!settle(project->bus())) {
         delete item;
@@ -364,6 +368,64 @@ void TestACItem::panelSliderAtLimits()
     QCOMPARE(framesOf(project->bus(), kPanel, Opcode::setAcStatus).first().content,
              bytes({1, 18, 0x01, 0x01, 21, 23, 24, 0x00}));
     QCOMPARE(int(testAcPanel(*project).unit(1).cool), 18);
+}
+
+void TestACItem::setPointKeptInNewestModesLimits_data()
+{
+    // The unit's mode when both tiles read it, the mode another tile of the unit sends, the set
+    // point the slider is moved to in the first mode's range, the set point the newest mode takes.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("newest");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<int>("expected");
+    // Unit 1: cool 18..30, heat 16..28, auto 17..29.
+    QTest::newRow("cool's top, heat sent: heat's top") << 0 << 1 << 30 << 28;
+    QTest::newRow("cool's top, auto sent: auto's top") << 0 << 3 << 30 << 29;
+    QTest::newRow("heat's bottom, cool sent: cool's bottom") << 1 << 0 << 16 << 18;
+    QTest::newRow("heat's bottom, auto sent: auto's bottom") << 1 << 3 << 16 << 17;
+    QTest::newRow("inside both: as moved") << 0 << 1 << 24 << 24;
+}
+
+// A set point moved on a tile while another tile of the unit sends a new mode is the newest
+// mode's: it is kept inside that mode's limits, on the label and in the command.
+void TestACItem::setPointKeptInNewestModesLimits()
+{
+    QFETCH(int, mode);
+    QFETCH(int, newest);
+    QFETCH(int, moved);
+    QFETCH(int, expected);
+    SimAcPanel::Unit& unit = testAcPanel(*project).unit(1);
+    unit.modeSpeed = quint8(mode * 16 + 1);
+    unit.clampsSetPoints = true;
+    std::unique_ptr<ACItem> tile(readItem(TestProject::kLivingRoom, 0));
+    std::unique_ptr<ACItem> other(readItem(TestProject::kLivingRoom, 0));
+    QVERIFY(tile && other);
+    QCOMPARE(tile->getAirConditioner().mode, mode);
+
+    // The other tile's mode is on its way: its confirmation is held back.
+    project->bus().holdNext(Opcode::setAcStatus);
+    const auto noneHeld = qScopeGuard([this] { project->bus().releaseHeld(); });
+    ModeSpeedSelectDlg::answerNext(newest);
+    press(other->modeTile());
+    QTRY_COMPARE(project->bus().repliesHeld(), 1);
+    tile->slider()->slider()->setValue(moved);
+    const airConditioner& ac = tile->getAirConditioner();
+    QCOMPARE(ac.mode, newest);
+    const int setPoint = newest == 1 ? ac.current_heat_temperature
+        : newest == 3                ? ac.current_auto_temperature
+                                     : ac.current_cool_temperature;
+    QCOMPARE(setPoint, expected);
+    QCOMPARE(tile->setPointLabel()->text(), QString("%1°C").arg(expected));
+
+    tile->slotsSetStatus();
+    QTRY_VERIFY(framesOf(project->bus(), kPanel, Opcode::setAcStatus).size() == 2);
+    QCOMPARE(project->bus().releaseHeld(), 1);
+    QTRY_VERIFY(tile->isFinished() && other->isFinished());
+    const QByteArray sent = framesOf(project->bus(), kPanel, Opcode::setAcStatus).at(1).content;
+    QCOMPARE(int(quint8(sent.at(2))) >> 4, newest);
+    QCOMPARE(int(quint8(sent.at(newest == 1 ? 4 : newest == 3 ? 5 : 1))), expected);
+    const int taken = newest == 1 ? unit.heat : newest == 3 ? unit.autoPoint : unit.cool;
+    QCOMPARE(taken, expected);
 }
 
 void TestACItem::allOnOffOnlyWhenVisible()

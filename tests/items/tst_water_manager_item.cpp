@@ -67,13 +67,14 @@ QString recordsText(const QList<consumptionRecord>& list)
         parts << QString::asprintf("%d-%02d %.1f", r.year, r.month, double(r.value));
     return parts.join(" ");
 }
-// Shows the item and reads every part once; true when the cycle finished.
+// Shows the item and reads every part once; true when the cycle finished. The cycle's end ends
+// the wait: its limit is only a guard, wide enough for a slow build on a busy machine.
 bool showAndRead(WaterManagerItem& item)
 {
     item.resize(1400, 320);
     item.show();
     item.getStatus(0);
-    return QTest::qWaitFor([&item] { return item.isFinished(); }, 5000);
+    return QTest::qWaitFor([&item] { return item.isFinished(); }, 60000);
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 // answer on the bus, the message log rows, the settling of service messages and the rows
 // of the message bar in the main window.
 
+#include <QScopeGuard>
+
 #include "MessagesTestSupport.h"
 
 #include "link/BroadcastSocket.h"
@@ -466,6 +468,10 @@ void TestMessagesSwitch::alarmFloodKeepsMemoryBounded()
     send(warmUp);
     const int firstAlarm = popUp->getRecords().first().id;
     const long before = residentKb();
+    // Every alarm is stored as it comes; that the store reaches the disk is not what this
+    // counts, and waiting on the disk for each batch makes a busy machine's run long.
+    gl_sqlite3db.execDML("pragma synchronous=OFF");
+    const auto synchronousBack = qScopeGuard([] { gl_sqlite3db.execDML("pragma synchronous=NORMAL"); });
     send(alarms);
     shown->showPace().runNow();
     popUp->positionPacing().runNow();

@@ -52,6 +52,19 @@ SimSchedules::Entry entry(int channel, int number, int minutes, int days, int st
     return e;
 }
 
+// The dialog set to edit schedule 9: 9:05 on days 1 and 2, on, at 26.
+void editScheduleNine(ACScheduleDlg& dlg)
+{
+    schedule s{};
+    s.schedule_no = 9;
+    ScheduleCodec::setMinutes(s, 9 * 60 + 5);
+    s.week_days = 0x06;
+    s.state = 1;
+    s.temperature = 26;
+    dlg.m_schedule = s;
+    dlg.m_edit = true;
+}
+
 } // namespace
 
 class TestSchedulePages : public QObject
@@ -96,6 +109,8 @@ private slots:
     void rowTexts_data();
     void rowTexts();
     void dialogRules();
+    void returnKeepsWhatWasTyped_data();
+    void returnKeepsWhatWasTyped();
     void freeNumber_data();
     void freeNumber();
     void detailListsCapableDevices();
@@ -1006,14 +1021,7 @@ void TestSchedulePages::dialogRules()
 
     // Edit mode: the record's fields fill the controls.
     ACScheduleDlg edit;
-    schedule s{};
-    s.schedule_no = 9;
-    ScheduleCodec::setMinutes(s, 9 * 60 + 5);
-    s.week_days = 0x06;
-    s.state = 1;
-    s.temperature = 26;
-    edit.m_schedule = s;
-    edit.m_edit = true;
+    editScheduleNine(edit);
     edit.initDlgCtrl();
     QCOMPARE(edit.hourEdit()->text(), QString("9"));
     QCOMPARE(edit.minuteEdit()->text(), QString("5"));
@@ -1026,6 +1034,41 @@ void TestSchedulePages::dialogRules()
     QCOMPARE(edit.m_schedule.state, 0);
     QCOMPARE(edit.m_schedule.schedule_no, 9);
     QCOMPARE(edit.m_schedule.action, 0x80);
+}
+
+void TestSchedulePages::returnKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("days");
+    QTest::newRow("a new schedule") << false << 0x01;
+    QTest::newRow("a schedule edited") << true << 0x07;
+}
+
+// Return in a field of the shown dialog takes what was typed: a new schedule is added, an
+// edited one saved.
+void TestSchedulePages::returnKeepsWhatWasTyped()
+{
+    QFETCH(bool, edit);
+    ACScheduleDlg dlg;
+    dlg.m_maxCount = 2;
+    if (edit)
+        editScheduleNine(dlg);
+    dlg.initDlgCtrl();
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.dayBox(0)->setChecked(true);
+    QtMaterialLineEdit* field = dlg.temperatureEdit();
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, "23");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(int(dlg.m_schedule.temperature), 23);
+    QTEST(int(dlg.m_schedule.week_days), "days");
+    QCOMPARE(dlg.m_schedule.action, 0x80);
+    if (edit)
+        QCOMPARE(dlg.m_schedule.schedule_no, 9);
 }
 
 void TestSchedulePages::freeNumber_data()

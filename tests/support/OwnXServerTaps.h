@@ -4,15 +4,21 @@
 // display (XTest) as a user's: they pass the window manager and the display's grabs, at the
 // place where the window shows on the screen. Each step waits until the program has read its
 // input from the display, so no step of one tap arrives during the next; before a press the
-// widget under the point is checked to be the target, in the program and on the display; and
-// the button is let go on every path (a failed step, the end of the helper's life).
+// widget under the point is checked to be the target, in the program and on the display, and
+// after it the widget Qt gave the press is (a press that went elsewhere fails at once, naming
+// the widget); and the button is let go on every path (a failed step, the end of the helper's
+// life), away from the widget pressed, with any modal window it opened meanwhile closed.
 // A test that links this links xcb and its XTest extension (xcb-xtest).
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
+#include <QHash>
+#include <QMouseEvent>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -25,7 +31,7 @@
 
 #include "support/OwnXServer.h"
 
-class XPointer : public QAbstractNativeEventFilter
+class XPointer : public QObject, public QAbstractNativeEventFilter
 {
 public:
     // Only a guard against input the program never reads: input it reads ends the wait.
@@ -46,11 +52,21 @@ public:
                 m_inputOpcode = input->major_opcode;
         }
         qApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
+        // Nobody answers a modal window that a press gone astray, or the release of a failed
+        // step, opens: it is closed, so that its run ends.
+        m_closer.setInterval(20);
+        QObject::connect(&m_closer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != m_modalAtPress)
+                modal->close();
+        });
     }
 
     ~XPointer() override
     {
         letGo();
+        qApp->removeEventFilter(this);
         qApp->removeNativeEventFilter(this);
         if (m_connection)
             xcb_disconnect(m_connection);
@@ -77,9 +93,18 @@ public:
                                                    && !(under == nullptr && target == window)))
             return fail(QString("another widget lies over the target: %1")
                             .arg(under ? under->metaObject()->className() : "none"));
-        const QPoint at = m_x.originOnScreen(quint32(window->winId())) + inWindow;
-        const quint32 over = topLevelAt(at);
-        if (over != m_x.topLevelOf(quint32(window->winId()))) {
+        // Another window of the program may be on its way off the point (a window manager
+        // restacks in its own time): the stacking is given time to settle.
+        const quint32 own = m_x.topLevelOf(quint32(window->winId()));
+        QPoint at;
+        quint32 over = XCB_NONE;
+        const bool settled = QTest::qWaitFor([&] {
+            settle();
+            at = m_x.originOnScreen(quint32(window->winId())) + inWindow;
+            over = topLevelAt(at);
+            return over == own;
+        }, m_guardMs);
+        if (!settled) {
             QString name = "of another program";
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (w->internalWinId() && m_x.topLevelOf(quint32(w->internalWinId())) == over)
@@ -100,10 +125,27 @@ public:
         const QPoint at = onScreen(target, local);
         if (at.isNull() || !moveTo(at))
             return false;
+        // Moving there ran the program's events: the point is looked at again.
+        const QPoint again = onScreen(target, local);
+        if (again != at)
+            return failed(again.isNull() ? m_error : QString("the target moved from under the pointer"));
         const int before = m_presses;
+        m_target = target;
+        m_pressPoint = at;
+        m_modalAtPress = QApplication::activeModalWidget();
+        // Ours first among the application's filters, so that no other holds the press from it.
+        qApp->installEventFilter(this);
         fake(XCB_BUTTON_PRESS, 1);
         m_held = true;
-        return taken(m_presses, before, "the program never read the press");
+        if (!taken(m_presses, before, "the program never read the press"))
+            return false;
+        const int press = before + 1;
+        if (!QTest::qWaitFor([&] { return m_pressedWidgets.contains(press); }, m_guardMs))
+            return failed("no widget was given the press");
+        const Pressed pressed = m_pressedWidgets.value(press);
+        if (!pressed.astray)
+            return true;
+        return failed(QString("the press went to %1, not to the target %2").arg(pressed.name, nameOf(target)));
     }
 
     // The pointer moved to a point of the screen; with the button held, a step of a drag.
@@ -165,14 +207,53 @@ public:
         return release();
     }
 
-    // Lets the button go if it is held (whatever went wrong before).
+    // Lets the button go if it is held (whatever went wrong before): away from the widget
+    // pressed, in the corner of the screen farthest from it, so that the release is no tap; a
+    // modal window it opens all the same is closed.
     void letGo()
     {
         if (!m_held)
             return;
         const QString error = m_error;
+        m_closer.start();
+        QRect pressed(m_pressPoint, QSize(1, 1));
+        if (const Pressed given = m_pressedWidgets.value(m_presses); given.widget && given.widget->isVisible())
+            pressed = QRect(given.widget->mapToGlobal(QPoint(0, 0)), given.widget->size());
+        const xcb_screen_t* screen = m_connection ? xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data : nullptr;
+        if (screen) {
+            QPoint away;
+            for (const QPoint& corner : {QPoint(0, 0), QPoint(screen->width_in_pixels - 1, 0),
+                                         QPoint(0, screen->height_in_pixels - 1),
+                                         QPoint(screen->width_in_pixels - 1, screen->height_in_pixels - 1)}) {
+                if ((corner - pressed.center()).manhattanLength() > (away - pressed.center()).manhattanLength())
+                    away = corner;
+            }
+            moveTo(away);
+        }
         release();
+        settle();
+        m_closer.stop();
         m_error = error;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The first widget Qt gives a press the display sent: the one pressed.
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if (!press || !event->spontaneous() || !watched->isWidgetType() || m_pressedWidgets.contains(m_presses))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        Pressed pressed{widget, nameOf(widget), false};
+        QWidget* popup = widget->window();
+        // A press beside an open pop-up is its: it closes.
+        const bool besidePopup = popup->windowType() == Qt::Popup
+            && !QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size())
+                    .contains(static_cast<QMouseEvent*>(event)->globalPos());
+        pressed.astray = !besidePopup && widget != m_target && !(m_target && m_target->isAncestorOf(widget));
+        m_pressedWidgets.insert(m_presses, pressed);
+        if (pressed.astray)
+            m_closer.start();
+        return false;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, long*) override
@@ -211,6 +292,25 @@ public:
     }
 
 private:
+    struct Pressed
+    {
+        QPointer<QWidget> widget;
+        QString name;
+        bool astray = false;
+    };
+
+    static QString nameOf(const QWidget* widget)
+    {
+        if (!widget)
+            return "none";
+        QString name = widget->metaObject()->className();
+        if (!widget->objectName().isEmpty())
+            name += " \"" + widget->objectName() + "\"";
+        if (const QWidget* parent = widget->parentWidget())
+            name += QString(" in %1").arg(parent->metaObject()->className());
+        return name;
+    }
+
     // What was set going has run and what the program asked of the display has reached it.
     static void settle()
     {
@@ -277,5 +377,11 @@ private:
     int m_presses = 0;
     int m_releases = 0;
     int m_motions = 0;
+    // The widget given each press the program read, by its count.
+    QHash<int, Pressed> m_pressedWidgets;
+    QPointer<QWidget> m_target;
+    QPoint m_pressPoint;
+    QPointer<QWidget> m_modalAtPress;
+    QTimer m_closer;
     QString m_error;
 };
