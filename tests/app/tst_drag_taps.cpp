@@ -21,6 +21,7 @@
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
+#include "PageCanvases.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
@@ -63,31 +64,6 @@ void setPressDelay(QtMaterialCanvas* canvas, qreal seconds)
     scroller->setScrollerProperties(properties);
 }
 
-// The innermost vertical canvas around the widget with something to scroll: the page's.
-QtMaterialCanvas* pageCanvas(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
-        if (canvas && canvas->orientation() == Qt::Vertical && canvas->verticalScrollBar()->maximum() > 0)
-            return canvas;
-    }
-    return nullptr;
-}
-
-// The widget lies whole in the sight of every canvas around it.
-bool inSight(QWidget* widget)
-{
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
-        if (!canvas)
-            continue;
-        const QRect shown(widget->mapTo(canvas->viewport(), QPoint(0, 0)), widget->size());
-        if (!canvas->viewport()->rect().contains(shown))
-            return false;
-    }
-    return widget->isVisible();
-}
-
 // How many pixels of the widget show the pressed tile's colour.
 int pressedPixels(QWidget* widget)
 {
@@ -127,8 +103,6 @@ private:
     // The category page on show, its refresh over, the bus quiet, scrolled to its top; with
     // noHeldPress, no press of it reaches a slider by waiting. Null if it never got there.
     PageDeviceOperate* openCategory(const QString& name, bool noHeldPress = false);
-    // Every canvas around the widget is still.
-    bool canvasesStill(QWidget* widget) const;
     // The scroll values and the scrollers' states of the canvases around the widget.
     QString canvasesAround(QWidget* widget) const;
     // The first tile of the page of the type (or a point of a room's section off every tile)
@@ -195,16 +169,6 @@ PageDeviceOperate* DragTaps::openCategory(const QString& name, bool noHeldPress)
     if (!m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs))
         return nullptr;
     return page;
-}
-
-bool DragTaps::canvasesStill(QWidget* widget) const
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
-        if (canvas && QScroller::scroller(canvas->viewport())->state() != QScroller::Inactive)
-            return false;
-    }
-    return true;
 }
 
 QString DragTaps::canvasesAround(QWidget* widget) const

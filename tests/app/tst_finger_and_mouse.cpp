@@ -64,7 +64,7 @@ private:
     PageDeviceOperate* openCategory(const QString& name);
     // The first tile of the type in sight with room above it for a drag.
     template<typename Tile>
-    Tile* tileOn(PageDeviceOperate* page, bool (*fits)(Tile*) = nullptr, bool scroll = true) const;
+    Tile* tileOn(PageDeviceOperate* page, bool (*fits)(Tile*) = nullptr) const;
     int framesOf(quint16 opcode) const;
 
     QTemporaryDir m_dir;
@@ -105,15 +105,14 @@ PageDeviceOperate* FingerAndMouse::openCategory(const QString& name)
 }
 
 template<typename Tile>
-Tile* FingerAndMouse::tileOn(PageDeviceOperate* page, bool (*fits)(Tile*), bool scroll) const
+Tile* FingerAndMouse::tileOn(PageDeviceOperate* page, bool (*fits)(Tile*)) const
 {
     for (RoomItem* room : page->roomItems()) {
         for (QWidget* w : room->items()) {
             auto* tile = qobject_cast<Tile*>(w);
             if (!tile || (fits && !fits(tile)))
                 continue;
-            QtMaterialCanvas* canvas = scroll ? pageCanvas(tile) : nullptr;
-            if (canvas) {
+            if (QtMaterialCanvas* canvas = pageCanvas(tile)) {
                 canvas->ensureWidgetVisible(tile, 0, 0);
                 QCoreApplication::processEvents();
             }
@@ -214,7 +213,13 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
         QVERIFY2(input.drag(target, target->rect().center(), QPoint(0, -200), 4, 10), qPrintable(input.error()));
         QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs));
         QTest::qWait(200);
-        target = tileOn<MoodItem>(category, nullptr, false);
+        // The highest tile in sight, with room below it for the drag back.
+        target = nullptr;
+        auto height = [this](QWidget* tile) { return tile->mapTo(m_window, tile->rect().center()).y(); };
+        for (MoodItem* tile : category->findChildren<MoodItem*>()) {
+            if (inSight(tile) && (!target || height(tile) < height(target)))
+                target = tile;
+        }
         QVERIFY2(target, "no mood tile shows after the flick");
     }
     if (before == "during glide") {
