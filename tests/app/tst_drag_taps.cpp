@@ -27,7 +27,9 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialLabel.h"
+#include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialSlider.h"
+#include "material/QtMaterialTabs.h"
 #include "moods/MoodItem.h"
 #include "operate/PageDeviceOperate.h"
 #include "operate/PageHome.h"
@@ -35,10 +37,15 @@
 #include "security/PageSecurityPanic.h"
 #include "security/SecurityItem.h"
 #include "security/SecurityMenuBarItem.h"
+#include "settings/PageSettingNetwork.h"
+#include "setup/PageSettingRoomManagerEdit.h"
+#include "setup/PageSettingRoomManagerEnergyMeter.h"
+#include "sim/demo/DemoProject.h"
 #include "shell/DynamicWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
 #include "support/HandTicks.h"
+#include "support/OpenedWindows.h"
 #include "support/OwnXServerMain.h"
 #include "support/OwnXServerTaps.h"
 
@@ -98,6 +105,8 @@ private slots:
     void sliderKeepsItsDrag();
     void tileDraggedAfterLongPressIsLetGo();
     void panicHeldThenSlidToDisarm();
+    void fieldDragScrollsItsForm_data();
+    void fieldDragScrollsItsForm();
 
 private:
     // The category page on show, its refresh over, the bus quiet, scrolled to its top; with
@@ -536,6 +545,74 @@ void DragTaps::panicHeldThenSlidToDisarm()
         if (frame.opcode == kModeCommand)
             QCOMPARE(frame.content.left(2).toHex(), QByteArray("0106"));
     }
+}
+
+void DragTaps::fieldDragScrollsItsForm_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("drag up from the network page's locked Password") << "Password" << "drag";
+    QTest::newRow("drag up from the network page's locked Device ID") << "Device ID" << "drag";
+    QTest::newRow("tap on the network page's locked Password") << "Password" << "tap";
+    QTest::newRow("drag up from the energy meter's Subnet ID") << "Subnet ID" << "drag";
+}
+
+// A fast drag up that starts on a field of a set-up form scrolls the form and opens nothing, be
+// the field locked or one to type into; a tap on a locked field asks for the unlock password.
+void DragTaps::fieldDragScrollsItsForm()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, gesture);
+    QWidget* target = nullptr;
+    if (field == "Subnet ID") {
+        emit gl_socket.signalsPageIdChanged("Edit Room", "Edit Room", QString::number(DemoProject::kLivingRoom), "1");
+        auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(m_window->findPage("Edit Room"));
+        QVERIFY(editor && QTest::qWaitFor([editor] { return editor->isVisible(); }, kGuardMs));
+        const int index = PageSettingRoomManagerEdit::tabCaptions().indexOf("Energy Meter");
+        QVERIFY(index >= 0);
+        editor->tabBar()->setCurrentIndex(index);
+        QVERIFY(QTest::qWaitFor([&] { return editor->visibleTabPage() == editor->tabPage(index); }, kGuardMs));
+        auto* meter = editor->visibleTabPage()->findChild<PageSettingRoomManagerEnergyMeter*>();
+        if (!meter)
+            meter = qobject_cast<PageSettingRoomManagerEnergyMeter*>(editor->visibleTabPage());
+        QVERIFY(meter);
+        target = meter->subnetEdit(0);
+        QVERIFY(target->isEnabled());
+    } else {
+        emit gl_socket.signalsPageIdChanged("Network Setting", "Network Setting");
+        auto* network = qobject_cast<PageSettingNetwork*>(m_window->findPage("Network Setting"));
+        QVERIFY(network && QTest::qWaitFor([network] { return network->isVisible(); }, kGuardMs));
+        target = field == "Password" ? static_cast<QWidget*>(network->passwordEdit())
+                                     : static_cast<QWidget*>(network->deviceEdit());
+        QVERIFY2(!target->isEnabled(), "the field is not locked");
+    }
+    QVERIFY(settleBus(m_bus));
+    QtMaterialCanvas* canvas = pageCanvas(target);
+    QVERIFY2(canvas, "the form does not scroll");
+    QScroller::scroller(canvas->viewport())->stop();
+    canvas->verticalScrollBar()->setValue(0);
+    canvas->ensureWidgetVisible(target, 0, 0);
+    QVERIFY2(QTest::qWaitFor([&] { return inSight(target) && canvasesStill(target); }, kGuardMs),
+             "the field never showed");
+    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
+    QScrollBar* bar = canvas->verticalScrollBar();
+    const int start = bar->value();
+    QVERIFY2(start < bar->maximum(), "the form has nothing more below");
+    OpenedWindows opened({m_window});
+    m_bus.clearReceived();
+    if (gesture == "tap") {
+        QVERIFY2(m_pointer->tap(target), qPrintable(m_pointer->error()));
+        QVERIFY2(QTest::qWaitFor([&] { return !opened.opened().isEmpty(); }, kGuardMs), "no prompt opened");
+        QVERIFY2(opened.opened().first().startsWith("UnlockDlg"), qPrintable(opened.opened().join(", ")));
+        return;
+    }
+    const int up = qMin(250, target->mapTo(m_window, target->rect().center()).y() - 10);
+    QVERIFY2(m_pointer->drag(target, target->rect().center(), QPoint(0, -up), 50), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return bar->value() > start; }, kGuardMs),
+             qPrintable("the form never scrolled; " + canvasesAround(target)));
+    QVERIFY(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs));
+    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
+    QCOMPARE(m_bus.receivedCount(), 0);
 }
 
 int main(int argc, char** argv)
