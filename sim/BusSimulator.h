@@ -75,6 +75,14 @@ public:
     // Every frame received, in order, each with its arrival time (SimFrame::arrivedMs).
     QList<SimFrame> received() const { return m_received; }
     int receivedCount() const { return m_received.size(); }
+    // How many of them carry the opcode.
+    int receivedCount(quint16 opcode) const
+    {
+        int count = 0;
+        for (const SimFrame& frame : m_received)
+            count += frame.opcode == opcode ? 1 : 0;
+        return count;
+    }
     void clearReceived() { m_received.clear(); }
     int repliesSent() const { return m_repliesSent; }
     // Datagrams read from a loopback sender's port, and datagrams sent to a loopback port from

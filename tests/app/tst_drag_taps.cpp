@@ -123,7 +123,6 @@ private:
     QWidget* bareSection(PageDeviceOperate* page, QPoint* at) const;
     // The level slider of a light tile, scrolled into sight; null if none.
     QtMaterialSlider* sliderOn(PageDeviceOperate* page) const;
-    int framesOf(quint16 opcode) const;
 
     QTemporaryDir m_dir;
     BusSimulator m_bus;
@@ -262,14 +261,6 @@ QtMaterialSlider* DragTaps::sliderOn(PageDeviceOperate* page) const
     return nullptr;
 }
 
-int DragTaps::framesOf(quint16 opcode) const
-{
-    int count = 0;
-    for (const SimFrame& frame : m_bus.received())
-        count += frame.opcode == opcode ? 1 : 0;
-    return count;
-}
-
 void DragTaps::dragScrollsAndSendsNothing_data()
 {
     QTest::addColumn<QString>("page");
@@ -358,7 +349,7 @@ void DragTaps::dragScrollsAndSendsNothing()
     QVERIFY2(QTest::qWaitFor([bar, start] { return bar->value() != start; }, kGuardMs),
              qPrintable("the page never scrolled; " + canvasesAround(target)));
     QVERIFY(settleBus(m_bus));
-    QCOMPARE(framesOf(kLightCommand), tapped);
+    QCOMPARE(m_bus.receivedCount(kLightCommand), tapped);
     if (!tapped)
         QCOMPARE(m_bus.receivedCount(), 0);
     if (light)
@@ -398,9 +389,9 @@ void DragTaps::tapSwitchesLight()
     const bool wasOn = light->isOn();
     m_bus.clearReceived();
     QVERIFY2(m_pointer->tap(light), qPrintable(m_pointer->error()));
-    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kLightCommand) > 0; }, kGuardMs), "the light was never sent");
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kLightCommand) > 0; }, kGuardMs), "the light was never sent");
     QVERIFY(settleBus(m_bus));
-    QCOMPARE(framesOf(kLightCommand), 1);
+    QCOMPARE(m_bus.receivedCount(kLightCommand), 1);
     QCOMPARE(light->isOn(), !wasOn);
 }
 
@@ -517,7 +508,7 @@ void DragTaps::panicHeldThenSlidToDisarm()
 
     QVERIFY2(m_pointer->press(sos), qPrintable(m_pointer->error()));
     // The count runs while the icon is held.
-    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
     QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
     for (const SimFrame& frame : m_bus.received()) {
         if (frame.opcode == kPanicCommand)
@@ -535,7 +526,7 @@ void DragTaps::panicHeldThenSlidToDisarm()
     const QRect track = panic->trackRect();
     QVERIFY2(m_pointer->drag(panic, knob.center(), QPoint(track.right() - knob.center().x(), 0), 10),
              qPrintable(m_pointer->error()));
-    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kModeCommand) > 0; }, kGuardMs),
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kModeCommand) > 0; }, kGuardMs),
              qPrintable(QString("the disarm was never sent; knob at %1, track ends at %2; ")
                             .arg(panic->knobRect().right())
                             .arg(track.right())

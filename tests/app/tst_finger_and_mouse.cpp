@@ -65,7 +65,6 @@ private:
     // The first tile of the type in sight with room above it for a drag.
     template<typename Tile>
     Tile* tileOn(PageDeviceOperate* page, bool (*fits)(Tile*) = nullptr) const;
-    int framesOf(quint16 opcode) const;
 
     QTemporaryDir m_dir;
     BusSimulator m_bus;
@@ -121,14 +120,6 @@ Tile* FingerAndMouse::tileOn(PageDeviceOperate* page, bool (*fits)(Tile*)) const
         }
     }
     return nullptr;
-}
-
-int FingerAndMouse::framesOf(quint16 opcode) const
-{
-    int count = 0;
-    for (const SimFrame& frame : m_bus.received())
-        count += frame.opcode == opcode ? 1 : 0;
-    return count;
 }
 
 void FingerAndMouse::dragScrollsAndActsOnNothing_data()
@@ -245,7 +236,7 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
              qPrintable(QString("the page never scrolled: %1 from %2").arg(bar->value()).arg(start)));
     QVERIFY(settleBus(m_bus));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
-    QCOMPARE(framesOf(kLightCommand), tapped);
+    QCOMPARE(m_bus.receivedCount(kLightCommand), tapped);
     if (!tapped)
         QCOMPARE(m_bus.receivedCount(), 0);
     if (light)
@@ -275,10 +266,10 @@ void FingerAndMouse::quickTapsEachSwitch()
     QVERIFY2(input.tap(light), qPrintable(input.error()));
     QTest::qWait(100);
     QVERIFY2(input.tap(light), qPrintable(input.error()));
-    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kLightCommand) >= 2; }, kGuardMs),
-             qPrintable(QString("light commands sent: %1").arg(framesOf(kLightCommand))));
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kLightCommand) >= 2; }, kGuardMs),
+             qPrintable(QString("light commands sent: %1").arg(m_bus.receivedCount(kLightCommand))));
     QVERIFY(settleBus(m_bus));
-    QCOMPARE(framesOf(kLightCommand), 2);
+    QCOMPARE(m_bus.receivedCount(kLightCommand), 2);
     QCOMPARE(light->isOn(), wasOn);
 }
 
@@ -313,7 +304,7 @@ void FingerAndMouse::panicHeldThenSlidToDisarm()
     m_bus.clearReceived();
     PanelInput input(kind);
     QVERIFY2(input.press(sos), qPrintable(input.error()));
-    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
     input.release();
 
     auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
@@ -329,7 +320,7 @@ void FingerAndMouse::panicHeldThenSlidToDisarm()
         QTest::qWait(restMs);
     input.moveAlong(QPoint(track.right() - knob.center().x(), 0), 10, 15);
     input.release();
-    QVERIFY2(QTest::qWaitFor([&] { return framesOf(kModeCommand) > 0; }, kGuardMs),
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kModeCommand) > 0; }, kGuardMs),
              qPrintable(QString("the disarm was never sent; knob at %1, track ends at %2")
                             .arg(panic->knobRect().right())
                             .arg(track.right())));
