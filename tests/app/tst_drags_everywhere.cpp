@@ -37,6 +37,7 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialSlider.h"
 #include "material/QtMaterialTabs.h"
@@ -45,6 +46,8 @@
 #include "operate/PageDeviceOperate.h"
 #include "operate/RoomItem.h"
 #include "security/PageSecurityPanic.h"
+#include "security/SecurityItem.h"
+#include "security/SecurityMenuBarItem.h"
 #include "settings/NetworkStyleDlg.h"
 #include "settings/PageSetting3DViewManagerEdit.h"
 #include "settings/PageSetting3DViewManagerLighting.h"
@@ -72,6 +75,7 @@ const int kPanelHeight = 600;
 const int kGuardMs = 20000;
 const int kScrollGuardMs = 3000;
 const quint16 kModeCommand = 0x0104;
+const quint16 kPanicCommand = 0x010C;
 
 // A scroll area the drag filter drives, and the ways it scrolls.
 struct Area
@@ -84,12 +88,26 @@ QList<Area> areasAround(QWidget* widget)
 {
     QList<Area> areas;
     for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (!area || !area->viewport()->isAncestorOf(widget))
+            continue;
         if (auto* canvas = qobject_cast<QtMaterialCanvas*>(w))
             areas << Area{canvas, canvas->orientation()};
-        else if (auto* picture = dynamic_cast<PictureScrollArea*>(w))
-            areas << Area{picture, Qt::Horizontal | Qt::Vertical};
+        else if (dynamic_cast<PictureScrollArea*>(w))
+            areas << Area{area, Qt::Horizontal | Qt::Vertical};
     }
     return areas;
+}
+
+// The widget lies whole in the sight of every driven area around it.
+bool wholeInSight(QWidget* widget)
+{
+    for (const Area& a : areasAround(widget)) {
+        const QRect shown(widget->mapTo(a.area->viewport(), QPoint(0, 0)), widget->size());
+        if (!a.area->viewport()->rect().contains(shown))
+            return false;
+    }
+    return widget->isVisible();
 }
 
 QScrollBar* barOf(QAbstractScrollArea* area, Qt::Orientation way)
@@ -322,9 +340,9 @@ QWidget* DragsEverywhere::openDialog(const QString& name)
         chooser->show();
         dialog = chooser;
     } else if (name == "colour dialog") {
-        const QVector<light> lights = readRoomLights(living);
+        const QVector<light> lights = readRoomLights(DemoProject::kKitchen);
         for (const light& l : lights) {
-            if (!dialog && l.light_type != 0)
+            if (!dialog && (l.light_type == 2 || l.light_type == 6))
                 dialog = new ColorSelectDlg(l, nullptr);
         }
     }
@@ -404,69 +422,25 @@ void DragsEverywhere::dragAlongActsOnNothing()
     }
     QWidget* window = root->window();
 
-    // Where every area stands now; each drag starts from there.
-    QList<QPair<QScrollBar*, int>> bars;
-    for (auto* area : root->findChildren<QAbstractScrollArea*>()) {
-        for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
-            bars << qMakePair(bar, bar->value());
-    }
-    const auto restore = [&] {
-        stopAreas(window);
-        for (const auto& bar : bars)
-            bar.first->setValue(bar.second);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
-
     // One widget of each class in sight: the one a press on its middle reaches, inside a driven
-    // area, off the points that take their own drags, with room for the drag.
-    struct Case
-    {
-        QPointer<QWidget> widget;
-        QAbstractScrollArea* area = nullptr; // scrolled by the drag; null where none has room
-        QPoint by;
-    };
-    QMap<QString, Case> cases;
+    // area, off the points that take their own drags, not a slider along the area.
+    QMap<QString, QPointer<QWidget>> cases;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->window() != window)
             continue;
         const QList<Area> areas = areasAround(w);
-        if (areas.isEmpty() || !inSight(w))
+        if (areas.isEmpty() || !wholeInSight(w))
             continue;
         const QPoint centre = w->mapTo(window, w->rect().center());
         if (!window->rect().contains(centre) || window->childAt(centre) != w
             || ownsDragAt(w, w->rect().center()))
             continue;
-        // The innermost area with room its way; else along the innermost.
-        Case c;
-        c.widget = w;
-        Qt::Orientation way = areas.first().ways & Qt::Vertical ? Qt::Vertical : Qt::Horizontal;
-        int sign = -1;
-        for (const Area& a : areas) {
-            for (Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
-                QScrollBar* bar = barOf(a.area, o);
-                if (c.area || !(a.ways & o) || bar->maximum() <= 0)
-                    continue;
-                c.area = a.area;
-                way = o;
-                // Towards what lies beyond while there is more, else back.
-                sign = bar->value() < bar->maximum() ? -1 : 1;
-            }
-        }
-        // A slider takes the drags along it.
         auto* slider = qobject_cast<QAbstractSlider*>(w);
-        if (slider && !qobject_cast<QScrollBar*>(slider) && slider->orientation() == way)
+        if (slider && !qobject_cast<QScrollBar*>(slider) && (areas.first().ways & slider->orientation()))
             continue;
-        const int along = way == Qt::Vertical ? centre.y() : centre.x();
-        const int end = way == Qt::Vertical ? window->height() : window->width();
-        const int room = sign < 0 ? along - 5 : end - 5 - along;
-        if (room < 40)
-            continue;
-        const int distance = sign * qMin(120, room);
-        c.by = way == Qt::Vertical ? QPoint(0, distance) : QPoint(distance, 0);
         const QString key = kindOf(w);
         if (!cases.contains(key))
-            cases.insert(key, c);
+            cases.insert(key, w);
     }
     if (cases.isEmpty())
         QSKIP("no widget in a scrolling area shows");
@@ -475,18 +449,43 @@ void DragsEverywhere::dragAlongActsOnNothing()
     PanelInput input(kind);
     for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
         const QString what = place + ", " + it.key() + ": ";
-        QWidget* w = it->widget;
+        QWidget* w = it.value();
         if (!w) {
             failures << what + "went away";
             continue;
         }
-        restore();
-        if (!QTest::qWaitFor([w] { return areasStill(w); }, kGuardMs)) {
-            failures << what + "the areas never stood still";
+        // In sight with room around it, the areas still.
+        stopAreas(window);
+        for (const Area& a : areasAround(w)) {
+            if (auto* area = qobject_cast<QScrollArea*>(a.area))
+                area->ensureWidgetVisible(w, 60, 60);
+        }
+        if (!QTest::qWaitFor([w] { return areasStill(w) && wholeInSight(w); }, kGuardMs)) {
+            failures << what + "never showed still";
             continue;
         }
+        // Along the innermost area with room its way, towards what lies beyond (else back); with
+        // none, along the innermost.
+        const QPoint centre = w->mapTo(window, w->rect().center());
+        QScrollBar* bar = nullptr;
+        QPoint by;
+        for (const Area& a : areasAround(w)) {
+            for (Qt::Orientation way : {Qt::Vertical, Qt::Horizontal}) {
+                QScrollBar* b = barOf(a.area, way);
+                if (bar || !(a.ways & way) || b->maximum() <= 0)
+                    continue;
+                const int along = way == Qt::Vertical ? centre.y() : centre.x();
+                const int end = way == Qt::Vertical ? window->height() : window->width();
+                const int distance = b->value() < b->maximum() ? -qMin(120, along - 5) : qMin(120, end - 5 - along);
+                bar = b;
+                by = way == Qt::Vertical ? QPoint(0, distance) : QPoint(distance, 0);
+            }
+        }
+        if (!bar) {
+            const bool vertical = areasAround(w).first().ways & Qt::Vertical;
+            by = vertical ? QPoint(0, -qMin(120, centre.y() - 5)) : QPoint(-qMin(120, centre.x() - 5), 0);
+        }
         const QMap<QWidget*, QString> values = valuesUnder(root);
-        QScrollBar* bar = it->area ? barOf(it->area, it->by.y() ? Qt::Vertical : Qt::Horizontal) : nullptr;
         const int start = bar ? bar->value() : 0;
         m_bus.clearReceived();
         OpenedWindows opened({m_window, window});
@@ -494,10 +493,10 @@ void DragsEverywhere::dragAlongActsOnNothing()
             failures << what + input.error();
             continue;
         }
-        input.moveAlong(it->by, 6, 10);
+        input.moveAlong(by, 6, 10);
         input.release();
         if (bar) {
-            const int moved = it->by.x() + it->by.y();
+            const int moved = by.x() + by.y();
             if (!QTest::qWaitFor([&] { return moved < 0 ? bar->value() > start : bar->value() < start; }, kScrollGuardMs))
                 failures << what + QString("the area never scrolled: %1 from %2 of %3").arg(bar->value()).arg(start).arg(bar->maximum());
         }
@@ -508,8 +507,6 @@ void DragsEverywhere::dragAlongActsOnNothing()
             failures << what + QString("sent %1 frames, opcode %2").arg(m_bus.receivedCount()).arg(m_bus.received().first().opcode, 4, 16, QChar('0'));
         if (!opened.opened().isEmpty())
             failures << what + "opened " + opened.opened().join(", ");
-        if (!pageId.isEmpty() && currentId() != pageId)
-            failures << what + "left for " + currentId();
         if (pageId.isEmpty() && !window->isVisible())
             failures << what + "closed the dialog";
         for (auto v = values.cbegin(); v != values.cend(); ++v) {
@@ -521,10 +518,11 @@ void DragsEverywhere::dragAlongActsOnNothing()
         }
         if (!pageId.isEmpty() && currentId() != pageId) {
             // The rest would drag on a page that is gone.
+            failures << what + "left for " + currentId();
             break;
         }
     }
-    restore();
+    stopAreas(window);
     QVERIFY2(failures.isEmpty(), qPrintable("\n" + failures.join("\n")));
 }
 
@@ -620,8 +618,22 @@ void DragsEverywhere::ownDragMoves()
         return;
     }
     if (what == "panic knob") {
-        auto* panic = qobject_cast<PageSecurityPanic*>(openPage("Security Panic"));
-        QVERIFY2(panic, "the panic page never showed");
+        // Raised as a user raises it: the SOS icon held.
+        auto* category = qobject_cast<PageDeviceOperate*>(openPage("Security"));
+        QVERIFY2(category, "the page never showed");
+        SecurityItem* panel = category->findChild<SecurityItem*>();
+        QVERIFY2(panel, "no security panel shows");
+        QWidget* sos = panel->menu()->sos();
+        if (QtMaterialCanvas* canvas = pageCanvas(sos))
+            canvas->ensureWidgetVisible(sos, 0, 0);
+        QVERIFY2(QTest::qWaitFor([&] { return inSight(sos) && canvasesStill(sos); }, kGuardMs), "the SOS icon never showed");
+        m_bus.clearReceived();
+        QVERIFY2(input.press(sos), qPrintable(input.error()));
+        QVERIFY2(QTest::qWaitFor([&] { return framesOf(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
+        input.release();
+        auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
+        QVERIFY(panic && QTest::qWaitFor([&] { return panic->isVisible(); }, kGuardMs));
+        QVERIFY(settleBus(m_bus));
         QVERIFY(QTest::qWaitFor([&] { return !panic->knobRect().isNull() && canvasesStill(panic); }, kGuardMs));
         m_bus.clearReceived();
         const QRect knob = panic->knobRect();
@@ -692,9 +704,11 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress()
     QVERIFY2(!target->isEnabled(), "the field is not locked");
     QtMaterialCanvas* canvas = pageCanvas(target);
     QVERIFY2(canvas, "the page does not scroll");
-    QScroller::scroller(canvas->viewport())->stop();
-    canvas->ensureWidgetVisible(target, 0, 0);
-    QVERIFY2(QTest::qWaitFor([&] { return inSight(target) && canvasesStill(target); }, kGuardMs), "the field never showed");
+    QVERIFY2(QTest::qWaitFor([&] {
+        QScroller::scroller(canvas->viewport())->stop();
+        canvas->ensureWidgetVisible(target, 0, 0);
+        return inSight(target) && canvasesStill(target);
+    }, kGuardMs), "the field never showed");
     QScrollBar* bar = canvas->verticalScrollBar();
     const int start = bar->value();
     OpenedWindows opened({m_window});
