@@ -99,6 +99,16 @@ QList<Area> areasAround(QWidget* widget)
     return areas;
 }
 
+// Scrolls the area to show the whole widget with the margin around it (a text field's own
+// ensureWidgetVisible shows only its cursor).
+void showWhole(QScrollArea* area, QWidget* widget, int margin)
+{
+    if (!area->widget() || !area->widget()->isAncestorOf(widget))
+        return;
+    const QPoint middle = widget->mapTo(area->widget(), widget->rect().center());
+    area->ensureVisible(middle.x(), middle.y(), widget->width() / 2 + margin, widget->height() / 2 + margin);
+}
+
 // The widget lies whole in the sight of every driven area around it.
 bool wholeInSight(QWidget* widget)
 {
@@ -458,7 +468,7 @@ void DragsEverywhere::dragAlongActsOnNothing()
         stopAreas(window);
         for (const Area& a : areasAround(w)) {
             if (auto* area = qobject_cast<QScrollArea*>(a.area))
-                area->ensureWidgetVisible(w, 60, 60);
+                showWhole(area, w, 60);
         }
         if (!QTest::qWaitFor([w] { return areasStill(w) && wholeInSight(w); }, kGuardMs)) {
             failures << what + "never showed still";
@@ -706,7 +716,7 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress()
     QVERIFY2(canvas, "the page does not scroll");
     QVERIFY2(QTest::qWaitFor([&] {
         QScroller::scroller(canvas->viewport())->stop();
-        canvas->ensureWidgetVisible(target, 0, 0);
+        showWhole(canvas, target, 0);
         return inSight(target) && canvasesStill(target);
     }, kGuardMs), "the field never showed");
     QScrollBar* bar = canvas->verticalScrollBar();
