@@ -125,6 +125,23 @@ QScrollBar* barOf(QAbstractScrollArea* area, Qt::Orientation way)
     return way == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
 }
 
+// The bar of the innermost area around the widget with room to scroll, and its way; with none,
+// null and the way of the innermost area.
+QScrollBar* scrolledBy(QWidget* widget, Qt::Orientation* way)
+{
+    const QList<Area> areas = areasAround(widget);
+    for (const Area& a : areas) {
+        for (Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
+            if ((a.ways & o) && barOf(a.area, o)->maximum() > 0) {
+                *way = o;
+                return barOf(a.area, o);
+            }
+        }
+    }
+    *way = areas.isEmpty() || (areas.first().ways & Qt::Vertical) ? Qt::Vertical : Qt::Horizontal;
+    return nullptr;
+}
+
 bool textField(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w)
@@ -445,8 +462,11 @@ void DragsEverywhere::dragAlongActsOnNothing()
         if (!window->rect().contains(centre) || window->childAt(centre) != w
             || ownsDragAt(w, w->rect().center()))
             continue;
+        // A slider takes the drags along it.
+        Qt::Orientation way;
+        scrolledBy(w, &way);
         auto* slider = qobject_cast<QAbstractSlider*>(w);
-        if (slider && !qobject_cast<QScrollBar*>(slider) && (areas.first().ways & slider->orientation()))
+        if (slider && !qobject_cast<QScrollBar*>(slider) && slider->orientation() == way)
             continue;
         const QString key = kindOf(w);
         if (!cases.contains(key))
@@ -474,27 +494,14 @@ void DragsEverywhere::dragAlongActsOnNothing()
             failures << what + "never showed still";
             continue;
         }
-        // Along the innermost area with room its way, towards what lies beyond (else back); with
-        // none, along the innermost.
+        // Towards what lies beyond while there is more, else back.
         const QPoint centre = w->mapTo(window, w->rect().center());
-        QScrollBar* bar = nullptr;
-        QPoint by;
-        for (const Area& a : areasAround(w)) {
-            for (Qt::Orientation way : {Qt::Vertical, Qt::Horizontal}) {
-                QScrollBar* b = barOf(a.area, way);
-                if (bar || !(a.ways & way) || b->maximum() <= 0)
-                    continue;
-                const int along = way == Qt::Vertical ? centre.y() : centre.x();
-                const int end = way == Qt::Vertical ? window->height() : window->width();
-                const int distance = b->value() < b->maximum() ? -qMin(120, along - 5) : qMin(120, end - 5 - along);
-                bar = b;
-                by = way == Qt::Vertical ? QPoint(0, distance) : QPoint(distance, 0);
-            }
-        }
-        if (!bar) {
-            const bool vertical = areasAround(w).first().ways & Qt::Vertical;
-            by = vertical ? QPoint(0, -qMin(120, centre.y() - 5)) : QPoint(-qMin(120, centre.x() - 5), 0);
-        }
+        Qt::Orientation way;
+        QScrollBar* bar = scrolledBy(w, &way);
+        const int along = way == Qt::Vertical ? centre.y() : centre.x();
+        const int end = way == Qt::Vertical ? window->height() : window->width();
+        const int distance = !bar || bar->value() < bar->maximum() ? -qMin(120, along - 5) : qMin(120, end - 5 - along);
+        const QPoint by = way == Qt::Vertical ? QPoint(0, distance) : QPoint(distance, 0);
         const QMap<QWidget*, QString> values = valuesUnder(root);
         const int start = bar ? bar->value() : 0;
         m_bus.clearReceived();
