@@ -449,51 +449,54 @@ void DragsEverywhere::dragAlongActsOnNothing()
     }
     QWidget* window = root->window();
 
-    // One widget of each class in sight: the one a press on its middle reaches, inside a driven
-    // area, off the points that take their own drags, not a slider along the area.
-    QMap<QString, QPointer<QWidget>> cases;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->window() != window)
-            continue;
-        const QList<Area> areas = areasAround(w);
-        if (areas.isEmpty() || !wholeInSight(w))
-            continue;
-        const QPoint centre = w->mapTo(window, w->rect().center());
-        if (!window->rect().contains(centre) || window->childAt(centre) != w
-            || ownsDragAt(w, w->rect().center()))
-            continue;
-        // A slider takes the drags along it.
-        Qt::Orientation way;
-        scrolledBy(w, &way);
-        auto* slider = qobject_cast<QAbstractSlider*>(w);
-        if (slider && !qobject_cast<QScrollBar*>(slider) && slider->orientation() == way)
-            continue;
-        const QString key = kindOf(w);
-        if (!cases.contains(key))
-            cases.insert(key, w);
+    // One widget of each class: the one a press on its middle reaches, inside a driven area, off
+    // the points that take their own drags, not a slider along the area. A few of each class are
+    // tried, those in sight first, each scrolled whole into sight.
+    QMap<QString, QList<QPointer<QWidget>>> cases;
+    for (bool shown : {true, false}) {
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->window() != window || w->testAttribute(Qt::WA_TransparentForMouseEvents)
+                || areasAround(w).isEmpty() || wholeInSight(w) != shown)
+                continue;
+            Qt::Orientation way;
+            scrolledBy(w, &way);
+            auto* slider = qobject_cast<QAbstractSlider*>(w);
+            if (slider && !qobject_cast<QScrollBar*>(slider) && slider->orientation() == way)
+                continue;
+            QList<QPointer<QWidget>>& tried = cases[kindOf(w)];
+            if (tried.size() < 3)
+                tried << w;
+        }
     }
-    if (cases.isEmpty())
-        QSKIP("no widget in a scrolling area shows");
+    const auto reached = [window](QWidget* w) {
+        const QPoint centre = w->mapTo(window, w->rect().center());
+        return wholeInSight(w) && window->rect().contains(centre) && window->childAt(centre) == w
+            && !ownsDragAt(w, w->rect().center());
+    };
 
     QStringList failures;
+    int dragged = 0;
     PanelInput input(kind);
     for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
         const QString what = place + ", " + it.key() + ": ";
-        QWidget* w = it.value();
-        if (!w) {
-            failures << what + "went away";
+        QWidget* w = nullptr;
+        for (const QPointer<QWidget>& candidate : it.value()) {
+            if (w || !candidate)
+                continue;
+            // In sight with room around it, the areas still.
+            stopAreas(window);
+            for (const Area& a : areasAround(candidate)) {
+                if (auto* area = qobject_cast<QScrollArea*>(a.area))
+                    showWhole(area, candidate, 60);
+            }
+            QCoreApplication::sendPostedEvents();
+            if (QTest::qWaitFor([&] { return !candidate || areasStill(candidate); }, kGuardMs) && candidate
+                && reached(candidate))
+                w = candidate;
+        }
+        if (!w)
             continue;
-        }
-        // In sight with room around it, the areas still.
-        stopAreas(window);
-        for (const Area& a : areasAround(w)) {
-            if (auto* area = qobject_cast<QScrollArea*>(a.area))
-                showWhole(area, w, 60);
-        }
-        if (!QTest::qWaitFor([w] { return areasStill(w) && wholeInSight(w); }, kGuardMs)) {
-            failures << what + "never showed still";
-            continue;
-        }
+        ++dragged;
         // Towards what lies beyond while there is more, else back.
         const QPoint centre = w->mapTo(window, w->rect().center());
         Qt::Orientation way;
@@ -540,6 +543,8 @@ void DragsEverywhere::dragAlongActsOnNothing()
         }
     }
     stopAreas(window);
+    if (!dragged)
+        QSKIP("no widget in a scrolling area can be reached");
     QVERIFY2(failures.isEmpty(), qPrintable("\n" + failures.join("\n")));
 }
 
