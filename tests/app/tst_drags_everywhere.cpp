@@ -597,13 +597,11 @@ void DragsEverywhere::ownDragMoves()
         return;
     }
     if (what.startsWith("colour ring")) {
-        QWidget* host = nullptr;
         ColorPickerCtrl* ring = nullptr;
         QtMaterialCanvas* canvas = nullptr;
         if (what == "colour ring in its dialog") {
             auto* dialog = qobject_cast<ColorSelectDlg*>(openDialog("colour dialog"));
             QVERIFY2(dialog, "the colour dialog never showed");
-            host = dialog;
             ring = dialog->wheel();
         } else {
             // The ring in a vertical area taller than its sight, as a page holds it.
@@ -621,7 +619,6 @@ void DragsEverywhere::ownDragMoves()
             canvas->setWidget(body);
             window->show();
             QVERIFY(QTest::qWaitForWindowExposed(window, kGuardMs));
-            host = window;
         }
         QVERIFY(QTest::qWaitFor([ring] { return ring->isVisible() && !ring->ringArea().isEmpty(); }, kGuardMs));
         QVERIFY(QTest::qWaitFor([ring] { return areasStill(ring); }, kGuardMs));
@@ -636,7 +633,6 @@ void DragsEverywhere::ownDragMoves()
                  qPrintable(QString("the marker stayed at %1 degrees").arg(angle)));
         if (canvas)
             QCOMPARE(canvas->verticalScrollBar()->value(), scrolled);
-        Q_UNUSED(host);
         return;
     }
     if (what == "panic knob") {
