@@ -258,7 +258,6 @@ private:
     MyDialog* openPage(const QString& id, const QString& prm1 = {}, const QString& prm2 = {});
     // A dialog of the place made and shown; null for a page.
     QWidget* openDialog(const QString& name);
-    int framesOf(quint16 opcode) const;
 
     QTemporaryDir m_dir;
     BusSimulator m_bus;
@@ -291,14 +290,6 @@ void DragsEverywhere::cleanup()
     for (const QPointer<QWidget>& made : m_made)
         delete made.data();
     m_made.clear();
-}
-
-int DragsEverywhere::framesOf(quint16 opcode) const
-{
-    int count = 0;
-    for (const SimFrame& frame : m_bus.received())
-        count += frame.opcode == opcode ? 1 : 0;
-    return count;
 }
 
 MyDialog* DragsEverywhere::openPage(const QString& id, const QString& prm1, const QString& prm2)
@@ -647,7 +638,7 @@ void DragsEverywhere::ownDragMoves()
         QVERIFY2(QTest::qWaitFor([&] { return inSight(sos) && canvasesStill(sos); }, kGuardMs), "the SOS icon never showed");
         m_bus.clearReceived();
         QVERIFY2(input.press(sos), qPrintable(input.error()));
-        QVERIFY2(QTest::qWaitFor([&] { return framesOf(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
+        QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
         input.release();
         auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
         QVERIFY(panic && QTest::qWaitFor([&] { return panic->isVisible(); }, kGuardMs));
@@ -658,7 +649,7 @@ void DragsEverywhere::ownDragMoves()
         const QRect track = panic->trackRect();
         QVERIFY2(input.drag(panic, knob.center(), QPoint(track.right() - knob.center().x(), 0), 10, 15),
                  qPrintable(input.error()));
-        QVERIFY2(QTest::qWaitFor([&] { return framesOf(kModeCommand) > 0; }, kGuardMs),
+        QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kModeCommand) > 0; }, kGuardMs),
                  qPrintable(QString("the disarm was never sent; knob at %1, track ends at %2")
                                 .arg(panic->knobRect().right())
                                 .arg(track.right())));
