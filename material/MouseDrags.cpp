@@ -272,16 +272,14 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         m_state = Scrolling;
         m_viewport = viewport;
         const QPointF at = inViewport(viewport, widget, event->localPos());
+        // Stopped here, a bounce back from the area's end ends at once: the scroller would
+        // otherwise take the drag that follows as pulling against the end, and move the area a
+        // tenth of it. It then takes the press from wherever it lies (on whatever widget), so the
+        // drag moves the area at the pointer's pace.
+        scroller->stop();
+        viewport->setProperty(kAcrossSlider, true);
         scroller->handleInput(QScroller::InputPress, at, m_clock.elapsed());
-        if (scroller->state() == QScroller::Scrolling)
-            scroller->stop();
-        // A slow glide only stops at a press, and the scroller lets go of it: it takes the press
-        // again, from wherever it lies, so that a drag after it still moves the area.
-        if (scroller->state() == QScroller::Inactive) {
-            viewport->setProperty(kAcrossSlider, true);
-            scroller->handleInput(QScroller::InputPress, at, m_clock.elapsed());
-            viewport->setProperty(kAcrossSlider, false);
-        }
+        viewport->setProperty(kAcrossSlider, false);
         return true;
     }
     m_state = Held;

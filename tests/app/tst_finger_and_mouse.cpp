@@ -132,8 +132,9 @@ void FingerAndMouse::dragScrollsAndActsOnNothing_data()
     QTest::addColumn<int>("steps");
     QTest::addColumn<int>("msPerStep");
     // "rest": held still 0.35 s first; "after tap": a tap on the point just before; "after
-    // flick": a flick up just before, and the drag 0.2 s after it; "during glide": the page glides
-    // slowly to its end, and the drag goes against it.
+    // flick": a flick up just before, and the drag 0.2 s after it; "during bounce": the same, the
+    // drag as soon as the page bounces back from its end; "during glide": the page glides slowly
+    // to its end, and the drag goes against it.
     QTest::addColumn<QString>("before");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
         const QString by = " by " + PanelInput::name(kind);
@@ -147,6 +148,7 @@ void FingerAndMouse::dragScrollsAndActsOnNothing_data()
         row("slow drag on a mood tile") << "Moods" << "mood" << 100 << 20 << 100 << "";
         row("drag after a rest on a mood tile") << "Moods" << "mood" << 150 << 10 << 15 << "rest";
         row("drag after a flick on a mood tile") << "Moods" << "mood" << 150 << 10 << 15 << "after flick";
+        row("drag during the bounce at the end on a mood tile") << "Moods" << "mood" << 150 << 10 << 15 << "during bounce";
         row("drag during a slow glide on a light tile") << "Lighting" << "light" << 150 << 10 << 15 << "during glide";
         row("drag across a level slider") << "Lighting" << "slider" << 150 << 10 << 15 << "";
         row("drag from a colour light's circle") << "Lighting" << "circle" << 150 << 10 << 15 << "";
@@ -199,11 +201,16 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
     const int tapped = before == "after tap" ? 1 : 0;
     if (tapped)
         QVERIFY2(input.tap(target), qPrintable(input.error()));
-    if (before == "after flick") {
+    if (before == "after flick" || before == "during bounce") {
         // Up to the page's end and beyond.
         QVERIFY2(input.drag(target, target->rect().center(), QPoint(0, -200), 4, 10), qPrintable(input.error()));
         QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs));
-        QTest::qWait(200);
+        if (before == "after flick")
+            QTest::qWait(200);
+        else
+            // Well past it: the drag back must first undo that.
+            QVERIFY2(QTest::qWaitFor([canvas] { return canvas->viewport()->y() <= -20; }, kGuardMs),
+                     "the page never went past its end");
         // The highest tile in sight, with room below it for the drag back.
         target = nullptr;
         auto height = [this](QWidget* tile) { return tile->mapTo(m_window, tile->rect().center()).y(); };
@@ -230,10 +237,13 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
     if (before == "rest")
         QTest::qWait(350);
     input.moveAlong(by, steps, msPerStep);
-    input.release();
-    // The page follows the drag: a drag up shows what lies below.
-    QVERIFY2(QTest::qWaitFor([&] { return by.y() < 0 ? bar->value() > start : bar->value() < start; }, kGuardMs),
+    // The page follows the drag while it is held: a drag up shows what lies below.
+    const auto followed = [&] { return by.y() < 0 ? bar->value() > start : bar->value() < start; };
+    QVERIFY2(QTest::qWaitFor(followed, kGuardMs),
              qPrintable(QString("the page never scrolled: %1 from %2").arg(bar->value()).arg(start)));
+    input.release();
+    QVERIFY(QTest::qWaitFor([target] { return canvasesStill(target); }, kGuardMs));
+    QVERIFY2(followed(), qPrintable(QString("the page went back: %1 from %2").arg(bar->value()).arg(start)));
     QVERIFY(settleBus(m_bus));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
     QCOMPARE(m_bus.receivedCount(kLightCommand), tapped);
