@@ -22,6 +22,7 @@
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
 #include "PageCanvases.h"
+#include "SosInSight.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
@@ -494,16 +495,8 @@ void DragTaps::panicHeldThenSlidToDisarm()
 {
     PageDeviceOperate* category = openCategory("Security");
     QVERIFY2(category, "the page never showed");
-    SecurityItem* panel = nullptr;
-    for (RoomItem* room : category->roomItems()) {
-        for (QWidget* w : room->items())
-            panel = panel ? panel : qobject_cast<SecurityItem*>(w);
-    }
-    QVERIFY2(panel, "no security panel shows");
-    QWidget* sos = panel->menu()->sos();
-    if (QtMaterialCanvas* canvas = pageCanvas(sos))
-        canvas->ensureWidgetVisible(sos, 0, 0);
-    QVERIFY2(QTest::qWaitFor([&] { return inSight(sos) && canvasesStill(sos); }, kGuardMs), "the SOS icon never showed");
+    QWidget* sos = sosInSight(category, kGuardMs);
+    QVERIFY2(sos, "no SOS icon shows");
     m_bus.clearReceived();
 
     QVERIFY2(m_pointer->press(sos), qPrintable(m_pointer->error()));

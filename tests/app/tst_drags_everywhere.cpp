@@ -28,6 +28,7 @@
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
 #include "PageCanvases.h"
+#include "SosInSight.h"
 #include "items/ColorPickerCtrl.h"
 #include "items/ColorSelectDlg.h"
 #include "items/LightItem.h"
@@ -630,12 +631,8 @@ void DragsEverywhere::ownDragMoves()
         // Raised as a user raises it: the SOS icon held.
         auto* category = qobject_cast<PageDeviceOperate*>(openPage("Security"));
         QVERIFY2(category, "the page never showed");
-        SecurityItem* panel = category->findChild<SecurityItem*>();
-        QVERIFY2(panel, "no security panel shows");
-        QWidget* sos = panel->menu()->sos();
-        if (QtMaterialCanvas* canvas = pageCanvas(sos))
-            canvas->ensureWidgetVisible(sos, 0, 0);
-        QVERIFY2(QTest::qWaitFor([&] { return inSight(sos) && canvasesStill(sos); }, kGuardMs), "the SOS icon never showed");
+        QWidget* sos = sosInSight(category, kGuardMs);
+        QVERIFY2(sos, "no SOS icon shows");
         m_bus.clearReceived();
         QVERIFY2(input.press(sos), qPrintable(input.error()));
         QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");

@@ -15,6 +15,7 @@
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
 #include "PageCanvases.h"
+#include "SosInSight.h"
 #include "items/ColorLabel.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
@@ -300,16 +301,8 @@ void FingerAndMouse::panicHeldThenSlidToDisarm()
     QFETCH(int, restMs);
     PageDeviceOperate* category = openCategory("Security");
     QVERIFY2(category, "the page never showed");
-    SecurityItem* panel = nullptr;
-    for (RoomItem* room : category->roomItems()) {
-        for (QWidget* w : room->items())
-            panel = panel ? panel : qobject_cast<SecurityItem*>(w);
-    }
-    QVERIFY2(panel, "no security panel shows");
-    QWidget* sos = panel->menu()->sos();
-    if (QtMaterialCanvas* canvas = pageCanvas(sos))
-        canvas->ensureWidgetVisible(sos, 0, 0);
-    QVERIFY2(QTest::qWaitFor([&] { return inSight(sos) && canvasesStill(sos); }, kGuardMs), "the SOS icon never showed");
+    QWidget* sos = sosInSight(category, kGuardMs);
+    QVERIFY2(sos, "no SOS icon shows");
     QVERIFY(settleBus(m_bus));
     m_bus.clearReceived();
     PanelInput input(kind);
