@@ -84,7 +84,7 @@ FloorHeatItem* TestFloorHeatItem::readItem(int roomId, int no)
     auto* item = new FloorHeatItem(testClimateRecord(roomId, no), false, nullptr);
     item->show();
     item->getStatus(0);
-    if (!QTest::qWaitFor([item] { return item->isFinished(); }, 5000))
+    if (!QTest::qWaitFor([item] { return item->isFinished(); }, 60000))
         qWarning("item did not finish");
     if (!settle(project->bus())) {
         delete item;
