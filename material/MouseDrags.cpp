@@ -19,9 +19,9 @@
 namespace {
 // On a driven viewport: the directions its scroller follows.
 const char *const kDirections = "materialDragDirections";
-// Set on a viewport while its scroller takes a drag that started across a slider, or a press
-// that stopped its glide.
-const char *const kAcrossSlider = "materialAcrossSlider";
+// Set on a viewport while the filter hands its scroller a press: the scroller takes it from
+// wherever it lies, also on a slider, which a scroll area refuses by itself.
+const char *const kHandedOver = "materialHandedOver";
 
 // The viewport's own coordinates of a point of the widget.
 QPointF inViewport(QWidget *viewport, QWidget *widget, const QPointF &at)
@@ -45,44 +45,23 @@ bool ownsDragAt(QWidget *widget, const QPoint &at)
     return query.isAccepted();
 }
 
-// A widget from the one pressed up to the window takes the drag from the point (in the pressed
-// widget's coordinates).
-bool ownDragAt(QWidget *widget, const QPoint &at)
-{
-    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        if (ownsDragAt(w, widget->mapTo(w, at)))
-            return true;
-    }
-    return false;
-}
-
 bool holdsPresses(const QWidget *widget)
 {
     return QtMaterialCanvas::holdsPress(widget) || qobject_cast<const QAbstractButton *>(widget)
         || qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
-// A text field that can be typed into selects text under a drag; a disabled or read-only one
-// takes none.
-bool editableText(const QWidget *widget)
-{
-    if (!widget->isEnabled())
-        return false;
-    if (auto *line = qobject_cast<const QLineEdit *>(widget))
-        return !line->isReadOnly();
-    if (auto *text = qobject_cast<const QTextEdit *>(widget))
-        return !text->isReadOnly();
-    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
-        return !plain->isReadOnly();
-    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
-        return !spin->isReadOnly();
-    return false;
-}
-
 bool textField(const QWidget *widget)
 {
     return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
         || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+// A text field that can be typed into selects text under a drag; a disabled or read-only one
+// takes none. Every kind of field has the readOnly property.
+bool editableText(const QWidget *widget)
+{
+    return widget->isEnabled() && !widget->property("readOnly").toBool();
 }
 } // namespace
 
@@ -150,7 +129,7 @@ QWidget *MouseDrags::areaFor(Qt::Orientation direction) const
 bool MouseDrags::followed(Qt::Orientation direction) const
 {
     for (const QPointer<QWidget> &viewport : m_viewports) {
-        if (viewport && viewport->isAncestorOf(m_target) && (directionsOf(viewport) & direction))
+        if (viewport && (directionsOf(viewport) & direction))
             return true;
     }
     return false;
@@ -236,8 +215,7 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
     QVector<QPointer<QWidget>> viewports;
     QAbstractSlider *slider = nullptr;
     bool holds = false;
-    bool text = false;
-    bool field = false;
+    QWidget *field = nullptr;
     for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
         // The innermost widget inside the area that holds presses decides.
         if (viewports.isEmpty() && !holds) {
@@ -246,10 +224,8 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         }
         // So does the innermost text field (a text edit is pressed on its viewport, a spin box
         // mostly on its line edit).
-        if (viewports.isEmpty() && !field && textField(w)) {
-            field = true;
-            text = editableText(w);
-        }
+        if (viewports.isEmpty() && !field && textField(w))
+            field = w;
         if (directionsOf(w))
             viewports.append(w);
     }
@@ -258,7 +234,7 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         return false;
     m_target = widget;
     m_slider = slider;
-    m_text = text;
+    m_text = field && editableText(field);
     m_holds = holds;
     m_viewports = viewports;
     m_modifiers = event->modifiers();
@@ -274,12 +250,9 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         const QPointF at = inViewport(viewport, widget, event->localPos());
         // Stopped here, a bounce back from the area's end ends at once: the scroller would
         // otherwise take the drag that follows as pulling against the end, and move the area a
-        // tenth of it. It then takes the press from wherever it lies (on whatever widget), so the
-        // drag moves the area at the pointer's pace.
+        // tenth of it. It then takes the press, so the drag moves the area at the pointer's pace.
         scroller->stop();
-        viewport->setProperty(kAcrossSlider, true);
-        scroller->handleInput(QScroller::InputPress, at, m_clock.elapsed());
-        viewport->setProperty(kAcrossSlider, false);
+        handOver(viewport, at, m_clock.elapsed());
         return true;
     }
     m_state = Held;
@@ -347,9 +320,7 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
     m_viewport = viewport;
     // Nothing has scrolled since the press: the widget is where it was pressed.
     QScroller *scroller = QScroller::scroller(viewport);
-    viewport->setProperty(kAcrossSlider, !m_slider.isNull());
-    scroller->handleInput(QScroller::InputPress, inViewport(viewport, m_target, m_pressedLocal), m_pressedClock);
-    viewport->setProperty(kAcrossSlider, false);
+    handOver(viewport, inViewport(viewport, m_target, m_pressedLocal), m_pressedClock);
     scroller->handleInput(QScroller::InputMove, inViewport(viewport, m_target, event->localPos()), m_clock.elapsed());
     if (delivered)
         releaseFarAway(m_target);
@@ -395,7 +366,23 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
     return false;
 }
 
-bool MouseDrags::acrossSlider(const QWidget *viewport)
+bool MouseDrags::ownDragAt(QWidget *widget, const QPoint &at)
 {
-    return viewport->property(kAcrossSlider).toBool();
+    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (ownsDragAt(w, widget->mapTo(w, at)))
+            return true;
+    }
+    return false;
+}
+
+bool MouseDrags::handedOver(const QWidget *viewport)
+{
+    return viewport->property(kHandedOver).toBool();
+}
+
+void MouseDrags::handOver(QWidget *viewport, const QPointF &at, qint64 when)
+{
+    viewport->setProperty(kHandedOver, true);
+    QScroller::scroller(viewport)->handleInput(QScroller::InputPress, at, when);
+    viewport->setProperty(kHandedOver, false);
 }

@@ -49,9 +49,12 @@ class MouseDrags : public QObject
 public:
     // The viewport's scroller follows mouse drags in these directions.
     static void drive(QWidget *viewport, Qt::Orientations directions);
-    // The viewport's scroller takes a drag that started across a slider, which a scroll area
-    // refuses by itself.
-    static bool acrossSlider(const QWidget *viewport);
+    // A widget from the one pressed up to the window takes the drag from the point (in the
+    // pressed widget's coordinates).
+    static bool ownDragAt(QWidget *widget, const QPoint &at);
+    // The filter hands the viewport's scroller the press now: the area takes it wherever it lies,
+    // also on a slider, which a scroll area refuses by itself.
+    static bool handedOver(const QWidget *viewport);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -63,6 +66,7 @@ private:
 
     QWidget *areaFor(Qt::Orientation direction) const;
     bool followed(Qt::Orientation direction) const;
+    static void handOver(QWidget *viewport, const QPointF &at, qint64 when);
     bool lost() const;
     void reset();
     void drop();

@@ -79,9 +79,7 @@ QtMaterialCanvas::QtMaterialCanvas(Qt::Orientation orientation, QWidget *parent)
     d_func()->init(orientation);
 }
 
-QtMaterialCanvas::~QtMaterialCanvas()
-{
-}
+QtMaterialCanvas::~QtMaterialCanvas() = default;
 
 void QtMaterialCanvas::setOrientation(Qt::Orientation orientation)
 {
@@ -165,9 +163,9 @@ QEvent::Type QtMaterialCanvas::DragStart::eventType()
 
 bool QtMaterialCanvas::viewportEvent(QEvent *event)
 {
-    // Sent by the scroller when the filter hands it a drag. A scroll area starts no scrolling on
-    // a slider; a drag across one scrolls the page.
-    if (event->type() == QEvent::ScrollPrepare && MouseDrags::acrossSlider(viewport())) {
+    // Sent by the scroller when the filter hands it a press, which it takes wherever it lies: a
+    // scroll area by itself starts no scrolling on a slider, and a drag across one scrolls.
+    if (event->type() == QEvent::ScrollPrepare && MouseDrags::handedOver(viewport())) {
         auto *prepare = static_cast<QScrollPrepareEvent *>(event);
         prepare->setViewportSize(QSizeF(viewport()->size()));
         prepare->setContentPosRange(QRectF(0, 0, horizontalScrollBar()->maximum(), verticalScrollBar()->maximum()));

@@ -64,13 +64,7 @@ public:
     // A silent device answers nothing.
     void setSilent(bool silent) { m_silent = silent; }
     // Requests of `opcode` are taken as usual, and the replies to them are lost on their way.
-    void loseReplies(quint16 opcode, bool lost = true)
-    {
-        if (lost)
-            m_lostReplies.insert(opcode);
-        else
-            m_lostReplies.remove(opcode);
-    }
+    void loseReplies(quint16 opcode) { m_lostReplies.insert(opcode); }
     void keepReplies() { m_lostReplies.clear(); }
 
     bool answer(const SimFrame& request, quint16& replyOpcode, QByteArray& content);
