@@ -36,6 +36,7 @@
 #include "items/LightSliderCtrl.h"
 #include "items/ModeSpeedSelectDlg.h"
 #include "link/BroadcastSocket.h"
+#include "material/MouseDrags.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialLabel.h"
@@ -74,7 +75,6 @@ const int kPanelWidth = 1024;
 const int kPanelHeight = 600;
 // Only guards against states that never come.
 const int kGuardMs = 20000;
-const int kScrollGuardMs = 3000;
 const quint16 kModeCommand = 0x0104;
 const quint16 kPanicCommand = 0x010C;
 
@@ -150,17 +150,10 @@ bool textField(const QWidget* w)
         || qobject_cast<const QComboBox*>(w);
 }
 
+// Every field kind has the property.
 bool readOnly(const QWidget* w)
 {
-    if (auto* line = qobject_cast<const QLineEdit*>(w))
-        return line->isReadOnly();
-    if (auto* text = qobject_cast<const QTextEdit*>(w))
-        return text->isReadOnly();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-        return plain->isReadOnly();
-    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
-        return spin->isReadOnly();
-    return false;
+    return w->property("readOnly").toBool();
 }
 
 // The class of a widget and, for a field, whether it can be typed into.
@@ -204,21 +197,6 @@ QMap<QWidget*, QString> valuesUnder(QWidget* root)
             values.insert(w, value);
     }
     return values;
-}
-
-// A widget from w up to its window takes the drag from the point (in w).
-bool ownsDragAt(QWidget* w, QPoint at)
-{
-    for (QWidget* up = w; up && !up->isWindow(); up = up->parentWidget()) {
-        if (QtMaterialCanvas::ownsDrags(up))
-            return true;
-        QtMaterialCanvas::DragStart query(w->mapTo(up, at));
-        query.ignore();
-        QCoreApplication::sendEvent(up, &query);
-        if (query.isAccepted())
-            return true;
-    }
-    return false;
 }
 
 // Every area around the widget lies still.
@@ -463,7 +441,7 @@ void DragsEverywhere::dragAlongActsOnNothing()
     const auto reached = [window](QWidget* w) {
         const QPoint centre = w->mapTo(window, w->rect().center());
         return wholeInSight(w) && window->rect().contains(centre) && window->childAt(centre) == w
-            && !ownsDragAt(w, w->rect().center());
+            && !MouseDrags::ownDragAt(w, w->rect().center());
     };
 
     QStringList failures;
@@ -509,12 +487,14 @@ void DragsEverywhere::dragAlongActsOnNothing()
         input.release();
         if (bar) {
             const int moved = by.x() + by.y();
-            if (!QTest::qWaitFor([&] { return moved < 0 ? bar->value() > start : bar->value() < start; }, kScrollGuardMs))
+            const auto scrolled = [&] { return moved < 0 ? bar->value() > start : bar->value() < start; };
+            // Until it scrolled, or the drag ended with every area still.
+            const QPointer<QWidget> pressed = w;
+            if (!QTest::qWaitFor([&] { return scrolled() || !pressed || areasStill(pressed); }, kGuardMs) || !scrolled())
                 failures << what + QString("the area never scrolled: %1 from %2 of %3").arg(bar->value()).arg(start).arg(bar->maximum());
         }
         stopAreas(window);
-        if (!settleBus(m_bus))
-            return;
+        QVERIFY2(settleBus(m_bus), qPrintable(what + "the bus never settled"));
         if (m_bus.receivedCount() != 0)
             failures << what + QString("sent %1 frames, opcode %2").arg(m_bus.receivedCount()).arg(m_bus.received().first().opcode, 4, 16, QChar('0'));
         if (!opened.opened().isEmpty())
@@ -682,7 +662,7 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress_data()
 {
     QTest::addColumn<PanelInput::Kind>("kind");
     QTest::addColumn<QString>("field");
-    // "tap", "hold" (held still 0.8 s, then let go) or "drag" (along the page).
+    // "tap", "hold" (held still until the prompt comes, then let go) or "drag" (along the page).
     QTest::addColumn<QString>("gesture");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
         for (const char* field : {"Password", "Device ID", "host address"}) {
@@ -727,7 +707,9 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress()
         const int y = target->mapTo(m_window, target->rect().center()).y();
         const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(150, y - 10)) : QPoint(0, qMin(150, kPanelHeight - 10 - y));
         QVERIFY2(input.drag(target, target->rect().center(), by, 8, 10), qPrintable(input.error()));
-        QVERIFY2(QTest::qWaitFor([&] { return by.y() < 0 ? bar->value() > start : bar->value() < start; }, kScrollGuardMs),
+        const auto scrolled = [&] { return by.y() < 0 ? bar->value() > start : bar->value() < start; };
+        // Until it scrolled, or the drag ended with the page still.
+        QVERIFY2(QTest::qWaitFor([&] { return scrolled() || canvasesStill(target); }, kGuardMs) && scrolled(),
                  "the page never scrolled");
         QScroller::scroller(canvas->viewport())->stop();
         QVERIFY(settleBus(m_bus));
@@ -738,8 +720,7 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress()
     QVERIFY2(input.press(target), qPrintable(input.error()));
     if (gesture == "hold") {
         // Held still past the press delay: the prompt comes while the press lasts.
-        QTest::qWait(800);
-        QVERIFY2(prompted(), qPrintable("no prompt while held; opened: " + opened.opened().join(", ")));
+        QVERIFY2(QTest::qWaitFor(prompted, kGuardMs), qPrintable("no prompt while held; opened: " + opened.opened().join(", ")));
     }
     input.release();
     QVERIFY2(QTest::qWaitFor(prompted, kGuardMs), qPrintable("no prompt; opened: " + opened.opened().join(", ")));
