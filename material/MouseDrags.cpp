@@ -22,6 +22,9 @@ const char *const kDirections = "materialDragDirections";
 // Set on a viewport while the filter hands its scroller a press: the scroller takes it from
 // wherever it lies, also on a slider, which a scroll area refuses by itself.
 const char *const kHandedOver = "materialHandedOver";
+// A press is still while it stays within this share of the scroller's drag start distance of
+// where it went down, as a finger resting on the screen does; past it, it is never a hold.
+const qreal kStillShare = 0.3;
 
 // The viewport's own coordinates of a point of the widget.
 QPointF inViewport(QWidget *viewport, QWidget *widget, const QPointF &at)
@@ -86,6 +89,12 @@ bool MouseDrags::eventFilter(QObject *watched, QEvent *event)
 {
     // Only what comes from the window system: presses and releases the program sends itself
     // (a held press delivered, a release far away) are the widgets' own.
+    // The system took the touch back (a compositor, a touch grab): Qt follows it with a release
+    // of the mouse it made of the touch, which ends nothing as a tap.
+    if (event->type() == QEvent::TouchCancel) {
+        m_cancelled = true;
+        return false;
+    }
     if (!event->spontaneous() || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
@@ -158,6 +167,7 @@ void MouseDrags::reset()
     m_viewport = nullptr;
     m_viewports.clear();
     m_holds = false;
+    m_strayed = false;
 }
 
 // The rest of the drag goes to no one: the scroller stops, a widget that had the press gets a
@@ -195,7 +205,7 @@ void MouseDrags::deliverPress()
 
 void MouseDrags::pressHeldLong()
 {
-    if (m_state != Held || !m_holds)
+    if (m_state != Held || !m_holds || m_strayed)
         return;
     // The release went elsewhere: there is no press to give.
     if (lost() || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
@@ -211,6 +221,7 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         return false;
     // A drag whose release went elsewhere (to a dialog opened by the press) is over.
     reset();
+    m_cancelled = false;
     ++m_drags;
     QVector<QPointer<QWidget>> viewports;
     QAbstractSlider *slider = nullptr;
@@ -269,8 +280,8 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
     return true;
 }
 
-// The pointer has gone past the scroller's drag start distance since the press.
-bool MouseDrags::pastStartDistance(const QPointF &moved) const
+// The pointer has gone past the share of the scroller's drag start distance since the press.
+bool MouseDrags::pastStartDistance(const QPointF &moved, qreal share) const
 {
     QWidget *viewport = m_viewports.first();
     const QScreen *screen = viewport->screen();
@@ -278,7 +289,7 @@ bool MouseDrags::pastStartDistance(const QPointF &moved) const
     const qreal perMetreY = screen ? screen->physicalDotsPerInchY() / 0.0254 : 96 / 0.0254;
     const qreal distance =
         QScroller::scroller(viewport)->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
-    return qAbs(moved.x()) / perMetreX + qAbs(moved.y()) / perMetreY > distance;
+    return qAbs(moved.x()) / perMetreX + qAbs(moved.y()) / perMetreY > distance * share;
 }
 
 bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
@@ -297,6 +308,11 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
         return true;
     }
     const QPointF moved = event->windowPos() - m_pressedInWindow;
+    // A press that moved is no longer still: it ends as a drag or a tap, never as a hold.
+    if (m_state == Held && !m_strayed && pastStartDistance(moved, kStillShare)) {
+        m_strayed = true;
+        m_delay.stop();
+    }
     if (!pastStartDistance(moved))
         return m_state == Held;
     const Qt::Orientation direction = qAbs(moved.y()) >= qAbs(moved.x()) ? Qt::Vertical : Qt::Horizontal;
@@ -329,7 +345,15 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
 
 bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
 {
-    if (m_state == Idle || event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
+        return false;
+    // A drag goes on to its end as any other.
+    if (m_cancelled && m_state != Scrolling) {
+        m_cancelled = false;
+        return cancel(widget);
+    }
+    m_cancelled = false;
+    if (m_state == Idle)
         return false;
     if (m_state != Dropped && lost())
         drop();
@@ -364,6 +388,27 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
     }
     reset();
     return false;
+}
+
+// The release that follows a cancelled touch acts on nothing: a held press is dropped, a widget
+// that had the press is let go away from itself.
+bool MouseDrags::cancel(QWidget *widget)
+{
+    switch (m_state) {
+    case Idle:
+        // The press was the widget's own (outside every driven area, or its own drag).
+        releaseFarAway(widget);
+        return true;
+    case Delivered:
+        break;
+    default:
+        reset();
+        return true;
+    }
+    QPointer<QWidget> target = m_target;
+    reset();
+    releaseFarAway(target ? target.data() : widget);
+    return true;
 }
 
 bool MouseDrags::ownDragAt(QWidget *widget, const QPoint &at)

@@ -35,7 +35,10 @@ class QMouseEvent;
 //   holds presses (QtMaterialCanvas::setHoldsPress, buttons, sliders, spin boxes): its action comes at a
 //   click or while held, and the far-away release of a drag after it undoes nothing it did. Any
 //   other widget gets the press only with the release of a tap, so a drag however slow or late
-//   acts on nothing.
+//   acts on nothing. A press is still while it stays within a small share of the drag start
+//   distance; once it has moved past that, it ends as a drag or a tap, never as a hold.
+// - A touch the system cancels acts on nothing: the release Qt makes of it drops a held press and
+//   lets a widget that had the press go away from itself; a drag ends as any other.
 // - A press while an area around it glides only stops the glide; the drag then moves that area.
 // - Qt gives a widget the press that follows a tap soon as a double-click: it is held back as a
 //   press, and delivered as a plain press when it ends as a tap.
@@ -73,7 +76,8 @@ private:
     void releaseFarAway(QWidget *target);
     void deliverPress();
     void pressHeldLong();
-    bool pastStartDistance(const QPointF &moved) const;
+    bool pastStartDistance(const QPointF &moved, qreal share = 1) const;
+    bool cancel(QWidget *widget);
     bool press(QWidget *widget, QMouseEvent *event);
     bool move(QWidget *widget, QMouseEvent *event);
     bool release(QWidget *widget, QMouseEvent *event);
@@ -87,6 +91,8 @@ private:
     QVector<QPointer<QWidget>> m_viewports; // the driven viewports around it, innermost first
     QPointer<QWidget> m_viewport;           // the viewport whose scroller has the drag
     bool m_holds = false;                   // the target holds presses
+    bool m_strayed = false;                 // the press moved: it is no longer a hold
+    bool m_cancelled = false;               // the touch was cancelled: its release acts on nothing
     QPointF m_pressedLocal;                 // the press, in its widget
     QPointF m_pressedInWindow;              // the press, in its window
     QPointF m_pressedOnScreen;

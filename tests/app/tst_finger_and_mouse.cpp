@@ -6,7 +6,10 @@
 // level slider or from a colour light's circle scrolls and opens nothing; the SOS icon held
 // raises the panic and the panic page's knob slid to the track's end disarms.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QScrollBar>
 #include <QScroller>
 #include <QTemporaryDir>
@@ -21,8 +24,12 @@
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialSlider.h"
+#include "messages/MessageItem.h"
+#include "messages/PageMessage.h"
 #include "moods/MoodItem.h"
+#include "operate/PageHome.h"
 #include "operate/PageDeviceOperate.h"
 #include "operate/RoomItem.h"
 #include "security/PageSecurityPanic.h"
@@ -30,6 +37,7 @@
 #include "material/QtMaterialLabel.h"
 #include "security/SecurityMenuBarItem.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuBar.h"
 #include "support/HandTicks.h"
 #include "support/OpenedWindows.h"
 #include "support/PanelInput.h"
@@ -60,9 +68,18 @@ private slots:
     void quickTapsEachSwitch();
     void panicHeldThenSlidToDisarm_data();
     void panicHeldThenSlidToDisarm();
+    void heldStillActsOnce_data();
+    void heldStillActsOnce();
+    void cancelledTouchActsOnNothing_data();
+    void cancelledTouchActsOnNothing();
 
 private:
+    QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
+    // The page on show and the bus quiet; null if it never got there.
+    MyDialog* openPage(const QString& id);
     PageDeviceOperate* openCategory(const QString& name);
+    // The widget a row presses, on the page on show; null if none shows.
+    QWidget* placeOn(const QString& place);
     // The first tile of the type in sight with room above it for a drag.
     template<typename Tile>
     Tile* tileOn(PageDeviceOperate* page, bool (*fits)(Tile*) = nullptr) const;
@@ -89,12 +106,22 @@ void FingerAndMouse::cleanupTestCase()
     gl_sqlite3db.close();
 }
 
+MyDialog* FingerAndMouse::openPage(const QString& id)
+{
+    emit gl_socket.signalsPageIdChanged(id, id);
+    MyDialog* page = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        page = currentId() == id ? m_window->findPage(id) : nullptr;
+        auto* category = qobject_cast<PageDeviceOperate*>(page);
+        return page && page->isVisible() && (!category || !category->isRefreshRunning());
+    }, kGuardMs);
+    return shown && settleBus(m_bus) ? page : nullptr;
+}
+
 PageDeviceOperate* FingerAndMouse::openCategory(const QString& name)
 {
-    emit gl_socket.signalsPageIdChanged(name, name);
-    auto* page = qobject_cast<PageDeviceOperate*>(m_window->findPage(name));
-    if (!page || !QTest::qWaitFor([page] { return page->isVisible() && !page->isRefreshRunning(); }, kGuardMs)
-        || !settleBus(m_bus))
+    auto* page = qobject_cast<PageDeviceOperate*>(openPage(name));
+    if (!page)
         return nullptr;
     for (QtMaterialCanvas* canvas : page->findChildren<QtMaterialCanvas*>()) {
         QScroller::scroller(canvas->viewport())->stop();
@@ -152,6 +179,8 @@ void FingerAndMouse::dragScrollsAndActsOnNothing_data()
         row("drag during the bounce at the end on a mood tile") << "Moods" << "mood" << 150 << 10 << 15 << "during bounce";
         row("drag during a slow glide on a light tile") << "Lighting" << "light" << 150 << 10 << 15 << "during glide";
         row("drag across a level slider") << "Lighting" << "slider" << 150 << 10 << 15 << "";
+        // Still within the drag start distance when the press delay is over.
+        row("slow drag across a level slider") << "Lighting" << "slider" << 100 << 20 << 100 << "";
         row("drag from a colour light's circle") << "Lighting" << "circle" << 150 << 10 << 15 << "";
     }
 }
@@ -332,6 +361,163 @@ void FingerAndMouse::panicHeldThenSlidToDisarm()
         if (frame.opcode == kModeCommand)
             QCOMPARE(frame.content.left(2).toHex(), QByteArray("0106"));
     }
+}
+
+QWidget* FingerAndMouse::placeOn(const QString& place)
+{
+    if (place == "light tile" || place == "mood tile") {
+        PageDeviceOperate* category = openCategory(place == "light tile" ? "Lighting" : "Moods");
+        if (!category)
+            return nullptr;
+        return place == "light tile" ? static_cast<QWidget*>(tileOn<LightItem>(category))
+                                     : static_cast<QWidget*>(tileOn<MoodItem>(category));
+    }
+    if (place == "category tile") {
+        auto* home = qobject_cast<PageHome*>(openPage("Home"));
+        if (!home)
+            return nullptr;
+        QScroller::scroller(home->categoryArea()->viewport())->stop();
+        home->categoryArea()->verticalScrollBar()->setValue(0);
+        for (int i = 0; i < home->categoryGrid()->count(); ++i) {
+            QWidget* tile = home->categoryGrid()->itemAt(i)->widget();
+            if (tile && inSight(tile))
+                return tile;
+        }
+        return nullptr;
+    }
+    if (place == "message row" || place == "combo") {
+        auto* messages = qobject_cast<PageMessage*>(openPage("Message"));
+        if (!messages)
+            return nullptr;
+        if (place == "combo")
+            return messages->typeList();
+        for (MessageItem* row : messages->rows()) {
+            if (inSight(row))
+                return row;
+        }
+        return nullptr;
+    }
+    if (place == "project label") {
+        if (!openPage("Home"))
+            return nullptr;
+        return m_window->getMenuBar()->projectNameLabel();
+    }
+    return nullptr;
+}
+
+void FingerAndMouse::heldStillActsOnce_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    QTest::addColumn<QString>("place");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        const QString by = " by " + PanelInput::name(kind);
+        for (const char* place : {"light tile", "mood tile"})
+            QTest::newRow(qPrintable(place + by)) << kind << QString(place);
+    }
+}
+
+// A tile held still 1 s then let go acts once, as a tap does.
+void FingerAndMouse::heldStillActsOnce()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, place);
+    QWidget* target = placeOn(place);
+    QVERIFY2(target, "nothing to press shows");
+    auto* light = qobject_cast<LightItem*>(target);
+    const bool wasOn = light && light->isOn();
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    OpenedWindows opened({m_window});
+    PanelInput input(kind);
+    QVERIFY2(input.press(target), qPrintable(input.error()));
+    QTest::qWait(1000);
+    input.release();
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount() > 0; }, kGuardMs), "the tile never acted");
+    QVERIFY(settleBus(m_bus));
+    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
+    if (light) {
+        QCOMPARE(m_bus.receivedCount(kLightCommand), 1);
+        QCOMPARE(light->isOn(), !wasOn);
+    } else {
+        // One run of the mood: the frames of a tap's.
+        QMap<quint16, int> opcodes;
+        for (const SimFrame& frame : m_bus.received())
+            ++opcodes[frame.opcode];
+        m_bus.clearReceived();
+        QVERIFY2(input.tap(target), qPrintable(input.error()));
+        QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount() > 0; }, kGuardMs), "the tap never acted");
+        QVERIFY(settleBus(m_bus));
+        QMap<quint16, int> tapped;
+        for (const SimFrame& frame : m_bus.received())
+            ++tapped[frame.opcode];
+        QCOMPARE(opcodes, tapped);
+    }
+}
+
+void FingerAndMouse::cancelledTouchActsOnNothing_data()
+{
+    QTest::addColumn<QString>("place");
+    // How long the finger is down before the system takes it back: before and after the press
+    // delay.
+    QTest::addColumn<int>("downMs");
+    for (const char* place : {"light tile", "mood tile", "category tile", "message row", "combo", "project label"}) {
+        for (int ms : {100, 400})
+            QTest::newRow(qPrintable(QString("%1, cancelled after %2 ms").arg(place).arg(ms))) << QString(place) << ms;
+    }
+}
+
+// A touch the system cancels acts on nothing: nothing is sent, no window or list opens, the page
+// stays and no light changes (a mood held past the press delay has run at the press, once). The
+// next tap on the same place acts.
+void FingerAndMouse::cancelledTouchActsOnNothing()
+{
+    QFETCH(QString, place);
+    QFETCH(int, downMs);
+    QWidget* target = placeOn(place);
+    QVERIFY2(target, "nothing to press shows");
+    const QString page = currentId();
+    auto* light = qobject_cast<LightItem*>(target);
+    const bool wasOn = light && light->isOn();
+    auto* combo = qobject_cast<QComboBox*>(target);
+    QVERIFY(settleBus(m_bus));
+    QVERIFY(QTest::qWaitFor([target] { return canvasesStill(target); }, kGuardMs));
+    m_bus.clearReceived();
+    // What a tap did: a tile's frames sent, a window or list opened, or another page shown (the
+    // home page reads its strip's devices by itself).
+    const bool tile = place.endsWith("tile") && place != "category tile";
+    const auto acted = [&](const OpenedWindows& opened) {
+        return (tile && m_bus.receivedCount() > 0) || !opened.opened().isEmpty() || currentId() != page
+            || (combo && combo->view()->isVisible());
+    };
+    {
+        OpenedWindows opened({m_window});
+        PanelInput finger(PanelInput::Touch);
+        QVERIFY2(finger.press(target), qPrintable(finger.error()));
+        QTest::qWait(downMs);
+        // A mood runs at its press: held past the press delay, it has run once already.
+        if (place == "mood tile" && downMs > 250) {
+            QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount() > 0; }, kGuardMs), "the held mood never ran");
+            QVERIFY(settleBus(m_bus));
+            m_bus.clearReceived();
+        }
+        finger.cancel();
+        QVERIFY(settleBus(m_bus));
+        QVERIFY2(!acted(opened), qPrintable(QString("sent %1 frames; opened: %2; page %3")
+                                                .arg(m_bus.receivedCount())
+                                                .arg(opened.opened().join(", "))
+                                                .arg(currentId())));
+        if (light)
+            QCOMPARE(light->isOn(), wasOn);
+    }
+    OpenedWindows opened({m_window});
+    PanelInput finger(PanelInput::Touch);
+    QVERIFY2(finger.tap(target), qPrintable(finger.error()));
+    QVERIFY2(QTest::qWaitFor([&] { return acted(opened); }, kGuardMs), "the next tap did nothing");
+    if (combo) {
+        combo->hidePopup();
+        QVERIFY(QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }, kGuardMs));
+    }
+    QVERIFY(settleBus(m_bus));
 }
 
 int main(int argc, char** argv)

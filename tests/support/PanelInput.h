@@ -14,6 +14,7 @@
 #include <QTouchDevice>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <QtTest>
 
 class PanelInput
@@ -85,6 +86,22 @@ public:
 
     // Lifts the button or finger where it is, if it is down.
     void letGo() { release(); }
+
+    // The system takes the finger back, as a compositor or a touch grab does: Qt tells the window
+    // so and lets go of the mouse it made of the touch. A mouse button is let go.
+    void cancel()
+    {
+        QPointer<QWindow> window = m_window;
+        if (!window)
+            return;
+        if (m_kind == Mouse) {
+            release();
+            return;
+        }
+        m_window = nullptr;
+        QWindowSystemInterface::handleTouchCancelEvent(window.data(), ulong(clock().elapsed()), touchScreen());
+        QCoreApplication::processEvents();
+    }
 
     bool tap(QWidget* target, QPoint local = QPoint(-1, -1))
     {
