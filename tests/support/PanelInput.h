@@ -8,6 +8,7 @@
 // Register the touch screen (PanelInput::touchScreen()) before the first widget is made.
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <cmath>
 #include <QtTest>
 
 class PanelInput
@@ -130,6 +133,32 @@ public:
                 QTest::qWait(msPerStep);
             moveTo(from + by * i / steps);
         }
+    }
+
+    // Moves by the distance at a steady pace, as a hand does whatever the program is busy with:
+    // a timer in the event loop puts the pointer where the pace has brought it by now, so a
+    // stalled loop makes one longer step, not a slower drag. False if it never got there.
+    [[nodiscard]] bool moveAtPace(QPoint by, int pixelsPerSecond)
+    {
+        if (!m_window || pixelsPerSecond <= 0)
+            return fail("nothing is down to move");
+        const QPoint from = m_at;
+        const qreal length = std::hypot(qreal(by.x()), qreal(by.y()));
+        const qint64 duration = qMax<qint64>(1, qRound64(length * 1000 / pixelsPerSecond));
+        QElapsedTimer since;
+        since.start();
+        QTimer hand;
+        hand.setTimerType(Qt::PreciseTimer);
+        bool there = false;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            const qreal share = qMin<qreal>(1, qreal(since.elapsed()) / duration);
+            const QPoint at = from + QPoint(qRound(by.x() * share), qRound(by.y() * share));
+            if (at != m_at)
+                moveTo(at);
+            there = share >= 1 || !m_window;
+        });
+        hand.start(10);
+        return QTest::qWaitFor([&] { return there; }, int(duration) + 60000) || fail("the move never ended");
     }
 
 private:
