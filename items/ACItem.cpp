@@ -4,6 +4,7 @@
 
 #include "items/PacedFrameQueue.h"
 #include "items/ModeSpeedSelectDlg.h"
+#include "items/StateReads.h"
 #include "link/AirConditionerCommands.h"
 #include "link/DeviceCommands.h"
 #include "link/Frames.h"
@@ -140,11 +141,13 @@ void ACItem::sendQuery()
                       : fn_ac_panel_getTemperatureRang(ac.subnet_id, ac.device_id);
         break;
     case StepState:
-        if (isIr())
+        if (isIr()) {
             fn_ac_ir_getRoomTemperature(ac.subnet_id, ac.device_id);
-        else
-            withChannel() ? fn_ac_panel_getPrms(ac.subnet_id, ac.device_id, n)
-                          : fn_ac_panel_getPrms(ac.subnet_id, ac.device_id);
+            break;
+        }
+        StateReads::readSent(stateSource());
+        withChannel() ? fn_ac_panel_getPrms(ac.subnet_id, ac.device_id, n)
+                      : fn_ac_panel_getPrms(ac.subnet_id, ac.device_id);
         break;
     default:
         break;
@@ -155,6 +158,8 @@ void ACItem::sendSetCommand()
 {
     if (!isPanel())
         return;
+    // A read sent before this frame may be answered with the state from before it.
+    StateReads::commandSent(target());
     if (withChannel())
         fn_ac_panel_setPrms(ac.subnet_id, ac.device_id, ac.channel - 1, ac);
     else
@@ -272,6 +277,11 @@ CommandTarget ACItem::target() const
     return {ac.subnet_id, ac.device_id, CommandTarget::AirConditioner, ac.channel};
 }
 
+quint64 ACItem::stateSource() const
+{
+    return StateReads::source(ac.subnet_id, ac.device_id, Opcode::reply(Opcode::readAcStatus), ac.channel);
+}
+
 void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
 {
     airConditioner state = ac;
@@ -283,6 +293,18 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
     state.current_heat_temperature = reply.at(o + 5);
     state.current_auto_temperature = reply.at(o + 7);
     state.current_dry_temperature = reply.at(o + 8);
+    // A read older than a command for the unit tells only its room temperature; the poll asks
+    // again.
+    const bool older = !confirmation
+                       && StateReads::olderThanCommand(StateReads::readAnswered(stateSource(), frameNumber()), target());
+    if (older) {
+        ac.room_temperature = state.room_temperature;
+        keepReadings();
+        storeReply("room_temperature=?", {ac.room_temperature});
+        updateStatus();
+        generateLog();
+        return;
+    }
     storeReply("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"
                "current_auto_temperature=?,current_dry_temperature=?",
                {state.status, state.current_cool_temperature, state.mode, state.speed, state.room_temperature,

@@ -59,6 +59,8 @@ private:
     void applyState(const ReplyFrame& reply, int o, bool confirmation = false);
     void applyIrTemperature(const ReplyFrame& reply);
     CommandTarget target() const;
+    // The state reads of the unit.
+    quint64 stateSource() const;
     // The set point of a mode (0 cool, 1 heat, 3 auto; others cool).
     int setPointOf(int mode) const;
     // The lowest and the highest set point the unit takes in the mode (cool's for a mode without one).

@@ -181,6 +181,9 @@ protected:
     void restartTries(QTimer* timer);
     // The cycle gave up: tries went past ten; status() stays true until the next start.
     bool givenUp() const { return tries > 9; }
+    // The link's number of the frame the item takes now (handleReply): every item that takes
+    // the same frame sees the same number.
+    quint64 frameNumber() const { return m_frameTaken; }
 
     quint8 stepBits = 0;
     quint8 ackBits = 0;

@@ -2,6 +2,8 @@
 
 #include <QGridLayout>
 
+#include "items/ReportedValues.h"
+#include "items/StateReads.h"
 #include "link/DeviceCommands.h"
 #include "link/FloorHeatCommands.h"
 #include "link/Frames.h"
@@ -69,6 +71,7 @@ void FloorHeatItem::sendQuery()
         fn_fh_getTemperatureRange(ac.subnet_id, ac.device_id, c);
         break;
     default:
+        StateReads::readSent(stateSource());
         fn_fh_getStatus(ac.subnet_id, ac.device_id, c);
         break;
     }
@@ -120,6 +123,8 @@ bool FloorHeatItem::onPartsSuperseded(const QVector<CommandTarget>& taken)
 void FloorHeatItem::sendSetCommand()
 {
     const int c = ac.channel - 1;
+    // A read sent before this frame may be answered with the state from before it.
+    StateReads::commandSent(target(pendingItem()));
     if (pendingItem() == kSetPointItem)
         fn_fh_setTemperature(ac.subnet_id, ac.device_id, c, ac.current_temperature);
     else
@@ -173,17 +178,33 @@ void FloorHeatItem::handleReply(const ReplyFrame& reply)
     }
 }
 
+quint64 FloorHeatItem::stateSource() const
+{
+    return StateReads::source(ac.subnet_id, ac.device_id, Opcode::reply(Opcode::readFloorHeatStatus), ac.channel);
+}
+
+QString FloorHeatItem::reportedValue(const char* what) const
+{
+    return logAddress() + '/' + what;
+}
+
 void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
 {
+    // A read older than a command for the power or the set point tells nothing of that part;
+    // the readings and the other part are the channel's state. The poll asks again.
+    const quint64 read = StateReads::readAnswered(stateSource(), frameNumber());
+    const bool olderPower = StateReads::olderThanCommand(read, target(kPowerItem));
+    const bool olderSetPoint = StateReads::olderThanCommand(read, target(kSetPointItem));
     confirmed.temperature_unit = reply.at(o);
     confirmed.room_temperature = reply.at(o + 1);
-    confirmed.status = reply.at(o + 2);
+    if (!olderPower)
+        confirmed.status = reply.at(o + 2);
     const int k = reply.at(o + 3);
-    if (k >= 1 && k <= 4) {
+    if (k >= 1 && k <= 4 && !olderSetPoint) {
         confirmed.current_temperature = reply.at(o + 3 + k);
-        m_setPointReported = true;
+        ReportedValues::report(reportedValue("set point"));
     }
-    m_roomReported = true;
+    ReportedValues::report(reportedValue("room"));
     storeReply("temperature_unit=?,room_temperature=?,status=?,current_temperature=?",
                {confirmed.temperature_unit, confirmed.room_temperature, confirmed.status,
                 confirmed.current_temperature});
@@ -197,7 +218,7 @@ void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
         ac.status = confirmed.status;
     if (!(sending & PendingSetPoint))
         ac.current_temperature = confirmed.current_temperature;
-    if (!commandRuns) {
+    if (!commandRuns && !olderPower && !olderSetPoint) {
         finished = true;
         tries = 0;
     }
@@ -215,7 +236,7 @@ void FloorHeatItem::applyConfirmation(int item, int value)
         storeReply("status=?", {value});
     } else {
         confirmed.current_temperature = value;
-        m_setPointReported = true;
+        ReportedValues::report(reportedValue("set point"));
         storeReply("current_temperature=?", {value});
     }
     // The channel's state for the tile whatever it does. A part of the tile's command that has
@@ -302,15 +323,18 @@ void FloorHeatItem::generateLog()
     const airConditioner state = loggedState();
     const QString source = QStringLiteral("fh_%1").arg(QString::fromUtf8(state.remark));
     const QString unit = unitText();
-    // A temperature no frame reported to the item is unknown, never the stored one.
+    // A temperature no frame reported to the program is unknown, never the stored one.
     const QString unknown = tr("unknown");
-    const QString room = m_roomReported ? QString::number(state.room_temperature) + unit : unknown;
+    // Reported to the program: to this tile or an earlier one of the channel.
+    const bool roomReported = ReportedValues::reported(reportedValue("room"));
+    const bool setPointReported = ReportedValues::reported(reportedValue("set point"));
+    const QString room = roomReported ? QString::number(state.room_temperature) + unit : unknown;
     if (state.status <= 0) {
         logEvent(logAddress(), source, tr("room temperature is %1,status is off").arg(room), state.room_id, 0);
         return;
     }
-    const QString limit = m_setPointReported ? limitText(state.current_temperature) : QString();
-    const QString setPoint = m_setPointReported ? QString::number(state.current_temperature) + unit : unknown;
+    const QString limit = setPointReported ? limitText(state.current_temperature) : QString();
+    const QString setPoint = setPointReported ? QString::number(state.current_temperature) + unit : unknown;
     const QString text = tr("room temperature is %1,setting temperature is %2").arg(room, setPoint) + limit;
     logEvent(logAddress(), source, text, state.room_id, limit.isEmpty() ? 0 : 1);
 }

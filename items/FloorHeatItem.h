@@ -32,6 +32,11 @@ private:
     // unit, room, status, k, four set points from content byte o.
     void applyStatus(const ReplyFrame& reply, int o);
     void applyConfirmation(int item, int value);
+    // The state reads of the channel.
+    quint64 stateSource() const;
+    // The name of the room temperature ("room") or the set point ("set point") among the values
+    // frames reported; the log leaves one not reported unknown.
+    QString reportedValue(const char* what) const;
     // The part of the channel an item (power 0x14, set point 0x18) sets.
     CommandTarget target(int item) const;
     // The item the pending set command sends now: the set point while it waits, else the power.
@@ -43,8 +48,4 @@ private:
     // The parts the running set command still sends (read only while it runs).
     enum Pending : quint8 { PendingSetPoint = 0x01, PendingPower = 0x02 };
     quint8 m_pending = 0;
-    // A frame reported to the item the room temperature (a state reply), the set point (a state
-    // reply or a set-point confirmation); the log leaves one not reported unknown.
-    bool m_roomReported = false;
-    bool m_setPointReported = false;
 };

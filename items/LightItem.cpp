@@ -12,6 +12,8 @@
 #include "items/ColorSelectDlg.h"
 #include "items/LightRecords.h"
 #include "items/LightSliderCtrl.h"
+#include "items/ReportedValues.h"
+#include "items/StateReads.h"
 #include "link/BroadcastSocket.h"
 #include "link/DeviceCommands.h"
 #include "link/Frames.h"
@@ -397,7 +399,29 @@ int LightItem::firstVersionToAsk() const
 
 void LightItem::askChannelStatus(int row)
 {
+    StateReads::readSent(StateReads::source(record.subnet_id[row], record.device_id[row],
+                                            Opcode::reply(Opcode::readChannelStatus)));
     fn_light_getChannelStatus(record.subnet_id[row], record.device_id[row], record.channel[row]);
+}
+
+void LightItem::askColour()
+{
+    const int s = record.subnet_id[0];
+    const int d = record.device_id[0];
+    StateReads::readSent(StateReads::source(s, d, Opcode::reply(Opcode::readHsbRgbStatus)));
+    fn_light_getHSBRgbStatus(s, d, record.channel[0]);
+}
+
+bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& target) const
+{
+    const quint64 read =
+        StateReads::readAnswered(StateReads::source(reply.subnet, reply.device, reply.opcode), frameNumber());
+    return StateReads::olderThanCommand(read, target);
+}
+
+QString LightItem::rowValue(int row) const
+{
+    return QString::asprintf("light/%d/%d/%d", record.room_id, record.light_id, row);
 }
 
 void LightItem::sendQuery()
@@ -427,7 +451,7 @@ void LightItem::sendQuery()
         if (stepBits == 0)
             fn_getFirmwareVersion(s, d);
         else
-            fn_light_getHSBRgbStatus(s, d, record.channel[0]);
+            askColour();
         break;
     case Dt8:
         if (stepBits == 0)
@@ -446,18 +470,23 @@ void LightItem::sendSetCommand()
     const int d = record.device_id[0];
     const int c = record.channel[0];
     const int* b = record.brightness;
+    // A read sent before this frame may be answered with the state from before it.
     switch (record.light_type) {
     case OnOff:
     case Dimmer:
+        StateReads::commandSent(rowTarget(0));
         fn_light_setChannelStatus(s, d, c, b[0]);
         break;
     case ChannelRows: {
         const int row = firstRowWithout(ackBits);
-        if (row >= 0)
+        if (row >= 0) {
+            StateReads::commandSent(rowTarget(row));
             fn_light_setChannelStatus(record.subnet_id[row], record.device_id[row], record.channel[row], b[row]);
+        }
         break;
     }
     case Hsb:
+        StateReads::commandSent(rowTarget(0));
         fn_light_setHSBRgbStatus(s, d, c, b[0], b[1], b[2]);
         break;
     case Scene:
@@ -540,7 +569,7 @@ void LightItem::onVersion(const ReplyFrame& reply)
         // The next step goes out at once while the poll runs; a repeated reply asks nothing.
         if (stepBits != before && pollTimer->isActive() && beginNextStep()) {
             if (kind == Hsb)
-                fn_light_getHSBRgbStatus(record.subnet_id[0], record.device_id[0], record.channel[0]);
+                askColour();
             else
                 askChannelStatus(0);
         }
@@ -603,6 +632,9 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         int level = 0;
         if (!rowIsFrom(0, reply) || !levelOf(0, level))
             return;
+        // A read older than a command for the channel tells nothing of it: the poll asks again.
+        if (!setPath && answersOlderRead(reply, rowTarget(0)))
+            return;
         confirmed[0] = level;
         markOnline();
         storeBrightness(0, level);
@@ -633,11 +665,15 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         int level = 0;
         if (!rowIsFrom(i, reply) || !levelOf(i, level))
             continue;
+        // A read older than a command for the row's channel tells nothing of that row: the poll
+        // asks it again.
+        if (!setPath && answersOlderRead(reply, rowTarget(i)))
+            continue;
         confirmed[i] = level;
         storeBrightness(i, level);
         markOnline();
         took = true;
-        rowsReported |= quint8(1 << i);
+        ReportedValues::report(rowValue(i));
         if (!setPath)
             rowsRead |= quint8(1 << i);
         if (setPath ? rowWaits(i) || isLateAnswer(rowTarget(i), quint64(level)) : commandRuns)
@@ -779,6 +815,9 @@ void LightItem::onColour(const ReplyFrame& reply, bool confirmation)
         return;
     if (reply.at(0) != kConfirmed || reply.at(1) != record.channel[0])
         return;
+    // A read older than a command for the channel tells nothing of it: the poll asks again.
+    if (!confirmation && answersOlderRead(reply, rowTarget(0)))
+        return;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     markOnline();
     // The colour the tile waits to send, or sends (a read answers no command), still goes out.
@@ -843,9 +882,11 @@ void LightItem::generateLog()
         text = QString("status is %1").arg(b[0] > 0 ? QString::asprintf("%d%%", b[0]) : QString("off"));
         break;
     case ChannelRows: {
-        // A row no frame reported to the tile has no level to tell.
+        // A row no frame reported to the program (to this tile or an earlier one of the light)
+        // has no level to tell.
         const auto row = [&](int i) {
-            return (rowsReported & (1 << i)) ? QString::number(b[i] * 255 / 100) : QStringLiteral("unknown");
+            return ReportedValues::reported(rowValue(i)) ? QString::number(b[i] * 255 / 100)
+                                                         : QStringLiteral("unknown");
         };
         text = QString("status is red=%1,green=%2,blue=%3").arg(row(0), row(1), row(2));
         break;

@@ -98,6 +98,13 @@ private:
     int firstRowWithout(quint8 bits) const;
     int firstVersionToAsk() const;
     void askChannelStatus(int row);
+    // The colour state of a type 6 light.
+    void askColour();
+    // The state read this reply answers is older than the newest command for target: the reply
+    // may tell the state from before that command.
+    bool answersOlderRead(const ReplyFrame& reply, const CommandTarget& target) const;
+    // The name a row's level has among the values frames reported.
+    QString rowValue(int row) const;
 
     void onVersion(const ReplyFrame& reply);
     void onChannelStatus(const ReplyFrame& reply);
@@ -133,9 +140,6 @@ private:
     // Rows of a type 2 light a state read reported, not logged yet: the read is logged once
     // every row reported (its rows may sit on several modules) or its cycle ended.
     quint8 rowsRead = 0;
-    // Rows of a type 2 light whose level a frame reported to the tile; the log leaves the level
-    // of any other row unknown.
-    quint8 rowsReported = 0;
     // The levels as the device last reported or confirmed them (what tbl_light holds).
     int confirmed[4] = {0, 0, 0, 0};
     QString m_picture;

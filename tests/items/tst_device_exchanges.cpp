@@ -22,6 +22,8 @@
 #include "items/LightRecords.h"
 #include "items/LightSliderCtrl.h"
 #include "items/ModeSpeedSelectDlg.h"
+#include "items/ReportedValues.h"
+#include "items/StateReads.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "link/PendingCommands.h"
@@ -238,6 +240,10 @@ private slots:
     void floorHeatingLogsWhatThePanelReported();
     void confirmationLeavesThePartNotSentYet_data();
     void confirmationLeavesThePartNotSentYet();
+    void olderReadLeavesTheNewerCommand_data();
+    void olderReadLeavesTheNewerCommand();
+    void rebuiltTileLogsWhatFramesReported_data();
+    void rebuiltTileLogsWhatFramesReported();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -269,8 +275,11 @@ void TestDeviceExchanges::init()
 {
     DeviceItem::setTickInterval(kNoTick);
     QVERIFY(waitForQuietBus(project->bus()));
-    // No command of an earlier case counts as answered late in this one.
+    // No command of an earlier case counts as answered late in this one, no read of one is
+    // still open, and no value a frame reported to it counts as reported.
     PendingCommands::instance().clear();
+    StateReads::clear();
+    ReportedValues::clear();
     resetTestLights(*project);
     addTestClimate(*project);
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
@@ -2141,15 +2150,14 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns_data()
 {
     QTest::addColumn<int>("lightId");
     QTest::addColumn<int>("module"); // takes the tile's command and loses every confirmation of it
-    // "late": the tile's own read, answered once its command went out; "rebuilt": another tile
-    // of the light (the page shown again) reads it.
+    // "late": the tile's own read, sent before its command and answered once that went out;
+    // "rebuilt": another tile of the light (the page shown again) reads it after.
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("shown"); // levels on the tile once its command gave up
     QTest::addColumn<int>("stored");    // brightness of the light's main row
     QTest::addColumn<QStringList>("events");
     QTest::newRow("dimmer, own read answered late")
-        << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "late" << "40,0,0" << 40
-        << QStringList{"status is 40%"};
+        << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "late" << "0,0,0" << 0 << QStringList{};
     QTest::newRow("dimmer, read by a rebuilt tile")
         << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "rebuilt" << "100,0,0" << 100
         << QStringList{"status is 100%"};
@@ -2157,13 +2165,14 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns_data()
         << int(TestLights::KitchenRgb) << int(TestLights::kKitchenBlue) << "rebuilt" << "100,100,100" << 100
         << QStringList{"status is red=255,green=255,blue=255"};
     QTest::newRow("colour by hue, own read answered late")
-        << int(TestLights::Hsb) << int(TestLights::kHsbModule) << "late" << "80,160,240"
-        << (80 * 65536 + 160 * 256 + 240) << QStringList{"status is red=0,green=0,blue=204"};
+        << int(TestLights::Hsb) << int(TestLights::kHsbModule) << "late" << "0,0,0" << 0 << QStringList{};
 }
 
 // A tile switches its light on; the module takes the command and every confirmation of it is
-// lost, so the tile sends it until it gives up. A state read answered meanwhile is what the
-// device reported: stored, logged once and shown once the command gave up; the command goes on.
+// lost, so the tile sends it until it gives up. A state read sent after the command went out and
+// answered meanwhile is what the device reported: stored, logged once and shown once the command
+// gave up; the command goes on. One sent before may tell the state from before the command: it
+// is neither stored nor logged nor shown.
 void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns()
 {
     QFETCH(int, lightId);
@@ -2176,6 +2185,9 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns()
     const light record = testLightRecord(lightId);
     const bool hsb = record.light_type == 6;
     const QString source = "light_" + QString::fromUtf8(record.light_remark);
+    // A reply comes late here as long as the machine takes, not within the shipped window.
+    PendingCommands::setLateWindow(kNoTick);
+    const auto window = qScopeGuard([] { PendingCommands::setLateWindow(-1); });
     LightItem tile(record, false);
     tile.show();
     if (reader == "late") {
@@ -2339,6 +2351,255 @@ void TestDeviceExchanges::confirmationLeavesThePartNotSentYet()
     QVERIFY(item->isSetting());
     QVERIFY(tickUntil(bus, [&] { return !item->isSetting(); }, [&] { item->slotsSetStatus(); }));
     QCOMPARE(held(), wanted);
+}
+
+
+// ---- an older read never undoes a newer command ----
+
+namespace
+{
+// The read whose reply comes late, for a tile of each kind.
+quint16 stateReadOf(const QString& name)
+{
+    if (name == "hsb")
+        return Opcode::readHsbRgbStatus;
+    if (name == "fh")
+        return Opcode::readFloorHeatStatus;
+    if (name == "ac")
+        return Opcode::readAcStatus;
+    return Opcode::readChannelStatus;
+}
+
+// The event source of a tile.
+QString sourceOf(DeviceItem* item)
+{
+    if (auto* lamp = qobject_cast<LightItem*>(item))
+        return "light_" + QString::fromUtf8(lamp->getLight().light_remark);
+    const airConditioner ac = static_cast<ClimateItem*>(item)->getAirConditioner();
+    return QString(ac.air_conditioner_no >= 2 ? "fh_" : "ac_") + QString::fromUtf8(ac.remark);
+}
+
+QString joined(std::initializer_list<int> values)
+{
+    QStringList parts;
+    for (int v : values)
+        parts << QString::number(v);
+    return parts.join(',');
+}
+
+int storedRow(int lightId, int rgb)
+{
+    QSqlQuery q = gl_sqlite3db.execQuery("select brightness from tbl_light where light_id=? and rgb=?", {lightId, rgb});
+    return q.next() ? q.value(0).toInt() : -1;
+}
+} // namespace
+
+void TestDeviceExchanges::olderReadLeavesTheNewerCommand_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("rebuilt"); // the command is given on a tile built after the read went out
+    QTest::addColumn<bool>("readAgain"); // the tile reads again after the command, answered late too
+    // What the module holds once the command was confirmed, as the tile shows it and the row
+    // stores it: the level(s); for a colour by hue brightness, hue, saturation; for climate the
+    // power and the set point.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("event"); // the newest event of the device
+    const struct
+    {
+        const char* row;
+        const char* name;
+        const char* state;
+        const char* event;
+    } kinds[] = {
+        {"plain light", "dimmer", "0", "status is off"},
+        {"colour light by rows", "rgbw", "0,0,0,0", "status is red=0,green=0,blue=0"},
+        {"colour light by hue", "hsb", "0,0,0", "status is red=0,green=0,blue=0"},
+        {"floor heating", "fh", "0,26", "room temperature is 21°C,status is off"},
+        {"air conditioner", "ac", "0,24", "room temperature is 26°C,status is off"},
+    };
+    for (const auto& k : kinds) {
+        QTest::addRow("%s, the command on the same tile", k.row) << k.name << false << false << k.state << k.event;
+        QTest::addRow("%s, the command on a tile rebuilt since the read", k.row)
+            << k.name << true << false << k.state << k.event;
+        QTest::addRow("%s, read again after the command", k.row) << k.name << false << true << k.state << k.event;
+    }
+}
+
+// A tile reads its device (stored: off; the device: on) and the reply is held back. All Off is
+// given, on the same tile or on one rebuilt since the read (the page shown again), and the device
+// confirms it; then the held reply comes, telling the state from before the command (followed by
+// the reply to a read sent after it, where the tile reads again). From the confirmation on, the
+// tile shows the device's state, and the stored row and the newest event end at it. What no
+// command touched is taken from the older reply: a floor heating's set point and room
+// temperature, and the other channel of a plain light's module, shown by its own tile.
+void TestDeviceExchanges::olderReadLeavesTheNewerCommand()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, rebuilt);
+    QFETCH(bool, readAgain);
+    QFETCH(QString, state);
+    QFETCH(QString, event);
+    BusSimulator& bus = project->bus();
+    // A reply comes late here as long as the machine takes, not within the shipped window.
+    PendingCommands::setLateWindow(kNoTick);
+    const auto window = qScopeGuard([] { PendingCommands::setLateWindow(-1); });
+    std::unique_ptr<LightItem> otherChannel;
+    if (name == "dimmer") {
+        otherChannel.reset(new LightItem(testLightRecord(TestLights::OnOff), false));
+        otherChannel->show();
+    }
+    QPointer<DeviceItem> reader = makeItem(name).release();
+    const auto gone = qScopeGuard([&reader] { delete reader.data(); });
+    const QString source = sourceOf(reader);
+    bus.holdNext(stateReadOf(name), readAgain ? 2 : 1);
+    reader->getStatus(0);
+    QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&reader] { reader->slotsGetStatus(); }));
+
+    std::unique_ptr<DeviceItem> rebuiltTile;
+    DeviceItem* tile = reader;
+    if (rebuilt) {
+        leavePage(reader);
+        QVERIFY(settleBus(bus));
+        QTRY_VERIFY(!reader);
+        rebuiltTile = makeItem(name);
+        tile = rebuiltTile.get();
+    }
+    if (auto* lamp = qobject_cast<LightItem*>(tile))
+        lamp->slotsLightStatus(0);
+    else
+        static_cast<ClimateItem*>(tile)->slotsACStatus(0);
+    QVERIFY(tickSet(*tile, bus) != kBusStuck);
+    QVERIFY(tile->answered());
+    if (readAgain) {
+        tile->getStatus(0);
+        QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 2; }, [tile] { tile->slotsGetStatus(); }));
+    } else {
+        // The set timer's next tick ends the command's cycle.
+        tile->slotsSetStatus();
+    }
+    QVERIFY(!tile->isSetting());
+
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    // The device's state, as the module holds it, as the tile shows it and as its row stores it.
+    const auto states = [&]() -> QStringList {
+        if (auto* lamp = qobject_cast<LightItem*>(tile)) {
+            const light l = lamp->getLight();
+            const int* b = l.brightness;
+            if (name == "rgbw")
+                return {joined({device->lightLevel(1), device->lightLevel(2), device->lightLevel(3),
+                                device->lightLevel(4)}),
+                        joined({b[0], b[1], b[2], b[3]}),
+                        joined({storedRow(l.light_id, 1), storedRow(l.light_id, 2), storedRow(l.light_id, 3),
+                                storedRow(l.light_id, 4)})};
+            if (name == "hsb") {
+                const SimLight::Colour c = device->light()->colour(1);
+                const int packed = storedLevel(l.light_id);
+                return {joined({c.brightness, c.hue, c.saturation}), joined({b[0], b[1], b[2]}),
+                        joined({packed >> 16, (packed >> 8) & 0xFF, packed & 0xFF})};
+            }
+            return {QString::number(device->lightLevel(2)), QString::number(b[0]),
+                    QString::number(storedLevel(l.light_id))};
+        }
+        const airConditioner ac = static_cast<ClimateItem*>(tile)->getAirConditioner();
+        const bool fh = name == "fh";
+        const QString stored =
+            joined({column(ac.room_id, ac.air_conditioner_no, "status").toInt(),
+                    column(ac.room_id, ac.air_conditioner_no, fh ? "current_temperature" : "current_cool_temperature")
+                        .toInt()});
+        if (fh)
+            return {joined({testFloorHeat(*project).channel(1).status, testFloorHeat(*project).setPoint(1)}),
+                    joined({ac.status, ac.current_temperature}), stored};
+        return {joined({testAcPanel(*project).unit(1).status, testAcPanel(*project).unit(1).cool}),
+                joined({ac.status, ac.current_cool_temperature}), stored};
+    };
+    // What the tile shows once each frame from here on was taken.
+    QStringList shown;
+    QObject watch;
+    connect(&gl_socket, &BroadcastSocket::dataIsComming, &watch, [&] { shown << states().at(1); });
+    QCOMPARE(bus.releaseHeld(), readAgain ? 2 : 1);
+    QVERIFY(settleBus(bus));
+
+    QCOMPARE(shown.size(), readAgain ? 2 : 1);
+    for (const QString& s : qAsConst(shown))
+        QCOMPARE(s, state);
+    QCOMPARE(states(), QStringList({state, state, state}));
+    QCOMPARE(lastEvent(source).first, event);
+    if (otherChannel) {
+        QCOMPARE(otherChannel->getLight().brightness[0], device->lightLevel(1));
+        QCOMPARE(storedLevel(TestLights::OnOff), device->lightLevel(1));
+    }
+}
+
+// ---- a rebuilt tile logs what frames reported to an earlier one ----
+
+void TestDeviceExchanges::rebuiltTileLogsWhatFramesReported_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("reported"); // frames reported the value to the earlier tile
+    QTest::addColumn<QString>("event");  // the rebuilt tile's event
+    QTest::newRow("colour light, blue reported to the earlier tile")
+        << "colour" << true << "status is red=102,green=51,blue=76";
+    QTest::newRow("colour light, blue never reported")
+        << "colour" << false << "status is red=102,green=51,blue=unknown";
+    QTest::newRow("floor heating, set point confirmed to the earlier tile")
+        << "floor heating" << true << "room temperature is unknown,setting temperature is 25°C";
+    QTest::newRow("floor heating, nothing reported")
+        << "floor heating" << false << "room temperature is unknown,setting temperature is unknown";
+}
+
+// A value that frames reported to a device's tile is known to the tile rebuilt after it (the page
+// shown again), which logs it when its own frames leave it out; a value no frame reported is
+// unknown. The Kitchen Strip: the rebuilt tile's read of the blue row's module is lost, and its
+// red row changed meanwhile. The Bedroom's floor heating: the earlier tile set the set point, the
+// rebuilt one switches the channel on; no frame reported the room temperature.
+void TestDeviceExchanges::rebuiltTileLogsWhatFramesReported()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, reported);
+    QFETCH(QString, event);
+    BusSimulator& bus = project->bus();
+    const bool colour = kind == "colour";
+    const auto make = [colour]() -> DeviceItem* {
+        if (colour)
+            return new LightItem(testLightRecord(TestLights::KitchenRgb), false);
+        return new FloorHeatItem(testClimateRecord(TestProject::kBedroom, 2), false, nullptr);
+    };
+    SimDevice* blue = bus.device(TestProject::kSubnet, TestLights::kKitchenBlue);
+    QPointer<DeviceItem> earlier = make();
+    const auto gone = qScopeGuard([&earlier] { delete earlier.data(); });
+    earlier->show();
+    const QString source = sourceOf(earlier);
+    if (colour) {
+        if (!reported)
+            blue->loseReplies(Opcode::readChannelStatus);
+        earlier->getStatus(0);
+        QVERIFY(tickPoll(*earlier, bus) != kBusStuck);
+        QCOMPARE(earlier->answered(), reported);
+    } else if (reported) {
+        moveSlider(earlier, 25);
+        QVERIFY(tickSet(*earlier, bus) != kBusStuck);
+        QVERIFY(earlier->answered());
+        QCOMPARE(int(testFloorHeat(*project).setPoint(2)), 25);
+    }
+    leavePage(earlier);
+    QVERIFY(settleBus(bus));
+    QTRY_VERIFY(!earlier);
+
+    std::unique_ptr<DeviceItem> tile(make());
+    tile->show();
+    if (colour) {
+        blue->loseReplies(Opcode::readChannelStatus);
+        bus.device(TestProject::kSubnet, TestLights::kKitchenRedGreen)->setLightLevel(1, 40);
+        tile->getStatus(0);
+        QVERIFY(tickPoll(*tile, bus) != kBusStuck);
+        QVERIFY(tile->status() && !tile->answered());
+    } else {
+        static_cast<FloorHeatItem*>(tile.get())->slotsACStatus(1);
+        QVERIFY(tickSet(*tile, bus) != kBusStuck);
+        QVERIFY(tile->answered());
+        QCOMPARE(int(testFloorHeat(*project).channel(2).status), 1);
+    }
+    QCOMPARE(lastEvent(source).first, event);
 }
 
 QTEST_MAIN(TestDeviceExchanges)

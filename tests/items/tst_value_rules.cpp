@@ -16,6 +16,7 @@
 #include "items/FloorHeatItem.h"
 #include "items/LightItem.h"
 #include "items/ModeSpeedSelectDlg.h"
+#include "items/StateReads.h"
 #include "items/WaterManagerItem.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
@@ -118,8 +119,9 @@ void TestValueRules::initTestCase()
 void TestValueRules::init()
 {
     QVERIFY(settle(project->bus()));
-    // What the previous case ended is no late answer of this one.
+    // What the previous case ended is no late answer of this one, nor is a read it left open.
     PendingCommands::instance().clear();
+    StateReads::clear();
     addTestClimate(*project);
     resetTestLights(*project);
     water->sim.pump.setOutput(1, 0);
