@@ -10,6 +10,7 @@
 #include "link/BroadcastSocket.h"
 #include "link/FloorHeatCommands.h"
 #include "link/LightCommands.h"
+#include "items/StateReads.h"
 #include "link/PendingCommands.h"
 #include "link/SendFailures.h"
 #include "items/PacedFrameQueue.h"
@@ -127,6 +128,8 @@ static std::function<void()> newestFor(const CommandTarget& target, quint64 valu
         if (commands.claims(target) != claims)
             return;
         commands.supersede(CommandPart{target, value});
+        // A state read sent before this frame may be answered with the state from before it.
+        StateReads::commandSent(target);
         send();
     };
 }

@@ -5,9 +5,12 @@
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "link/PendingCommands.h"
+#include "items/LightItem.h"
 #include "moods/MoodItem.h"
 #include "store/CppSQLite3DB.h"
+#include "support/HandTicks.h"
 #include "support/QuietBus.h"
+#include "support/TestProjectLights.h"
 #include "support/TestProject.h"
 
 namespace {
@@ -70,6 +73,7 @@ private slots:
     void runsFollowOneAnother();
     void newestWordForALight_data();
     void newestWordForALight();
+    void olderReadLeavesTheMood();
     void picture();
 };
 
@@ -114,6 +118,40 @@ void TestMoodRun::newestWordForALight()
     const QList<int> expected = commandAfterStart ? QList<int>{10} : QList<int>{10, 11};
     QCOMPARE(devices, expected);
     QCOMPARE(ended, commandAfterStart ? 0 : 1);
+}
+
+// A light's tile reads its module and the reply is held back; a mood sets the light and the
+// module confirms it; then the held reply comes, telling the level from before the mood. The
+// tile, its stored row and the module end at the mood's level.
+void TestMoodRun::olderReadLeavesTheMood()
+{
+    TestProject project;
+    addTestLights(project);
+    BusSimulator& bus = project.bus();
+    addLightRow(TestLights::Dimmer, 1, 0, TestLights::kRelayModule, 2, 100);
+    LightItem tile(testLightRecord(TestLights::Dimmer), false);
+    tile.show();
+    bus.holdNext(Opcode::readChannelStatus, 1);
+    tile.getStatus(0);
+    QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&tile] { tile.slotsGetStatus(); }));
+
+    QWidget host;
+    MoodItem item(moodRecord(1), &host);
+    QSignalSpy done(&item.run(), &MoodRun::finished);
+    press(&item);
+    QVERIFY(done.wait(30000));
+    QVERIFY(waitForQuietBus(bus));
+    SimDevice* module = bus.device(TestLights::kSubnet, TestLights::kRelayModule);
+    QCOMPARE(module->lightLevel(2), 100);
+    QCOMPARE(tile.getLight().brightness[0], 100);
+
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(waitForQuietBus(bus));
+    QCOMPARE(tile.getLight().brightness[0], 100);
+    QSqlQuery stored = gl_sqlite3db.execQuery("select brightness from tbl_light where light_id=?", {TestLights::Dimmer});
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toInt(), 100);
+    QCOMPARE(module->lightLevel(2), 100);
 }
 
 void TestMoodRun::capturedMoodRuns()
