@@ -269,7 +269,8 @@ void DragTaps::dragScrollsAndSendsNothing_data()
     // Pixels per step of the pointer: small steps a slow drag, large ones a flick.
     QTest::addColumn<int>("step");
     // "quick": the steps follow each other at once; "slow": 50 pixels a second; "rest": the
-    // pointer rests 0.35 s on the press first; "after tap": a tap on the same point just before.
+    // pointer rests 0.35 s on the press first; "short rest": 0.1 s, less than the press delay;
+    // "after tap": a tap on the same point just before.
     QTest::addColumn<QString>("pace");
     QTest::newRow("drag on a light tile") << "Lighting" << "tile" << 10 << "quick";
     QTest::newRow("flick on a light tile") << "Lighting" << "tile" << 50 << "quick";
@@ -283,6 +284,8 @@ void DragTaps::dragScrollsAndSendsNothing_data()
     QTest::newRow("drag on a room's section off its tiles") << "Lighting" << "section" << 10 << "quick";
     // Across a slider: along it, the drag would be the slider's.
     QTest::newRow("drag across a light's slider") << "Lighting" << "slider" << 10 << "quick";
+    QTest::newRow("slow drag across a light's slider") << "Lighting" << "slider" << 5 << "slow";
+    QTest::newRow("drag across a light's slider after a short rest") << "Lighting" << "slider" << 10 << "short rest";
 }
 
 // A drag up that starts on a tile or a room's section scrolls the page; the tile sends nothing
@@ -293,8 +296,7 @@ void DragTaps::dragScrollsAndSendsNothing()
     QFETCH(QString, on);
     QFETCH(int, step);
     QFETCH(QString, pace);
-    // A slider held still takes the press (its held repeat): that is not what these rows drag.
-    PageDeviceOperate* category = openCategory(page, on == "slider");
+    PageDeviceOperate* category = openCategory(page);
     QVERIFY2(category, "the page never showed");
     QWidget* target = nullptr;
     QPoint at;
@@ -338,6 +340,8 @@ void DragTaps::dragScrollsAndSendsNothing()
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
     if (pace == "rest")
         QTest::qWait(350);
+    else if (pace == "short rest")
+        QTest::qWait(100);
     const QPoint from = m_pointer->pointer();
     const int steps = qMax(1, qAbs(by.y()) / step);
     for (int i = 1; i <= steps; ++i) {
