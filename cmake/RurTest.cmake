@@ -44,7 +44,11 @@ function(rur_add_test)
     target_compile_options(${ARG_NAME} PRIVATE ${RUR_TEST_COMPILE_OPTIONS})
     rur_test_precompiled_headers(${ARG_NAME} ${ARG_LIBS})
   endif()
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test)
+  # Every test's exit waits for Qt Test's watchdog thread to be gone (see the file).
+  if(NOT TARGET rur_test_exit)
+    add_library(rur_test_exit OBJECT ${PROJECT_SOURCE_DIR}/cmake/WatchdogExit.cpp)
+  endif()
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test rur_test_exit)
   set(home ${CMAKE_BINARY_DIR}/testhome/${ARG_NAME})
   add_test(NAME ${ARG_NAME}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-in-home.sh ${home} $<TARGET_FILE:${ARG_NAME}>)

@@ -346,12 +346,28 @@ bool BroadcastSocket::createSocket()
     return true;
 }
 
+void BroadcastSocket::dropWaiting(QUdpSocket* socket)
+{
+    if (socket->state() != QAbstractSocket::BoundState)
+        return;
+    const quint16 localPort = socket->localPort();
+    while (socket->hasPendingDatagrams()) {
+        QHostAddress from;
+        quint16 fromPort = 0;
+        if (socket->readDatagram(nullptr, 0, &from, &fromPort) < 0)
+            break;
+        count(m_readCounts, localPort, from, fromPort);
+    }
+}
+
 void BroadcastSocket::closeSocket()
 {
     if (m_udp) {
         m_udp->disconnect(this);
-        if (m_udp->isOpen())
-            m_udp->abort();
+        dropWaiting(m_udp);
+        // Closed now, not when deleted: a bound UDP socket is not "open", and until it is
+        // closed it holds the port and takes what is sent there.
+        m_udp->abort();
         m_udp->deleteLater();
         m_udp = nullptr;
     }
@@ -364,6 +380,7 @@ void BroadcastSocket::closeSocket()
     }
     if (m_peerUdp) {
         m_peerUdp->disconnect(this);
+        dropWaiting(m_peerUdp);
         m_peerUdp->abort();
         m_peerUdp->deleteLater();
         m_peerUdp = nullptr;

@@ -83,8 +83,9 @@ public:
 
     // Datagrams since the link was made or the counts were last reset, by the local UDP port they
     // went through (the bus socket's or the peer socket's): those sent from it to address:port,
-    // and those read on it from address:port and then handed on or dropped. IPv4 only; no more
-    // than a few hundred address pairs are kept apart.
+    // and those read on it from address:port and then handed on or dropped (what still waits on
+    // a socket when it closes is read and dropped then). IPv4 only; no more than a few hundred
+    // address pairs are kept apart.
     quint64 datagramsSent(quint16 localPort, const QHostAddress& to, quint16 toPort) const;
     quint64 datagramsRead(quint16 localPort, const QHostAddress& from, quint16 fromPort) const;
     // Starts both counts anew, for a new peer that may use an address pair an earlier one used.
@@ -161,6 +162,8 @@ private:
     // hands on those `accepts` lets through; a flood goes in slices of a few milliseconds.
     using DatagramFilter = bool (BroadcastSocket::*)(const QHostAddress& from, const char* data, qint64 n) const;
     void readSocket(QUdpSocket* BroadcastSocket::*which, bool BroadcastSocket::*scheduled, DatagramFilter accepts);
+    // Reads and drops, counted, the datagrams still waiting on a socket about to close.
+    void dropWaiting(QUdpSocket* socket);
     bool fromBus(const QHostAddress& from, const char* data, qint64 n) const;
     bool fromPeer(const QHostAddress& from, const char* data, qint64 n) const;
     void readStream();

@@ -57,11 +57,13 @@ cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DRUR_TEST_TIME
 cmake --build "$asan" -j "$jobs"
 cd "$asan"
 # Leaks are reported, except those inside Qt's platform plugin and the system libraries under
-# it, and one of Qt's gesture framework (see the file).
+# it (see the file).
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
 # The leak checker does not read threads' TLS: its walk of the dynamic TLS blocks meets stale
 # entries of the system's loader now and then and crashes the tracer with no verdict. Without
-# those roots it can only report more, never hide a leak.
+# those roots it can only report more, never hide a leak. (The one thread whose data only its
+# TLS holds as a test ends, Qt Test's watchdog, is waited for at every test's exit: see
+# cmake/WatchdogExit.cpp.)
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:use_tls=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/scripts/ubsan.supp"
 run_tests

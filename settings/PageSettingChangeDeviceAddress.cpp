@@ -1,6 +1,7 @@
 #include "settings/PageSettingChangeDeviceAddress.h"
 
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
@@ -89,8 +90,11 @@ PageSettingChangeDeviceAddress::~PageSettingChangeDeviceAddress()
 
 void PageSettingChangeDeviceAddress::setInputsEnabled(bool enabled)
 {
-    for (QtMaterialLineEdit* edit : {lineEditSubnetId, lineEditDeviceId, lineEditLockPassword, lineEditRetainDays})
+    for (QtMaterialLineEdit* edit : {lineEditSubnetId, lineEditDeviceId, lineEditLockPassword, lineEditRetainDays}) {
         edit->setEnabled(enabled);
+        // Locked, a press held still asks for the password.
+        QtMaterialCanvas::setHoldsPress(edit, !enabled);
+    }
 }
 
 void PageSettingChangeDeviceAddress::slotsPageEnter()

@@ -1,6 +1,7 @@
 #include "setup/PageSettingRoomManagerSecurity.h"
 
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
@@ -150,9 +151,11 @@ void PageSettingRoomManagerSecurity::updateList()
 
 void PageSettingRoomManagerSecurity::setEditsEnabled(bool enabled)
 {
-    lineEditSubnetId->setEnabled(enabled);
-    lineEditDeviceId->setEnabled(enabled);
-    lineEditZoneNo->setEnabled(enabled);
+    for (QtMaterialLineEdit* edit : {lineEditSubnetId, lineEditDeviceId, lineEditZoneNo}) {
+        edit->setEnabled(enabled);
+        // Locked, a press held still asks for the password.
+        QtMaterialCanvas::setHoldsPress(edit, !enabled);
+    }
 }
 
 void PageSettingRoomManagerSecurity::unlock()

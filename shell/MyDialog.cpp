@@ -2,11 +2,13 @@
 
 #include "material/QtMaterialSnackbar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -59,6 +61,58 @@ void MyDialog::startRefresh()
 
 namespace {
 
+// The key stroke under way: the key last pressed (not repeated) and the window its press went
+// to. When that window closes before the key is let go (a dialog that Return answered), the
+// rest of the stroke (the presses the system repeats while the key is held, and its release)
+// reaches nothing: one stroke answers one dialog.
+class KeyStroke : public QObject
+{
+public:
+    static KeyStroke& instance()
+    {
+        static KeyStroke* stroke = [] {
+            auto* made = new KeyStroke;
+            qApp->installEventFilter(made);
+            return made;
+        }();
+        return *stroke;
+    }
+
+    void windowClosing(const QWidget* window)
+    {
+        if (m_key != 0 && m_window == window)
+            m_kept = true;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == m_key && key->isAutoRepeat())
+            return m_kept;
+        if (type == QEvent::KeyPress && watched->isWidgetType()) {
+            m_key = key->key();
+            m_window = static_cast<QWidget*>(watched)->window();
+            m_kept = false;
+        } else if (type == QEvent::KeyRelease && key->key() == m_key) {
+            const bool kept = m_kept;
+            m_key = 0;
+            m_window = nullptr;
+            m_kept = false;
+            return kept;
+        }
+        return false;
+    }
+
+private:
+    int m_key = 0;
+    QPointer<QWidget> m_window;
+    bool m_kept = false;
+};
+
 // A field the user can type into.
 bool isTextField(const QWidget* widget)
 {
@@ -79,8 +133,12 @@ bool isTextField(const QWidget* widget)
 
 void MyDialog::setVisible(bool visible)
 {
-    if (visible && isWindow() && !isVisible())
+    if (visible && isWindow() && !isVisible()) {
         prepareKeys();
+        KeyStroke::instance(); // follows the keys from now on
+    }
+    if (!visible && isWindow() && isVisible())
+        KeyStroke::instance().windowClosing(this);
     QDialog::setVisible(visible);
 }
 

@@ -1,5 +1,7 @@
 #include "sim/BusSimulator.h"
 
+#include "sim/PortHolder.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -150,16 +152,18 @@ bool BusSimulator::sendRaw(const QByteArray& bytes, const QHostAddress& to, quin
 {
     if (!m_socket || !isLoopback(to))
         return false;
-    const qint64 sent = m_socket->writeDatagram(bytes, to, port);
-    if (sent >= 0)
-        ++m_sentTo[port];
-    return sent == bytes.size();
+    return write(m_socket, bytes, to, port) == bytes.size();
 }
 
-void BusSimulator::write(QUdpSocket* socket, const QByteArray& bytes, const QHostAddress& to, quint16 port)
+qint64 BusSimulator::write(QUdpSocket* socket, const QByteArray& bytes, const QHostAddress& to, quint16 port)
 {
-    if (socket->writeDatagram(bytes, to, port) >= 0)
+    // Counted only where a socket takes it: sent to a port whose socket has closed, it is lost
+    // on the way, and a socket bound there later never sees it.
+    const bool held = udpPortHeld(socket->localAddress(), socket->localPort(), to, port);
+    const qint64 sent = socket->writeDatagram(bytes, to, port);
+    if (sent >= 0 && held)
         ++m_sentTo[port];
+    return sent;
 }
 
 QList<QPair<QHostAddress, quint16>> BusSimulator::sources() const

@@ -86,7 +86,9 @@ public:
     void clearReceived() { m_received.clear(); }
     int repliesSent() const { return m_repliesSent; }
     // Datagrams read from a loopback sender's port, and datagrams sent to a loopback port from
-    // any socket of the simulator (faults and raw sends included), since it was made.
+    // any socket of the simulator (faults and raw sends included), since it was made. A datagram
+    // sent to a port that no socket held then is lost and not counted: a socket bound to that
+    // port later is owed only what was sent while it was there.
     int datagramsFrom(quint16 port) const { return m_readFrom.value(port); }
     int datagramsTo(quint16 port) const { return m_sentTo.value(port); }
     // Where its datagrams come from: the gateway's socket, and the other source once a
@@ -127,7 +129,7 @@ private slots:
 
 private:
     void deliver(const QByteArray& reply, const QHostAddress& to, quint16 port);
-    void write(QUdpSocket* socket, const QByteArray& bytes, const QHostAddress& to, quint16 port);
+    qint64 write(QUdpSocket* socket, const QByteArray& bytes, const QHostAddress& to, quint16 port);
 
     QUdpSocket* m_socket = nullptr;
     QUdpSocket* m_otherSource = nullptr;

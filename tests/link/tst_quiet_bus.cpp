@@ -32,6 +32,8 @@ private slots:
     void waitEndsWithTheExchange();
     void waitThatNeverEndsFails_data();
     void waitThatNeverEndsFails();
+    void waitEndsWhenThePortIsBoundAgain_data();
+    void waitEndsWhenThePortIsBoundAgain();
 
 private:
     void ask() { gl_socket.sendCommand(12, kQuery, kSubnet, kDevice, reinterpret_cast<const uchar*>("\x01"), 1); }
@@ -160,6 +162,47 @@ void TestQuietBus::waitThatNeverEndsFails()
     QCOMPARE(QuietBus::lastGiveUp,
              "stuck wait: the bus did not go quiet within 50 ms in tst_quiet_bus::waitThatNeverEndsFails() ["
                  + QString(QTest::currentDataTag()) + "]: " + left.replace("%1", port));
+}
+
+void TestQuietBus::waitEndsWhenThePortIsBoundAgain_data()
+{
+    QTest::addColumn<bool>("held"); // the old socket holds the port when the reply goes, else none
+
+    QTest::newRow("reply waiting unread as the socket closes") << true;
+    QTest::newRow("reply sent while no socket holds the port") << false;
+}
+
+// A reply that the link's socket never reads, as it closed, is not owed to the next socket
+// given the same port number: the wait for that socket ends with its own exchange.
+void TestQuietBus::waitEndsWhenThePortIsBoundAgain()
+{
+    QFETCH(bool, held);
+    QVERIFY(waitForQuietBus(bus));
+    const quint16 port = gl_socket.udpLocalPort();
+    auto restore = qScopeGuard([] { gl_socket.setUdpBindPort(0); });
+    int frames = 0;
+    QObject listener;
+    connect(&gl_socket, &BroadcastSocket::dataIsComming, &listener, [&](quint8*, qlonglong) { ++frames; });
+
+    bus.holdNext(kQuery);
+    ask();
+    QTRY_COMPARE_WITH_TIMEOUT(bus.repliesHeld(), 1, 15000);
+    const int sentBefore = bus.datagramsTo(port);
+    if (!held)
+        gl_socket.closeSocket();
+    QCOMPARE(bus.releaseHeld(), 1);
+    // The same port number again, for a new socket (createSocket closes the one still open).
+    gl_socket.setUdpBindPort(port);
+    QVERIFY(gl_socket.createSocket());
+    QCOMPARE(gl_socket.udpLocalPort(), port);
+
+    QVERIFY(waitForQuietBus(bus));
+    QCOMPARE(bus.datagramsTo(port) - sentBefore, held ? 1 : 0);
+    QCOMPARE(frames, 0);
+    // The new socket's own exchange is waited for as any other.
+    ask();
+    QVERIFY(waitForQuietBus(bus));
+    QCOMPARE(frames, 1);
 }
 
 QTEST_GUILESS_MAIN(TestQuietBus)

@@ -27,7 +27,11 @@ inline int guardMs = 15000;
 // The message of the last wait that gave up.
 inline QString lastGiveUp;
 
-// The datagrams between the link's local port and the simulator, counted on both ends.
+// The datagrams between the link's local port and the simulator, counted on both ends, over
+// every socket the link has had on that port: the link reads and counts what still waits on a
+// socket as it closes, and the simulator counts only what a socket took (not what it sent to
+// the port while none held it), so a reply that the link's socket never read as it closed is
+// not owed by the next socket given the same port number.
 struct PortCounts
 {
     quint64 linkSent = 0;
