@@ -1085,17 +1085,22 @@ void DragsEverywhere::pacedDragActsOnNothing()
     if (on == "level slider") {
         auto* page = qobject_cast<PageDeviceOperate*>(openPage("Lighting"));
         QVERIFY2(page, "the page never showed");
+        LightItem* light = nullptr;
         for (RoomItem* room : page->roomItems()) {
             for (QWidget* w : room->items()) {
-                auto* light = qobject_cast<LightItem*>(w);
-                LightSliderCtrl* control = light ? light->levelSliderCtrl() : nullptr;
-                if (!slider && control && control->isVisible())
+                auto* item = qobject_cast<LightItem*>(w);
+                LightSliderCtrl* control = item ? item->levelSliderCtrl() : nullptr;
+                if (!slider && control && control->isVisible()) {
+                    light = item;
                     slider = control->slider();
+                }
             }
         }
         QVERIFY2(slider, "no level slider shows");
-        // At its start, so that a press in its middle lies on the track, which steps the level.
+        // At its start, so that a press in its middle lies on the track, which steps the level;
+        // the level sent and confirmed before the drag.
         slider->setValue(slider->minimum());
+        QVERIFY2(QTest::qWaitFor([&] { return !light->hasCommandInProgress(); }, kGuardMs), "the level was never confirmed");
         target = slider;
     } else {
         target = networkField(on);
