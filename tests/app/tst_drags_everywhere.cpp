@@ -249,6 +249,18 @@ void stopAreas(QWidget* root)
         QScroller::scroller(area->viewport())->stop();
 }
 
+// Moves by the distance at the pace in three stretches: however long the program stalls, the
+// scroller gets three moves or more, so a drag that crossed the drag start distance in one
+// still moves the area after it.
+bool moveInStretches(PanelInput& input, QPoint by, int pace)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!input.moveAtPace(by * (i + 1) / 3 - by * i / 3, pace))
+            return false;
+    }
+    return true;
+}
+
 // A drag along an area: where it starts on the widget, which bar it moves, how far.
 struct Plan
 {
@@ -634,7 +646,7 @@ void DragsEverywhere::dragAlongActsOnNothing()
             continue;
         }
         ++dragged;
-        const bool moved = input.moveAtPace(plan.by, kQuickPace);
+        const bool moved = moveInStretches(input, plan.by, kQuickPace);
         input.release();
         if (!moved) {
             failures << what + input.error();
@@ -906,7 +918,7 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress()
             by = QPoint(x + kAcross < kPanelWidth - 5 ? kAcross : -kAcross, 0);
         }
         QVERIFY2(input.press(target, plan.at), qPrintable(input.error()));
-        QVERIFY2(input.moveAtPace(by, kQuickPace), qPrintable(input.error()));
+        QVERIFY2(moveInStretches(input, by, kQuickPace), qPrintable(input.error()));
         input.release();
         if (gesture == "drag along") {
             // Until it scrolled, or the drag ended with the page still.
@@ -1032,7 +1044,7 @@ void DragsEverywhere::fieldTakesNoDrag()
     PanelInput input(kind);
     if (way == "along") {
         QVERIFY2(input.press(pressed, plan.at), qPrintable(input.error()));
-        QVERIFY2(input.moveAtPace(plan.by, kQuickPace), qPrintable(input.error()));
+        QVERIFY2(moveInStretches(input, plan.by, kQuickPace), qPrintable(input.error()));
         input.release();
         // Until it scrolled, or the drag ended with the area still.
         QVERIFY2(QTest::qWaitFor([&] { return plan.scrolled(start) || areasStill(target); }, kGuardMs)
@@ -1042,7 +1054,7 @@ void DragsEverywhere::fieldTakesNoDrag()
         // From the start of its text to the right, over the text.
         const QPoint from(qMin(20, pressed->width() / 10), pressed->height() / 2);
         QVERIFY2(input.press(pressed, from), qPrintable(input.error()));
-        QVERIFY2(input.moveAtPace(QPoint(kAcross, 0), kQuickPace), qPrintable(input.error()));
+        QVERIFY2(moveInStretches(input, QPoint(kAcross, 0), kQuickPace), qPrintable(input.error()));
         input.release();
         QVERIFY(QTest::qWaitFor([&] { return areasStill(target); }, kGuardMs));
         QCOMPARE(bar->value(), start);
@@ -1118,7 +1130,7 @@ void DragsEverywhere::pacedDragActsOnNothing()
     m_bus.clearReceived();
     PanelInput input(kind);
     QVERIFY2(input.press(target, plan.at), qPrintable(input.error()));
-    QVERIFY2(input.moveAtPace(plan.by, pace), qPrintable(input.error()));
+    QVERIFY2(moveInStretches(input, plan.by, pace), qPrintable(input.error()));
     // The page follows the drag while it is held.
     QVERIFY2(QTest::qWaitFor([&] { return plan.scrolled(start) || !opened.opened().isEmpty(); }, kGuardMs)
                  && plan.scrolled(start),
