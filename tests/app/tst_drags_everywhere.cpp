@@ -1,12 +1,16 @@
 // Drags over the whole program as one table: the main window on a 1024 x 600 panel with a touch
 // screen registered before its first widget (the demonstration house against the simulator's
 // default devices), each row by mouse and by finger. On every page and dialog with a scrolling
-// area, a drag along the area that starts on one widget of each class in sight scrolls the area
-// where it has room, and acts on nothing: nothing is sent, no window opens, the page stays, no
-// value changes. A widget with a drag of its own still moves under it: a slider along its
-// track, the colour ring (in its dialog and in a scrolling area), the panic knob, a placement
-// marker. The network page's locked fields ask for the password at a tap or a press held
-// still, never at a drag.
+// area, a drag along the area that starts on one widget of each class scrolls the area and acts
+// on nothing: nothing is sent, no window opens, the page stays, no value changes. An area with
+// too little room to scroll is lengthened for the row, and each drag goes where its area has
+// room, so that every drag checks that the area scrolled. The widgets with drags of their own
+// are this test's own list (a slider along its track, the colour ring, the panic knob, a
+// placement marker), and each still moves under its drag. A disabled, read-only or locked field
+// takes no drag: along it scrolls, across it selects nothing and opens nothing. The network
+// page's locked fields ask for the password at a tap or a press held still, never at a drag,
+// however slow: a drag at 50 to 300 pixels a second from them, across a light's level slider or
+// from a button that holds presses scrolls the page and acts on nothing.
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -17,11 +21,13 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QScroller>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -36,9 +42,9 @@
 #include "items/LightSliderCtrl.h"
 #include "items/ModeSpeedSelectDlg.h"
 #include "link/BroadcastSocket.h"
-#include "material/MouseDrags.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
+#include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialSlider.h"
@@ -54,10 +60,13 @@
 #include "settings/PageSetting3DViewManagerEdit.h"
 #include "settings/PageSetting3DViewManagerLighting.h"
 #include "settings/PageSettingNetwork.h"
+#include "settings/PageSettingProjectInformation.h"
+#include "settings/PlacementCanvas.h"
 #include "settings/ProjectSelectDlg.h"
 #include "setup/IconSelectDlg.h"
 #include "setup/PageSettingRoomManagerEdit.h"
 #include "shell/MainWindow.h"
+#include "shell/MarkerPlaces.h"
 #include "shell/MenuBar.h"
 #include "shell/PageFactory.h"
 #include "shell/PictureScrollArea.h"
@@ -77,6 +86,20 @@ const int kPanelHeight = 600;
 const int kGuardMs = 20000;
 const quint16 kModeCommand = 0x0104;
 const quint16 kPanicCommand = 0x010C;
+// The room an area is given to scroll its way, and the length of a drag along it: well past the
+// drag start distance, and no more than the pointer has room for.
+const int kRoom = 300;
+const int kDrag = 120;
+const int kLeastDrag = 40;
+// A paced drag: long enough to scroll well past the drag start distance, short enough to be
+// quick at 50 pixels a second.
+const int kPacedDrag = 45;
+// A drag across a field.
+const int kAcross = 150;
+// The pace of a quick drag, in pixels a second: 120 pixels in 80 ms.
+const int kQuickPace = 1500;
+// The pages with no scrolling area: the panic page's knob is its own drag.
+const QStringList kPagesWithoutArea = {"Security Panic"};
 
 // A scroll area the drag filter drives, and the ways it scrolls.
 struct Area
@@ -100,14 +123,14 @@ QList<Area> areasAround(QWidget* widget)
     return areas;
 }
 
-// Scrolls the area to show the whole widget with the margin around it (a text field's own
-// ensureWidgetVisible shows only its cursor).
-void showWhole(QScrollArea* area, QWidget* widget, int margin)
+// Scrolls the area to put the middle of the widget in the middle of its sight, as near as the
+// area's ends let it.
+void centre(QScrollArea* area, QWidget* widget)
 {
     if (!area->widget() || !area->widget()->isAncestorOf(widget))
         return;
     const QPoint middle = widget->mapTo(area->widget(), widget->rect().center());
-    area->ensureVisible(middle.x(), middle.y(), widget->width() / 2 + margin, widget->height() / 2 + margin);
+    area->ensureVisible(middle.x(), middle.y(), area->viewport()->width() / 2, area->viewport()->height() / 2);
 }
 
 // The widget lies whole in the sight of every driven area around it.
@@ -124,23 +147,6 @@ bool wholeInSight(QWidget* widget)
 QScrollBar* barOf(QAbstractScrollArea* area, Qt::Orientation way)
 {
     return way == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
-}
-
-// The bar of the innermost area around the widget with room to scroll, and its way; with none,
-// null and the way of the innermost area.
-QScrollBar* scrolledBy(QWidget* widget, Qt::Orientation* way)
-{
-    const QList<Area> areas = areasAround(widget);
-    for (const Area& a : areas) {
-        for (Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
-            if ((a.ways & o) && barOf(a.area, o)->maximum() > 0) {
-                *way = o;
-                return barOf(a.area, o);
-            }
-        }
-    }
-    *way = areas.isEmpty() || (areas.first().ways & Qt::Vertical) ? Qt::Vertical : Qt::Horizontal;
-    return nullptr;
 }
 
 bool textField(const QWidget* w)
@@ -209,11 +215,156 @@ bool areasStill(QWidget* widget)
     return true;
 }
 
+const int kMarkerSide = MarkerPlaces::kMarkerSize;
+
+// Where a drag from the point (in the widget) is a widget's own, by this test's own list of the
+// widgets that take drags: a slider along its track, the colour ring, the panic knob, a
+// placement marker; the widget or one around it.
+bool ownDragAt(QWidget* widget, const QPoint& at, Qt::Orientation way)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        const QPoint in = widget->mapTo(w, at);
+        if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
+            if (slider->orientation() == way)
+                return true;
+        } else if (auto* ring = qobject_cast<ColorPickerCtrl*>(w)) {
+            if (ring->ringArea().contains(in) && !ring->holeArea().contains(in))
+                return true;
+        } else if (auto* panic = qobject_cast<PageSecurityPanic*>(w)) {
+            if (panic->knobRect().contains(in))
+                return true;
+        } else if (auto* picture = qobject_cast<PlacementCanvas*>(w)) {
+            for (int i = 0; i < picture->markerCount(); ++i) {
+                if (QRect(picture->markerPosition(i), QSize(kMarkerSide, kMarkerSide)).contains(in))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 void stopAreas(QWidget* root)
 {
     for (auto* area : root->findChildren<QAbstractScrollArea*>())
         QScroller::scroller(area->viewport())->stop();
 }
+
+// Moves by the distance at the pace in three stretches: however long the program stalls, the
+// scroller gets three moves or more, so a drag that crossed the drag start distance in one
+// still moves the area after it.
+bool moveInStretches(PanelInput& input, QPoint by, int pace)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!input.moveAtPace(by * (i + 1) / 3 - by * i / 3, pace))
+            return false;
+    }
+    return true;
+}
+
+// A drag along an area: where it starts on the widget, which bar it moves, how far.
+struct Plan
+{
+    QPoint at;
+    QScrollBar* bar = nullptr;
+    QPoint by;
+    // The pointer goes back (up or left), showing what lies beyond.
+    bool ahead = false;
+    // The bar moved the way the drag went.
+    bool scrolled(int from) const { return ahead ? bar->value() > from : bar->value() < from; }
+};
+
+enum class Planned { Drag, Covered, NoRoom };
+
+// A drag of the length along the innermost area around the widget with room its way: from a
+// point of the widget that a press reaches (no other widget over it), in the sight of every
+// area around it, where no widget takes the drag that way (its middle if it can, else the
+// nearest point of a grid over it), towards where the area has room to scroll and the pointer
+// room to move. Covered: no such point anywhere on the widget; NoRoom: no area around it has
+// room, or the pointer has none where it can be pressed.
+Planned planDrag(QWidget* widget, Plan* plan, int length = kDrag)
+{
+    QWidget* window = widget->window();
+    const QList<Area> areas = areasAround(widget);
+    QList<QPoint> points;
+    const QRect inside = widget->rect().adjusted(1, 1, -1, -1);
+    const int cells = 8;
+    for (int i = 0; i <= cells; ++i) {
+        for (int j = 0; j <= cells; ++j)
+            points << QPoint(inside.left() + inside.width() * i / cells, inside.top() + inside.height() * j / cells);
+    }
+    const QPoint middle = widget->rect().center();
+    std::stable_sort(points.begin(), points.end(), [middle](const QPoint& a, const QPoint& b) {
+        return (a - middle).manhattanLength() < (b - middle).manhattanLength();
+    });
+    points.prepend(middle);
+    // With no room anywhere there is none to drag.
+    Planned found = Planned::NoRoom;
+    bool room = false;
+    for (const Area& a : areas) {
+        for (Qt::Orientation way : {Qt::Vertical, Qt::Horizontal}) {
+            QScrollBar* bar = barOf(a.area, way);
+            if (!(a.ways & way) || bar->maximum() <= bar->minimum())
+                continue;
+            if (!room)
+                found = Planned::Covered;
+            room = true;
+            for (const QPoint& p : points) {
+                const QPoint inWindow = widget->mapTo(window, p);
+                if (!window->rect().contains(inWindow) || window->childAt(inWindow) != widget
+                    || ownDragAt(widget, p, way))
+                    continue;
+                bool shown = true;
+                for (const Area& around : areas)
+                    shown = shown && around.area->viewport()->rect().contains(widget->mapTo(around.area->viewport(), p));
+                if (!shown)
+                    continue;
+                found = Planned::NoRoom;
+                const int along = way == Qt::Vertical ? inWindow.y() : inWindow.x();
+                const int end = way == Qt::Vertical ? window->height() : window->width();
+                const int pointerAhead = along - 5;
+                const int pointerBack = end - 5 - along;
+                const bool ahead = bar->value() < bar->maximum() && pointerAhead >= kLeastDrag;
+                const bool back = bar->value() > bar->minimum() && pointerBack >= kLeastDrag;
+                if (!ahead && !back)
+                    continue;
+                plan->at = p;
+                plan->bar = bar;
+                plan->ahead = ahead && (!back || bar->maximum() - bar->value() >= bar->value() - bar->minimum());
+                const int distance = plan->ahead ? -qMin(length, pointerAhead) : qMin(length, pointerBack);
+                plan->by = way == Qt::Vertical ? QPoint(0, distance) : QPoint(distance, 0);
+                return Planned::Drag;
+            }
+        }
+    }
+    return found;
+}
+
+// Puts the middle of the widget in the middle of the sight of every area around it, as near as
+// their ends let it, and waits for the areas to lie still.
+bool centreAndWait(QWidget* widget)
+{
+    QPointer<QWidget> guarded = widget;
+    stopAreas(widget->window());
+    for (const Area& a : areasAround(widget)) {
+        if (auto* area = qobject_cast<QScrollArea*>(a.area))
+            centre(area, widget);
+    }
+    QCoreApplication::sendPostedEvents();
+    return QTest::qWaitFor([&] { return !guarded || areasStill(guarded); }, kGuardMs) && guarded;
+}
+
+// The field has text selected.
+bool selects(QWidget* field)
+{
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        field = spin->findChild<QLineEdit*>();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        return line->hasSelectedText();
+    if (auto* text = qobject_cast<QTextEdit*>(field))
+        return text->textCursor().hasSelection();
+    return false;
+}
+
 } // namespace
 
 class DragsEverywhere : public QObject
@@ -230,6 +381,10 @@ private slots:
     void ownDragMoves();
     void lockedFieldAsksOnlyAtPress_data();
     void lockedFieldAsksOnlyAtPress();
+    void fieldTakesNoDrag_data();
+    void fieldTakesNoDrag();
+    void pacedDragActsOnNothing_data();
+    void pacedDragActsOnNothing();
 
 private:
     QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
@@ -237,11 +392,18 @@ private:
     MyDialog* openPage(const QString& id, const QString& prm1 = {}, const QString& prm2 = {});
     // A dialog of the place made and shown; null for a page.
     QWidget* openDialog(const QString& name);
+    bool giveRoom(const QList<QAbstractScrollArea*>& areas);
+    // The network page's field of the name, or its "Save button", the page on show and locked;
+    // null if it never showed locked.
+    QWidget* networkField(const QString& name);
+    bool networkLocked() const;
 
     QTemporaryDir m_dir;
     BusSimulator m_bus;
     MainWindow* m_window = nullptr;
     QList<QPointer<QWidget>> m_made;
+    // The bodies of areas lengthened for a row, and their minimum sizes before.
+    QList<QPair<QPointer<QWidget>, QSize>> m_lengthened;
 };
 
 void DragsEverywhere::initTestCase()
@@ -269,6 +431,11 @@ void DragsEverywhere::cleanup()
     for (const QPointer<QWidget>& made : m_made)
         delete made.data();
     m_made.clear();
+    for (const auto& lengthened : m_lengthened) {
+        if (lengthened.first)
+            lengthened.first->setMinimumSize(lengthened.second);
+    }
+    m_lengthened.clear();
 }
 
 MyDialog* DragsEverywhere::openPage(const QString& id, const QString& prm1, const QString& prm2)
@@ -358,12 +525,14 @@ void DragsEverywhere::dragAlongActsOnNothing_data()
     // A page id, "Edit Room/<tab>" or "dialog/<name>".
     QTest::addColumn<QString>("place");
     QStringList places;
-    for (const QString& id : PageFactory::pageIds())
-        places << id;
+    for (const QString& id : PageFactory::pageIds()) {
+        if (!kPagesWithoutArea.contains(id))
+            places << id;
+    }
     for (const QString& tab : PageSettingRoomManagerEdit::tabCaptions())
         places << "Edit Room/" + tab;
     for (const char* dialog : {"alarm pop-up", "message editor", "mode picker", "icon picker",
-                               "network style chooser", "project chooser", "colour dialog"})
+                               "network style chooser", "project chooser"})
         places << QString("dialog/") + dialog;
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
         for (const QString& place : places)
@@ -419,80 +588,76 @@ void DragsEverywhere::dragAlongActsOnNothing()
     }
     QWidget* window = root->window();
 
-    // One widget of each class: the one a press on its middle reaches, inside a driven area, off
-    // the points that take their own drags, not a slider along the area. A few of each class are
-    // tried, those in sight first, each scrolled whole into sight.
+    // One widget of each class inside a driven area: a few of each are tried, those in sight
+    // first.
     QMap<QString, QList<QPointer<QWidget>>> cases;
+    QList<QAbstractScrollArea*> areas;
     for (bool shown : {true, false}) {
         for (QWidget* w : root->findChildren<QWidget*>()) {
             if (!w->isVisible() || w->window() != window || w->testAttribute(Qt::WA_TransparentForMouseEvents)
                 || areasAround(w).isEmpty() || wholeInSight(w) != shown)
                 continue;
-            Qt::Orientation way;
-            scrolledBy(w, &way);
-            auto* slider = qobject_cast<QAbstractSlider*>(w);
-            if (slider && !qobject_cast<QScrollBar*>(slider) && slider->orientation() == way)
-                continue;
             QList<QPointer<QWidget>>& tried = cases[kindOf(w)];
             if (tried.size() < 3)
                 tried << w;
+            for (const Area& a : areasAround(w)) {
+                if (!areas.contains(a.area))
+                    areas << a.area;
+            }
         }
     }
-    const auto reached = [window](QWidget* w) {
-        const QPoint centre = w->mapTo(window, w->rect().center());
-        return wholeInSight(w) && window->rect().contains(centre) && window->childAt(centre) == w
-            && !MouseDrags::ownDragAt(w, w->rect().center());
-    };
+    QVERIFY2(giveRoom(areas), "an area never took its room");
 
     QStringList failures;
     int dragged = 0;
+    int scrollChecks = 0;
     PanelInput input(kind);
     for (auto it = cases.cbegin(); it != cases.cend(); ++it) {
         const QString what = place + ", " + it.key() + ": ";
         QWidget* w = nullptr;
+        Plan plan;
+        // Left out only where no point of any widget of the class can be pressed: another
+        // widget lies over every one, or it takes the drag itself.
+        bool covered = true;
         for (const QPointer<QWidget>& candidate : it.value()) {
             if (w || !candidate)
                 continue;
-            // In sight with room around it, the areas still.
-            stopAreas(window);
-            for (const Area& a : areasAround(candidate)) {
-                if (auto* area = qobject_cast<QScrollArea*>(a.area))
-                    showWhole(area, candidate, 60);
+            if (!centreAndWait(candidate)) {
+                covered = false;
+                continue;
             }
-            QCoreApplication::sendPostedEvents();
-            if (QTest::qWaitFor([&] { return !candidate || areasStill(candidate); }, kGuardMs) && candidate
-                && reached(candidate))
+            const Planned planned = planDrag(candidate, &plan);
+            if (planned == Planned::Drag)
                 w = candidate;
+            covered = covered && planned == Planned::Covered;
         }
-        if (!w)
+        if (!w) {
+            if (!covered)
+                failures << what + "no room to drag along an area, or it never lay still";
             continue;
-        ++dragged;
-        // Towards what lies beyond while there is more, else back.
-        const QPoint centre = w->mapTo(window, w->rect().center());
-        Qt::Orientation way;
-        QScrollBar* bar = scrolledBy(w, &way);
-        const int along = way == Qt::Vertical ? centre.y() : centre.x();
-        const int end = way == Qt::Vertical ? window->height() : window->width();
-        const int distance = !bar || bar->value() < bar->maximum() ? -qMin(120, along - 5) : qMin(120, end - 5 - along);
-        const QPoint by = way == Qt::Vertical ? QPoint(0, distance) : QPoint(distance, 0);
+        }
+        QScrollBar* bar = plan.bar;
         const QMap<QWidget*, QString> values = valuesUnder(root);
-        const int start = bar ? bar->value() : 0;
+        const int start = bar->value();
         m_bus.clearReceived();
         OpenedWindows opened({m_window, window});
-        if (!input.press(w)) {
+        if (!input.press(w, plan.at)) {
             failures << what + input.error();
             continue;
         }
-        input.moveAlong(by, 6, 10);
+        ++dragged;
+        const bool moved = moveInStretches(input, plan.by, kQuickPace);
         input.release();
-        if (bar) {
-            const int moved = by.x() + by.y();
-            const auto scrolled = [&] { return moved < 0 ? bar->value() > start : bar->value() < start; };
-            // Until it scrolled, or the drag ended with every area still.
-            const QPointer<QWidget> pressed = w;
-            if (!QTest::qWaitFor([&] { return scrolled() || !pressed || areasStill(pressed); }, kGuardMs) || !scrolled())
-                failures << what + QString("the area never scrolled: %1 from %2 of %3").arg(bar->value()).arg(start).arg(bar->maximum());
+        if (!moved) {
+            failures << what + input.error();
+            continue;
         }
+        ++scrollChecks;
+        // Until it scrolled, or the drag ended with every area still.
+        const QPointer<QWidget> pressed = w;
+        const auto scrolled = [&] { return plan.scrolled(start); };
+        if (!QTest::qWaitFor([&] { return scrolled() || !pressed || areasStill(pressed); }, kGuardMs) || !scrolled())
+            failures << what + QString("the area never scrolled: %1 from %2 of %3").arg(bar->value()).arg(start).arg(bar->maximum());
         stopAreas(window);
         QVERIFY2(settleBus(m_bus), qPrintable(what + "the bus never settled"));
         if (m_bus.receivedCount() != 0)
@@ -515,9 +680,39 @@ void DragsEverywhere::dragAlongActsOnNothing()
         }
     }
     stopAreas(window);
-    if (!dragged)
-        QSKIP("no widget in a scrolling area can be reached");
     QVERIFY2(failures.isEmpty(), qPrintable("\n" + failures.join("\n")));
+    QVERIFY2(dragged > 0 && scrollChecks == dragged,
+             qPrintable(QString("%1 widgets dragged, %2 scrolls checked").arg(dragged).arg(scrollChecks)));
+}
+
+// Lengthens the body of each area that has less than kRoom to scroll its way, as more devices
+// would: a drag along it then has somewhere to go. Put back at cleanup.
+bool DragsEverywhere::giveRoom(const QList<QAbstractScrollArea*>& areas)
+{
+    QList<QScrollBar*> bars;
+    for (QAbstractScrollArea* area : areas) {
+        auto* canvas = qobject_cast<QtMaterialCanvas*>(area);
+        QWidget* body = canvas ? canvas->widget() : nullptr;
+        if (!body || !canvas->widgetResizable())
+            continue;
+        const Qt::Orientation way = canvas->orientation();
+        QScrollBar* bar = barOf(canvas, way);
+        if (bar->maximum() >= kRoom)
+            continue;
+        m_lengthened << qMakePair(QPointer<QWidget>(body), body->minimumSize());
+        if (way == Qt::Vertical)
+            body->setMinimumHeight(canvas->viewport()->height() + kRoom);
+        else
+            body->setMinimumWidth(canvas->viewport()->width() + kRoom);
+        bars << bar;
+    }
+    return QTest::qWaitFor([&] {
+        for (QScrollBar* bar : bars) {
+            if (bar->maximum() < kRoom)
+                return false;
+        }
+        return true;
+    }, kGuardMs);
 }
 
 void DragsEverywhere::ownDragMoves_data()
@@ -658,15 +853,36 @@ void DragsEverywhere::ownDragMoves()
     QVERIFY(settleBus(m_bus));
 }
 
+QWidget* DragsEverywhere::networkField(const QString& name)
+{
+    auto* network = qobject_cast<PageSettingNetwork*>(openPage("Network Setting"));
+    if (!network || network->isUnlocked())
+        return nullptr;
+    if (name == "Password")
+        return network->passwordEdit();
+    if (name == "Device ID")
+        return network->deviceEdit();
+    if (name == "host list")
+        return network->hostAddressCombo();
+    return name == "Save button" ? network->saveButton() : nullptr;
+}
+
+bool DragsEverywhere::networkLocked() const
+{
+    auto* network = qobject_cast<PageSettingNetwork*>(m_window->findPage("Network Setting"));
+    return network && !network->isUnlocked();
+}
+
 void DragsEverywhere::lockedFieldAsksOnlyAtPress_data()
 {
     QTest::addColumn<PanelInput::Kind>("kind");
     QTest::addColumn<QString>("field");
-    // "tap", "hold" (held still until the prompt comes, then let go) or "drag" (along the page).
+    // "tap", "hold" (held still until the prompt comes, then let go), "drag along" (the page) or
+    // "drag across" (sideways, where the page does not scroll).
     QTest::addColumn<QString>("gesture");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
-        for (const char* field : {"Password", "Device ID", "host address"}) {
-            for (const char* gesture : {"tap", "hold", "drag"}) {
+        for (const char* field : {"Password", "Device ID", "host list"}) {
+            for (const char* gesture : {"tap", "hold", "drag along", "drag across"}) {
                 QTest::newRow(qPrintable(QString("%1 on the locked %2 by %3").arg(gesture, field, PanelInput::name(kind))))
                     << kind << QString(field) << QString(gesture);
             }
@@ -675,46 +891,49 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress_data()
 }
 
 // A locked field of the network page asks for the password at a tap and while a press is held
-// still; a drag from it scrolls the page and asks nothing.
+// still; a drag from it, along the page or across it, asks nothing.
 void DragsEverywhere::lockedFieldAsksOnlyAtPress()
 {
     QFETCH(PanelInput::Kind, kind);
     QFETCH(QString, field);
     QFETCH(QString, gesture);
-    auto* network = qobject_cast<PageSettingNetwork*>(openPage("Network Setting"));
-    QVERIFY2(network, "the page never showed");
-    QVERIFY2(!network->isUnlocked(), "the page is not locked");
-    QWidget* target = field == "Password"    ? static_cast<QWidget*>(network->passwordEdit())
-                      : field == "Device ID" ? static_cast<QWidget*>(network->deviceEdit())
-                                             : static_cast<QWidget*>(network->hostAddressCombo());
+    QWidget* target = networkField(field);
+    QVERIFY2(target, "the locked page never showed");
     QVERIFY2(!target->isEnabled(), "the field is not locked");
-    QtMaterialCanvas* canvas = pageCanvas(target);
-    QVERIFY2(canvas, "the page does not scroll");
-    QVERIFY2(QTest::qWaitFor([&] {
-        QScroller::scroller(canvas->viewport())->stop();
-        showWhole(canvas, target, 0);
-        return inSight(target) && canvasesStill(target);
-    }, kGuardMs), "the field never showed");
-    QScrollBar* bar = canvas->verticalScrollBar();
-    const int start = bar->value();
+    QVERIFY2(centreAndWait(target), "the field never showed");
     OpenedWindows opened({m_window});
     m_bus.clearReceived();
     const auto prompted = [&] {
         return !opened.opened().isEmpty() && opened.opened().first().startsWith("UnlockDlg");
     };
     PanelInput input(kind);
-    if (gesture == "drag") {
-        const int y = target->mapTo(m_window, target->rect().center()).y();
-        const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(150, y - 10)) : QPoint(0, qMin(150, kPanelHeight - 10 - y));
-        QVERIFY2(input.drag(target, target->rect().center(), by, 8, 10), qPrintable(input.error()));
-        const auto scrolled = [&] { return by.y() < 0 ? bar->value() > start : bar->value() < start; };
-        // Until it scrolled, or the drag ended with the page still.
-        QVERIFY2(QTest::qWaitFor([&] { return scrolled() || canvasesStill(target); }, kGuardMs) && scrolled(),
-                 "the page never scrolled");
-        QScroller::scroller(canvas->viewport())->stop();
+    if (gesture.startsWith("drag")) {
+        Plan plan;
+        QVERIFY2(planDrag(target, &plan) == Planned::Drag, "no room to drag along the page");
+        QScrollBar* bar = plan.bar;
+        const int start = bar->value();
+        QPoint by = plan.by;
+        if (gesture == "drag across") {
+            const int x = target->mapTo(m_window, plan.at).x();
+            by = QPoint(x + kAcross < kPanelWidth - 5 ? kAcross : -kAcross, 0);
+        }
+        QVERIFY2(input.press(target, plan.at), qPrintable(input.error()));
+        QVERIFY2(moveInStretches(input, by, kQuickPace), qPrintable(input.error()));
+        input.release();
+        if (gesture == "drag along") {
+            // Until it scrolled, or the drag ended with the page still.
+            QVERIFY2(QTest::qWaitFor([&] { return plan.scrolled(start) || areasStill(target); }, kGuardMs)
+                         && plan.scrolled(start),
+                     qPrintable(QString("the page never scrolled: %1 from %2").arg(bar->value()).arg(start)));
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return areasStill(target); }, kGuardMs));
+            QCOMPARE(bar->value(), start);
+        }
+        stopAreas(m_window);
         QVERIFY(settleBus(m_bus));
         QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
-        QVERIFY(!network->isUnlocked());
+        QCOMPARE(m_bus.receivedCount(), 0);
+        QVERIFY(networkLocked());
         return;
     }
     QVERIFY2(input.press(target), qPrintable(input.error()));
@@ -724,7 +943,210 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress()
     }
     input.release();
     QVERIFY2(QTest::qWaitFor(prompted, kGuardMs), qPrintable("no prompt; opened: " + opened.opened().join(", ")));
-    QVERIFY(!network->isUnlocked());
+    QVERIFY(networkLocked());
+}
+
+void DragsEverywhere::fieldTakesNoDrag_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // A field of its kind and state in a scrolling area made here, or "project name" (the
+    // project page's, disabled).
+    QTest::addColumn<QString>("field");
+    // "along" (the area) or "across".
+    QTest::addColumn<QString>("way");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        for (const char* field : {"read-only line edit", "disabled line edit", "read-only text edit",
+                                  "read-only spin box", "editable line edit", "project name"}) {
+            for (const char* way : {"along", "across"}) {
+                QTest::newRow(qPrintable(QString("%1 %2 by %3").arg(way, field, PanelInput::name(kind))))
+                    << kind << QString(field) << QString(way);
+            }
+        }
+    }
+}
+
+// A drag along the area from a disabled or read-only field scrolls it and selects nothing; a
+// drag across selects nothing either, and the area stays. Only a field that can be typed into
+// takes the drag across, selecting text.
+void DragsEverywhere::fieldTakesNoDrag()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, field);
+    QFETCH(QString, way);
+    const QString text = "A line of text longer than the field shows, so that a drag across it selects some";
+    QWidget* target = nullptr;
+    QWidget* root = nullptr;
+    if (field == "project name") {
+        auto* page = qobject_cast<PageSettingProjectInformation*>(
+            openPage("Project Information", DemoProject::kName));
+        QVERIFY2(page, "the page never showed");
+        target = page->projectNameEdit();
+        QVERIFY2(!target->isEnabled(), "the project name can be typed into");
+        QList<QAbstractScrollArea*> areas;
+        for (const Area& a : areasAround(target))
+            areas << a.area;
+        QVERIFY2(giveRoom(areas), "the page never took its room");
+        root = page;
+    } else {
+        // A vertical area taller than its sight, as a page holds it.
+        auto* window = new QWidget;
+        m_made << window;
+        window->setGeometry(0, 0, kPanelWidth, kPanelHeight);
+        auto* canvas = new QtMaterialCanvas(Qt::Vertical, window);
+        canvas->setGeometry(window->rect());
+        auto* body = new QWidget;
+        auto* layout = new QVBoxLayout(body);
+        layout->addSpacing(kPanelHeight);
+        if (field.endsWith("line edit")) {
+            auto* line = new QtMaterialLineEdit;
+            line->setText(text);
+            line->setCursorPosition(0);
+            line->setReadOnly(field.startsWith("read-only"));
+            line->setEnabled(!field.startsWith("disabled"));
+            target = line;
+        } else if (field.endsWith("text edit")) {
+            auto* edit = new QTextEdit;
+            edit->setPlainText(text + "\n" + text);
+            edit->setReadOnly(true);
+            edit->setFixedHeight(120);
+            target = edit;
+        } else {
+            auto* spin = new QSpinBox;
+            spin->setRange(0, 999999999);
+            spin->setValue(123456789);
+            spin->setReadOnly(true);
+            target = spin;
+        }
+        target->setFixedWidth(400);
+        layout->addWidget(target, 0, Qt::AlignLeft);
+        layout->addSpacing(kPanelHeight);
+        canvas->setWidget(body);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window, kGuardMs));
+        root = window;
+    }
+    // Pressed where its text lies: a text edit on its viewport, a spin box on its line edit.
+    QWidget* pressed = target;
+    if (auto* edit = qobject_cast<QTextEdit*>(target))
+        pressed = edit->viewport();
+    else if (qobject_cast<QAbstractSpinBox*>(target))
+        pressed = target->findChild<QLineEdit*>();
+    QVERIFY(pressed);
+    QVERIFY2(centreAndWait(pressed), "the field never showed");
+    Plan plan;
+    QVERIFY2(planDrag(pressed, &plan) == Planned::Drag, "no room to drag along the area");
+    QScrollBar* bar = plan.bar;
+    const int start = bar->value();
+    const QString value = valueOf(target);
+    QWidget* window = root->window();
+    OpenedWindows opened({m_window, window});
+    m_bus.clearReceived();
+    PanelInput input(kind);
+    if (way == "along") {
+        QVERIFY2(input.press(pressed, plan.at), qPrintable(input.error()));
+        QVERIFY2(moveInStretches(input, plan.by, kQuickPace), qPrintable(input.error()));
+        input.release();
+        // Until it scrolled, or the drag ended with the area still.
+        QVERIFY2(QTest::qWaitFor([&] { return plan.scrolled(start) || areasStill(target); }, kGuardMs)
+                     && plan.scrolled(start),
+                 qPrintable(QString("the area never scrolled: %1 from %2").arg(bar->value()).arg(start)));
+    } else {
+        // From the start of its text to the right, over the text.
+        const QPoint from(qMin(20, pressed->width() / 10), pressed->height() / 2);
+        QVERIFY2(input.press(pressed, from), qPrintable(input.error()));
+        QVERIFY2(moveInStretches(input, QPoint(kAcross, 0), kQuickPace), qPrintable(input.error()));
+        input.release();
+        QVERIFY(QTest::qWaitFor([&] { return areasStill(target); }, kGuardMs));
+        QCOMPARE(bar->value(), start);
+    }
+    stopAreas(window);
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(selects(target), field.startsWith("editable") && way == "across");
+    QCOMPARE(valueOf(target), value);
+    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
+    QCOMPARE(m_bus.receivedCount(), 0);
+}
+
+void DragsEverywhere::pacedDragActsOnNothing_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // The network page's locked "Password", "Device ID" or "host list", its "Save button", or a
+    // light's "level slider" (dragged across its track).
+    QTest::addColumn<QString>("on");
+    // Pixels a second, from the press on.
+    QTest::addColumn<int>("pace");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        for (const char* on : {"Password", "Device ID", "host list", "Save button", "level slider"}) {
+            for (int pace : {50, 75, 100, 300}) {
+                QTest::newRow(qPrintable(QString("%1 at %2 px/s by %3").arg(on).arg(pace).arg(PanelInput::name(kind))))
+                    << kind << QString(on) << pace;
+            }
+        }
+    }
+}
+
+// A drag that starts moving at once, at a steady pace however slow, from a widget that holds
+// presses scrolls the page and acts on nothing: no prompt, no frame, the level stays.
+void DragsEverywhere::pacedDragActsOnNothing()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, on);
+    QFETCH(int, pace);
+    QWidget* target = nullptr;
+    QtMaterialSlider* slider = nullptr;
+    if (on == "level slider") {
+        auto* page = qobject_cast<PageDeviceOperate*>(openPage("Lighting"));
+        QVERIFY2(page, "the page never showed");
+        LightItem* light = nullptr;
+        for (RoomItem* room : page->roomItems()) {
+            for (QWidget* w : room->items()) {
+                auto* item = qobject_cast<LightItem*>(w);
+                LightSliderCtrl* control = item ? item->levelSliderCtrl() : nullptr;
+                if (!slider && control && control->isVisible()) {
+                    light = item;
+                    slider = control->slider();
+                }
+            }
+        }
+        QVERIFY2(slider, "no level slider shows");
+        // At its start, so that a press in its middle lies on the track, which steps the level;
+        // the level sent and confirmed before the drag.
+        slider->setValue(slider->minimum());
+        QVERIFY2(QTest::qWaitFor([&] { return !light->hasCommandInProgress(); }, kGuardMs), "the level was never confirmed");
+        target = slider;
+    } else {
+        target = networkField(on);
+        QVERIFY2(target, "the locked page never showed");
+    }
+    QVERIFY2(centreAndWait(target), "the widget never showed");
+    QVERIFY(settleBus(m_bus));
+    Plan plan;
+    QVERIFY2(planDrag(target, &plan, kPacedDrag) == Planned::Drag, "no room to drag along the page");
+    QVERIFY2(plan.by.x() == 0, "the page does not scroll across the widget");
+    QScrollBar* bar = plan.bar;
+    const int start = bar->value();
+    const int level = slider ? slider->value() : 0;
+    OpenedWindows opened({m_window});
+    m_bus.clearReceived();
+    PanelInput input(kind);
+    QVERIFY2(input.press(target, plan.at), qPrintable(input.error()));
+    QVERIFY2(moveInStretches(input, plan.by, pace), qPrintable(input.error()));
+    // The page follows the drag while it is held.
+    QVERIFY2(QTest::qWaitFor([&] { return plan.scrolled(start) || !opened.opened().isEmpty(); }, kGuardMs)
+                 && plan.scrolled(start),
+             qPrintable(QString("the page never scrolled: %1 from %2; opened: %3")
+                            .arg(bar->value()).arg(start).arg(opened.opened().join(", "))));
+    input.release();
+    QVERIFY(QTest::qWaitFor([&] { return areasStill(target); }, kGuardMs));
+    stopAreas(m_window);
+    QVERIFY(settleBus(m_bus));
+    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
+    if (m_bus.receivedCount() != 0)
+        QFAIL(qPrintable(QString("sent %1 frames, opcode %2").arg(m_bus.receivedCount()).arg(m_bus.received().first().opcode, 4, 16, QChar('0'))));
+    if (slider)
+        QCOMPARE(slider->value(), level);
+    else
+        QVERIFY(networkLocked());
 }
 
 int main(int argc, char** argv)
