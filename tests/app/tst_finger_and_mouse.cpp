@@ -284,9 +284,14 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
     const auto followed = [&] { return by.y() < 0 ? bar->value() > start : bar->value() < start; };
     QVERIFY2(QTest::qWaitFor(followed, kGuardMs),
              qPrintable(QString("the page never scrolled: %1 from %2").arg(bar->value()).arg(start)));
+    const int highest = bar->value();
     input.release();
     QVERIFY(QTest::qWaitFor([target] { return canvasesStill(target); }, kGuardMs));
-    QVERIFY2(followed(), qPrintable(QString("the page went back: %1 from %2").arg(bar->value()).arg(start)));
+    QVERIFY2(followed(), qPrintable(QString("the page went back: %1 from %2 (highest while held %3, of %4)")
+                                        .arg(bar->value())
+                                        .arg(start)
+                                        .arg(highest)
+                                        .arg(bar->maximum())));
     QVERIFY(settleBus(m_bus));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
     QCOMPARE(m_bus.receivedCount(kLightCommand), tapped);
