@@ -4,7 +4,10 @@
 
 #include <QtTest>
 
+#include "link/BroadcastSocket.h"
+#include "operate/PageDeviceOperate.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuBar.h"
 #include "shell/app/AppWiring.h"
 #include "store/StoreGlobals.h"
 #include "support/QuietPlatform.h"
@@ -42,4 +45,19 @@ inline bool fillPanel(MainWindow* window, const QString& windowManager, int widt
     return QTest::qWaitFor([window, width, height] {
         return window->isFullScreen() && window->size() == QSize(width, height);
     }, guardMs);
+}
+
+// Asks the window for the page and waits until it shows, a category page's refresh over; null if
+// it never did.
+inline MyDialog* showPage(MainWindow* window, const QString& id, int guardMs, const QString& prm1 = {},
+                          const QString& prm2 = {})
+{
+    emit gl_socket.signalsPageIdChanged(id, id, prm1, prm2);
+    MyDialog* page = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        page = window->getMenuBar()->currentPage().id == id ? window->findPage(id) : nullptr;
+        auto* category = qobject_cast<PageDeviceOperate*>(page);
+        return page && page->isVisible() && (!category || !category->isRefreshRunning());
+    }, guardMs);
+    return shown ? page : nullptr;
 }

@@ -441,14 +441,8 @@ void DragsEverywhere::cleanup()
 MyDialog* DragsEverywhere::openPage(const QString& id, const QString& prm1, const QString& prm2)
 {
     m_window->getMenuBar()->slotsUnlock();
-    emit gl_socket.signalsPageIdChanged(id, id, prm1, prm2);
-    MyDialog* page = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        page = currentId() == id ? m_window->findPage(id) : nullptr;
-        auto* category = qobject_cast<PageDeviceOperate*>(page);
-        return page && page->isVisible() && (!category || !category->isRefreshRunning());
-    }, kGuardMs);
-    if (!shown || !settleBus(m_bus))
+    MyDialog* page = showPage(m_window, id, kGuardMs, prm1, prm2);
+    if (!page || !settleBus(m_bus))
         return nullptr;
     // No late reply of the page's refresh changes what is dragged.
     emit gl_socket.signalsStopRefresh(false);

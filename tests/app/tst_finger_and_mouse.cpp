@@ -121,14 +121,8 @@ void FingerAndMouse::cleanupTestCase()
 
 MyDialog* FingerAndMouse::openPage(const QString& id)
 {
-    emit gl_socket.signalsPageIdChanged(id, id);
-    MyDialog* page = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        page = currentId() == id ? m_window->findPage(id) : nullptr;
-        auto* category = qobject_cast<PageDeviceOperate*>(page);
-        return page && page->isVisible() && (!category || !category->isRefreshRunning());
-    }, kGuardMs);
-    return shown && settleBus(m_bus) ? page : nullptr;
+    MyDialog* page = showPage(m_window, id, kGuardMs);
+    return page && settleBus(m_bus) ? page : nullptr;
 }
 
 PageDeviceOperate* FingerAndMouse::openCategory(const QString& name)
