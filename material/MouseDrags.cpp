@@ -15,6 +15,10 @@
 #include <QScroller>
 #include <QScrollerProperties>
 #include <QTextEdit>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <climits>
+#include <cmath>
 
 namespace {
 // On a driven viewport: the directions its scroller follows.
@@ -22,9 +26,14 @@ const char *const kDirections = "materialDragDirections";
 // Set on a viewport while the filter hands its scroller a press: the scroller takes it from
 // wherever it lies, also on a slider, which a scroll area refuses by itself.
 const char *const kHandedOver = "materialHandedOver";
-// A press is still while it stays within this share of the scroller's drag start distance of
-// where it went down, as a finger resting on the screen does; past it, it is never a hold.
+// A press is still while it stays within this share of the scroller's drag start distance (in
+// any direction) of where it went down, as a finger resting on the screen does; past it, it is
+// never a hold. A long hold (setHoldsLongPress) stays one up to the drag start distance.
 const qreal kStillShare = 0.3;
+// A hold that acts at once (a step, a prompt, a pressed tile) comes after this many press
+// delays of the scroller: a slow drag has gone past the still distance by then. A long hold comes
+// after one.
+const int kHoldDelays = 2;
 
 // The viewport's own coordinates of a point of the widget.
 QPointF inViewport(QWidget *viewport, QWidget *widget, const QPointF &at)
@@ -50,7 +59,8 @@ bool ownsDragAt(QWidget *widget, const QPoint &at)
 
 bool holdsPresses(const QWidget *widget)
 {
-    return QtMaterialCanvas::holdsPress(widget) || qobject_cast<const QAbstractButton *>(widget)
+    return QtMaterialCanvas::holdsPress(widget) || QtMaterialCanvas::holdsLongPress(widget)
+        || qobject_cast<const QAbstractButton *>(widget)
         || qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
@@ -167,6 +177,7 @@ void MouseDrags::reset()
     m_viewport = nullptr;
     m_viewports.clear();
     m_holds = false;
+    m_long = false;
     m_strayed = false;
 }
 
@@ -207,6 +218,12 @@ void MouseDrags::pressHeldLong()
 {
     if (m_state != Held || !m_holds || m_strayed)
         return;
+    // Input that waited while the program was busy tells where the press is now: a move made
+    // before the hold came due ends it, one made after is the hold's own.
+    const quint64 drag = m_drags;
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    if (m_drags != drag || m_state != Held || m_strayed)
+        return;
     // The release went elsewhere: there is no press to give.
     if (lost() || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         reset();
@@ -222,15 +239,18 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
     // A drag whose release went elsewhere (to a dialog opened by the press) is over.
     reset();
     m_cancelled = false;
+    m_own = nullptr;
     ++m_drags;
     QVector<QPointer<QWidget>> viewports;
     QAbstractSlider *slider = nullptr;
     bool holds = false;
+    bool holdsLong = false;
     QWidget *field = nullptr;
     for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
         // The innermost widget inside the area that holds presses decides.
         if (viewports.isEmpty() && !holds) {
             holds = holdsPresses(w);
+            holdsLong = QtMaterialCanvas::holdsLongPress(w);
             slider = qobject_cast<QAbstractSlider *>(w);
         }
         // So does the innermost text field (a text edit is pressed on its viewport, a spin box
@@ -240,13 +260,19 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         if (directionsOf(w))
             viewports.append(w);
     }
-    // Outside every driven area, or a drag the widget takes as its own.
-    if (viewports.isEmpty() || ownDragAt(widget, event->pos()))
+    // A drag the widget takes as its own, or a press outside every driven area.
+    if (ownDragAt(widget, event->pos())) {
+        m_own = widget;
+        followOwnDrag(event);
+        return false;
+    }
+    if (viewports.isEmpty())
         return false;
     m_target = widget;
     m_slider = slider;
     m_text = field && editableText(field);
     m_holds = holds;
+    m_long = holdsLong;
     m_viewports = viewports;
     m_modifiers = event->modifiers();
     m_pressedInWindow = event->windowPos();
@@ -275,13 +301,14 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
                                 ->scrollerProperties()
                                 .scrollMetric(QScrollerProperties::MousePressEventDelay)
                                 .toReal();
-        m_delay.start(qMax(0, qRound(delay * 1000)));
+        m_holdTime = qMax<qint64>(0, qRound64(delay * 1000 * (m_long ? 1 : kHoldDelays)));
+        m_delay.start(int(qMin<qint64>(m_holdTime, INT_MAX)));
     }
     return true;
 }
 
 // The pointer has gone past the share of the scroller's drag start distance since the press.
-bool MouseDrags::pastStartDistance(const QPointF &moved, qreal share) const
+bool MouseDrags::pastStartDistance(const QPointF &moved) const
 {
     QWidget *viewport = m_viewports.first();
     const QScreen *screen = viewport->screen();
@@ -289,11 +316,34 @@ bool MouseDrags::pastStartDistance(const QPointF &moved, qreal share) const
     const qreal perMetreY = screen ? screen->physicalDotsPerInchY() / 0.0254 : 96 / 0.0254;
     const qreal distance =
         QScroller::scroller(viewport)->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
-    return qAbs(moved.x()) / perMetreX + qAbs(moved.y()) / perMetreY > distance * share;
+    return qAbs(moved.x()) / perMetreX + qAbs(moved.y()) / perMetreY > distance;
+}
+
+// The pointer has gone further than the still distance from the press, in any direction.
+bool MouseDrags::strayed(const QPointF &moved) const
+{
+    QWidget *viewport = m_viewports.first();
+    const QScreen *screen = viewport->screen();
+    const qreal perMetreX = screen ? screen->physicalDotsPerInchX() / 0.0254 : 96 / 0.0254;
+    const qreal perMetreY = screen ? screen->physicalDotsPerInchY() / 0.0254 : 96 / 0.0254;
+    const qreal distance =
+        QScroller::scroller(viewport)->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
+    return std::hypot(moved.x() / perMetreX, moved.y() / perMetreY) > distance * kStillShare;
+}
+
+// Where the widget that has its own drag was last pressed or moved to.
+void MouseDrags::followOwnDrag(QMouseEvent *event)
+{
+    m_ownLocal = event->localPos();
+    m_ownInWindow = event->windowPos();
+    m_ownOnScreen = event->screenPos();
+    m_ownModifiers = event->modifiers();
 }
 
 bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
 {
+    if (widget == m_own && (event->buttons() & Qt::LeftButton))
+        followOwnDrag(event);
     if (m_state == Idle || !(event->buttons() & Qt::LeftButton))
         return false;
     if (m_state != Dropped && lost())
@@ -308,8 +358,18 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
         return true;
     }
     const QPointF moved = event->windowPos() - m_pressedInWindow;
-    // A press that moved is no longer still: it ends as a drag or a tap, never as a hold.
-    if (m_state == Held && !m_strayed && pastStartDistance(moved, kStillShare)) {
+    // The hold came due before this move, which waited while the program was busy: the press was
+    // still for its hold time, wherever the finger went after.
+    if (m_state == Held && m_holds && !m_strayed && event->timestamp() >= m_pressedWhen
+        && qint64(event->timestamp() - m_pressedWhen) >= m_holdTime) {
+        const quint64 drag = m_drags;
+        deliverPress();
+        if (m_drags != drag || m_state != Delivered || !m_target)
+            return true;
+    }
+    // A press that moved is no longer still: it ends as a drag or a tap, never as a hold. A long
+    // hold stays one up to the drag start distance.
+    if (m_state == Held && !m_strayed && !m_long && strayed(moved)) {
         m_strayed = true;
         m_delay.stop();
     }
@@ -323,6 +383,10 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
             deliverPress();
         const bool stillThere = m_state == Delivered && m_target == widget;
         reset();
+        if (stillThere) {
+            m_own = widget;
+            followOwnDrag(event);
+        }
         return !stillThere;
     }
     QWidget *viewport = areaFor(direction);
@@ -353,6 +417,7 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
         return cancel(widget);
     }
     m_cancelled = false;
+    m_own = nullptr;
     if (m_state == Idle)
         return false;
     if (m_state != Dropped && lost())
@@ -396,7 +461,16 @@ bool MouseDrags::cancel(QWidget *widget)
 {
     switch (m_state) {
     case Idle:
-        // The press was the widget's own (outside every driven area, or its own drag).
+        // A widget's own drag ends as a lift where the finger last was; any other press that
+        // went to its widget at once (outside every driven area) is let go away from it.
+        if (m_own) {
+            QPointer<QWidget> own = m_own;
+            m_own = nullptr;
+            QMouseEvent lift(QEvent::MouseButtonRelease, m_ownLocal, m_ownInWindow, m_ownOnScreen, Qt::LeftButton,
+                             Qt::NoButton, m_ownModifiers);
+            QCoreApplication::sendEvent(own, &lift);
+            return true;
+        }
         releaseFarAway(widget);
         return true;
     case Delivered:

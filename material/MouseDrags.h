@@ -31,14 +31,25 @@ class QMouseEvent;
 // - An enabled, editable line edit, text edit or spin box takes the drags that run a way no area
 //   around it scrolls (text selection), as a slider does; a drag the way an area scrolls scrolls
 //   it. A disabled or read-only field takes no drag.
-// - Held still for the scroller's press delay, the press reaches its widget only where the widget
-//   holds presses (QtMaterialCanvas::setHoldsPress, buttons, sliders, spin boxes): its action comes at a
-//   click or while held, and the far-away release of a drag after it undoes nothing it did. Any
-//   other widget gets the press only with the release of a tap, so a drag however slow or late
-//   acts on nothing. A press is still while it stays within a small share of the drag start
-//   distance; once it has moved past that, it ends as a drag or a tap, never as a hold.
+// - A press reaches a widget that holds presses (QtMaterialCanvas::setHoldsPress, buttons,
+//   sliders, spin boxes) only once held still; its action comes at a click or while held, and the
+//   far-away release of a drag after it undoes nothing it did. Any other widget gets the press
+//   only with the release of a tap, so a drag at any pace acts on nothing. What holds:
+//
+//   | widget                                  | held still for              | still: within, any direction   |
+//   |-----------------------------------------|-----------------------------|--------------------------------|
+//   | holds presses (a step, a prompt, a tile) | twice the press delay (0.5 s) | 0.3 of the drag start distance (1.5 mm) |
+//   | holds long presses (SOS: setHoldsLongPress) | the press delay (0.25 s)  | the drag start distance (5 mm) |
+//
+//   A press that went past its still distance before its hold time ends as a drag or a tap,
+//   never as a hold: a drag at 20 px/s (at 100 dpi) has gone past 1.5 mm by then. A press held
+//   still for its hold time and dragged after stays a hold until the drag starts. The hold is
+//   decided on where the pointer was at the hold time: input that waited while the program was
+//   busy is read first, and a move made after the hold came due does not undo it.
 // - A touch the system cancels acts on nothing: the release Qt makes of it drops a held press and
-//   lets a widget that had the press go away from itself; a drag ends as any other.
+//   lets a widget that had the press go away from itself; a widget's own drag (a marker, a
+//   slider along its track, the colour ring, the panic knob) ends as a lift where the finger last
+//   was; a drag of an area ends as any other.
 // - A press while an area around it glides only stops the glide; the drag then moves that area.
 // - Qt gives a widget the press that follows a tap soon as a double-click: it is held back as a
 //   press, and delivered as a plain press when it ends as a tap.
@@ -76,7 +87,9 @@ private:
     void releaseFarAway(QWidget *target);
     void deliverPress();
     void pressHeldLong();
-    bool pastStartDistance(const QPointF &moved, qreal share = 1) const;
+    bool pastStartDistance(const QPointF &moved) const;
+    bool strayed(const QPointF &moved) const;
+    void followOwnDrag(QMouseEvent *event);
     bool cancel(QWidget *widget);
     bool press(QWidget *widget, QMouseEvent *event);
     bool move(QWidget *widget, QMouseEvent *event);
@@ -91,6 +104,8 @@ private:
     QVector<QPointer<QWidget>> m_viewports; // the driven viewports around it, innermost first
     QPointer<QWidget> m_viewport;           // the viewport whose scroller has the drag
     bool m_holds = false;                   // the target holds presses
+    bool m_long = false;                    // it holds long presses (setHoldsLongPress)
+    qint64 m_holdTime = 0;                  // ms a press stays still before it reaches the target
     bool m_strayed = false;                 // the press moved: it is no longer a hold
     bool m_cancelled = false;               // the touch was cancelled: its release acts on nothing
     QPointF m_pressedLocal;                 // the press, in its widget
@@ -99,6 +114,11 @@ private:
     ulong m_pressedWhen = 0;
     qint64 m_pressedClock = 0;
     Qt::KeyboardModifiers m_modifiers;
+    QPointer<QWidget> m_own;                // the widget that has its own drag of the press
+    QPointF m_ownLocal;                     // where that drag was last, in the widget
+    QPointF m_ownInWindow;
+    QPointF m_ownOnScreen;
+    Qt::KeyboardModifiers m_ownModifiers;
     quint64 m_drags = 0; // counts presses, to tell a nested one
 };
 

@@ -13,6 +13,7 @@
 namespace {
 const char *const kOwnDrags = "materialOwnDrags";
 const char *const kHoldsPress = "materialHoldsPress";
+const char *const kHoldsLongPress = "materialHoldsLongPress";
 } // namespace
 
 QtMaterialCanvasPrivate::QtMaterialCanvasPrivate(QtMaterialCanvas *q)
@@ -149,6 +150,16 @@ void QtMaterialCanvas::setHoldsPress(QWidget *widget, bool holds)
 bool QtMaterialCanvas::holdsPress(const QWidget *widget)
 {
     return widget->property(kHoldsPress).toBool();
+}
+
+void QtMaterialCanvas::setHoldsLongPress(QWidget *widget, bool holds)
+{
+    widget->setProperty(kHoldsLongPress, holds);
+}
+
+bool QtMaterialCanvas::holdsLongPress(const QWidget *widget)
+{
+    return widget->property(kHoldsLongPress).toBool();
 }
 
 QtMaterialCanvas::DragStart::DragStart(const QPoint &pos) : QEvent(eventType()), m_pos(pos)

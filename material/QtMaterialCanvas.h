@@ -45,10 +45,16 @@ public:
     //   delay (a pressed look, a count or a repeat while held), and a drag after that sends it a
     //   release far away, which must undo what the hold started: it acts at a release inside (a
     //   click) or while held, never at the press. Buttons and sliders hold presses by themselves.
+    //   The press reaches it once held still (within about 1.5 mm) for twice the press delay.
+    // - Its action needs a press held for seconds and stops at any release (SOS):
+    //   setHoldsLongPress(widget). The press reaches it after the press delay while it stays
+    //   within the drag start distance, so a finger that shifts or trembles still holds it.
     static void setOwnDrags(QWidget *widget, bool own = true);
     static bool ownsDrags(const QWidget *widget);
     static void setHoldsPress(QWidget *widget, bool holds = true);
     static bool holdsPress(const QWidget *widget);
+    static void setHoldsLongPress(QWidget *widget, bool holds = true);
+    static bool holdsLongPress(const QWidget *widget);
 
     // Asks a widget under a press whether the drag from pos() is its own; see above.
     class DragStart : public QEvent

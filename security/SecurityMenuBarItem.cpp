@@ -35,8 +35,9 @@ SecurityMenuBarItem::SecurityMenuBarItem(int roomId, QWidget* parent) : QWidget(
     zonesLabel->installEventFilter(this);
     logsLabel->installEventFilter(this);
     sosLabel->installEventFilter(this);
-    // The panic counts while the icon is held; a drag after the press stops it.
-    QtMaterialCanvas::setHoldsPress(sosLabel);
+    // The panic counts while the icon is held, by a finger that shifts or trembles too; a drag
+    // after the press stops it.
+    QtMaterialCanvas::setHoldsLongPress(sosLabel);
     connect(&panicTimer, &QTimer::timeout, this, &SecurityMenuBarItem::slotsDelayPanic);
 
     auto* inner = new QGridLayout;
