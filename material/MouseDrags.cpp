@@ -29,7 +29,7 @@ const char *const kHandedOver = "materialHandedOver";
 // A press is still while it stays within this share of the scroller's drag start distance (in
 // any direction) of where it went down, as a finger resting on the screen does; past it, it is
 // never a hold. A long hold (setHoldsLongPress) stays one up to the drag start distance.
-const qreal kStillShare = 0.3;
+const qreal kStillShare = 0.35;
 // A hold that acts at once (a step, a prompt, a pressed tile) comes after this many press
 // delays of the scroller: a slow drag has gone past the still distance by then. A long hold comes
 // after one.
@@ -362,10 +362,10 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
     // still for its hold time, wherever the finger went after.
     if (m_state == Held && m_holds && !m_strayed && event->timestamp() >= m_pressedWhen
         && qint64(event->timestamp() - m_pressedWhen) >= m_holdTime) {
-        const quint64 drag = m_drags;
+        // As at the hold time: the press reaches its widget, which may run a dialog meanwhile;
+        // the drag goes on from the next move.
         deliverPress();
-        if (m_drags != drag || m_state != Delivered || !m_target)
-            return true;
+        return true;
     }
     // A press that moved is no longer still: it ends as a drag or a tap, never as a hold. A long
     // hold stays one up to the drag start distance.

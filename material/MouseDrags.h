@@ -38,11 +38,11 @@ class QMouseEvent;
 //
 //   | widget                                  | held still for              | still: within, any direction   |
 //   |-----------------------------------------|-----------------------------|--------------------------------|
-//   | holds presses (a step, a prompt, a tile) | twice the press delay (0.5 s) | 0.3 of the drag start distance (1.5 mm) |
+//   | holds presses (a step, a prompt, a tile) | twice the press delay (0.5 s) | 0.35 of the drag start distance (1.75 mm) |
 //   | holds long presses (SOS: setHoldsLongPress) | the press delay (0.25 s)  | the drag start distance (5 mm) |
 //
 //   A press that went past its still distance before its hold time ends as a drag or a tap,
-//   never as a hold: a drag at 20 px/s (at 100 dpi) has gone past 1.5 mm by then. A press held
+//   never as a hold: a drag at 20 px/s (at 100 dpi) has gone past 1.75 mm by then (0.35 s). A press held
 //   still for its hold time and dragged after stays a hold until the drag starts. The hold is
 //   decided on where the pointer was at the hold time: input that waited while the program was
 //   busy is read first, and a move made after the hold came due does not undo it.

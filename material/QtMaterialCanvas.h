@@ -45,7 +45,7 @@ public:
     //   delay (a pressed look, a count or a repeat while held), and a drag after that sends it a
     //   release far away, which must undo what the hold started: it acts at a release inside (a
     //   click) or while held, never at the press. Buttons and sliders hold presses by themselves.
-    //   The press reaches it once held still (within about 1.5 mm) for twice the press delay.
+    //   The press reaches it once held still (within 1.75 mm) for twice the press delay.
     // - Its action needs a press held for seconds and stops at any release (SOS):
     //   setHoldsLongPress(widget). The press reaches it after the press delay while it stays
     //   within the drag start distance, so a finger that shifts or trembles still holds it.

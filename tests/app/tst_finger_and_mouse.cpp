@@ -15,17 +15,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
 #include "PageCanvases.h"
 #include "SosInSight.h"
 #include "items/ColorLabel.h"
+#include "items/ColorPickerCtrl.h"
+#include "items/ColorSelectDlg.h"
+#include "items/LightRecords.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialSlider.h"
+#include "material/QtMaterialTabs.h"
 #include "messages/MessageItem.h"
 #include "messages/PageMessage.h"
 #include "moods/MoodItem.h"
@@ -36,6 +42,14 @@
 #include "security/SecurityItem.h"
 #include "material/QtMaterialLabel.h"
 #include "security/SecurityMenuBarItem.h"
+#include "settings/PageSetting3DViewManagerAC.h"
+#include "settings/PageSetting3DViewManagerEdit.h"
+#include "settings/PageSetting3DViewManagerFloorHeat.h"
+#include "settings/PageSetting3DViewManagerLighting.h"
+#include "settings/PageSetting3DViewManagerSecurityZones.h"
+#include "settings/PlacementCanvas.h"
+#include "shell/PictureScrollArea.h"
+#include "sim/demo/DemoProject.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
 #include "support/HandTicks.h"
@@ -85,14 +99,19 @@ private slots:
     void heldStillActsOnce();
     void cancelledTouchActsOnNothing_data();
     void cancelledTouchActsOnNothing();
+    void cancelledOwnDragEndsWhereTheFingerWas_data();
+    void cancelledOwnDragEndsWhereTheFingerWas();
 
 private:
     QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
     // The page on show and the bus quiet; null if it never got there.
-    MyDialog* openPage(const QString& id);
+    MyDialog* openPage(const QString& id, const QString& prm1 = {});
     PageDeviceOperate* openCategory(const QString& name);
     // The widget a row presses, on the page on show; null if none shows.
     QWidget* placeOn(const QString& place);
+    // The marker picture of the tab ("Lighting", "AC", "Floor Heat", "Security Zones") of the first room
+    // that has markers on it, shown with its first marker whole in sight; null if none.
+    PlacementCanvas* markersOn(const QString& tab);
     // The first tile of the type in sight with room above it for a drag.
     template<typename Tile>
     Tile* tileOn(PageDeviceOperate* page, bool (*fits)(Tile*) = nullptr) const;
@@ -119,9 +138,9 @@ void FingerAndMouse::cleanupTestCase()
     gl_sqlite3db.close();
 }
 
-MyDialog* FingerAndMouse::openPage(const QString& id)
+MyDialog* FingerAndMouse::openPage(const QString& id, const QString& prm1)
 {
-    MyDialog* page = showPage(m_window, id, kGuardMs);
+    MyDialog* page = showPage(m_window, id, kGuardMs, prm1);
     return page && settleBus(m_bus) ? page : nullptr;
 }
 
@@ -460,11 +479,11 @@ void FingerAndMouse::heldStillActsOnce()
 void FingerAndMouse::cancelledTouchActsOnNothing_data()
 {
     QTest::addColumn<QString>("place");
-    // How long the finger is down before the system takes it back: before and after the press
-    // delay.
+    // How long the finger is down before the system takes it back: before and after the hold
+    // time.
     QTest::addColumn<int>("downMs");
     for (const char* place : {"light tile", "mood tile", "category tile", "message row", "combo", "project label"}) {
-        for (int ms : {100, 400})
+        for (int ms : {100, 700})
             QTest::newRow(qPrintable(QString("%1, cancelled after %2 ms").arg(place).arg(ms))) << QString(place) << ms;
     }
 }
@@ -497,8 +516,8 @@ void FingerAndMouse::cancelledTouchActsOnNothing()
         PanelInput finger(PanelInput::Touch);
         QVERIFY2(finger.press(target), qPrintable(finger.error()));
         QTest::qWait(downMs);
-        // A mood runs at its press: held past the press delay, it has run once already.
-        if (place == "mood tile" && downMs > 250) {
+        // A mood runs at its press: held past the hold time, it has run once already.
+        if (place == "mood tile" && downMs > 500) {
             QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount() > 0; }, kGuardMs), "the held mood never ran");
             QVERIFY(settleBus(m_bus));
             m_bus.clearReceived();
@@ -521,6 +540,189 @@ void FingerAndMouse::cancelledTouchActsOnNothing()
         QVERIFY(QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }, kGuardMs));
     }
     QVERIFY(settleBus(m_bus));
+}
+
+PlacementCanvas* FingerAndMouse::markersOn(const QString& tab)
+{
+    m_window->getMenuBar()->slotsUnlock();
+    for (int room : {DemoProject::kLivingRoom, DemoProject::kKitchen, DemoProject::kBedroom, DemoProject::kGarden}) {
+        openPage("Home");
+        auto* editor = qobject_cast<PageSetting3DViewManagerEdit*>(openPage("3D View Setting", QString::number(room)));
+        if (!editor)
+            return nullptr;
+        PlacementCanvas* picture = tab == "Lighting" ? static_cast<PlacementCanvas*>(editor->lightingCanvas())
+                                   : tab == "AC"     ? static_cast<PlacementCanvas*>(editor->acCanvas())
+                                   : tab == "Floor Heat" ? static_cast<PlacementCanvas*>(editor->floorHeatCanvas())
+                                                         : static_cast<PlacementCanvas*>(editor->securityCanvas());
+        QtMaterialTabs* tabs = editor->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == tab)
+                tabs->setCurrentIndex(i);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        if (!picture->isVisible() || picture->markerCount() == 0)
+            continue;
+        PictureScrollArea* area = nullptr;
+        for (QWidget* w = picture->parentWidget(); w && !area; w = w->parentWidget())
+            area = dynamic_cast<PictureScrollArea*>(w);
+        if (!area)
+            return nullptr;
+        const QPoint middle = picture->markerPosition(0) + QPoint(40, 40);
+        area->ensureVisible(middle.x(), middle.y(), 150, 150);
+        if (QtMaterialCanvas* canvas = pageCanvas(area))
+            canvas->ensureWidgetVisible(area, 0, 0);
+        QCoreApplication::processEvents();
+        if (!QTest::qWaitFor([picture] { return canvasesStill(picture); }, kGuardMs))
+            return nullptr;
+        return picture;
+    }
+    return nullptr;
+}
+
+void FingerAndMouse::cancelledOwnDragEndsWhereTheFingerWas_data()
+{
+    // A marker of the tab's picture ("marker"), a light's "level slider" along its track, the
+    // "colour ring" of a colour light's dialog or the panic page's "knob".
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("tab");
+    // Moved before the cancel, or only pressed.
+    QTest::addColumn<bool>("moved");
+    for (const char* tab : {"Lighting", "AC", "Floor Heat", "Security Zones"}) {
+        QTest::newRow(qPrintable(QString("marker on the %1 tab, dragged").arg(tab))) << "marker" << QString(tab) << true;
+        QTest::newRow(qPrintable(QString("marker on the %1 tab, pressed").arg(tab))) << "marker" << QString(tab) << false;
+    }
+    QTest::newRow("level slider along its track") << "level slider" << QString() << true;
+    QTest::newRow("colour ring") << "colour ring" << QString() << true;
+    QTest::newRow("panic knob halfway") << "knob" << QString() << true;
+}
+
+// A widget's own drag that the system cancels ends as a lift where the finger last was: a marker
+// is shown and stored there (and there when the page is opened again), a level slider keeps and
+// sends the level the finger set, the colour ring keeps its colour, the panic knob short of the
+// track's end disarms nothing.
+void FingerAndMouse::cancelledOwnDragEndsWhereTheFingerWas()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, tab);
+    QFETCH(bool, moved);
+    PanelInput finger(PanelInput::Touch);
+    if (what == "marker") {
+        PlacementCanvas* picture = markersOn(tab);
+        QVERIFY2(picture, "no marker shows on the tab");
+        const int room = qobject_cast<PageSetting3DViewManagerEdit*>(m_window->findPage("3D View Setting"))->roomId();
+        PictureScrollArea* area = nullptr;
+        for (QWidget* w = picture->parentWidget(); w && !area; w = w->parentWidget())
+            area = dynamic_cast<PictureScrollArea*>(w);
+        QVERIFY(area);
+        const QPoint box = picture->markerPosition(0);
+        const QPoint middle = box + QPoint(40, 40);
+        // Towards the middle of the sight.
+        const QPoint inSightAt = picture->mapTo(area->viewport(), middle);
+        const QPoint by = !moved ? QPoint()
+                                 : QPoint(inSightAt.x() < area->viewport()->width() / 2 ? 60 : -60,
+                                          inSightAt.y() < area->viewport()->height() / 2 ? 50 : -50);
+        QVERIFY2(finger.press(picture, middle), qPrintable(finger.error()));
+        if (moved)
+            finger.moveAlong(by, 6, 15);
+        QTRY_VERIFY_WITH_TIMEOUT(picture->isMarkerSelected(0), kGuardMs);
+        QCOMPARE(picture->markerPosition(0), box + by);
+        finger.cancel();
+        QVERIFY(settleBus(m_bus));
+        QCOMPARE(picture->markerPosition(0), box + by);
+        QVERIFY(!picture->isMarkerSelected(0));
+        // Stored where it is shown.
+        openPage("Home");
+        QVERIFY(openPage("3D View Setting", QString::number(room)));
+        QCOMPARE(picture->markerPosition(0), box + by);
+        return;
+    }
+    if (what == "level slider") {
+        PageDeviceOperate* category = openCategory("Lighting");
+        QVERIFY2(category, "the page never showed");
+        auto* light = tileOn<LightItem>(category, [](LightItem* l) {
+            return l->levelSliderCtrl() && l->levelSliderCtrl()->isVisible();
+        });
+        QVERIFY2(light, "no level slider shows");
+        QtMaterialSlider* slider = light->levelSliderCtrl()->slider();
+        slider->setValue(slider->minimum());
+        QVERIFY2(QTest::qWaitFor([&] { return !light->hasCommandInProgress(); }, kGuardMs), "the level was never confirmed");
+        QVERIFY(settleBus(m_bus));
+        m_bus.clearReceived();
+        QVERIFY2(finger.press(slider, QPoint(slider->width() / 10, slider->height() / 2)), qPrintable(finger.error()));
+        finger.moveAlong(QPoint(slider->width() * 5 / 10, 0), 10, 15);
+        QVERIFY2(QTest::qWaitFor([&] { return slider->isSliderDown() && slider->value() > slider->minimum(); }, kGuardMs),
+                 "the slider never took the drag");
+        const int level = slider->value();
+        finger.cancel();
+        QVERIFY2(QTest::qWaitFor([&] { return !light->hasCommandInProgress(); }, kGuardMs), "the level was never confirmed");
+        QVERIFY(settleBus(m_bus));
+        QVERIFY(!slider->isSliderDown());
+        QCOMPARE(slider->value(), level);
+        // The last level sent is the one the finger set.
+        QByteArray sent;
+        for (const SimFrame& frame : m_bus.received()) {
+            if (frame.opcode == kLightCommand)
+                sent = frame.content;
+        }
+        QVERIFY2(sent.size() >= 2, "no level was sent");
+        QCOMPARE(int(quint8(sent.at(1))), level);
+        return;
+    }
+    if (what == "colour ring") {
+        ColorSelectDlg* dialog = nullptr;
+        for (const light& l : readRoomLights(DemoProject::kKitchen)) {
+            if (!dialog && (l.light_type == 2 || l.light_type == 6))
+                dialog = new ColorSelectDlg(l, nullptr);
+        }
+        QVERIFY2(dialog, "no colour light");
+        std::unique_ptr<ColorSelectDlg> owned(dialog);
+        dialog->show();
+        ColorPickerCtrl* ring = dialog->wheel();
+        QVERIFY(QTest::qWaitFor([ring] { return ring->isVisible() && !ring->ringArea().isEmpty(); }, kGuardMs));
+        const QRect outer = ring->ringArea();
+        const QRect hole = ring->holeArea();
+        const QPoint on((outer.left() + hole.left()) / 2, outer.center().y());
+        const double angle = ring->currentAngle();
+        m_bus.clearReceived();
+        QVERIFY2(finger.press(ring, on), qPrintable(finger.error()));
+        finger.moveAlong(QPoint(20, 100), 8, 15);
+        QVERIFY2(QTest::qWaitFor([&] { return ring->currentAngle() != angle; }, kGuardMs), "the ring never moved");
+        const double moved = ring->currentAngle();
+        finger.cancel();
+        QCOMPARE(ring->currentAngle(), moved);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(settleBus(m_bus));
+        QCOMPARE(m_bus.receivedCount(), 0);
+        return;
+    }
+    // The knob, raised as a user raises it: the SOS icon held.
+    PageDeviceOperate* category = openCategory("Security");
+    QVERIFY2(category, "the page never showed");
+    QWidget* sos = sosInSight(category, kGuardMs);
+    QVERIFY2(sos, "no SOS icon shows");
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    QVERIFY2(finger.press(sos), qPrintable(finger.error()));
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
+    finger.release();
+    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
+    QVERIFY(panic);
+    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull() && canvasesStill(panic); },
+                             kGuardMs),
+             "the panic page never showed");
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    const QRect knob = panic->knobRect();
+    const QRect track = panic->trackRect();
+    QVERIFY2(finger.press(panic, knob.center()), qPrintable(finger.error()));
+    finger.moveAlong(QPoint((track.right() - knob.center().x()) / 2, 0), 6, 15);
+    QVERIFY2(QTest::qWaitFor([&] { return panic->knobRect().center().x() > knob.center().x() + 20; }, kGuardMs),
+             "the knob never moved");
+    finger.cancel();
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(m_bus.receivedCount(kModeCommand), 0);
+    QCOMPARE(currentId(), QString("Security Panic"));
 }
 
 int main(int argc, char** argv)
