@@ -65,6 +65,9 @@ namespace {
 // to. When that window closes before the key is let go (a dialog that Return answered), the
 // rest of the stroke (the presses the system repeats while the key is held, and its release)
 // reaches nothing: one stroke answers one dialog.
+// A held key's repeats do not always come marked as repeats: an X server repeats a key as a
+// release and a press at one and the same time, and the platform marks the pair only when it
+// sees both at once. Such a pair of the held key is the key still held, not a new stroke.
 class KeyStroke : public QObject
 {
 public:
@@ -91,26 +94,44 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == m_key && key->isAutoRepeat())
+        if (key->key() == m_key && (key->isAutoRepeat() || repeatedAfterRelease(key)))
             return m_kept;
         if (type == QEvent::KeyPress && watched->isWidgetType()) {
             m_key = key->key();
+            m_scanCode = key->nativeScanCode();
             m_window = static_cast<QWidget*>(watched)->window();
             m_kept = false;
+            m_released = false;
         } else if (type == QEvent::KeyRelease && key->key() == m_key) {
-            const bool kept = m_kept;
+            if (m_kept) {
+                // Let go, or a repeat whose press follows at the same time: the stroke stays
+                // kept until a press that is no repeat starts another one.
+                m_released = true;
+                m_releasedAt = key->timestamp();
+                return true;
+            }
             m_key = 0;
             m_window = nullptr;
-            m_kept = false;
-            return kept;
+            m_released = false;
         }
         return false;
     }
 
 private:
+    // The press of a release and press the system made at one time for the key still held.
+    bool repeatedAfterRelease(const QKeyEvent* key) const
+    {
+        return key->type() != QEvent::KeyRelease && m_released && m_scanCode != 0
+            && key->nativeScanCode() == m_scanCode && key->timestamp() == m_releasedAt;
+    }
+
     int m_key = 0;
+    quint32 m_scanCode = 0;
     QPointer<QWidget> m_window;
     bool m_kept = false;
+    // The kept key's last release, dropped, and its time.
+    bool m_released = false;
+    ulong m_releasedAt = 0;
 };
 
 // A field the user can type into.

@@ -2,7 +2,9 @@
 // editor's security tab, in the main window on a panel, pressed by mouse and by finger: a press
 // held still opens "Please input the unlock password" while it is held, a tap opens it too, a
 // drag opens nothing. And one Return answers one prompt: the rest of its keystroke (the keys the
-// system repeats while Return is held, its release) reaches nothing after the prompt closed.
+// system repeats while Return is held, its release) reaches nothing after the prompt closed,
+// whether the repeats come marked as such or, as an X server makes them, as a release and a
+// press at one time that the platform did not pair.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QScroller>
 #include <QTimer>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <functional>
 #include <memory>
@@ -41,6 +44,22 @@ constexpr int kGuardMs = 15000;
 
 enum class Page { Network, Address, RoomSecurity };
 enum class Gesture { Hold, Tap, Drag };
+// How the Return that answers a prompt comes: let go at once; held, its repeats marked as
+// repeats; held, each repeat a release and a press at one time, unmarked, as an X server's
+// repeats reach the program when the platform does not see the two together.
+enum class Stroke { Short, HeldMarked, HeldAsPairs };
+
+// Return as an X server's keyboard gives it.
+constexpr quint32 kReturnScanCode = 36;
+constexpr quint32 kReturnKeysym = 0xff0d;
+
+// One Return event as the window system hands it to the program, at its own time.
+void systemReturn(QWindow* window, ulong time, QEvent::Type type, bool repeat)
+{
+    QWindowSystemInterface::handleExtendedKeyEvent(window, time, type, Qt::Key_Return, Qt::NoModifier,
+                                                   kReturnScanCode, kReturnKeysym, 0, "\r", repeat);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
 
 // The controls pressed, by name, on each page.
 QWidget* control(MainWindow* window, Page page, const QString& name)
@@ -160,6 +179,7 @@ private:
 
 Q_DECLARE_METATYPE(Page)
 Q_DECLARE_METATYPE(Gesture)
+Q_DECLARE_METATYPE(Stroke)
 Q_DECLARE_METATYPE(PanelInput::Kind)
 
 class LockedPrompts : public QObject
@@ -181,6 +201,8 @@ private:
 
     std::unique_ptr<TestProject> m_project;
     MainWindow* m_window = nullptr;
+    // Key strokes made so far: each one at times of its own.
+    ulong m_strokes = 0;
 };
 
 void LockedPrompts::initTestCase()
@@ -314,24 +336,40 @@ void LockedPrompts::oneReturnAnswersOnePrompt_data()
     QTest::addColumn<Page>("page");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
+    QTest::addColumn<Stroke>("stroke");
 
-    QTest::newRow("network page's Password") << Page::Network << "Password" << kLockPassword;
-    QTest::newRow("network page's project list") << Page::Network << "project list" << kLockPassword;
-    QTest::newRow("Change Device Address's Subnet ID") << Page::Address << "Subnet ID" << kLockPassword;
-    QTest::newRow("security tab's Subnet ID") << Page::RoomSecurity << "Subnet ID" << kRoomPassword;
-    QTest::newRow("security tab's Change Password") << Page::RoomSecurity << "Change Password" << kRoomPassword;
+    const struct {
+        Page page;
+        const char* name;
+        const char* password;
+    } controls[] = {{Page::Network, "Password", kLockPassword},
+                    {Page::Network, "project list", kLockPassword},
+                    {Page::Address, "Subnet ID", kLockPassword},
+                    {Page::RoomSecurity, "Subnet ID", kRoomPassword},
+                    {Page::RoomSecurity, "Change Password", kRoomPassword}};
+    const struct {
+        Stroke stroke;
+        const char* name;
+    } strokes[] = {{Stroke::Short, "one short Return"},
+                   {Stroke::HeldMarked, "Return held, repeats marked"},
+                   {Stroke::HeldAsPairs, "Return held, repeats as release and press"}};
+    for (const auto& c : controls)
+        for (const auto& k : strokes)
+            QTest::newRow(qPrintable(QString("%1's %2, %3").arg(pageName(c.page), c.name, k.name)))
+                << c.page << QString(c.name) << QString(c.password) << k.stroke;
 }
 
-// The password typed and Return held: pressed, repeated by the system three times, let go, each
-// to the window that has the keyboard then. The press answers the prompt, and the control is
-// unlocked; nothing else is answered, opened or told. A list pressed opens (its press goes on
-// once unlocked) and stays open; "Change Password" pressed again opens the password dialog,
-// which stays open with no notice until its own Return.
+// The password typed and Return pressed: let go at once, or held, repeated by the system three
+// times and let go, each to the window that has the keyboard then. The press answers the prompt,
+// and the control is unlocked; nothing else is answered, opened or told. A list pressed opens
+// (its press goes on once unlocked) and stays open; "Change Password" pressed again opens the
+// password dialog, which stays open with no notice until its own Return.
 void LockedPrompts::oneReturnAnswersOnePrompt()
 {
     QFETCH(Page, page);
     QFETCH(QString, name);
     QFETCH(QString, password);
+    QFETCH(Stroke, stroke);
     QVERIFY(show(page));
     QWidget* target = control(m_window, page, name);
     QVERIFY(target);
@@ -371,17 +409,24 @@ void LockedPrompts::oneReturnAnswersOnePrompt()
         QWindow* window = dialog->windowHandle();
         for (const QChar c : password)
             QTest::keyClick(window, c.toLatin1());
-        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        // The times of the stroke's events, as the system stamps them: the first repeat comes
+        // after the repeat delay, the next ones at the repeat rate.
+        const ulong pressed = ++m_strokes * 100000;
+        systemReturn(window, pressed, QEvent::KeyPress, false);
         // The rest of the keystroke comes once the program got on from the prompt, to the main
         // window, which has the keyboard again.
-        QTimer::singleShot(0, this, [&] {
+        QTimer::singleShot(0, this, [&, stroke, pressed] {
             QWindow* main = m_window->windowHandle();
             m_window->activateWindow();
             if (!QTest::qWaitFor([main] { return QGuiApplication::focusWindow() == main; }, kGuardMs))
                 qWarning("the main window never had the keyboard again");
-            for (int i = 0; i < 3; ++i)
-                qt_handleKeyEvent(main, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
-            qt_handleKeyEvent(main, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+            ulong time = pressed + 660;
+            for (int i = 0; stroke != Stroke::Short && i < 3; ++i, time += 40) {
+                if (stroke == Stroke::HeldAsPairs)
+                    systemReturn(main, time, QEvent::KeyRelease, false);
+                systemReturn(main, time, QEvent::KeyPress, stroke == Stroke::HeldMarked);
+            }
+            systemReturn(main, stroke == Stroke::Short ? pressed + 90 : time, QEvent::KeyRelease, false);
             repeated = true;
         });
     };
@@ -417,8 +462,10 @@ void LockedPrompts::oneReturnAnswersOnePrompt()
             connect(dialog, &MyDialog::signalsInformation, &listening, [&said] { ++said; });
             quiet = dialog->isVisible() && notices == 0;
             QWindow* window = dialog->windowHandle();
-            qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-            qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+            // A stroke of its own, at a time of its own: no repeat of the one before.
+            const ulong pressed = ++m_strokes * 100000;
+            systemReturn(window, pressed, QEvent::KeyPress, false);
+            systemReturn(window, pressed + 90, QEvent::KeyRelease, false);
             answered = said;
             dialog->close();
         });
