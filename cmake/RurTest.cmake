@@ -1,5 +1,8 @@
-# rur_add_test(NAME name SOURCES files... LIBS libs... [TIMEOUT s] [FUNCTION_TIMEOUT s] [OWN_OBJECTS])
+# rur_add_test(NAME name SOURCES files... LIBS libs... [TIMEOUT s] [FUNCTION_TIMEOUT s] [OWN_OBJECTS]
+#              [APART])
 # A Qt Test executable run by CTest offscreen, in a fresh settings home of its own.
+# APART: the test has no CTest entry of its own; rur_add_test_entry gives it its parts, which
+# run side by side.
 # FUNCTION_TIMEOUT: Qt Test's watchdog ends a test function (a row of its data) that runs longer,
 # naming it and showing where it hangs; by default the test's own time-out.
 # OWN_OBJECTS: the test is compiled in every build, also where RUR_TEST_OBJECTS is set (it
@@ -11,7 +14,7 @@ set(RUR_TEST_TIMEOUT_SCALE 1 CACHE STRING "Factor applied to every test's time-o
 set(RUR_TEST_OBJECTS "" CACHE PATH "Build tree whose test objects the tests are linked from")
 
 function(rur_add_test)
-  cmake_parse_arguments(ARG "OWN_OBJECTS" "NAME;TIMEOUT;FUNCTION_TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_OBJECTS;APART" "NAME;TIMEOUT;FUNCTION_TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -49,13 +52,32 @@ function(rur_add_test)
     add_library(rur_test_exit OBJECT ${PROJECT_SOURCE_DIR}/cmake/WatchdogExit.cpp)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} Qt5::Test rur_test_exit)
-  set(home ${CMAKE_BINARY_DIR}/testhome/${ARG_NAME})
-  add_test(NAME ${ARG_NAME}
-           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-in-home.sh ${home} $<TARGET_FILE:${ARG_NAME}>)
+  set_target_properties(${ARG_NAME} PROPERTIES RUR_TEST_TIMEOUT ${ARG_TIMEOUT}
+                        RUR_TEST_FUNCTION_TIMEOUT ${ARG_FUNCTION_TIMEOUT})
+  if(NOT ARG_APART)
+    rur_test_entry(${ARG_NAME} ${ARG_NAME} "" "")
+  endif()
+endfunction()
+
+# rur_add_test_entry(NAME name ENTRY part [ARGS args...] [ENVIRONMENT vars...])
+# A CTest entry name_part of the test made by rur_add_test: its program with the arguments (a
+# test function, say) and the environment, in a fresh settings home of its own, with the test's
+# time-outs.
+function(rur_add_test_entry)
+  cmake_parse_arguments(ARG "" "NAME;ENTRY" "ARGS;ENVIRONMENT" ${ARGN})
+  rur_test_entry(${ARG_NAME}_${ARG_ENTRY} ${ARG_NAME} "${ARG_ARGS}" "${ARG_ENVIRONMENT}")
+endfunction()
+
+function(rur_test_entry entry target arguments environment)
+  get_target_property(timeout ${target} RUR_TEST_TIMEOUT)
+  get_target_property(function_timeout ${target} RUR_TEST_FUNCTION_TIMEOUT)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${entry})
+  add_test(NAME ${entry}
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/run-in-home.sh ${home} $<TARGET_FILE:${target}> ${arguments})
   # Qt Test's own watchdog (300 s a function) would end a slow function on a busy machine before
   # the test's time-out: it is given the test's limit for a function.
-  math(EXPR function_timeout_ms "${ARG_FUNCTION_TIMEOUT} * 1000")
-  set_tests_properties(${ARG_NAME} PROPERTIES
-    TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUR_TEST_HOME=${home};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}")
+  math(EXPR function_timeout_ms "${function_timeout} * 1000")
+  set(variables QT_QPA_PLATFORM=offscreen RUR_TEST_HOME=${home} QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}
+      ${environment})
+  set_tests_properties(${entry} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${variables}")
 endfunction()

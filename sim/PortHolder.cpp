@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #endif
@@ -20,10 +21,17 @@ namespace
 #ifdef Q_OS_LINUX
 enum class Lookup { Held, Free, Unknown };
 
+// Tests: every lookup is answered as a kernel without the diagnostics answers it.
+std::atomic<bool> diagnosticsMissing{false};
+// Whether the kernel's socket diagnostics answer for UDP: 0 not asked yet, 1 yes, -1 no.
+std::atomic<int> diagnosticsFound{0};
+
 // The socket diagnostics lookup of one socket: the kernel finds the socket that a datagram
 // from the source to the destination goes to, as delivery does.
 Lookup askKernel(quint32 from, quint16 fromPort, quint32 to, quint16 toPort)
 {
+    if (diagnosticsMissing)
+        return Lookup::Free;
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0)
         return Lookup::Unknown;
@@ -68,6 +76,36 @@ Lookup askKernel(quint32 from, quint16 fromPort, quint32 to, quint16 toPort)
     return result;
 }
 
+// A kernel without socket diagnostics for UDP answers "no such socket" to every lookup, as it
+// does for a port nobody holds: asked once about a socket bound here for the question, it
+// tells which it is.
+bool diagnosticsWork()
+{
+    int known = diagnosticsFound.load();
+    if (known != 0)
+        return known > 0;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(own);
+    Lookup lookup = Lookup::Unknown;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&own), sizeof(own)) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &size) == 0) {
+        const quint16 port = ntohs(own.sin_port);
+        lookup = askKernel(INADDR_LOOPBACK, port, INADDR_LOOPBACK, port);
+    }
+    ::close(fd);
+    // Only a definite answer is kept.
+    if (lookup == Lookup::Unknown)
+        return true;
+    known = lookup == Lookup::Held ? 1 : -1;
+    diagnosticsFound.store(known);
+    return known > 0;
+}
+
 // Where the kernel has no socket diagnostics: the sockets bound to the port, on the address
 // or on every address, in the kernel's tables (IPv6 ones bound to every address take IPv4 too).
 Lookup askTables(quint32 to, quint16 toPort)
@@ -110,7 +148,7 @@ bool udpPortHeld(const QHostAddress& from, quint16 fromPort, const QHostAddress&
     if (!ipv4)
         return true;
     Lookup held = askKernel(from.toIPv4Address(), fromPort, target, toPort);
-    if (held == Lookup::Unknown)
+    if (held == Lookup::Unknown || (held == Lookup::Free && !diagnosticsWork()))
         held = askTables(target, toPort);
     return held != Lookup::Free;
 #else
@@ -119,5 +157,15 @@ bool udpPortHeld(const QHostAddress& from, quint16 fromPort, const QHostAddress&
     Q_UNUSED(to);
     Q_UNUSED(toPort);
     return true;
+#endif
+}
+
+void setUdpDiagnosticsMissing(bool missing)
+{
+#ifdef Q_OS_LINUX
+    diagnosticsMissing = missing;
+    diagnosticsFound = 0;
+#else
+    Q_UNUSED(missing);
 #endif
 }

@@ -7,5 +7,10 @@
 #include <QHostAddress>
 
 // True when a socket holds `toPort` on `to` for a datagram from `from`:`fromPort`. IPv4 only;
-// any other destination, and a system that cannot be asked, count as held.
+// any other destination, and a system that cannot be asked, count as held. Where the kernel has
+// no socket diagnostics for UDP, its socket tables are read instead.
 bool udpPortHeld(const QHostAddress& from, quint16 fromPort, const QHostAddress& to, quint16 toPort);
+
+// For tests: the socket diagnostics answer every lookup as a kernel without them does (no such
+// socket), so that the lookup finds them missing and reads the socket tables.
+void setUdpDiagnosticsMissing(bool missing);

@@ -8,8 +8,8 @@
 // are this test's own list (a slider along its track, the colour ring, the panic knob, a
 // placement marker), and each still moves under its drag. A disabled, read-only or locked field
 // takes no drag: along it scrolls, across it selects nothing and opens nothing. The network
-// page's locked fields ask for the password at a tap or a press held still, never at a drag,
-// however slow: a drag at 50 to 300 pixels a second from them, across a light's level slider or
+// page's locked fields ask for the password at a tap or a press held still, never at a drag:
+// a drag at 50 to 300 pixels a second from them, across a light's level slider or
 // from a button that holds presses scrolls the page and acts on nothing.
 
 #include <QAbstractButton>
@@ -529,6 +529,8 @@ void DragsEverywhere::dragAlongActsOnNothing_data()
                                "network style chooser", "project chooser"})
         places << QString("dialog/") + dialog;
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        if (!PanelInput::tested(kind))
+            continue;
         for (const QString& place : places)
             QTest::newRow(qPrintable(place + " by " + PanelInput::name(kind))) << kind << place;
     }
@@ -586,10 +588,27 @@ void DragsEverywhere::dragAlongActsOnNothing()
     // first.
     QMap<QString, QList<QPointer<QWidget>>> cases;
     QList<QAbstractScrollArea*> areas;
+    // The classes of which no widget is tried, and why: the furthest any of them got.
+    const QStringList whyLeftOut = {"not shown", "in another window", "transparent for the mouse",
+                                    "no scrolling area around it", "covered, or taking the drag itself"};
+    QMap<QString, int> leftOut;
     for (bool shown : {true, false}) {
         for (QWidget* w : root->findChildren<QWidget*>()) {
-            if (!w->isVisible() || w->window() != window || w->testAttribute(Qt::WA_TransparentForMouseEvents)
-                || areasAround(w).isEmpty() || wholeInSight(w) != shown)
+            int why = -1;
+            if (!w->isVisible())
+                why = 0;
+            else if (w->window() != window)
+                why = 1;
+            else if (w->testAttribute(Qt::WA_TransparentForMouseEvents))
+                why = 2;
+            else if (areasAround(w).isEmpty())
+                why = 3;
+            if (why >= 0) {
+                const QString kind = kindOf(w);
+                leftOut[kind] = qMax(leftOut.value(kind, why), why);
+                continue;
+            }
+            if (wholeInSight(w) != shown)
                 continue;
             QList<QPointer<QWidget>>& tried = cases[kindOf(w)];
             if (tried.size() < 3)
@@ -600,6 +619,8 @@ void DragsEverywhere::dragAlongActsOnNothing()
             }
         }
     }
+    for (auto it = cases.cbegin(); it != cases.cend(); ++it)
+        leftOut.remove(it.key());
     QVERIFY2(giveRoom(areas), "an area never took its room");
 
     QStringList failures;
@@ -628,6 +649,8 @@ void DragsEverywhere::dragAlongActsOnNothing()
         if (!w) {
             if (!covered)
                 failures << what + "no room to drag along an area, or it never lay still";
+            else
+                leftOut[it.key()] = 4;
             continue;
         }
         QScrollBar* bar = plan.bar;
@@ -674,6 +697,15 @@ void DragsEverywhere::dragAlongActsOnNothing()
         }
     }
     stopAreas(window);
+    QStringList reasons;
+    for (int why = 0; why < whyLeftOut.size(); ++why) {
+        const QStringList kinds = leftOut.keys(why);
+        if (!kinds.isEmpty())
+            reasons << whyLeftOut.at(why) + ": " + kinds.join(", ");
+    }
+    qInfo("%s: %d of %d classes of widget left out%s", qPrintable(place), int(leftOut.size()),
+          int(cases.size() + leftOut.size() - leftOut.keys(4).size()),
+          qPrintable(reasons.isEmpty() ? QString() : "; " + reasons.join("; ")));
     QVERIFY2(failures.isEmpty(), qPrintable("\n" + failures.join("\n")));
     QVERIFY2(dragged > 0 && scrollChecks == dragged,
              qPrintable(QString("%1 widgets dragged, %2 scrolls checked").arg(dragged).arg(scrollChecks)));
@@ -1079,7 +1111,7 @@ void DragsEverywhere::pacedDragActsOnNothing_data()
     }
 }
 
-// A drag that starts moving at once, at a steady pace however slow, from a widget that holds
+// A drag that starts moving at once, at a steady pace of 50 pixels a second or more, from a widget that holds
 // presses scrolls the page and acts on nothing: no prompt, no frame, the level stays.
 void DragsEverywhere::pacedDragActsOnNothing()
 {

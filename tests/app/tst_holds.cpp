@@ -397,6 +397,8 @@ void Holds::slowDragActsOnNothing_data()
     QTest::addColumn<int>("pace");
     QTest::addColumn<int>("restMs");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        if (!PanelInput::tested(kind))
+            continue;
         for (const char* on : {"level track", "AC set point", "floor heat set point", "network Password",
                                "address Subnet ID", "security tab Subnet ID"}) {
             for (const auto& pace : {QPair<int, int>{20, 0}, {50, 200}, {100, 200}}) {

@@ -119,11 +119,13 @@ void TestQuietBus::waitEndsWithTheExchange()
 void TestQuietBus::waitThatNeverEndsFails_data()
 {
     QTest::addColumn<bool>("unread"); // the simulator never reads the request, else it holds back the reply
-    QTest::addColumn<QString>("left"); // what the message names, %1 the link's port
+    // What the message names: %1 the link's port, %2 what the link has sent from it to the
+    // simulator's port.
+    QTest::addColumn<QString>("left");
 
     QTest::newRow("reply held back") << false << "replies held back: 1";
     QTest::newRow("request never read")
-        << true << "UDP port %1: link sent 1, simulator read 0; datagrams waiting unread at the simulator";
+        << true << "UDP port %1: link sent %2, simulator read 0; datagrams waiting unread at the simulator";
 }
 
 void TestQuietBus::waitThatNeverEndsFails()
@@ -147,6 +149,9 @@ void TestQuietBus::waitThatNeverEndsFails()
         QuietBus::guardMs = guard;
         gl_socket.setUdpTargetPort(bus.port());
     });
+    // Counted by port: where few ports are handed out, an earlier simulator may have had this
+    // one, and what the link sent it counts as well.
+    const quint64 sentBefore = gl_socket.datagramsSent(gl_socket.udpLocalPort(), stuck.address(), stuck.port());
     ask();
     if (unread)
         QTRY_VERIFY_WITH_TIMEOUT(stuck.hasPendingDatagrams(), 15000);
@@ -161,7 +166,8 @@ void TestQuietBus::waitThatNeverEndsFails()
     const QString port = QString::number(gl_socket.udpLocalPort());
     QCOMPARE(QuietBus::lastGiveUp,
              "stuck wait: the bus did not go quiet within 50 ms in tst_quiet_bus::waitThatNeverEndsFails() ["
-                 + QString(QTest::currentDataTag()) + "]: " + left.replace("%1", port));
+                 + QString(QTest::currentDataTag()) + "]: "
+                 + left.replace("%1", port).replace("%2", QString::number(sentBefore + 1)));
 }
 
 void TestQuietBus::waitEndsWhenThePortIsBoundAgain_data()

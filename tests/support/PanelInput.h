@@ -39,6 +39,16 @@ public:
 
     static QString name(Kind kind) { return kind == Mouse ? "mouse" : "finger"; }
 
+    // RUR_TEST_INPUT=mouse or finger: the rows of the one input only, where a test runs in parts
+    // side by side.
+    static bool tested(Kind kind)
+    {
+        const QString only = qEnvironmentVariable("RUR_TEST_INPUT");
+        if (!only.isEmpty() && only != name(Mouse) && only != name(Touch))
+            qFatal("RUR_TEST_INPUT is mouse or finger, not %s", qPrintable(only));
+        return only.isEmpty() || only == name(kind);
+    }
+
     Kind kind() const { return m_kind; }
     QString error() const { return m_error; }
     bool held() const { return m_window != nullptr; }
