@@ -2157,7 +2157,8 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns_data()
     QTest::addColumn<int>("stored");    // brightness of the light's main row
     QTest::addColumn<QStringList>("events");
     QTest::newRow("dimmer, own read answered late")
-        << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "late" << "0,0,0" << 0 << QStringList{};
+        << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "late" << "100,0,0" << 100
+        << QStringList{"status is 100%"};
     QTest::newRow("dimmer, read by a rebuilt tile")
         << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "rebuilt" << "100,0,0" << 100
         << QStringList{"status is 100%"};
@@ -2165,14 +2166,16 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns_data()
         << int(TestLights::KitchenRgb) << int(TestLights::kKitchenBlue) << "rebuilt" << "100,100,100" << 100
         << QStringList{"status is red=255,green=255,blue=255"};
     QTest::newRow("colour by hue, own read answered late")
-        << int(TestLights::Hsb) << int(TestLights::kHsbModule) << "late" << "0,0,0" << 0 << QStringList{};
+        << int(TestLights::Hsb) << int(TestLights::kHsbModule) << "late" << "100,0,0" << (100 << 16)
+        << QStringList{"status is red=127,green=127,blue=127"};
 }
 
 // A tile switches its light on; the module takes the command and every confirmation of it is
 // lost, so the tile sends it until it gives up. A state read sent after the command went out and
 // answered meanwhile is what the device reported: stored, logged once and shown once the command
 // gave up; the command goes on. One sent before may tell the state from before the command: it
-// is neither stored nor logged nor shown.
+// is neither stored nor logged nor shown, and once the command gave up the tile reads the light
+// again, and shows, stores and logs what that read reported.
 void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns()
 {
     QFETCH(int, lightId);
@@ -2214,9 +2217,19 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns()
     QVERIFY(settleBus(bus));
     QVERIFY(tile.hasCommandInProgress());
     const int sent = bus.receivedCount();
+    const quint16 read = hsb ? Opcode::readHsbRgbStatus : Opcode::readChannelStatus;
+    const int readsBefore = bus.receivedCount(read);
     QVERIFY(tickSet(tile, bus) != kBusStuck);
     QVERIFY(bus.receivedCount() > sent);
-    QVERIFY(tile.status() && !tile.answered());
+    if (reader == "late") {
+        QVERIFY(!tile.isSetting());
+        QVERIFY(bus.receivedCount(read) > readsBefore);
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
+        QVERIFY(tile.answered());
+    } else {
+        QVERIFY(tile.status() && !tile.answered());
+        QCOMPARE(bus.receivedCount(read), readsBefore);
+    }
     const light l = tile.getLight();
     QCOMPARE(QString("%1,%2,%3").arg(l.brightness[0]).arg(l.brightness[1]).arg(l.brightness[2]), shown);
     QCOMPARE(storedLevel(lightId), stored);
@@ -2240,12 +2253,14 @@ void TestDeviceExchanges::floorHeatingLogsWhatThePanelReported_data()
         << quint16(0) << "first"
         << QStringList{"room temperature is 22°C,status is off", "room temperature is 22°C,setting temperature is 24°C"};
     QTest::newRow("read answered late, the confirmations lost")
-        << Opcode::setPanelFunction << "late" << QStringList{"room temperature is 22°C,status is off"};
+        << Opcode::setPanelFunction << "late"
+        << QStringList{"room temperature is 22°C,status is off", "room temperature is 22°C,setting temperature is 24°C"};
 }
 
 // The Bedroom's floor heating (stored: off, room 0 °C, set point 20 °C; the panel: room 22 °C,
 // set point 24 °C) is switched on from its tile. Its events tell only what the panel reported:
-// a temperature no frame reported is unknown.
+// a temperature no frame reported is unknown. A read answered once the command went out is read
+// again once the command ended.
 void TestDeviceExchanges::floorHeatingLogsWhatThePanelReported()
 {
     QFETCH(quint16, lost);
