@@ -20,6 +20,8 @@ struct LastReply
     QByteArray content;
     quint64 read = StateReads::kNoRead;
     qint64 at = 0;
+    // The newest read or command frame sent when it came.
+    quint64 seq = 0;
     bool copied = false;
 };
 
@@ -95,24 +97,31 @@ quint64 readAnswered(quint64 source, quint64 frame, const QByteArray& content)
         return *done;
     const qint64 now = r.clock.elapsed();
     LastReply& last = r.last[source];
+    auto it = r.open.find(source);
+    if (it != r.open.end()) {
+        forgetUnanswerable(*it, now);
+        if (it->isEmpty()) {
+            r.open.erase(it);
+            it = r.open.end();
+        }
+    }
+    // The same bytes again, before any read sent since the last reply came: the datagram
+    // delivered twice, or the state told again to an older read; either way it answers no newer
+    // read than the first copy did.
+    const bool copy = !last.copied && !content.isEmpty() && last.content == content
+                      && now - last.at < PendingCommands::lateWindow()
+                      && (it == r.open.end() || it->first().seq <= last.seq);
     quint64 read = kNoRead;
-    if (!last.copied && last.content == content && !content.isEmpty()
-        && now - last.at < PendingCommands::lateWindow()) {
-        // The same datagram again, or the same state told again: either way no newer read than
-        // the first copy's is answered.
+    if (copy) {
         last.copied = true;
         read = last.read;
     } else {
-        auto it = r.open.find(source);
         if (it != r.open.end()) {
-            QList<SentAt>& list = *it;
-            forgetUnanswerable(list, now);
-            if (!list.isEmpty())
-                read = list.takeFirst().seq;
-            if (list.isEmpty())
+            read = it->takeFirst().seq;
+            if (it->isEmpty())
                 r.open.erase(it);
         }
-        last = LastReply{content, read, now, false};
+        last = LastReply{content, read, now, r.seq, false};
     }
     r.answered.insert(source, read);
     return read;
