@@ -2627,7 +2627,7 @@ void TestDeviceExchanges::lateReplyLeavesTheNewerCommand()
         const int reads = bus.receivedCount(read);
         tile->getStatus(0);
         QTRY_VERIFY_WITH_TIMEOUT(bus.receivedCount(read) > reads, 15000);
-        QCOMPARE(bus.repliesWaiting(), 0 + 1);
+        QCOMPARE(bus.repliesWaiting(), 1);
         off();
         watchShown();
         // The held reply comes while the set timer waits for its next tick.
