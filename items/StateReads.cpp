@@ -20,9 +20,6 @@ struct LastReply
     QByteArray content;
     quint64 read = StateReads::kNoRead;
     qint64 at = 0;
-    // The newest read or command frame sent when it came.
-    quint64 seq = 0;
-    bool copied = false;
 };
 
 struct Reads
@@ -97,31 +94,26 @@ quint64 readAnswered(quint64 source, quint64 frame, const QByteArray& content)
         return *done;
     const qint64 now = r.clock.elapsed();
     LastReply& last = r.last[source];
+    quint64 read = kNoRead;
     auto it = r.open.find(source);
     if (it != r.open.end()) {
         forgetUnanswerable(*it, now);
-        if (it->isEmpty()) {
+        if (!it->isEmpty())
+            read = it->takeFirst().seq;
+        if (it->isEmpty())
             r.open.erase(it);
-            it = r.open.end();
-        }
     }
-    // The same bytes again, before any read sent since the last reply came: the datagram
-    // delivered twice, or the state told again to an older read; either way it answers no newer
-    // read than the first copy did.
-    const bool copy = !last.copied && !content.isEmpty() && last.content == content
-                      && now - last.at < PendingCommands::lateWindow()
-                      && (it == r.open.end() || it->first().seq <= last.seq);
-    quint64 read = kNoRead;
-    if (copy) {
-        last.copied = true;
+    // The same bytes again within the window may be the last reply delivered twice: the state
+    // it tells is no newer than that reply's read.
+    const bool again =
+        !content.isEmpty() && last.content == content && now - last.at < PendingCommands::lateWindow();
+    if (again && read == kNoRead) {
         read = last.read;
     } else {
-        if (it != r.open.end()) {
-            read = it->takeFirst().seq;
-            if (it->isEmpty())
-                r.open.erase(it);
-        }
-        last = LastReply{content, read, now, r.seq, false};
+        const quint64 earlier = last.read;
+        last = LastReply{content, read, now};
+        if (again)
+            read = qMin(read, earlier);
     }
     r.answered.insert(source, read);
     return read;

@@ -12,8 +12,9 @@
 // PendingCommands::lateWindow() counts as lost; its reply may still come up to a window later
 // and answers it then. A reply answers the oldest read of its kind not answered yet. One that
 // answers none (another program's read, a reply later still) was read at a moment nobody
-// knows: it is older than every command sent within the window. A datagram the network
-// delivers twice answers the read its first copy answered.
+// knows: it is older than every command sent within the window. The same bytes again within
+// the window (a datagram the network delivers twice, or a state told twice) tell a state no newer
+// than the read the first copy answered.
 //
 // Closing the project (signalsProjectClosing of gl_socket) forgets everything.
 
