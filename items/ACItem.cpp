@@ -200,14 +200,26 @@ void ACItem::handleReply(const ReplyFrame& reply)
         }
         return;
     case Opcode::reply(Opcode::readAcStatus):
-        // A state read before the pending command went out neither replaces nor ends it.
-        if (!isPanel() || ac.channel < 1 || isSetting())
+    {
+        if (!isPanel() || ac.channel < 1)
             return;
+        int o = -1;
         if (sized(reply, 39) && reply.at(0) == 0xF8 && reply.at(1) == n)
-            applyState(reply, 2);
+            o = 2;
         else if (ac.channel == 1 && sized(reply, 37))
-            applyState(reply, 0);
+            o = 0;
+        if (o < 0)
+            return;
+        // A state read while the command runs neither replaces nor ends it; the unit is read
+        // again once the command has ended.
+        if (isSetting()) {
+            StateReads::readAnswered(stateSource(), frameNumber(), reply.contentBytes());
+            readAgainAfterCommand();
+            return;
+        }
+        applyState(reply, o);
         return;
+    }
     case Opcode::reply(Opcode::setAcStatus):
         if (!isPanel())
             return;
@@ -295,8 +307,10 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
     state.current_dry_temperature = reply.at(o + 8);
     // A read older than a command for the unit tells only its room temperature; the poll asks
     // again.
-    const bool older = !confirmation
-                       && StateReads::olderThanCommand(StateReads::readAnswered(stateSource(), frameNumber()), target());
+    const bool older =
+        !confirmation
+        && StateReads::olderThanCommand(StateReads::readAnswered(stateSource(), frameNumber(), reply.contentBytes()),
+                                        target());
     if (older) {
         ac.room_temperature = state.room_temperature;
         keepReadings();

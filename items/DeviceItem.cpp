@@ -107,10 +107,27 @@ void DeviceItem::endSupersededCommand()
         return;
     }
     // The refresh asked meanwhile starts after the newer command's first frame.
-    if (m_pollAfterCommand) {
+    if (m_pollAfterCommand || m_readAgain) {
         m_pollAfterCommand = false;
+        m_readAgain = false;
         getStatus(1);
     }
+}
+
+void DeviceItem::readAgainAfterCommand()
+{
+    if (isSetting())
+        m_readAgain = true;
+}
+
+void DeviceItem::readAgainIfAsked(bool going)
+{
+    if (!m_readAgain)
+        return;
+    m_readAgain = false;
+    if (going || m_closed || isSetting() || isPolling() || (!m_alwaysActive && !isVisible()))
+        return;
+    getStatus(0);
 }
 
 void DeviceItem::sendNextPart()
@@ -149,6 +166,7 @@ void DeviceItem::closeForProject()
     m_closed = true;
     PendingCommands::instance().release(this);
     m_pollAfterCommand = false;
+    m_readAgain = false;
     stopTimers();
     resetCycle();
     finished = true;
@@ -333,8 +351,10 @@ void DeviceItem::tick(QTimer* timer, bool set)
     if (finished) {
         timer->stop();
         if (set) {
+            const bool going = m_retired;
             PendingCommands::instance().release(this);
             endRetirement();
+            readAgainIfAsked(going);
         }
         return;
     }
@@ -347,8 +367,11 @@ void DeviceItem::tick(QTimer* timer, bool set)
         }
         onGiveUp();
         emit gl_socket.signalsInformation(lostConnectionText());
-        if (set)
+        if (set) {
+            const bool going = m_retired;
             endRetirement();
+            readAgainIfAsked(going);
+        }
         return;
     }
     if (set) {
@@ -403,6 +426,7 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     // The refresh asked while a kept command was on its way starts once it is confirmed.
     if (m_pollAfterCommand && finished && setTimer->isActive()) {
         m_pollAfterCommand = false;
+        m_readAgain = false;
         getStatus(0);
     }
 }

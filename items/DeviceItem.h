@@ -37,6 +37,8 @@ struct ReplyFrame
     bool isFrom(int subnetId, int deviceId) const { return subnet == subnetId && device == deviceId; }
     // True when content bytes 0..n-1 are there.
     bool has(int n) const { return n >= 0 && contentLength >= n; }
+    // The content bytes that arrived.
+    QByteArray contentBytes() const { return QByteArray(reinterpret_cast<const char*>(content), contentLength); }
     quint8 at(int i) const { return has(i + 1) ? content[i] : 0; }
     // Reads a command frame; false when it is too short to hold its header.
     static bool parse(const quint8* buffer, qlonglong length, ReplyFrame& out);
@@ -184,6 +186,10 @@ protected:
     // The link's number of the frame the item takes now (handleReply): every item that takes
     // the same frame sees the same number.
     quint64 frameNumber() const { return m_frameTaken; }
+    // A reply was not taken for what the item's running command sets (it may tell the state
+    // from before): once the command has ended, confirmed or not, the item reads its device
+    // again. Nothing while no command of the item runs.
+    void readAgainAfterCommand();
 
     quint8 stepBits = 0;
     quint8 ackBits = 0;
@@ -211,10 +217,14 @@ private:
     void endSupersededParts(const QVector<CommandTarget>& taken, bool whole);
     // signalsProjectClosing: everything stops; a retired item goes.
     void closeForProject();
+    // The command ended: the read asked by readAgainAfterCommand starts (`going`: the item
+    // leaves with its command).
+    void readAgainIfAsked(bool going);
 
     bool m_alwaysActive = false;
     bool m_keptCommand = false; // the running set cycle was kept through a refresh or page change
     bool m_pollAfterCommand = false; // a refresh waits for the kept command's confirmation
+    bool m_readAgain = false; // a reply was not taken for the running command's targets
     bool m_retired = false; // deleted once the kept command ended
     bool m_closed = false; // its project was closed
     quint64 m_frameTaken = 0; // the last received frame the item took

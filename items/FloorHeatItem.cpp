@@ -185,16 +185,18 @@ quint64 FloorHeatItem::stateSource() const
 
 QString FloorHeatItem::reportedValue(const char* what) const
 {
-    return logAddress() + '/' + what;
+    return ReportedValues::climateRow(ac.room_id, ac.air_conditioner_no, what);
 }
 
 void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
 {
     // A read older than a command for the power or the set point tells nothing of that part;
     // the readings and the other part are the channel's state. The poll asks again.
-    const quint64 read = StateReads::readAnswered(stateSource(), frameNumber());
+    const quint64 read = StateReads::readAnswered(stateSource(), frameNumber(), reply.contentBytes());
     const bool olderPower = StateReads::olderThanCommand(read, target(kPowerItem));
     const bool olderSetPoint = StateReads::olderThanCommand(read, target(kSetPointItem));
+    if (olderPower || olderSetPoint)
+        readAgainAfterCommand();
     confirmed.temperature_unit = reply.at(o);
     confirmed.room_temperature = reply.at(o + 1);
     if (!olderPower)

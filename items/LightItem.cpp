@@ -412,16 +412,19 @@ void LightItem::askColour()
     fn_light_getHSBRgbStatus(s, d, record.channel[0]);
 }
 
-bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& target) const
+bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& target)
 {
-    const quint64 read =
-        StateReads::readAnswered(StateReads::source(reply.subnet, reply.device, reply.opcode), frameNumber());
-    return StateReads::olderThanCommand(read, target);
+    const quint64 read = StateReads::readAnswered(StateReads::source(reply.subnet, reply.device, reply.opcode),
+                                                  frameNumber(), reply.contentBytes());
+    if (!StateReads::olderThanCommand(read, target))
+        return false;
+    readAgainAfterCommand();
+    return true;
 }
 
 QString LightItem::rowValue(int row) const
 {
-    return QString::asprintf("light/%d/%d/%d", record.room_id, record.light_id, row);
+    return ReportedValues::lightRow(record.room_id, record.light_id, row + 1);
 }
 
 void LightItem::sendQuery()

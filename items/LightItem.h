@@ -101,8 +101,9 @@ private:
     // The colour state of a type 6 light.
     void askColour();
     // The state read this reply answers is older than the newest command for target: the reply
-    // may tell the state from before that command.
-    bool answersOlderRead(const ReplyFrame& reply, const CommandTarget& target) const;
+    // may tell the state from before that command. The tile's own command then reads again once
+    // it has ended.
+    bool answersOlderRead(const ReplyFrame& reply, const CommandTarget& target);
     // The name a row's level has among the values frames reported.
     QString rowValue(int row) const;
 

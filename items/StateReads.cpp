@@ -8,9 +8,17 @@
 
 namespace
 {
-struct OpenRead
+struct SentAt
 {
     quint64 seq = 0;
+    qint64 at = 0;
+};
+
+// The newest reply of a source: a copy of it the network delivers answers the same read.
+struct LastReply
+{
+    QByteArray content;
+    quint64 read = StateReads::kNoRead;
     qint64 at = 0;
 };
 
@@ -19,19 +27,20 @@ struct Reads
     // Reads and command frames in the order they went out.
     quint64 seq = 0;
     // Per source: the reads not answered yet, oldest first.
-    QHash<quint64, QList<OpenRead>> open;
+    QHash<quint64, QList<SentAt>> open;
     // Per command target: the newest frame sent.
-    QHash<quint64, quint64> commands;
+    QHash<quint64, SentAt> commands;
+    QHash<quint64, LastReply> last;
     // The frame being handed to the tiles and the reads its replies answer.
     quint64 frame = 0;
     QHash<quint64, quint64> answered;
     QElapsedTimer clock;
 };
 
-// Reads not answered within the window never will be.
-void forgetExpired(QList<OpenRead>& list, qint64 now)
+// A reply comes within the window or, late, within another; a read older than both never is.
+void forgetUnanswerable(QList<SentAt>& list, qint64 now)
 {
-    while (!list.isEmpty() && now - list.first().at >= PendingCommands::lateWindow())
+    while (!list.isEmpty() && now - list.first().at >= 2 * qint64(PendingCommands::lateWindow()))
         list.removeFirst();
 }
 
@@ -62,18 +71,18 @@ void readSent(quint64 source)
     Reads& r = reads();
     const quint64 seq = ++r.seq;
     const qint64 now = r.clock.elapsed();
-    QList<OpenRead>& list = r.open[source];
-    forgetExpired(list, now);
-    list.append(OpenRead{seq, now});
+    QList<SentAt>& list = r.open[source];
+    forgetUnanswerable(list, now);
+    list.append(SentAt{seq, now});
 }
 
 void commandSent(const CommandTarget& target)
 {
     Reads& r = reads();
-    r.commands.insert(target.key(), ++r.seq);
+    r.commands.insert(target.key(), SentAt{++r.seq, r.clock.elapsed()});
 }
 
-quint64 readAnswered(quint64 source, quint64 frame)
+quint64 readAnswered(quint64 source, quint64 frame, const QByteArray& content)
 {
     Reads& r = reads();
     if (frame != r.frame) {
@@ -83,16 +92,28 @@ quint64 readAnswered(quint64 source, quint64 frame)
     const auto done = r.answered.constFind(source);
     if (done != r.answered.constEnd())
         return *done;
-    // A reply to no read still open tells the state as it comes.
-    quint64 read = r.seq;
+    const qint64 now = r.clock.elapsed();
+    LastReply& last = r.last[source];
+    quint64 read = kNoRead;
     auto it = r.open.find(source);
     if (it != r.open.end()) {
-        QList<OpenRead>& list = *it;
-        forgetExpired(list, r.clock.elapsed());
-        if (!list.isEmpty())
-            read = list.takeFirst().seq;
-        if (list.isEmpty())
+        forgetUnanswerable(*it, now);
+        if (!it->isEmpty())
+            read = it->takeFirst().seq;
+        if (it->isEmpty())
             r.open.erase(it);
+    }
+    // The same bytes again within the window may be the last reply delivered twice: the state
+    // it tells is no newer than that reply's read.
+    const bool again =
+        !content.isEmpty() && last.content == content && now - last.at < PendingCommands::lateWindow();
+    if (again && read == kNoRead) {
+        read = last.read;
+    } else {
+        const quint64 earlier = last.read;
+        last = LastReply{content, read, now};
+        if (again)
+            read = qMin(read, earlier);
     }
     r.answered.insert(source, read);
     return read;
@@ -100,7 +121,13 @@ quint64 readAnswered(quint64 source, quint64 frame)
 
 bool olderThanCommand(quint64 read, const CommandTarget& target)
 {
-    return read < reads().commands.value(target.key());
+    Reads& r = reads();
+    const auto it = r.commands.constFind(target.key());
+    if (it == r.commands.constEnd())
+        return false;
+    if (read == kNoRead)
+        return r.clock.elapsed() - it->at < PendingCommands::lateWindow();
+    return read < it->seq;
 }
 
 void clear()
@@ -108,6 +135,7 @@ void clear()
     Reads& r = reads();
     r.open.clear();
     r.commands.clear();
+    r.last.clear();
     r.answered.clear();
     r.frame = 0;
 }

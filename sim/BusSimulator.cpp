@@ -234,13 +234,18 @@ void BusSimulator::readPending()
         const bool hold = m_holdsLeft > 0 && frame.kind == SimFrame::Command && frame.opcode == m_holdOpcode;
         if (hold)
             --m_holdsLeft;
+        int delay = m_delayMs;
+        if (!hold && m_delaysLeft > 0 && frame.kind == SimFrame::Command && frame.opcode == m_delayOpcode) {
+            --m_delaysLeft;
+            delay = m_delayNextMs;
+        }
         for (const QByteArray& reply : replies) {
             if (hold || m_holding) {
                 m_held.append({reply, from, fromPort});
-            } else if (m_delayMs > 0) {
+            } else if (delay > 0) {
                 QPointer<BusSimulator> self(this);
                 ++m_repliesWaiting;
-                QTimer::singleShot(m_delayMs, this, [self, reply, from, fromPort] {
+                QTimer::singleShot(delay, this, [self, reply, from, fromPort] {
                     if (!self)
                         return;
                     --self->m_repliesWaiting;
@@ -296,6 +301,12 @@ void BusSimulator::deliver(const QByteArray& reply, const QHostAddress& to, quin
     write(out, bytes, to, port);
     ++m_repliesSent;
     emit replySent(bytes, to, port);
+    if (m_twiceLeft > 0 && SimFrame::parse(reply).opcode == m_twiceOpcode) {
+        --m_twiceLeft;
+        write(out, bytes, to, port);
+        ++m_repliesSent;
+        emit replySent(bytes, to, port);
+    }
     if (m_faults & Duplicate) {
         write(out, bytes, to, port);
         ++m_repliesSent;

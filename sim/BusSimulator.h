@@ -71,6 +71,22 @@ public:
     }
     int releaseHeld();
     int repliesHeld() const { return m_held.size(); }
+    // Sends the replies to the next `count` command frames of `opcode` `ms` after the frame came,
+    // as a device slow to answer (they count among repliesWaiting()).
+    void delayNext(quint16 opcode, int ms, int count = 1)
+    {
+        m_delayOpcode = opcode;
+        m_delayNextMs = ms;
+        m_delaysLeft = count;
+    }
+    // The next `count` replies of `replyOpcode`, whenever they go out (at once, delayed or held),
+    // reach the program twice, as a network that delivers a datagram twice.
+    void deliverTwice(quint16 replyOpcode, int count = 1)
+    {
+        m_twiceOpcode = replyOpcode;
+        m_twiceLeft = count;
+    }
+    int twiceLeft() const { return m_twiceLeft; }
 
     // Every frame received, in order, each with its arrival time (SimFrame::arrivedMs).
     QList<SimFrame> received() const { return m_received; }
@@ -143,6 +159,11 @@ private:
     int m_repliesWaiting = 0;
     quint16 m_holdOpcode = 0;
     int m_holdsLeft = 0;
+    quint16 m_delayOpcode = 0;
+    int m_delayNextMs = 0;
+    int m_delaysLeft = 0;
+    quint16 m_twiceOpcode = 0;
+    int m_twiceLeft = 0;
     struct Held
     {
         QByteArray reply;

@@ -69,11 +69,19 @@ void SimDevice::clearReply(quint16 opcode)
     m_replies.remove(opcode);
 }
 
+void SimDevice::loseReplies(quint16 opcode, int percent, quint32 seed)
+{
+    m_lossChance.insert(opcode, Loss{percent, std::make_shared<QRandomGenerator>(seed)});
+}
+
 bool SimDevice::answer(const SimFrame& request, quint16& replyOpcode, QByteArray& content)
 {
     if (m_silent)
         return false;
-    if (m_lostReplies.contains(request.opcode)) {
+    const auto chance = m_lossChance.constFind(request.opcode);
+    const bool lostByChance =
+        chance != m_lossChance.constEnd() && int(chance->random->bounded(100)) < chance->percent;
+    if (m_lostReplies.contains(request.opcode) || lostByChance) {
         QByteArray lost;
         answerRequest(request, replyOpcode, lost);
         return false;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QVector>
 #include <functional>
@@ -65,7 +66,14 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     // Requests of `opcode` are taken as usual, and the replies to them are lost on their way.
     void loseReplies(quint16 opcode) { m_lostReplies.insert(opcode); }
-    void keepReplies() { m_lostReplies.clear(); }
+    // The same for some of them: each reply is lost with the chance `percent` in 100, drawn from
+    // a generator seeded with `seed`, so that a run with the same frames loses the same replies.
+    void loseReplies(quint16 opcode, int percent, quint32 seed);
+    void keepReplies()
+    {
+        m_lostReplies.clear();
+        m_lossChance.clear();
+    }
 
     bool answer(const SimFrame& request, quint16& replyOpcode, QByteArray& content);
 
@@ -83,4 +91,10 @@ private:
     Handler m_handler;
     bool m_silent = false;
     QSet<quint16> m_lostReplies;
+    struct Loss
+    {
+        int percent = 0;
+        std::shared_ptr<QRandomGenerator> random;
+    };
+    QHash<quint16, Loss> m_lossChance;
 };

@@ -10,6 +10,7 @@
 #include "items/ACItem.h"
 #include "items/PacedFrameQueue.h"
 #include "items/ModeSpeedSelectDlg.h"
+#include "items/StateReads.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialLabel.h"
@@ -86,6 +87,9 @@ void TestACItem::initTestCase()
 void TestACItem::init()
 {
     QVERIFY(settle(project->bus()));
+    // The panel starts each case afresh: no reply or command of an earlier case is measured
+    // against this case's reads.
+    StateReads::clear();
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");

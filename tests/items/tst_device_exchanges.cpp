@@ -242,6 +242,10 @@ private slots:
     void confirmationLeavesThePartNotSentYet();
     void olderReadLeavesTheNewerCommand_data();
     void olderReadLeavesTheNewerCommand();
+    void lateReplyLeavesTheNewerCommand_data();
+    void lateReplyLeavesTheNewerCommand();
+    void commandGivingUpReadsAgain_data();
+    void commandGivingUpReadsAgain();
     void rebuiltTileLogsWhatFramesReported_data();
     void rebuiltTileLogsWhatFramesReported();
 
@@ -260,6 +264,9 @@ private:
     static QString shownText(const QString& name, DeviceItem* item);
     // The opcode of the named item's set command.
     static quint16 setOpcodeOf(const QString& name);
+    // The state of the named device as the module holds it, as the tile shows it and as its row
+    // stores it (lights, colour lights, floor heating, air conditioners).
+    QStringList heldShownStored(const QString& name, DeviceItem* tile);
 
     std::unique_ptr<TestProject> project;
 };
@@ -2157,7 +2164,8 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns_data()
     QTest::addColumn<int>("stored");    // brightness of the light's main row
     QTest::addColumn<QStringList>("events");
     QTest::newRow("dimmer, own read answered late")
-        << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "late" << "0,0,0" << 0 << QStringList{};
+        << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "late" << "100,0,0" << 100
+        << QStringList{"status is 100%"};
     QTest::newRow("dimmer, read by a rebuilt tile")
         << int(TestLights::Dimmer) << int(TestLights::kRelayModule) << "rebuilt" << "100,0,0" << 100
         << QStringList{"status is 100%"};
@@ -2165,14 +2173,16 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns_data()
         << int(TestLights::KitchenRgb) << int(TestLights::kKitchenBlue) << "rebuilt" << "100,100,100" << 100
         << QStringList{"status is red=255,green=255,blue=255"};
     QTest::newRow("colour by hue, own read answered late")
-        << int(TestLights::Hsb) << int(TestLights::kHsbModule) << "late" << "0,0,0" << 0 << QStringList{};
+        << int(TestLights::Hsb) << int(TestLights::kHsbModule) << "late" << "100,0,0" << (100 << 16)
+        << QStringList{"status is red=127,green=127,blue=127"};
 }
 
 // A tile switches its light on; the module takes the command and every confirmation of it is
 // lost, so the tile sends it until it gives up. A state read sent after the command went out and
 // answered meanwhile is what the device reported: stored, logged once and shown once the command
 // gave up; the command goes on. One sent before may tell the state from before the command: it
-// is neither stored nor logged nor shown.
+// is neither stored nor logged nor shown, and once the command gave up the tile reads the light
+// again, and shows, stores and logs what that read reported.
 void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns()
 {
     QFETCH(int, lightId);
@@ -2214,9 +2224,19 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns()
     QVERIFY(settleBus(bus));
     QVERIFY(tile.hasCommandInProgress());
     const int sent = bus.receivedCount();
+    const quint16 read = hsb ? Opcode::readHsbRgbStatus : Opcode::readChannelStatus;
+    const int readsBefore = bus.receivedCount(read);
     QVERIFY(tickSet(tile, bus) != kBusStuck);
     QVERIFY(bus.receivedCount() > sent);
-    QVERIFY(tile.status() && !tile.answered());
+    if (reader == "late") {
+        QVERIFY(!tile.isSetting());
+        QVERIFY(bus.receivedCount(read) > readsBefore);
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
+        QVERIFY(tile.answered());
+    } else {
+        QVERIFY(tile.status() && !tile.answered());
+        QCOMPARE(bus.receivedCount(read), readsBefore);
+    }
     const light l = tile.getLight();
     QCOMPARE(QString("%1,%2,%3").arg(l.brightness[0]).arg(l.brightness[1]).arg(l.brightness[2]), shown);
     QCOMPARE(storedLevel(lightId), stored);
@@ -2240,12 +2260,14 @@ void TestDeviceExchanges::floorHeatingLogsWhatThePanelReported_data()
         << quint16(0) << "first"
         << QStringList{"room temperature is 22°C,status is off", "room temperature is 22°C,setting temperature is 24°C"};
     QTest::newRow("read answered late, the confirmations lost")
-        << Opcode::setPanelFunction << "late" << QStringList{"room temperature is 22°C,status is off"};
+        << Opcode::setPanelFunction << "late"
+        << QStringList{"room temperature is 22°C,status is off", "room temperature is 22°C,setting temperature is 24°C"};
 }
 
 // The Bedroom's floor heating (stored: off, room 0 °C, set point 20 °C; the panel: room 22 °C,
 // set point 24 °C) is switched on from its tile. Its events tell only what the panel reported:
-// a temperature no frame reported is unknown.
+// a temperature no frame reported is unknown. A read answered once the command went out is read
+// again once the command ended.
 void TestDeviceExchanges::floorHeatingLogsWhatThePanelReported()
 {
     QFETCH(quint16, lost);
@@ -2394,6 +2416,41 @@ int storedRow(int lightId, int rgb)
 }
 } // namespace
 
+// The device's state, as the module holds it, as the tile shows it and as its row stores it.
+QStringList TestDeviceExchanges::heldShownStored(const QString& name, DeviceItem* tile)
+{
+    SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(deviceOf(name)));
+    if (auto* lamp = qobject_cast<LightItem*>(tile)) {
+        const light l = lamp->getLight();
+        const int* b = l.brightness;
+        if (name == "rgbw")
+            return {joined({device->lightLevel(1), device->lightLevel(2), device->lightLevel(3),
+                            device->lightLevel(4)}),
+                    joined({b[0], b[1], b[2], b[3]}),
+                    joined({storedRow(l.light_id, 1), storedRow(l.light_id, 2), storedRow(l.light_id, 3),
+                            storedRow(l.light_id, 4)})};
+        if (name == "hsb") {
+            const SimLight::Colour c = device->light()->colour(1);
+            const int packed = storedLevel(l.light_id);
+            return {joined({c.brightness, c.hue, c.saturation}), joined({b[0], b[1], b[2]}),
+                    joined({packed >> 16, (packed >> 8) & 0xFF, packed & 0xFF})};
+        }
+        return {QString::number(device->lightLevel(2)), QString::number(b[0]),
+                QString::number(storedLevel(l.light_id))};
+    }
+    const airConditioner ac = static_cast<ClimateItem*>(tile)->getAirConditioner();
+    const bool fh = name == "fh";
+    const QString stored =
+        joined({column(ac.room_id, ac.air_conditioner_no, "status").toInt(),
+                column(ac.room_id, ac.air_conditioner_no, fh ? "current_temperature" : "current_cool_temperature")
+                    .toInt()});
+    if (fh)
+        return {joined({testFloorHeat(*project).channel(1).status, testFloorHeat(*project).setPoint(1)}),
+                joined({ac.status, ac.current_temperature}), stored};
+    return {joined({testAcPanel(*project).unit(1).status, testAcPanel(*project).unit(1).cool}),
+            joined({ac.status, ac.current_cool_temperature}), stored};
+}
+
 void TestDeviceExchanges::olderReadLeavesTheNewerCommand_data()
 {
     QTest::addColumn<QString>("name");
@@ -2480,38 +2537,7 @@ void TestDeviceExchanges::olderReadLeavesTheNewerCommand()
     QVERIFY(!tile->isSetting());
 
     SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
-    // The device's state, as the module holds it, as the tile shows it and as its row stores it.
-    const auto states = [&]() -> QStringList {
-        if (auto* lamp = qobject_cast<LightItem*>(tile)) {
-            const light l = lamp->getLight();
-            const int* b = l.brightness;
-            if (name == "rgbw")
-                return {joined({device->lightLevel(1), device->lightLevel(2), device->lightLevel(3),
-                                device->lightLevel(4)}),
-                        joined({b[0], b[1], b[2], b[3]}),
-                        joined({storedRow(l.light_id, 1), storedRow(l.light_id, 2), storedRow(l.light_id, 3),
-                                storedRow(l.light_id, 4)})};
-            if (name == "hsb") {
-                const SimLight::Colour c = device->light()->colour(1);
-                const int packed = storedLevel(l.light_id);
-                return {joined({c.brightness, c.hue, c.saturation}), joined({b[0], b[1], b[2]}),
-                        joined({packed >> 16, (packed >> 8) & 0xFF, packed & 0xFF})};
-            }
-            return {QString::number(device->lightLevel(2)), QString::number(b[0]),
-                    QString::number(storedLevel(l.light_id))};
-        }
-        const airConditioner ac = static_cast<ClimateItem*>(tile)->getAirConditioner();
-        const bool fh = name == "fh";
-        const QString stored =
-            joined({column(ac.room_id, ac.air_conditioner_no, "status").toInt(),
-                    column(ac.room_id, ac.air_conditioner_no, fh ? "current_temperature" : "current_cool_temperature")
-                        .toInt()});
-        if (fh)
-            return {joined({testFloorHeat(*project).channel(1).status, testFloorHeat(*project).setPoint(1)}),
-                    joined({ac.status, ac.current_temperature}), stored};
-        return {joined({testAcPanel(*project).unit(1).status, testAcPanel(*project).unit(1).cool}),
-                joined({ac.status, ac.current_cool_temperature}), stored};
-    };
+    const auto states = [&] { return heldShownStored(name, tile); };
     // What the tile shows once each frame from here on was taken.
     QStringList shown;
     QObject watch;
@@ -2530,32 +2556,268 @@ void TestDeviceExchanges::olderReadLeavesTheNewerCommand()
     }
 }
 
+void TestDeviceExchanges::lateReplyLeavesTheNewerCommand_data()
+{
+    QTest::addColumn<QString>("name");
+    // How the reply telling the state from before the command comes: "twice" (a read answered
+    // once the command was confirmed, the datagram delivered twice), "twice, read again" (the
+    // same, and the tile read again after the command, answered after it), "after 3 s" (held
+    // by the device past the shipped window of 2.5 s, the command given meanwhile), "nobody's
+    // read" (a reply to a read the program never sent, after the command).
+    QTest::addColumn<QString>("delivery");
+    QTest::addColumn<QString>("state"); // as in olderReadLeavesTheNewerCommand
+    QTest::addColumn<QString>("event");
+    const struct
+    {
+        const char* row;
+        const char* name;
+        const char* state;
+        const char* event;
+    } kinds[] = {
+        {"colour light by rows", "rgbw", "0,0,0,0", "status is red=0,green=0,blue=0"},
+        {"colour light by hue", "hsb", "0,160,240", "status is red=0,green=0,blue=0"},
+        {"plain light", "dimmer", "0", "status is off"},
+        {"floor heating", "fh", "0,26", "room temperature is 21°C,status is off"},
+    };
+    for (const auto& k : kinds)
+        for (const char* delivery : {"twice", "twice, read again", "after 3 s", "nobody's read"})
+            QTest::addRow("%s, %s", k.row, delivery) << k.name << delivery << k.state << k.event;
+}
+
+// A tile read its device (stored: on as the device) and gives All Off, which the device confirms;
+// a reply telling the state from before the command comes too late, or once more. From the
+// confirmation on, the tile shows the device's state, and the stored row and the newest event
+// end at it.
+void TestDeviceExchanges::lateReplyLeavesTheNewerCommand()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, delivery);
+    QFETCH(QString, state);
+    QFETCH(QString, event);
+    BusSimulator& bus = project->bus();
+    // The shipped window where the reply comes past it; elsewhere a reply comes late as long as
+    // the machine takes.
+    if (delivery != "after 3 s")
+        PendingCommands::setLateWindow(kNoTick);
+    const auto window = qScopeGuard([] { PendingCommands::setLateWindow(-1); });
+    std::unique_ptr<DeviceItem> tile = readItem(name);
+    QVERIFY(tile);
+    QVERIFY(tile->answered());
+    const QString source = sourceOf(tile.get());
+    const quint16 read = stateReadOf(name);
+    const QStringList before = heldShownStored(name, tile.get());
+    QCOMPARE(before.at(0), before.at(1));
+    QVERIFY(before.at(0) != state);
+    const auto off = [&] {
+        if (auto* lamp = qobject_cast<LightItem*>(tile.get()))
+            lamp->slotsLightStatus(0);
+        else
+            static_cast<ClimateItem*>(tile.get())->slotsACStatus(0);
+    };
+    // What the tile shows once each frame from the late reply's on was taken.
+    QStringList shown;
+    QObject watch;
+    const auto watchShown = [&] {
+        connect(&gl_socket, &BroadcastSocket::dataIsComming, &watch,
+                [&] { shown << heldShownStored(name, tile.get()).at(1); });
+    };
+
+    if (delivery == "after 3 s") {
+        bus.delayNext(read, 3000);
+        const int reads = bus.receivedCount(read);
+        tile->getStatus(0);
+        QTRY_VERIFY_WITH_TIMEOUT(bus.receivedCount(read) > reads, 15000);
+        QCOMPARE(bus.repliesWaiting(), 1);
+        off();
+        watchShown();
+        // The held reply comes while the set timer waits for its next tick.
+        QVERIFY(tickSet(*tile, bus) != kBusStuck);
+        QCOMPARE(bus.repliesWaiting(), 0);
+        QVERIFY(tile->answered());
+        tile->slotsSetStatus();
+        QVERIFY(!tile->isSetting());
+        QVERIFY(tickPoll(*tile, bus) != kBusStuck);
+    } else if (delivery == "nobody's read") {
+        QList<SimFrame> reads;
+        for (const SimFrame& f : bus.received())
+            if (f.opcode == read)
+                reads << f;
+        QVERIFY(!reads.isEmpty());
+        // The device's answer to such a read now, sent once the command was confirmed.
+        const QList<QByteArray> older = bus.answer(reads.last().raw);
+        QCOMPARE(older.size(), 1);
+        off();
+        QVERIFY(tickSet(*tile, bus) != kBusStuck);
+        QVERIFY(tile->answered());
+        tile->slotsSetStatus();
+        QVERIFY(!tile->isSetting());
+        watchShown();
+        QVERIFY(bus.sendRaw(older.first(), QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+    } else {
+        const bool readAgain = delivery == "twice, read again";
+        bus.holdNext(read, readAgain ? 2 : 1);
+        bus.deliverTwice(Opcode::reply(read));
+        tile->getStatus(0);
+        QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&tile] { tile->slotsGetStatus(); }));
+        off();
+        QVERIFY(tickSet(*tile, bus) != kBusStuck);
+        QVERIFY(tile->answered());
+        if (readAgain) {
+            tile->getStatus(0);
+            QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 2; }, [&tile] { tile->slotsGetStatus(); }));
+        } else {
+            tile->slotsSetStatus();
+        }
+        QVERIFY(!tile->isSetting());
+        watchShown();
+        QCOMPARE(bus.releaseHeld(), readAgain ? 2 : 1);
+        QCOMPARE(bus.twiceLeft(), 0);
+    }
+    QVERIFY(settleBus(bus));
+    QVERIFY(!shown.isEmpty());
+    for (const QString& s : qAsConst(shown))
+        QCOMPARE(s, state);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({state, state, state}));
+    QCOMPARE(lastEvent(source).first, event);
+}
+
+void TestDeviceExchanges::commandGivingUpReadsAgain_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("loss"); // in 100, of every reply to the light's modules
+    QTest::addColumn<quint32>("seed");
+    for (const char* name : {"Kitchen Strip", "hsb"})
+        for (int loss : {30, 50})
+            for (quint32 seed : {1u, 2u, 3u})
+                QTest::addRow("%s, %d %% lost, seed %u", name, loss, seed) << QString(name) << loss << seed;
+}
+
+// A colour light is on (tile, row and module alike); its tile reads it, and the reply comes once
+// All Off went out. The module takes the command; every confirmation of one channel (the Kitchen
+// Strip's blue, the hue light's only one) is lost, and of every other reply a seeded share, so
+// the tile gives up. The reply it withheld is read again once the command gave up: the tile's
+// levels, the stored rows and the newest event end at what the module holds.
+void TestDeviceExchanges::commandGivingUpReadsAgain()
+{
+    QFETCH(QString, name);
+    QFETCH(int, loss);
+    QFETCH(quint32, seed);
+    BusSimulator& bus = project->bus();
+    const bool rows = name == "Kitchen Strip";
+    const light record = testLightRecord(rows ? TestLights::KitchenRgb : TestLights::Hsb);
+    const QString source = "light_" + QString::fromUtf8(record.light_remark);
+    const quint16 read = rows ? Opcode::readChannelStatus : Opcode::readHsbRgbStatus;
+    const quint16 set = rows ? Opcode::setChannelLevel : Opcode::setHsbRgbStatus;
+    QList<SimDevice*> modules;
+    for (int m : rows ? QList<int>{TestLights::kKitchenRedGreen, TestLights::kKitchenBlue}
+                      : QList<int>{TestLights::kHsbModule})
+        modules << bus.device(TestProject::kSubnet, quint8(m));
+    LightItem tile(record, false);
+    tile.show();
+    tile.getStatus(0);
+    QVERIFY(tickPoll(tile, bus) != kBusStuck);
+    QVERIFY(tile.answered());
+    QVERIFY(tile.isOn());
+    // The module's state, as it holds it, as the tile shows it and as the rows store it.
+    const auto states = [&]() -> QStringList {
+        const light l = tile.getLight();
+        if (!rows) {
+            const SimLight::Colour c = modules.first()->light()->colour(1);
+            const int packed = storedLevel(l.light_id);
+            return {joined({c.brightness, c.hue, c.saturation}), joined(
+                        {l.brightness[0], l.brightness[1], l.brightness[2]}),
+                    joined({packed >> 16, (packed >> 8) & 0xFF, packed & 0xFF})};
+        }
+        return {joined({modules[0]->lightLevel(1), modules[0]->lightLevel(2), modules[1]->lightLevel(1)}),
+                joined({l.brightness[0], l.brightness[1], l.brightness[2]}),
+                joined({storedRow(l.light_id, 1), storedRow(l.light_id, 2), storedRow(l.light_id, 3)})};
+    };
+    const QString on = states().at(0);
+    QCOMPARE(states(), QStringList({on, on, on}));
+
+    bus.holdNext(read);
+    tile.getStatus(0);
+    QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&tile] { tile.slotsGetStatus(); }));
+    for (int i = 0; i < modules.size(); ++i) {
+        modules[i]->loseReplies(read, loss, seed + quint32(i));
+        modules[i]->loseReplies(set, loss, seed + 10 + quint32(i));
+    }
+    modules.last()->loseReplies(set);
+    const int reads = bus.receivedCount(read);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    tile.slotsLightStatus(0);
+    QVERIFY(settleBus(bus));
+    QVERIFY(tile.hasCommandInProgress());
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(tickSet(tile, bus) != kBusStuck);
+    // The command gave up.
+    QVERIFY(!tile.isSetting());
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().first().toString(), QString("%1 lost connection").arg(QString::fromUtf8(record.light_remark)));
+    // The read asked again, with its own ten sends.
+    if (tile.isPolling())
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
+    const QString held = states().at(0);
+    QVERIFY(held != on);
+    QCOMPARE(states(), QStringList({held, held, held}));
+    QCOMPARE(lastEvent(source).first, QString("status is red=0,green=0,blue=0"));
+    QVERIFY(bus.receivedCount(read) > reads);
+    QVERIFY(tile.answered());
+}
+
 // ---- a rebuilt tile logs what frames reported to an earlier one ----
 
 void TestDeviceExchanges::rebuiltTileLogsWhatFramesReported_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("reported"); // frames reported the value to the earlier tile
-    QTest::addColumn<QString>("event");  // the rebuilt tile's event
+    // How the value's stored row is rewritten before the tile is rebuilt: "" not at all; "moved"
+    // given another channel (one no frame reports) in place; "added again" deleted and added
+    // again with the same ids and values.
+    QTest::addColumn<QString>("rewrite");
+    QTest::addColumn<QString>("event"); // the rebuilt tile's event
     QTest::newRow("colour light, blue reported to the earlier tile")
-        << "colour" << true << "status is red=102,green=51,blue=76";
+        << "colour" << true << "" << "status is red=102,green=51,blue=76";
     QTest::newRow("colour light, blue never reported")
-        << "colour" << false << "status is red=102,green=51,blue=unknown";
+        << "colour" << false << "" << "status is red=102,green=51,blue=unknown";
+    QTest::newRow("colour light, blue reported, its row moved to another channel since")
+        << "colour" << true << "moved" << "status is red=102,green=51,blue=unknown";
+    QTest::newRow("colour light, blue reported, the light deleted and added again since")
+        << "colour" << true << "added again" << "status is red=102,green=51,blue=unknown";
     QTest::newRow("floor heating, set point confirmed to the earlier tile")
-        << "floor heating" << true << "room temperature is unknown,setting temperature is 25°C";
+        << "floor heating" << true << "" << "room temperature is unknown,setting temperature is 25°C";
     QTest::newRow("floor heating, nothing reported")
-        << "floor heating" << false << "room temperature is unknown,setting temperature is unknown";
+        << "floor heating" << false << "" << "room temperature is unknown,setting temperature is unknown";
+    QTest::newRow("floor heating, set point confirmed, its row deleted and added again since")
+        << "floor heating" << true << "added again" << "room temperature is unknown,setting temperature is unknown";
 }
+
+namespace
+{
+// Deletes the rows of `table` that `where` picks and adds them again as they were, ids too.
+bool addRowsAgain(const QString& table, const QString& where, const QVariantList& values)
+{
+    return gl_sqlite3db.execDML("drop table if exists temp.rows_again")
+           && gl_sqlite3db.execDML("create temp table rows_again as select * from " + table + " where 0")
+           && gl_sqlite3db.execDML("insert into temp.rows_again select * from " + table + " where " + where, values)
+           && gl_sqlite3db.execDML("delete from " + table + " where " + where, values)
+           && gl_sqlite3db.execDML("insert into " + table + " select * from temp.rows_again")
+           && gl_sqlite3db.execDML("drop table temp.rows_again");
+}
+} // namespace
 
 // A value that frames reported to a device's tile is known to the tile rebuilt after it (the page
 // shown again), which logs it when its own frames leave it out; a value no frame reported is
-// unknown. The Kitchen Strip: the rebuilt tile's read of the blue row's module is lost, and its
-// red row changed meanwhile. The Bedroom's floor heating: the earlier tile set the set point, the
-// rebuilt one switches the channel on; no frame reported the room temperature.
+// unknown, and so is one whose stored row was rewritten since (the room editor moved it to
+// another channel, or the device was deleted and added again). The Kitchen Strip: the rebuilt
+// tile's read of the blue row's module is lost, and its red row changed meanwhile. The Bedroom's
+// floor heating: the earlier tile set the set point, the rebuilt one switches the channel on; no
+// frame reported the room temperature.
 void TestDeviceExchanges::rebuiltTileLogsWhatFramesReported()
 {
     QFETCH(QString, kind);
     QFETCH(bool, reported);
+    QFETCH(QString, rewrite);
     QFETCH(QString, event);
     BusSimulator& bus = project->bus();
     const bool colour = kind == "colour";
@@ -2584,6 +2846,21 @@ void TestDeviceExchanges::rebuiltTileLogsWhatFramesReported()
     leavePage(earlier);
     QVERIFY(settleBus(bus));
     QTRY_VERIFY(!earlier);
+
+    const int blueChannel = testLightRecord(TestLights::KitchenRgb).channel[2];
+    const auto channelBack = qScopeGuard([blueChannel] {
+        gl_sqlite3db.execDML("update tbl_light set channel=? where light_id=? and rgb=3",
+                             {blueChannel, int(TestLights::KitchenRgb)});
+    });
+    if (rewrite == "moved") {
+        QVERIFY(colour);
+        QVERIFY(gl_sqlite3db.execDML("update tbl_light set channel=?,brightness=0 where light_id=? and rgb=3",
+                                     {blueChannel + 1, int(TestLights::KitchenRgb)}));
+    } else if (rewrite == "added again") {
+        QVERIFY(colour ? addRowsAgain("tbl_light", "light_id=?", {int(TestLights::KitchenRgb)})
+                       : addRowsAgain("tbl_air_conditioner", "room_id=? and air_conditioner_no=?",
+                                      {int(TestProject::kBedroom), 2}));
+    }
 
     std::unique_ptr<DeviceItem> tile(make());
     tile->show();

@@ -8,8 +8,11 @@
 #include "ClimateTestSupport.h"
 #include "ItemReplies.h"
 #include "items/FloorHeatItem.h"
+#include "items/ReportedValues.h"
+#include "items/StateReads.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
+#include "link/PendingCommands.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialSlider.h"
 #include "shell/SliderCtrl.h"
@@ -65,6 +68,11 @@ void TestFloorHeatItem::initTestCase()
 void TestFloorHeatItem::init()
 {
     QVERIFY(settle(project->bus()));
+    // No read of an earlier case is still open, no command of one is newer than this case's
+    // reads, and no value a frame reported to one counts as reported.
+    PendingCommands::instance().clear();
+    StateReads::clear();
+    ReportedValues::clear();
     addTestClimate(*project);
     gl_sqlite3db.execDML("delete from tbl_log");
     setIndoorLimits("20", "35");

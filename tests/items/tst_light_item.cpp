@@ -17,6 +17,8 @@
 #include "items/LightItem.h"
 #include "items/LightRecords.h"
 #include "items/LightSliderCtrl.h"
+#include "items/ReportedValues.h"
+#include "items/StateReads.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "material/QtMaterialIconButton.h"
@@ -178,6 +180,10 @@ void TestLightItem::init()
 {
     DeviceItem::setTickInterval(kNoTick);
     QVERIFY(waitForQuietBus(project->bus()));
+    // No command of an earlier case is newer than this case's replies, and no value a frame
+    // reported to one counts as reported.
+    StateReads::clear();
+    ReportedValues::clear();
     resetTestLights(*project);
     QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
     project->bus().clearReceived();
