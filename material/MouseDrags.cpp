@@ -307,8 +307,8 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
     return true;
 }
 
-// The pointer has gone past the share of the scroller's drag start distance since the press.
-bool MouseDrags::pastStartDistance(const QPointF &moved) const
+// The distance moved, in metres along each axis, over the scroller's drag start distance.
+QPointF MouseDrags::shareOfStartDistance(const QPointF &moved) const
 {
     QWidget *viewport = m_viewports.first();
     const QScreen *screen = viewport->screen();
@@ -316,19 +316,21 @@ bool MouseDrags::pastStartDistance(const QPointF &moved) const
     const qreal perMetreY = screen ? screen->physicalDotsPerInchY() / 0.0254 : 96 / 0.0254;
     const qreal distance =
         QScroller::scroller(viewport)->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
-    return qAbs(moved.x()) / perMetreX + qAbs(moved.y()) / perMetreY > distance;
+    return QPointF(moved.x() / perMetreX / distance, moved.y() / perMetreY / distance);
+}
+
+// The pointer has gone past the scroller's drag start distance since the press.
+bool MouseDrags::pastStartDistance(const QPointF &moved) const
+{
+    const QPointF share = shareOfStartDistance(moved);
+    return qAbs(share.x()) + qAbs(share.y()) > 1;
 }
 
 // The pointer has gone further than the still distance from the press, in any direction.
 bool MouseDrags::strayed(const QPointF &moved) const
 {
-    QWidget *viewport = m_viewports.first();
-    const QScreen *screen = viewport->screen();
-    const qreal perMetreX = screen ? screen->physicalDotsPerInchX() / 0.0254 : 96 / 0.0254;
-    const qreal perMetreY = screen ? screen->physicalDotsPerInchY() / 0.0254 : 96 / 0.0254;
-    const qreal distance =
-        QScroller::scroller(viewport)->scrollerProperties().scrollMetric(QScrollerProperties::DragStartDistance).toReal();
-    return std::hypot(moved.x() / perMetreX, moved.y() / perMetreY) > distance * kStillShare;
+    const QPointF share = shareOfStartDistance(moved);
+    return std::hypot(share.x(), share.y()) > kStillShare;
 }
 
 // Where the widget that has its own drag was last pressed or moved to.

@@ -87,6 +87,7 @@ private:
     void releaseFarAway(QWidget *target);
     void deliverPress();
     void pressHeldLong();
+    QPointF shareOfStartDistance(const QPointF &moved) const;
     bool pastStartDistance(const QPointF &moved) const;
     bool strayed(const QPointF &moved) const;
     void followOwnDrag(QMouseEvent *event);

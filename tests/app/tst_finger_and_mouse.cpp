@@ -109,6 +109,9 @@ private:
     PageDeviceOperate* openCategory(const QString& name);
     // The widget a row presses, on the page on show; null if none shows.
     QWidget* placeOn(const QString& place);
+    // The SOS icon of the security page held until the panic is sent, then let go; false (with
+    // a warning) if it never was.
+    bool holdSos(PanelInput& input);
     // The marker picture of the tab ("Lighting", "AC", "Floor Heat", "Security Zones") of the first room
     // that has markers on it, shown with its first marker whole in sight; null if none.
     PlacementCanvas* markersOn(const QString& tab);
@@ -359,16 +362,8 @@ void FingerAndMouse::panicHeldThenSlidToDisarm()
 {
     QFETCH(PanelInput::Kind, kind);
     QFETCH(int, restMs);
-    PageDeviceOperate* category = openCategory("Security");
-    QVERIFY2(category, "the page never showed");
-    QWidget* sos = sosInSight(category, kGuardMs);
-    QVERIFY2(sos, "no SOS icon shows");
-    QVERIFY(settleBus(m_bus));
-    m_bus.clearReceived();
     PanelInput input(kind);
-    QVERIFY2(input.press(sos), qPrintable(input.error()));
-    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
-    input.release();
+    QVERIFY(holdSos(input));
 
     auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
     QVERIFY(panic);
@@ -542,6 +537,28 @@ void FingerAndMouse::cancelledTouchActsOnNothing()
     QVERIFY(settleBus(m_bus));
 }
 
+bool FingerAndMouse::holdSos(PanelInput& input)
+{
+    PageDeviceOperate* category = openCategory("Security");
+    QWidget* sos = category ? sosInSight(category, kGuardMs) : nullptr;
+    if (!sos) {
+        qWarning("no SOS icon shows");
+        return false;
+    }
+    if (!settleBus(m_bus))
+        return false;
+    m_bus.clearReceived();
+    if (!input.press(sos)) {
+        qWarning("%s", qPrintable(input.error()));
+        return false;
+    }
+    const bool sent = QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs);
+    input.release();
+    if (!sent)
+        qWarning("the panic was never sent");
+    return sent;
+}
+
 PlacementCanvas* FingerAndMouse::markersOn(const QString& tab)
 {
     m_window->getMenuBar()->slotsUnlock();
@@ -697,15 +714,7 @@ void FingerAndMouse::cancelledOwnDragEndsWhereTheFingerWas()
         return;
     }
     // The knob, raised as a user raises it: the SOS icon held.
-    PageDeviceOperate* category = openCategory("Security");
-    QVERIFY2(category, "the page never showed");
-    QWidget* sos = sosInSight(category, kGuardMs);
-    QVERIFY2(sos, "no SOS icon shows");
-    QVERIFY(settleBus(m_bus));
-    m_bus.clearReceived();
-    QVERIFY2(finger.press(sos), qPrintable(finger.error()));
-    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
-    finger.release();
+    QVERIFY(holdSos(finger));
     auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
     QVERIFY(panic);
     QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull() && canvasesStill(panic); },
