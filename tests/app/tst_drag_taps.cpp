@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 #include "DemoHouseStart.h"
@@ -43,7 +44,6 @@
 #include "operate/PageDeviceOperate.h"
 #include "operate/PageHome.h"
 #include "operate/RoomItem.h"
-#include "shell/RefreshingCtrl.h"
 #include "security/PageSecurityPanic.h"
 #include "security/SecurityItem.h"
 #include "security/SecurityMenuBarItem.h"
@@ -54,6 +54,7 @@
 #include "shell/DynamicWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
+#include "shell/RefreshingCtrl.h"
 #include "shell/SliderCtrl.h"
 #include "support/HandTicks.h"
 #include "support/OpenedWindows.h"
@@ -152,8 +153,9 @@ private slots:
     void slowDragActsOnNothing();
 
 private:
-    // The category page on show, its refresh over and folded away, the bus quiet, scrolled to its top; with
-    // noHeldPress, no press of it reaches a slider by waiting. Null if it never got there.
+    // The category page on show, its refresh over and its strip folded away, the bus quiet,
+    // scrolled to its top; with noHeldPress, no press of it reaches a slider by waiting. Null if
+    // it never got there.
     PageDeviceOperate* openCategory(const QString& name, bool noHeldPress = false);
     // The scroll values and the scrollers' states of the canvases around the widget.
     QString canvasesAround(QWidget* widget) const;
@@ -740,8 +742,8 @@ void DragTaps::sosHeldWhileShiftedAndTrembling()
 {
     QFETCH(QPointF, shift);
     // Around the press, 1 to 3 mm away, in millimetres.
-    const QVector<QPointF> tremble{{1, 0},      {0, -2},      {-3, 0}, {2.1, 2.1}, {0, 1.5},
-                                   {-1.4, 1.4}, {-2, -2},     {0, 3},  {2, -1},    {1, 1}};
+    const QVector<QPointF> tremble{{1, 0},      {0, -2},  {-3, 0}, {2.1, 2.1}, {0, 1.5},
+                                   {-1.4, 1.4}, {-2, -2}, {0, 3},  {2, -1},    {1, 1}};
     PageDeviceOperate* category = openCategory("Security");
     QVERIFY2(category, "the page never showed");
     QWidget* sos = sosInSight(category, kGuardMs);
@@ -756,7 +758,8 @@ void DragTaps::sosHeldWhileShiftedAndTrembling()
     held.start();
     for (int i = 0; m_bus.receivedCount(kPanicCommand) == 0 && held.elapsed() < kGuardMs; ++i) {
         QTest::qWait(250);
-        QVERIFY2(m_pointer->moveTo(pressed + pixelsOf(tremble.at(i % tremble.size()))), qPrintable(m_pointer->error()));
+        const QPoint to = pressed + pixelsOf(tremble.at(i % tremble.size()));
+        QVERIFY2(m_pointer->moveTo(to), qPrintable(m_pointer->error()));
     }
     QVERIFY2(m_bus.receivedCount(kPanicCommand) > 0,
              qPrintable("the panic was never sent; " + canvasesAround(sos)));
@@ -798,9 +801,11 @@ void DragTaps::levelTrackHeldWhileTrembling()
     QVERIFY(light);
     // The light at the lowest level, its command (if any) over.
     slider->setValue(slider->minimum());
-    QVERIFY2(QTest::qWaitFor([&] { return !light->isSetting(); }, kGuardMs), "the lowest level was never confirmed");
+    QVERIFY2(QTest::qWaitFor([&] { return !light->isSetting(); }, kGuardMs),
+             "the lowest level was never confirmed");
     QVERIFY(settleBus(m_bus));
-    QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs), qPrintable(canvasesAround(slider)));
+    QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs),
+             qPrintable(canvasesAround(slider)));
     const int start = slider->value();
 
     // Far from the thumb at the lowest level: each step goes up.
@@ -874,15 +879,18 @@ void DragTaps::slowDragActsOnNothing()
                  "the field never showed");
         at = target->rect().center();
     } else {
-        PageDeviceOperate* category = openCategory(on == "level" ? "Lighting" : on == "AC" ? "AC" : "Floor Heat");
+        const QString page = on == "level" ? "Lighting" : on == "AC" ? "AC" : "Floor Heat";
+        PageDeviceOperate* category = openCategory(page);
         QVERIFY2(category, "the page never showed");
         slider = on == "level" ? sliderOn(category)
             : on == "AC"       ? setPointOn<ACItem>(category)
                                : setPointOn<FloorHeatItem>(category);
         QVERIFY2(slider, "no track shows");
-        QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs), qPrintable(canvasesAround(slider)));
+        QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs),
+                 qPrintable(canvasesAround(slider)));
         // On the track, in the half away from the thumb.
-        const qreal share = qreal(slider->value() - slider->minimum()) / qMax(1, slider->maximum() - slider->minimum());
+        const qreal share =
+            qreal(slider->value() - slider->minimum()) / qMax(1, slider->maximum() - slider->minimum());
         at = QPoint(share < 0.5 ? slider->width() * 3 / 4 : slider->width() / 4, slider->height() / 2);
         target = slider;
     }
@@ -893,23 +901,21 @@ void DragTaps::slowDragActsOnNothing()
     QScrollBar* bar = canvas->verticalScrollBar();
     const int start = bar->value();
     const int value = slider ? slider->value() : 0;
-    // Up while the page has more below and the window room above, else down.
+    // Up: the page has more below, the window room above.
     const int y = target->mapTo(m_window, at).y();
     const int length = 60;
-    const bool up = start < bar->maximum() && y - length > 10;
-    QVERIFY2(up || (start > 0 && y + length < kPanelHeight - 10),
-             qPrintable(QString("no room to drag from %1: ").arg(y) + canvasesAround(target)));
+    QVERIFY2(start < bar->maximum() && y - length > 10,
+             qPrintable(QString("no room to drag up from %1: ").arg(y) + canvasesAround(target)));
     OpenedWindows opened({m_window});
     m_bus.clearReceived();
-
 
     QVERIFY2(m_pointer->press(target, at), qPrintable(m_pointer->error()));
     if (rest)
         QTest::qWait(rest);
-    QVERIFY2(moveAtPace(QPoint(0, up ? -length : length), pace), qPrintable(m_pointer->error()));
+    QVERIFY2(moveAtPace(QPoint(0, -length), pace), qPrintable(m_pointer->error()));
     QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
     QVERIFY2(QTest::qWaitFor([&] { return bar->value() != start; }, kGuardMs),
-             qPrintable(QString("the page never scrolled from %1, dragged %2 from %3; ").arg(start).arg(up ? "up" : "down").arg(y)
+             qPrintable(QString("the page never scrolled from %1, dragged up from %2; ").arg(start).arg(y)
                         + canvasesAround(target)));
     QVERIFY(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs));
     QVERIFY(settleBus(m_bus));
