@@ -5,10 +5,16 @@
 // nothing, also when it starts slowly, after a rest or right after a tap; a tap while the page
 // glides only stops it; a tap still switches a light; a slider keeps its drag; a tile pressed
 // long and then dragged is let go; the SOS icon held raises the panic, and the panic page's knob
-// slid to the track's end disarms. The input is made through the display (XTest), as a user's,
-// with the program's own press delay but where a row says otherwise.
+// slid to the track's end disarms, also when the finger shifts a few millimetres and trembles
+// while held; a light's level track held with a tremble under 1.5 mm steps on; a drag up at 20
+// to 100 pixels a second, at once or after a rest, across a level or set-point track or from the
+// network page's locked Password scrolls and acts on nothing. The input is made through the
+// display (XTest), as a user's, with the program's own press delay but where a row says
+// otherwise; distances in millimetres go by the screen's physical size.
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QStyleHints>
 #include <QScrollBar>
 #include <QScroller>
@@ -17,12 +23,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
 #include "PageCanvases.h"
 #include "SosInSight.h"
+#include "items/ACItem.h"
+#include "items/FloorHeatItem.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
@@ -45,6 +54,8 @@
 #include "shell/DynamicWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
+#include "shell/RefreshingCtrl.h"
+#include "shell/SliderCtrl.h"
 #include "support/HandTicks.h"
 #include "support/OpenedWindows.h"
 #include "support/OwnXServerMain.h"
@@ -70,6 +81,32 @@ void setPressDelay(QtMaterialCanvas* canvas, qreal seconds)
     QScrollerProperties properties = scroller->scrollerProperties();
     properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, seconds);
     scroller->setScrollerProperties(properties);
+}
+
+// The screen's pixels per millimetre, across and down.
+QPointF pixelsPerMm()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return QPointF(screen->physicalDotsPerInchX() / 25.4, screen->physicalDotsPerInchY() / 25.4);
+}
+
+// How far the pixels reach on the screen, in millimetres.
+qreal mmOf(const QPoint& pixels)
+{
+    const QPointF perMm = pixelsPerMm();
+    return std::hypot(pixels.x() / perMm.x(), pixels.y() / perMm.y());
+}
+
+// The pixels nearest to the millimetres; with below, shortened until they reach less far.
+QPoint pixelsOf(const QPointF& mm, qreal below = 0)
+{
+    const QPointF perMm = pixelsPerMm();
+    QPoint pixels(qRound(mm.x() * perMm.x()), qRound(mm.y() * perMm.y()));
+    while (below > 0 && mmOf(pixels) >= below) {
+        int& longer = qAbs(pixels.x()) >= qAbs(pixels.y()) ? pixels.rx() : pixels.ry();
+        longer -= longer > 0 ? 1 : -1;
+    }
+    return pixels;
 }
 
 // How many pixels of the widget show the pressed tile's colour.
@@ -108,10 +145,17 @@ private slots:
     void panicHeldThenSlidToDisarm();
     void fieldDragScrollsItsForm_data();
     void fieldDragScrollsItsForm();
+    void sosHeldWhileShiftedAndTrembling_data();
+    void sosHeldWhileShiftedAndTrembling();
+    void levelTrackHeldWhileTrembling_data();
+    void levelTrackHeldWhileTrembling();
+    void slowDragActsOnNothing_data();
+    void slowDragActsOnNothing();
 
 private:
-    // The category page on show, its refresh over, the bus quiet, scrolled to its top; with
-    // noHeldPress, no press of it reaches a slider by waiting. Null if it never got there.
+    // The category page on show, its refresh over and its strip folded away, the bus quiet,
+    // scrolled to its top; with noHeldPress, no press of it reaches a slider by waiting. Null if
+    // it never got there.
     PageDeviceOperate* openCategory(const QString& name, bool noHeldPress = false);
     // The scroll values and the scrollers' states of the canvases around the widget.
     QString canvasesAround(QWidget* widget) const;
@@ -124,6 +168,14 @@ private:
     QWidget* bareSection(PageDeviceOperate* page, QPoint* at) const;
     // The level slider of a light tile, scrolled into sight; null if none.
     QtMaterialSlider* sliderOn(PageDeviceOperate* page) const;
+    // The set-point slider of the page's first climate tile of the type, its device switched on
+    // by a tap on its power icon if it was off, scrolled into sight; null if none.
+    template<typename Climate>
+    QtMaterialSlider* setPointOn(PageDeviceOperate* page);
+    // The panic page on show: its knob slid to the track's end sends the disarm.
+    void disarmOnPanicPage();
+    // The pointer moved by this much from where it is, a pixel at a time at this pace.
+    bool moveAtPace(const QPoint& by, int pixelsPerSecond);
 
     QTemporaryDir m_dir;
     BusSimulator m_bus;
@@ -165,7 +217,12 @@ PageDeviceOperate* DragTaps::openCategory(const QString& name, bool noHeldPress)
 {
     emit gl_socket.signalsPageIdChanged(name, name);
     auto* page = qobject_cast<PageDeviceOperate*>(m_window->findPage(name));
-    if (!page || !QTest::qWaitFor([page] { return page->isVisible() && !page->isRefreshRunning(); }, kGuardMs)
+    // The refresh strip folds away a moment after the refresh: the page shrinks then.
+    if (!page
+        || !QTest::qWaitFor([page] {
+               return page->isVisible() && !page->isRefreshRunning()
+                   && !(page->refreshStrip() && page->refreshStrip()->isVisible());
+           }, kGuardMs)
         || !settleBus(m_bus))
         return nullptr;
     for (QtMaterialCanvas* canvas : page->findChildren<QtMaterialCanvas*>()) {
@@ -260,6 +317,91 @@ QtMaterialSlider* DragTaps::sliderOn(PageDeviceOperate* page) const
         }
     }
     return nullptr;
+}
+
+template<typename Climate>
+QtMaterialSlider* DragTaps::setPointOn(PageDeviceOperate* page)
+{
+    Climate* climate = nullptr;
+    QList<QPointer<ClimateItem>> climates;
+    for (RoomItem* room : page->roomItems()) {
+        for (QWidget* w : room->items()) {
+            climate = climate ? climate : qobject_cast<Climate*>(w);
+            if (auto* any = qobject_cast<ClimateItem*>(w))
+                climates << any;
+        }
+    }
+    // Every tile shows its device's state: no tile changes its height under the drag.
+    const auto ready = [&climates] {
+        for (const QPointer<ClimateItem>& any : climates) {
+            if (any && !any->isDisplayReady())
+                return false;
+        }
+        return true;
+    };
+    if (!climate || !QTest::qWaitFor(ready, kGuardMs) || !settleBus(m_bus))
+        return nullptr;
+    SliderCtrl* control = climate->slider();
+    if (!control->isVisible()) {
+        QWidget* power = climate->powerIcon();
+        if (QtMaterialCanvas* canvas = pageCanvas(power))
+            canvas->ensureWidgetVisible(power, 0, 0);
+        if (!QTest::qWaitFor([power] { return inSight(power) && canvasesStill(power); }, kGuardMs)
+            || !m_pointer->tap(power)
+            || !QTest::qWaitFor([&] { return control->isVisible() && !climate->isSetting(); }, kGuardMs)
+            || !settleBus(m_bus))
+            return nullptr;
+    }
+    if (QtMaterialCanvas* canvas = pageCanvas(control))
+        canvas->ensureWidgetVisible(control, 0, 100);
+    if (!QTest::qWaitFor([control] { return inSight(control) && canvasesStill(control); }, kGuardMs))
+        return nullptr;
+    return control->slider();
+}
+
+void DragTaps::disarmOnPanicPage()
+{
+    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
+    QVERIFY(panic);
+    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull(); }, kGuardMs),
+             "the panic page never showed");
+    QVERIFY(settleBus(m_bus));
+    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
+    m_bus.clearReceived();
+    const QRect knob = panic->knobRect();
+    const QRect track = panic->trackRect();
+    QVERIFY2(m_pointer->drag(panic, knob.center(), QPoint(track.right() - knob.center().x(), 0), 10),
+             qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kModeCommand) > 0; }, kGuardMs),
+             qPrintable(QString("the disarm was never sent; knob at %1, track ends at %2; ")
+                            .arg(panic->knobRect().right())
+                            .arg(track.right())
+                        + canvasesAround(panic)));
+    QVERIFY(settleBus(m_bus));
+    for (const SimFrame& frame : m_bus.received()) {
+        if (frame.opcode == kModeCommand)
+            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0106"));
+    }
+}
+
+bool DragTaps::moveAtPace(const QPoint& by, int pixelsPerSecond)
+{
+    const QPoint from = m_pointer->pointer();
+    const int length = qMax(qAbs(by.x()), qAbs(by.y()));
+    QElapsedTimer clock;
+    clock.start();
+    for (int done = 0; done < length;) {
+        const int due = int(qMin<qint64>(length, clock.elapsed() * pixelsPerSecond / 1000));
+        if (due == done) {
+            QTest::qWait(2);
+            continue;
+        }
+        // A pixel at a time: a late step goes on from where the last one was.
+        ++done;
+        if (!m_pointer->moveTo(from + by * done / length))
+            return false;
+    }
+    return true;
 }
 
 void DragTaps::dragScrollsAndSendsNothing_data()
@@ -511,28 +653,7 @@ void DragTaps::panicHeldThenSlidToDisarm()
         if (frame.opcode == kPanicCommand)
             QCOMPARE(frame.content.left(2).toHex(), QByteArray("0104"));
     }
-
-    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
-    QVERIFY(panic);
-    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull(); }, kGuardMs),
-             "the panic page never showed");
-    QVERIFY(settleBus(m_bus));
-    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
-    m_bus.clearReceived();
-    const QRect knob = panic->knobRect();
-    const QRect track = panic->trackRect();
-    QVERIFY2(m_pointer->drag(panic, knob.center(), QPoint(track.right() - knob.center().x(), 0), 10),
-             qPrintable(m_pointer->error()));
-    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kModeCommand) > 0; }, kGuardMs),
-             qPrintable(QString("the disarm was never sent; knob at %1, track ends at %2; ")
-                            .arg(panic->knobRect().right())
-                            .arg(track.right())
-                        + canvasesAround(panic)));
-    QVERIFY(settleBus(m_bus));
-    for (const SimFrame& frame : m_bus.received()) {
-        if (frame.opcode == kModeCommand)
-            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0106"));
-    }
+    disarmOnPanicPage();
 }
 
 void DragTaps::fieldDragScrollsItsForm_data()
@@ -601,6 +722,211 @@ void DragTaps::fieldDragScrollsItsForm()
     QVERIFY(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
     QCOMPARE(m_bus.receivedCount(), 0);
+}
+
+void DragTaps::sosHeldWhileShiftedAndTrembling_data()
+{
+    // Where the finger goes within the first 0.2 s, from the press, in millimetres.
+    QTest::addColumn<QPointF>("shift");
+    for (const QPointF& shift : {QPointF(3, 0), QPointF(2.1, 2.1)}) {
+        const QPoint pixels = pixelsOf(shift);
+        QTest::addRow("SOS held, shifted %s (%.1f mm, %d+%d px), trembling 1-3 mm",
+                      shift.y() == 0 ? "along an axis" : "diagonally", mmOf(pixels), pixels.x(), pixels.y())
+            << shift;
+    }
+}
+
+// The SOS icon held by a finger that lands a few millimetres aside at once and trembles after,
+// all within the drag start distance, raises the panic: the panic is sent.
+void DragTaps::sosHeldWhileShiftedAndTrembling()
+{
+    QFETCH(QPointF, shift);
+    // Around the press, 1 to 3 mm away, in millimetres.
+    const QVector<QPointF> tremble{{1, 0},      {0, -2},  {-3, 0}, {2.1, 2.1}, {0, 1.5},
+                                   {-1.4, 1.4}, {-2, -2}, {0, 3},  {2, -1},    {1, 1}};
+    PageDeviceOperate* category = openCategory("Security");
+    QVERIFY2(category, "the page never showed");
+    QWidget* sos = sosInSight(category, kGuardMs);
+    QVERIFY2(sos, "no SOS icon shows");
+    m_bus.clearReceived();
+
+    QVERIFY2(m_pointer->press(sos), qPrintable(m_pointer->error()));
+    const QPoint pressed = m_pointer->pointer();
+    QVERIFY2(m_pointer->moveBy(pixelsOf(shift), 3), qPrintable(m_pointer->error()));
+    // A few moves a second until the count is over.
+    QElapsedTimer held;
+    held.start();
+    for (int i = 0; m_bus.receivedCount(kPanicCommand) == 0 && held.elapsed() < kGuardMs; ++i) {
+        QTest::qWait(250);
+        const QPoint to = pressed + pixelsOf(tremble.at(i % tremble.size()));
+        QVERIFY2(m_pointer->moveTo(to), qPrintable(m_pointer->error()));
+    }
+    QVERIFY2(m_bus.receivedCount(kPanicCommand) > 0,
+             qPrintable("the panic was never sent; " + canvasesAround(sos)));
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    for (const SimFrame& frame : m_bus.received()) {
+        if (frame.opcode == kPanicCommand)
+            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0104"));
+    }
+    disarmOnPanicPage();
+}
+
+void DragTaps::levelTrackHeldWhileTrembling_data()
+{
+    // How far the finger trembles from the press, in millimetres, before the screen's pixels
+    // round it (to less than 1.5 mm).
+    QTest::addColumn<QPointF>("tremble");
+    for (const QPointF& tremble : {QPointF(0.99, 0.99), QPointF(1.4, 0)}) {
+        const QPoint pixels = pixelsOf(tremble, 1.5);
+        QTest::addRow("level track held, trembling %.2f mm %s (%d+%d px)", mmOf(pixels),
+                      tremble.y() == 0 ? "along an axis" : "diagonally", pixels.x(), pixels.y())
+            << tremble;
+    }
+}
+
+// A light's level track held away from its thumb while the finger trembles less than 1.5 mm
+// steps the level on and on, as held still.
+void DragTaps::levelTrackHeldWhileTrembling()
+{
+    QFETCH(QPointF, tremble);
+    const QPoint by = pixelsOf(tremble, 1.5);
+    QVERIFY2(mmOf(by) > 1 && mmOf(by) < 1.5, qPrintable(QString("the tremble is %1 mm").arg(mmOf(by))));
+    PageDeviceOperate* category = openCategory("Lighting");
+    QVERIFY2(category, "the page never showed");
+    QtMaterialSlider* slider = sliderOn(category);
+    QVERIFY2(slider, "no light has a level slider");
+    LightItem* light = nullptr;
+    for (QWidget* w = slider; w && !light; w = w->parentWidget())
+        light = qobject_cast<LightItem*>(w);
+    QVERIFY(light);
+    // The light at the lowest level, its command (if any) over.
+    slider->setValue(slider->minimum());
+    QVERIFY2(QTest::qWaitFor([&] { return !light->isSetting(); }, kGuardMs),
+             "the lowest level was never confirmed");
+    QVERIFY(settleBus(m_bus));
+    QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs),
+             qPrintable(canvasesAround(slider)));
+    const int start = slider->value();
+
+    // Far from the thumb at the lowest level: each step goes up.
+    QVERIFY2(m_pointer->press(slider, QPoint(slider->width() * 3 / 4, slider->height() / 2)),
+             qPrintable(m_pointer->error()));
+    const QPoint pressed = m_pointer->pointer();
+    QElapsedTimer held;
+    held.start();
+    for (int i = 1; held.elapsed() < 1500; ++i) {
+        QTest::qWait(100);
+        const QPoint to = i % 4 == 1 ? pressed + by : i % 4 == 3 ? pressed - by : pressed;
+        QVERIFY2(m_pointer->moveTo(to), qPrintable(m_pointer->error()));
+    }
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    // The repeat runs every 8 ms after 0.4 s held.
+    QVERIFY2(slider->value() - start > 20,
+             qPrintable(QString("the level went from %1 to %2; ").arg(start).arg(slider->value())
+                        + canvasesAround(slider)));
+    QVERIFY2(QTest::qWaitFor([&] { return !light->isSetting(); }, kGuardMs), "the level was never confirmed");
+    QVERIFY(settleBus(m_bus));
+}
+
+void DragTaps::slowDragActsOnNothing_data()
+{
+    // "level": across a light's level track; "AC", "floor": across the set-point track of an
+    // air conditioner, a floor heating; "Password": from the network page's locked field.
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<int>("pace");
+    // How long the pointer rests on the press first, in ms.
+    QTest::addColumn<int>("rest");
+    const QPointF perMm = pixelsPerMm();
+    const QList<QPair<QString, QString>> targets{{"level", "across a light's level track"},
+                                                 {"AC", "across an air conditioner's set-point track"},
+                                                 {"floor", "across a floor heating's set-point track"},
+                                                 {"Password", "from the network page's locked Password"}};
+    const QList<QPair<int, int>> paces{{20, 0}, {50, 200}, {100, 200}};
+    for (const auto& target : targets) {
+        for (const auto& pace : paces) {
+            QTest::addRow("drag up at %d px/s (%.1f mm/s)%s %s", pace.first, pace.first / perMm.y(),
+                          pace.second ? " after a 0.2 s rest" : "", qPrintable(target.second))
+                << target.first << pace.first << pace.second;
+        }
+    }
+}
+
+// A slow drag up that starts on a widget that holds presses strays past 1.5 mm before the press
+// would reach it: the page scrolls, nothing is sent, no window opens, the value or the lock
+// stays.
+void DragTaps::slowDragActsOnNothing()
+{
+    QFETCH(QString, on);
+    QFETCH(int, pace);
+    QFETCH(int, rest);
+    QWidget* target = nullptr;
+    QPoint at;
+    PageSettingNetwork* network = nullptr;
+    QtMaterialSlider* slider = nullptr;
+    if (on == "Password") {
+        emit gl_socket.signalsPageIdChanged("Network Setting", "Network Setting");
+        network = qobject_cast<PageSettingNetwork*>(m_window->findPage("Network Setting"));
+        QVERIFY(network && QTest::qWaitFor([network] { return network->isVisible(); }, kGuardMs));
+        target = network->passwordEdit();
+        QVERIFY2(!target->isEnabled() && !network->isUnlocked(), "the field is not locked");
+        QVERIFY(settleBus(m_bus));
+        QtMaterialCanvas* canvas = pageCanvas(target);
+        QVERIFY2(canvas, "the form does not scroll");
+        QScroller::scroller(canvas->viewport())->stop();
+        canvas->verticalScrollBar()->setValue(0);
+        canvas->ensureWidgetVisible(target, 0, 0);
+        QVERIFY2(QTest::qWaitFor([&] { return inSight(target) && canvasesStill(target); }, kGuardMs),
+                 "the field never showed");
+        at = target->rect().center();
+    } else {
+        const QString page = on == "level" ? "Lighting" : on == "AC" ? "AC" : "Floor Heat";
+        PageDeviceOperate* category = openCategory(page);
+        QVERIFY2(category, "the page never showed");
+        slider = on == "level" ? sliderOn(category)
+            : on == "AC"       ? setPointOn<ACItem>(category)
+                               : setPointOn<FloorHeatItem>(category);
+        QVERIFY2(slider, "no track shows");
+        QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs),
+                 qPrintable(canvasesAround(slider)));
+        // On the track, in the half away from the thumb.
+        const qreal share =
+            qreal(slider->value() - slider->minimum()) / qMax(1, slider->maximum() - slider->minimum());
+        at = QPoint(share < 0.5 ? slider->width() * 3 / 4 : slider->width() / 4, slider->height() / 2);
+        target = slider;
+    }
+    QVERIFY(settleBus(m_bus));
+    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
+    QtMaterialCanvas* canvas = pageCanvas(target);
+    QVERIFY(canvas);
+    QScrollBar* bar = canvas->verticalScrollBar();
+    const int start = bar->value();
+    const int value = slider ? slider->value() : 0;
+    // Up: the page has more below, the window room above.
+    const int y = target->mapTo(m_window, at).y();
+    const int length = 60;
+    QVERIFY2(start < bar->maximum() && y - length > 10,
+             qPrintable(QString("no room to drag up from %1: ").arg(y) + canvasesAround(target)));
+    OpenedWindows opened({m_window});
+    m_bus.clearReceived();
+
+    QVERIFY2(m_pointer->press(target, at), qPrintable(m_pointer->error()));
+    if (rest)
+        QTest::qWait(rest);
+    QVERIFY2(moveAtPace(QPoint(0, -length), pace), qPrintable(m_pointer->error()));
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return bar->value() != start; }, kGuardMs),
+             qPrintable(QString("the page never scrolled from %1, dragged up from %2; ").arg(start).arg(y)
+                        + canvasesAround(target)));
+    QVERIFY(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs));
+    QVERIFY(settleBus(m_bus));
+    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
+    QCOMPARE(m_bus.receivedCount(), 0);
+    if (slider)
+        QCOMPARE(slider->value(), value);
+    if (network) {
+        QVERIFY(!network->isUnlocked());
+        QVERIFY(!target->isEnabled());
+    }
 }
 
 int main(int argc, char** argv)
