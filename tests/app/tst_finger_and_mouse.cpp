@@ -258,21 +258,33 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
     const int tapped = before == "after tap" ? 1 : 0;
     if (tapped)
         QVERIFY2(input.tap(target), qPrintable(input.error()));
+    auto height = [this](QWidget* tile) { return tile->mapTo(m_window, tile->rect().center()).y(); };
     if (before == "after flick" || before == "during bounce") {
-        // Up to the page's end and beyond.
-        QVERIFY2(input.press(target), qPrintable(input.error()));
-        QVERIFY2(input.moveAtPace(QPoint(0, -200), 5000), qPrintable(input.error()));
-        input.release();
-        QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs));
-        if (before == "after flick")
-            QTest::qWait(200);
-        else
+        // Up to the page's end and beyond. A flick that a busy machine made too slow to go past
+        // the end is made again from the lowest tile in sight.
+        for (int flick = 0;; ++flick) {
+            QVERIFY2(input.press(target), qPrintable(input.error()));
+            QVERIFY2(input.moveAtPace(QPoint(0, -200), 5000), qPrintable(input.error()));
+            input.release();
+            QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs));
+            if (before == "after flick") {
+                QTest::qWait(200);
+                break;
+            }
             // Well past it: the drag back must first undo that.
-            QVERIFY2(QTest::qWaitFor([canvas] { return canvas->viewport()->y() <= -20; }, kGuardMs),
-                     "the page never went past its end");
+            const auto past = [canvas] { return canvas->viewport()->y() <= -20; };
+            if (QTest::qWaitFor([&] { return past() || canvasesStill(target); }, kGuardMs) && past())
+                break;
+            QVERIFY2(flick < 4, "the page never went past its end");
+            target = nullptr;
+            for (MoodItem* tile : category->findChildren<MoodItem*>()) {
+                if (inSight(tile) && (!target || height(tile) > height(target)))
+                    target = tile;
+            }
+            QVERIFY2(target && height(target) > 210, "no mood tile with room above it shows");
+        }
         // The highest tile in sight, with room below it for the drag back.
         target = nullptr;
-        auto height = [this](QWidget* tile) { return tile->mapTo(m_window, tile->rect().center()).y(); };
         for (MoodItem* tile : category->findChildren<MoodItem*>()) {
             if (inSight(tile) && (!target || height(tile) < height(target)))
                 target = tile;

@@ -16,8 +16,11 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
@@ -74,10 +77,16 @@ QPoint rounded(const QPointF& p)
 
 // Input made where the window system's input enters the program, with times of our own clock,
 // queued as it waits while the program is busy: nothing of it is read until the event loop runs.
+// Its moves and release may come from another thread, as a window system's do.
 class QueuedInput
 {
 public:
-    QueuedInput(PanelInput::Kind kind, QWindow* window) : m_kind(kind), m_window(window) { m_clock.start(); }
+    QueuedInput(PanelInput::Kind kind, QWindow* window)
+        : m_kind(kind), m_window(window), m_origin(window->mapToGlobal(QPoint(0, 0))),
+          m_screen(window->screen()->geometry().size())
+    {
+        m_clock.start();
+    }
 
     qint64 now() const { return m_clock.elapsed(); }
 
@@ -88,7 +97,7 @@ public:
 private:
     void send(QPoint at, qint64 when, Qt::TouchPointState state, bool queued)
     {
-        const QPointF global = m_window->mapToGlobal(at);
+        const QPointF global = at + m_origin;
         if (m_kind == PanelInput::Mouse) {
             const QEvent::Type type = state == Qt::TouchPointPressed   ? QEvent::MouseButtonPress
                                       : state == Qt::TouchPointMoved   ? QEvent::MouseMove
@@ -108,8 +117,7 @@ private:
         point.state = state;
         point.pressure = state == Qt::TouchPointReleased ? 0 : 1;
         point.area = QRectF(global - QPointF(2, 2), QSizeF(4, 4));
-        const QRect screen = m_window->screen()->geometry();
-        point.normalPosition = QPointF(global.x() / screen.width(), global.y() / screen.height());
+        point.normalPosition = QPointF(global.x() / m_screen.width(), global.y() / m_screen.height());
         const QList<QWindowSystemInterface::TouchPoint> points{point};
         if (queued)
             QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(
@@ -121,7 +129,48 @@ private:
 
     PanelInput::Kind m_kind;
     QWindow* m_window;
+    QPoint m_origin;
+    QSize m_screen;
     QElapsedTimer m_clock;
+};
+
+// A hand that moves by itself, whatever the program is busy with: from a thread of its own it
+// rests, then puts the pointer where the pace has brought it every 10 ms, stamped with the time
+// it got there. The program reads the moves when it can.
+class PacedHand
+{
+public:
+    PacedHand(QueuedInput& input, QPoint from, QPoint by, qint64 pressedAt, int restMs, int pixelsPerSecond)
+    {
+        const qint64 startAt = pressedAt + restMs;
+        const qreal length = std::hypot(qreal(by.x()), qreal(by.y()));
+        const qint64 duration = qMax<qint64>(1, qRound64(length * 1000 / pixelsPerSecond));
+        m_thread = std::thread([&input, from, by, startAt, duration, this] {
+            QPoint last = from;
+            for (;;) {
+                const qint64 now = input.now();
+                const qreal share = qBound<qreal>(0, qreal(now - startAt) / duration, 1);
+                const QPoint at = from + QPoint(qRound(by.x() * share), qRound(by.y() * share));
+                if (at != last) {
+                    input.move(at, now);
+                    last = at;
+                }
+                if (share >= 1)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            m_there = true;
+        });
+    }
+    ~PacedHand() { m_thread.join(); }
+    PacedHand(const PacedHand&) = delete;
+    PacedHand& operator=(const PacedHand&) = delete;
+
+    bool there() const { return m_there; }
+
+private:
+    std::atomic<bool> m_there{false};
+    std::thread m_thread;
 };
 } // namespace
 
@@ -441,18 +490,27 @@ void Holds::slowDragActsOnNothing()
     QVERIFY(settleBus(m_bus));
     m_bus.clearReceived();
     OpenedWindows opened({m_window});
-    PanelInput input(kind);
-    const QPoint at = track ? QPoint(track->width() * 3 / 4, track->height() / 2) : target->rect().center();
-    QVERIFY2(input.press(target, at), qPrintable(input.error()));
-    if (restMs)
-        QTest::qWait(restMs);
-    QVERIFY2(input.moveAtPace(by, pace), qPrintable(input.error()));
-    QVERIFY2(QTest::qWaitFor([&] { return scrolled() || !opened.opened().isEmpty(); }, kGuardMs) && scrolled(),
-             qPrintable(QString("the page never scrolled: %1 from %2; opened: %3")
-                            .arg(bar->value())
-                            .arg(start)
-                            .arg(opened.opened().join(", "))));
-    input.release();
+    QWindow* window = m_window->windowHandle();
+    QVERIFY(window);
+    const QPoint at = target->mapTo(m_window, track ? QPoint(track->width() * 3 / 4, track->height() / 2)
+                                                    : target->rect().center());
+    QWidget* under = m_window->childAt(at);
+    QVERIFY2(under == target || target->isAncestorOf(under),
+             qPrintable(QString("%1 lies over the target").arg(under ? under->metaObject()->className() : "nothing")));
+    QueuedInput input(kind, window);
+    const qint64 pressed = input.now();
+    input.press(at, pressed);
+    {
+        PacedHand hand(input, at, by, pressed, restMs, pace);
+        QVERIFY2(QTest::qWaitFor([&] { return (hand.there() && scrolled()) || !opened.opened().isEmpty(); }, kGuardMs)
+                     && scrolled(),
+                 qPrintable(QString("the page never scrolled: %1 from %2; opened: %3")
+                                .arg(bar->value())
+                                .arg(start)
+                                .arg(opened.opened().join(", "))));
+    }
+    input.release(at + by, input.now());
+    QCoreApplication::processEvents();
     QVERIFY(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs));
     QVERIFY(settleBus(m_bus));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
