@@ -9,10 +9,12 @@
 // A test that links this links xcb and its XTest extension (xcb-xtest).
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QPoint>
 #include <QRect>
 #include <QStandardPaths>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 #include <xcb/xcb.h>
@@ -40,6 +42,7 @@ public:
 
     ~OwnXServer()
     {
+        letGoKey();
         if (m_manager > 0) {
             kill(m_manager, SIGTERM);
             waitpid(m_manager, nullptr, 0);
@@ -225,6 +228,28 @@ public:
 
     // The Return key pressed and let go.
     bool pressReturn() const { return stroke(0xff0d) && synced(); }
+
+    // A key held down as a user holds it: the key whose first symbol is keysym pressed now and
+    // let go ms later by a timer, while the program's event loop runs (also the loop of a
+    // dialog the press answers). The server repeats it meanwhile, as it repeats a real
+    // keyboard's key: its auto-repeat is turned on for the key first. Returns once the server
+    // has taken the press; false for a symbol on no key or while another key is held.
+    bool holdKey(quint32 keysym, int ms) const
+    {
+        if (m_heldKey != 0)
+            return false;
+        const quint8 code = keyCode(keysym);
+        if (code == 0 || !repeating(code))
+            return false;
+        m_heldKey = code;
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        QTimer::singleShot(ms, QCoreApplication::instance(), [this] { letGoKey(); });
+        return synced();
+    }
+
+    // A key of holdKey() is down.
+    bool keyHeld() const { return m_heldKey != 0; }
+
     // The Escape key pressed and let go.
     bool pressEscape() const { return stroke(0xff1b) && synced(); }
 
@@ -400,8 +425,19 @@ private:
     // The key whose first symbol is keysym, pressed and let go.
     bool stroke(quint32 keysym) const
     {
-        if (!m_running)
+        const quint8 code = keyCode(keysym);
+        if (code == 0)
             return false;
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        return true;
+    }
+
+    // The key whose first symbol is keysym; 0 for none.
+    quint8 keyCode(quint32 keysym) const
+    {
+        if (!m_running)
+            return 0;
         const xcb_setup_t* setup = xcb_get_setup(m_connection);
         const int count = setup->max_keycode - setup->min_keycode + 1;
         std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&free)> mapping(
@@ -409,17 +445,36 @@ private:
                 m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(count)), nullptr),
             &free);
         if (!mapping || mapping->keysyms_per_keycode == 0)
-            return false;
+            return 0;
         const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
         for (int i = 0; i < count; ++i) {
-            if (symbols[i * mapping->keysyms_per_keycode] != keysym)
-                continue;
-            const quint8 code = quint8(setup->min_keycode + i);
-            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            return true;
+            if (symbols[i * mapping->keysyms_per_keycode] == keysym)
+                return quint8(setup->min_keycode + i);
         }
-        return false;
+        return 0;
+    }
+
+    // The server's auto-repeat turned on, for all keys and for this one, and so it reads.
+    bool repeating(quint8 code) const
+    {
+        const uint32_t key[] = {code, XCB_AUTO_REPEAT_MODE_ON};
+        xcb_change_keyboard_control(m_connection, XCB_KB_KEY | XCB_KB_AUTO_REPEAT_MODE, key);
+        const uint32_t all[] = {XCB_AUTO_REPEAT_MODE_ON};
+        xcb_change_keyboard_control(m_connection, XCB_KB_AUTO_REPEAT_MODE, all);
+        std::unique_ptr<xcb_get_keyboard_control_reply_t, decltype(&free)> control(
+            xcb_get_keyboard_control_reply(m_connection, xcb_get_keyboard_control(m_connection), nullptr), &free);
+        return control && control->global_auto_repeat == XCB_AUTO_REPEAT_MODE_ON
+            && (control->auto_repeats[code / 8] & (1 << (code % 8)));
+    }
+
+    // The key of holdKey() let go, if it is down.
+    void letGoKey() const
+    {
+        if (m_heldKey == 0 || !m_connection)
+            return;
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, m_heldKey, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        m_heldKey = 0;
+        synced();
     }
 
     // A client message to the root window, as the window manager takes requests.
@@ -454,5 +509,7 @@ private:
     bool m_missing = false;
     xcb_connection_t* m_connection = nullptr;
     bool m_running = false;
+    // The key of holdKey() while it is down (the helper is used through const references).
+    mutable quint8 m_heldKey = 0;
     QString m_error;
 };

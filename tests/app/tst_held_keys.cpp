@@ -1,0 +1,307 @@
+// Keys held on an X display of the test's own (the whole program on a 1024 x 600 panel, the
+// demonstration house against the simulator's default devices), with no window manager and, in
+// a second run, under one. On the room editor's locked security tab a real tap on "Change
+// Password" asks for the room's unlock password; typed, and Return pressed once or held while
+// the display repeats it, as a user's keyboard does: the prompt is answered, the tab unlocked,
+// and nothing else opens or warns. One Return answers one dialog, however long it is held.
+// Keys and taps are made through the display (XTest), so they reach the window that has the
+// keyboard there, as a user's do.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "DemoHouseStart.h"
+#include "DemoWindow.h"
+#include "link/BroadcastSocket.h"
+#include "material/QtMaterialFlatButton.h"
+#include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialTabs.h"
+#include "setup/PageSettingRoomManagerEdit.h"
+#include "setup/PageSettingRoomManagerSecurity.h"
+#include "shell/MainWindow.h"
+#include "shell/UnlockDlg.h"
+#include "support/OwnXServerMain.h"
+#include "support/OwnXServerTaps.h"
+
+namespace
+{
+const int kPanelWidth = 1024;
+const int kPanelHeight = 600;
+// Only a guard against input that never takes effect: input that does ends the wait.
+const int kGuardMs = 30000;
+const int kSecurityTab = 3;
+const quint32 kReturnKeysym = 0xff0d;
+
+// Runs an action inside the run of the first dialog of the type shown from now on.
+template<typename Dialog>
+class WhenShown : public QObject
+{
+public:
+    explicit WhenShown(std::function<void(Dialog*)> action)
+        : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WhenShown() override { qApp->removeEventFilter(this); }
+    bool ran() const { return m_ran; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !m_started && qobject_cast<Dialog*>(watched)) {
+            m_started = true;
+            QPointer<Dialog> dialog = static_cast<Dialog*>(watched);
+            QTimer::singleShot(0, this, [this, dialog] {
+                m_ran = true;
+                if (dialog)
+                    m_action(dialog);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(Dialog*)> m_action;
+    bool m_started = false;
+    bool m_ran = false;
+};
+
+// What the program is given of the Return key, as the window system hands it to its windows
+// (before any filter of the program's own), and every window that shows besides the main
+// window and the prompt: noted, and closed, so that nothing waits for an answer.
+class ReturnWatch : public QObject
+{
+public:
+    ReturnWatch(QWidget* main)
+        : m_main(main)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ReturnWatch() override { qApp->removeEventFilter(this); }
+
+    // Presses given to the prompt; presses and releases given to another window once the
+    // prompt was hidden; of those presses, the ones marked as repeats.
+    int toPrompt = 0;
+    int pressesAfter = 0;
+    int releasesAfter = 0;
+    int markedAfter = 0;
+    QStringList opened;
+    QPointer<UnlockDlg> prompt;
+    int prompts = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (!widget->isWindow() || widget == m_main || widget->windowType() == Qt::ToolTip)
+                return false;
+            if (auto* unlock = qobject_cast<UnlockDlg*>(widget); unlock && !prompt) {
+                prompt = unlock;
+                ++prompts;
+                return false;
+            }
+            opened << widget->metaObject()->className();
+            QPointer<QWidget> other = widget;
+            QTimer::singleShot(0, this, [other] {
+                if (other)
+                    other->close();
+            });
+            return false;
+        }
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return)
+            return false;
+        if (prompt && prompt->isVisible() && watched == prompt->windowHandle()) {
+            toPrompt += type == QEvent::KeyPress;
+        } else if (prompts > 0 && (!prompt || !prompt->isVisible())) {
+            if (type == QEvent::KeyPress) {
+                ++pressesAfter;
+                markedAfter += key->isAutoRepeat();
+            } else {
+                ++releasesAfter;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_main;
+};
+} // namespace
+
+class HeldKeys : public OwnXServerTest
+{
+    Q_OBJECT
+
+public:
+    using OwnXServerTest::OwnXServerTest;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void oneReturnAnswersOnePrompt_data();
+    void oneReturnAnswersOnePrompt();
+
+private:
+    bool caughtUp(QWidget* window) const;
+    PageSettingRoomManagerSecurity* securityTab() const;
+
+    QTemporaryDir m_dir;
+    BusSimulator m_bus;
+    MainWindow* m_window = nullptr;
+    std::unique_ptr<XPointer> m_pointer;
+};
+
+bool HeldKeys::caughtUp(QWidget* window) const
+{
+    settleProgram();
+    return QTest::qWaitForWindowExposed(window, kGuardMs)
+        && m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs);
+}
+
+PageSettingRoomManagerSecurity* HeldKeys::securityTab() const
+{
+    auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(m_window->findPage("Edit Room"));
+    return editor ? qobject_cast<PageSettingRoomManagerSecurity*>(editor->tabPage(kSecurityTab)) : nullptr;
+}
+
+void HeldKeys::initTestCase()
+{
+    if (m_x.missing())
+        QSKIP("no Xvfb to start");
+    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
+    QVERIFY(m_dir.isValid());
+    m_pointer.reset(new XPointer(m_x, kGuardMs));
+    QString error;
+    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
+    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
+    QVERIFY(m_window);
+    QVERIFY(fillPanel(m_window, m_windowManager, kPanelWidth, kPanelHeight, kGuardMs));
+}
+
+void HeldKeys::cleanupTestCase()
+{
+    m_pointer.reset();
+    delete m_window;
+    m_window = nullptr;
+    gl_socket.closeSocket();
+    gl_sqlite3db.close();
+}
+
+// The living room's security tab shown anew, and so locked.
+void HeldKeys::init()
+{
+    QVERIFY(m_window);
+    QVERIFY(m_pointer && !m_pointer->held());
+    QVERIFY(!m_x.keyHeld());
+    QVERIFY(!QApplication::activeModalWidget());
+    UnlockDlg::clearAnswers();
+    emit gl_socket.signalsPageIdChanged("Home", "Home");
+    emit gl_socket.signalsPageIdChanged("Edit Room", "Edit Room", QString::number(DemoProject::kLivingRoom), "1");
+    auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(m_window->findPage("Edit Room"));
+    QVERIFY(editor);
+    editor->tabBar()->setCurrentIndex(kSecurityTab);
+    PageSettingRoomManagerSecurity* tab = securityTab();
+    QVERIFY(tab);
+    QVERIFY(QTest::qWaitFor([tab] { return tab->changePasswordButton()->isVisible(); }, kGuardMs));
+    QVERIFY2(!tab->isUnlocked(), "the security tab was not locked");
+}
+
+// A step that failed leaves no button or key held for the next.
+void HeldKeys::cleanup()
+{
+    if (m_pointer)
+        m_pointer->letGo();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x.keyHeld(), kGuardMs);
+}
+
+void HeldKeys::oneReturnAnswersOnePrompt_data()
+{
+    // How long Return is held; 0: pressed and let go at once. The display repeats it as a
+    // release and a press at one time, which the platform marks as a repeat only when it reads
+    // the two together; on a busy machine now and then it does not, and the longer hold gives
+    // more such pairs.
+    QTest::addColumn<int>("heldMs");
+    QTest::newRow("one short Return") << 0;
+    QTest::newRow("Return held 1.5 s") << 1500;
+    QTest::newRow("Return held 6 s") << 6000;
+}
+
+// The prompt takes the typed password at the press of Return; the rest of the stroke, the
+// repeats the display makes while Return is held and its release, reach the main window once
+// the prompt closed, where "Change Password" has the keyboard, and do nothing there.
+void HeldKeys::oneReturnAnswersOnePrompt()
+{
+    QFETCH(int, heldMs);
+    PageSettingRoomManagerSecurity* tab = securityTab();
+    QtMaterialFlatButton* button = tab->changePasswordButton();
+
+    ReturnWatch watch(m_window);
+    int notices = 0;
+    const QMetaObject::Connection told =
+        connect(&gl_socket, &BroadcastSocket::signalsInformation, this, [&notices] { ++notices; });
+    auto disconnectTold = qScopeGuard([told] { QObject::disconnect(told); });
+
+    QString failure;
+    int result = -1;
+    WhenShown<UnlockDlg> prompt([&](UnlockDlg* dialog) {
+        connect(dialog, &MyDialog::signalsInformation, this, [&notices] { ++notices; });
+        connect(dialog, &QDialog::finished, this, [&result](int answer) { result = answer; });
+        QWindow* window = dialog->windowHandle();
+        QtMaterialLineEdit* field = dialog->passwordEdit();
+        if (!caughtUp(dialog)
+            || !QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }, kGuardMs)) {
+            failure = "the prompt never had the keyboard";
+        } else if (!m_x.type(DemoProject::kUnlockPassword)
+                   || !QTest::qWaitFor([field] { return field->text() == DemoProject::kUnlockPassword; }, kGuardMs)) {
+            failure = "the password typed never reached the prompt: " + field->text();
+        } else if (heldMs == 0 ? !m_x.pressReturn() : !m_x.holdKey(kReturnKeysym, heldMs)) {
+            failure = "no Return on the display, or no auto-repeat for it";
+        }
+    });
+    QVERIFY(caughtUp(m_window));
+    QVERIFY2(m_pointer->tap(button), qPrintable(m_pointer->error()));
+    QTRY_VERIFY_WITH_TIMEOUT(prompt.ran() && !QApplication::activeModalWidget(), kGuardMs);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The key let go, and all the program was given of it read.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x.keyHeld(), kGuardMs);
+    QVERIFY(caughtUp(m_window));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kGuardMs);
+    settleProgram();
+
+    qInfo("Return to the prompt: %d presses; after it closed: %d presses (%d marked as repeats), %d releases",
+          watch.toPrompt, watch.pressesAfter, watch.markedAfter, watch.releasesAfter);
+    QCOMPARE(watch.prompts, 1);
+    QCOMPARE(watch.toPrompt, 1);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY2(tab->isUnlocked(), "the prompt's password did not unlock the tab");
+    if (heldMs > 0) {
+        // The display repeated the held key, each repeat a release and a press, and the repeats
+        // met the main window: the stroke was held on past the prompt, as a user's is.
+        QVERIFY2(watch.pressesAfter >= 3, "the display's repeats never reached the main window");
+        QVERIFY(watch.releasesAfter > watch.pressesAfter);
+    } else {
+        QCOMPARE(watch.pressesAfter, 0);
+    }
+    QVERIFY2(watch.opened.isEmpty(), qPrintable("opened: " + watch.opened.join(", ")));
+    QCOMPARE(notices, 0);
+}
+
+int main(int argc, char** argv)
+{
+    return runOnOwnXServer<HeldKeys>(argc, argv, kPanelWidth, kPanelHeight, kGuardMs);
+}
+
+#include "tst_held_keys.moc"
