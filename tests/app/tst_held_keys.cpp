@@ -28,6 +28,7 @@
 #include "shell/UnlockDlg.h"
 #include "support/OwnXServerMain.h"
 #include "support/OwnXServerTaps.h"
+#include "support/WhenShown.h"
 
 namespace
 {
@@ -37,40 +38,6 @@ const int kPanelHeight = 600;
 const int kGuardMs = 30000;
 const int kSecurityTab = 3;
 const quint32 kReturnKeysym = 0xff0d;
-
-// Runs an action inside the run of the first dialog of the type shown from now on.
-template<typename Dialog>
-class WhenShown : public QObject
-{
-public:
-    explicit WhenShown(std::function<void(Dialog*)> action)
-        : m_action(std::move(action))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~WhenShown() override { qApp->removeEventFilter(this); }
-    bool ran() const { return m_ran; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && !m_started && qobject_cast<Dialog*>(watched)) {
-            m_started = true;
-            QPointer<Dialog> dialog = static_cast<Dialog*>(watched);
-            QTimer::singleShot(0, this, [this, dialog] {
-                m_ran = true;
-                if (dialog)
-                    m_action(dialog);
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void(Dialog*)> m_action;
-    bool m_started = false;
-    bool m_ran = false;
-};
 
 // What the program is given of the Return key, as the window system hands it to its windows
 // (before any filter of the program's own), and every window that shows besides the main
