@@ -90,6 +90,10 @@ void MouseDrags::drive(QWidget *viewport, Qt::Orientations directions)
 
 MouseDrags::MouseDrags()
 {
+    // Every move the window system made is read, each with its time: a hold is decided on
+    // where the pointer was at the hold time, which the last of a burst of moves read late
+    // (and folded into one) does not tell.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     m_clock.start();
     m_delay.setSingleShot(true);
     connect(&m_delay, &QTimer::timeout, this, &MouseDrags::pressHeldLong);
@@ -219,8 +223,10 @@ void MouseDrags::pressHeldLong()
     if (m_state != Held || !m_holds || m_strayed)
         return;
     // Input that waited while the program was busy tells where the press is now: a move made
-    // before the hold came due ends it, one made after is the hold's own.
+    // before the hold came due ends it, one made after is the hold's own. It is read from the
+    // window system first (an X display's input waits in the connection), with no timer run.
     const quint64 drag = m_drags;
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
     QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
     if (m_drags != drag || m_state != Held || m_strayed)
         return;

@@ -16,8 +16,7 @@
 
 #include <memory>
 
-#include "DemoHouseStart.h"
-#include "DemoWindow.h"
+#include "DemoPanelTest.h"
 #include "LivingRoomTiles.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
@@ -44,12 +43,12 @@ const int kPanelHeight = 600;
 const int kGuardMs = 30000;
 } // namespace
 
-class AlarmStacking : public OwnXServerTest
+class AlarmStacking : public DemoPanelTest
 {
     Q_OBJECT
 
 public:
-    using OwnXServerTest::OwnXServerTest;
+    using DemoPanelTest::DemoPanelTest;
 
 private slots:
     void initTestCase();
@@ -81,11 +80,6 @@ private:
     bool popUpWholeOnTop(AlarmDlg* popup) const;
     // What keeps the pop-up from being whole on top, for a failure's message.
     QString whatHidesPopUp(AlarmDlg* popup) const;
-
-    QTemporaryDir m_dir;
-    BusSimulator m_bus;
-    MainWindow* m_window = nullptr;
-    std::unique_ptr<XPointer> m_pointer;
 };
 
 namespace
@@ -164,24 +158,14 @@ void AlarmStacking::initTestCase()
 {
     if (m_x.missing())
         QSKIP("no Xvfb to start");
-    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
-    QVERIFY(m_dir.isValid());
-    m_pointer.reset(new XPointer(m_x, kGuardMs));
-    QString error;
-    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
-    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
-    QVERIFY(m_window);
-    QVERIFY(fillPanel(m_window, m_windowManager, kPanelWidth, kPanelHeight, kGuardMs));
+    const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(gl_socket.udpLocalPort() != 0);
 }
 
 void AlarmStacking::cleanupTestCase()
 {
-    m_pointer.reset();
-    delete m_window;
-    m_window = nullptr;
-    gl_socket.closeSocket();
-    gl_sqlite3db.close();
+    closePanel();
 }
 
 void AlarmStacking::init()

@@ -19,8 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "DemoHouseStart.h"
-#include "DemoWindow.h"
+#include "DemoPanelTest.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialComboBox.h"
 #include "material/QtMaterialFlatButton.h"
@@ -65,12 +64,12 @@ QString currentProject()
 }
 } // namespace
 
-class ChooserTaps : public OwnXServerTest
+class ChooserTaps : public DemoPanelTest
 {
     Q_OBJECT
 
 public:
-    using OwnXServerTest::OwnXServerTest;
+    using DemoPanelTest::DemoPanelTest;
 
 private slots:
     void initTestCase();
@@ -91,11 +90,6 @@ private:
     // The network page on show, unlocked with a tap on its project list, whose first tap after
     // the lock dialog must open the list. Empty when all went well, else what failed.
     QString openNetworkList(QComboBox** list);
-
-    QTemporaryDir m_dir;
-    BusSimulator m_bus;
-    MainWindow* m_window = nullptr;
-    std::unique_ptr<XPointer> m_pointer;
 };
 
 bool ChooserTaps::caughtUp(QWidget* window) const
@@ -119,11 +113,8 @@ void ChooserTaps::initTestCase()
 {
     if (m_x.missing())
         QSKIP("no Xvfb to start");
-    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
-    QVERIFY(m_dir.isValid());
-    m_pointer.reset(new XPointer(m_x, kGuardMs));
-    QString error;
-    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
+    const QString problem = startHouse(kGuardMs);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // The project switched to: a database of its own with no rooms.
     QVERIFY(addProject(kOther));
     QVERIFY(QDir().mkpath(projectFolderPath(kOther)));
@@ -131,18 +122,13 @@ void ChooserTaps::initTestCase()
     gl_sqlite3db.close();
     gl_sqlite3db.setDbName(projectDatabasePath(DemoProject::kName));
     getNetworkConfig();
-    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
-    QVERIFY(m_window);
-    QVERIFY(fillPanel(m_window, m_windowManager, kPanelWidth, kPanelHeight, kGuardMs));
+    const QString panel = openPanel(kPanelWidth, kPanelHeight, kGuardMs);
+    QVERIFY2(panel.isEmpty(), qPrintable(panel));
 }
 
 void ChooserTaps::cleanupTestCase()
 {
-    m_pointer.reset();
-    delete m_window;
-    m_window = nullptr;
-    gl_socket.closeSocket();
-    gl_sqlite3db.close();
+    closePanel();
 }
 
 void ChooserTaps::init()

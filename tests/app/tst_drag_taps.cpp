@@ -26,8 +26,7 @@
 #include <cmath>
 #include <memory>
 
-#include "DemoHouseStart.h"
-#include "DemoWindow.h"
+#include "DemoPanelTest.h"
 #include "PageCanvases.h"
 #include "SosInSight.h"
 #include "items/ACItem.h"
@@ -125,12 +124,12 @@ int pressedPixels(QWidget* widget)
 }
 } // namespace
 
-class DragTaps : public OwnXServerTest
+class DragTaps : public DemoPanelTest
 {
     Q_OBJECT
 
 public:
-    using OwnXServerTest::OwnXServerTest;
+    using DemoPanelTest::DemoPanelTest;
 
 private slots:
     void initTestCase();
@@ -174,36 +173,22 @@ private:
     QtMaterialSlider* setPointOn(PageDeviceOperate* page);
     // The panic page on show: its knob slid to the track's end sends the disarm.
     void disarmOnPanicPage();
-    // The pointer moved by this much from where it is, a pixel at a time at this pace.
-    bool moveAtPace(const QPoint& by, int pixelsPerSecond);
-
-    QTemporaryDir m_dir;
-    BusSimulator m_bus;
-    MainWindow* m_window = nullptr;
-    std::unique_ptr<XPointer> m_pointer;
+    // The pointer lets go of SOS once its panic went out: what went out was the panic, and the
+    // panic page's knob disarms it.
+    void letGoOfPanic();
 };
 
 void DragTaps::initTestCase()
 {
     if (m_x.missing())
         QSKIP("no Xvfb to start");
-    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
-    QVERIFY(m_dir.isValid());
-    m_pointer.reset(new XPointer(m_x, kGuardMs));
-    QString error;
-    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
-    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
-    QVERIFY(m_window);
-    QVERIFY(fillPanel(m_window, m_windowManager, kPanelWidth, kPanelHeight, kGuardMs));
+    const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void DragTaps::cleanupTestCase()
 {
-    m_pointer.reset();
-    delete m_window;
-    m_window = nullptr;
-    gl_socket.closeSocket();
-    gl_sqlite3db.close();
+    closePanel();
 }
 
 // A step that failed leaves no button held for the next.
@@ -359,6 +344,16 @@ QtMaterialSlider* DragTaps::setPointOn(PageDeviceOperate* page)
     return control->slider();
 }
 
+void DragTaps::letGoOfPanic()
+{
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    for (const SimFrame& frame : m_bus.received()) {
+        if (frame.opcode == kPanicCommand)
+            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0104"));
+    }
+    disarmOnPanicPage();
+}
+
 void DragTaps::disarmOnPanicPage()
 {
     auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
@@ -382,26 +377,6 @@ void DragTaps::disarmOnPanicPage()
         if (frame.opcode == kModeCommand)
             QCOMPARE(frame.content.left(2).toHex(), QByteArray("0106"));
     }
-}
-
-bool DragTaps::moveAtPace(const QPoint& by, int pixelsPerSecond)
-{
-    const QPoint from = m_pointer->pointer();
-    const int length = qMax(qAbs(by.x()), qAbs(by.y()));
-    QElapsedTimer clock;
-    clock.start();
-    for (int done = 0; done < length;) {
-        const int due = int(qMin<qint64>(length, clock.elapsed() * pixelsPerSecond / 1000));
-        if (due == done) {
-            QTest::qWait(2);
-            continue;
-        }
-        // A pixel at a time: a late step goes on from where the last one was.
-        ++done;
-        if (!m_pointer->moveTo(from + by * done / length))
-            return false;
-    }
-    return true;
 }
 
 void DragTaps::dragScrollsAndSendsNothing_data()
@@ -648,12 +623,7 @@ void DragTaps::panicHeldThenSlidToDisarm()
     QVERIFY2(m_pointer->press(sos), qPrintable(m_pointer->error()));
     // The count runs while the icon is held.
     QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
-    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
-    for (const SimFrame& frame : m_bus.received()) {
-        if (frame.opcode == kPanicCommand)
-            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0104"));
-    }
-    disarmOnPanicPage();
+    letGoOfPanic();
 }
 
 void DragTaps::fieldDragScrollsItsForm_data()
@@ -763,12 +733,7 @@ void DragTaps::sosHeldWhileShiftedAndTrembling()
     }
     QVERIFY2(m_bus.receivedCount(kPanicCommand) > 0,
              qPrintable("the panic was never sent; " + canvasesAround(sos)));
-    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
-    for (const SimFrame& frame : m_bus.received()) {
-        if (frame.opcode == kPanicCommand)
-            QCOMPARE(frame.content.left(2).toHex(), QByteArray("0104"));
-    }
-    disarmOnPanicPage();
+    letGoOfPanic();
 }
 
 void DragTaps::levelTrackHeldWhileTrembling_data()
@@ -812,15 +777,16 @@ void DragTaps::levelTrackHeldWhileTrembling()
     QVERIFY2(m_pointer->press(slider, QPoint(slider->width() * 3 / 4, slider->height() / 2)),
              qPrintable(m_pointer->error()));
     const QPoint pressed = m_pointer->pointer();
+    // The repeat runs every 8 ms after 0.4 s held: held on, trembling, until it went far (or
+    // a busy program's guard ran out).
     QElapsedTimer held;
     held.start();
-    for (int i = 1; held.elapsed() < 1500; ++i) {
+    for (int i = 1; slider->value() - start <= 20 && held.elapsed() < kGuardMs; ++i) {
         QTest::qWait(100);
         const QPoint to = i % 4 == 1 ? pressed + by : i % 4 == 3 ? pressed - by : pressed;
         QVERIFY2(m_pointer->moveTo(to), qPrintable(m_pointer->error()));
     }
     QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
-    // The repeat runs every 8 ms after 0.4 s held.
     QVERIFY2(slider->value() - start > 20,
              qPrintable(QString("the level went from %1 to %2; ").arg(start).arg(slider->value())
                         + canvasesAround(slider)));
@@ -836,6 +802,8 @@ void DragTaps::slowDragActsOnNothing_data()
     QTest::addColumn<int>("pace");
     // How long the pointer rests on the press first, in ms.
     QTest::addColumn<int>("rest");
+    // How long the program is busy as the drag starts, in ms: it reads the moves late.
+    QTest::addColumn<int>("busy");
     const QPointF perMm = pixelsPerMm();
     const QList<QPair<QString, QString>> targets{{"level", "across a light's level track"},
                                                  {"AC", "across an air conditioner's set-point track"},
@@ -846,19 +814,23 @@ void DragTaps::slowDragActsOnNothing_data()
         for (const auto& pace : paces) {
             QTest::addRow("drag up at %d px/s (%.1f mm/s)%s %s", pace.first, pace.first / perMm.y(),
                           pace.second ? " after a 0.2 s rest" : "", qPrintable(target.second))
-                << target.first << pace.first << pace.second;
+                << target.first << pace.first << pace.second << 0;
         }
+        QTest::addRow("drag up at 50 px/s (%.1f mm/s) %s, the program busy for 0.8 s", 50 / perMm.y(),
+                      qPrintable(target.second))
+            << target.first << 50 << 0 << 800;
     }
 }
 
-// A slow drag up that starts on a widget that holds presses strays past 1.5 mm before the press
-// would reach it: the page scrolls, nothing is sent, no window opens, the value or the lock
-// stays.
+// A slow drag up that starts on a widget that holds presses strays past its still distance
+// before the press would reach it, also when the program reads the moves only after the hold
+// came due: the page scrolls, nothing is sent, no window opens, the value or the lock stays.
 void DragTaps::slowDragActsOnNothing()
 {
     QFETCH(QString, on);
     QFETCH(int, pace);
     QFETCH(int, rest);
+    QFETCH(int, busy);
     QWidget* target = nullptr;
     QPoint at;
     PageSettingNetwork* network = nullptr;
@@ -910,9 +882,7 @@ void DragTaps::slowDragActsOnNothing()
     m_bus.clearReceived();
 
     QVERIFY2(m_pointer->press(target, at), qPrintable(m_pointer->error()));
-    if (rest)
-        QTest::qWait(rest);
-    QVERIFY2(moveAtPace(QPoint(0, -length), pace), qPrintable(m_pointer->error()));
+    QVERIFY2(m_pointer->moveAtPace(QPoint(0, -length), pace, rest, busy), qPrintable(m_pointer->error()));
     QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
     QVERIFY2(QTest::qWaitFor([&] { return bar->value() != start; }, kGuardMs),
              qPrintable(QString("the page never scrolled from %1, dragged up from %2; ").arg(start).arg(y)

@@ -16,8 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "DemoHouseStart.h"
-#include "DemoWindow.h"
+#include "DemoPanelTest.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLineEdit.h"
@@ -106,12 +105,12 @@ private:
 };
 } // namespace
 
-class HeldKeys : public OwnXServerTest
+class HeldKeys : public DemoPanelTest
 {
     Q_OBJECT
 
 public:
-    using OwnXServerTest::OwnXServerTest;
+    using DemoPanelTest::DemoPanelTest;
 
 private slots:
     void initTestCase();
@@ -124,11 +123,6 @@ private slots:
 private:
     bool caughtUp(QWidget* window) const;
     PageSettingRoomManagerSecurity* securityTab() const;
-
-    QTemporaryDir m_dir;
-    BusSimulator m_bus;
-    MainWindow* m_window = nullptr;
-    std::unique_ptr<XPointer> m_pointer;
 };
 
 bool HeldKeys::caughtUp(QWidget* window) const
@@ -148,23 +142,13 @@ void HeldKeys::initTestCase()
 {
     if (m_x.missing())
         QSKIP("no Xvfb to start");
-    QVERIFY2(displayProblem().isEmpty(), qPrintable(displayProblem()));
-    QVERIFY(m_dir.isValid());
-    m_pointer.reset(new XPointer(m_x, kGuardMs));
-    QString error;
-    QVERIFY2(startDemoHouse(m_dir.path(), m_bus, &error), qPrintable(error));
-    m_window = openWindowOnPanel(kPanelWidth, kPanelHeight);
-    QVERIFY(m_window);
-    QVERIFY(fillPanel(m_window, m_windowManager, kPanelWidth, kPanelHeight, kGuardMs));
+    const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void HeldKeys::cleanupTestCase()
 {
-    m_pointer.reset();
-    delete m_window;
-    m_window = nullptr;
-    gl_socket.closeSocket();
-    gl_sqlite3db.close();
+    closePanel();
 }
 
 // The living room's security tab shown anew, and so locked.

@@ -25,9 +25,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "support/OwnXServer.h"
 
@@ -126,15 +129,22 @@ public:
         if (at.isNull() || !moveTo(at))
             return false;
         // Moving there ran the program's events: the point is looked at again.
+        // A target that moves (an area gliding) is pressed where the pointer now lies on it.
         const QPoint again = onScreen(target, local);
-        if (again != at)
-            return failed(again.isNull() ? m_error : QString("the target moved from under the pointer"));
+        if (again.isNull())
+            return false;
+        if (again != at) {
+            local -= again - at;
+            if (!target->rect().contains(local))
+                return failed(QString("the target moved from under the pointer"));
+        }
         const int before = m_presses;
         m_target = target;
         m_pressPoint = at;
         m_modalAtPress = QApplication::activeModalWidget();
         // Ours first among the application's filters, so that no other holds the press from it.
         qApp->installEventFilter(this);
+        m_pressedAt = std::chrono::steady_clock::now();
         fake(XCB_BUTTON_PRESS, 1);
         m_held = true;
         if (!taken(m_presses, before, "the program never read the press"))
@@ -160,6 +170,54 @@ public:
                             qint16(at.y()), 0);
         sync();
         return taken(m_motions, before, "the program never read a move");
+    }
+
+    // With the button held, a hand of its own moves the pointer: it rests until restMs after the
+    // press, then moves by this much a pixel at a time at this pace, on the wall clock, from a
+    // thread and a connection to the display of its own, whatever the program is busy with (busyMs:
+    // the program is made busy that long as the hand sets off). True once the program has read its
+    // last move.
+    bool moveAtPace(const QPoint& by, int pixelsPerSecond, int restMs = 0, int busyMs = 0)
+    {
+        if (!m_connection || !m_held || pixelsPerSecond <= 0)
+            return failed("no button is held to move");
+        const QPoint from = pointer();
+        const QPoint to = from + by;
+        const int length = qMax(1, qMax(qAbs(by.x()), qAbs(by.y())));
+        const auto startAt = m_pressedAt + std::chrono::milliseconds(restMs);
+        m_lastMove = QPoint(-1, -1);
+        std::atomic<bool> done{false};
+        std::atomic<bool> lost{false};
+        std::thread hand([&] {
+            xcb_connection_t* own = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+            if (xcb_connection_has_error(own)) {
+                lost = true;
+            } else {
+                const xcb_window_t ownRoot = xcb_setup_roots_iterator(xcb_get_setup(own)).data->root;
+                for (int i = 1; i <= length; ++i) {
+                    std::this_thread::sleep_until(startAt + std::chrono::microseconds(qint64(i) * 1000000 / pixelsPerSecond));
+                    const QPoint at = from + by * i / length;
+                    xcb_test_fake_input(own, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, ownRoot, qint16(at.x()),
+                                        qint16(at.y()), 0);
+                    xcb_flush(own);
+                }
+                free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+            }
+            xcb_disconnect(own);
+            done = true;
+        });
+        if (busyMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
+        const qint64 duration = qint64(length) * 1000 / pixelsPerSecond + restMs;
+        // The hand's time is its own: it ends once its last move is made.
+        const bool ended = QTest::qWaitFor([&] { return done.load(); }, int(duration) + m_guardMs);
+        hand.join();
+        if (!ended || lost)
+            return failed("the hand never moved");
+        if (!QTest::qWaitFor([&] { return m_lastMove == to; }, m_guardMs))
+            return failed("the program never read the last move");
+        settle();
+        return true;
     }
 
     // Moved by this much from where the pointer is, in steps of at most `step` pixels.
@@ -238,6 +296,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::MouseMove && event->spontaneous())
+            m_lastMove = static_cast<QMouseEvent*>(event)->globalPos();
         // The first widget Qt gives a press the display sent: the one pressed.
         const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         if (!press || !event->spontaneous() || !watched->isWidgetType() || m_pressedWidgets.contains(m_presses))
@@ -381,6 +441,8 @@ private:
     QHash<int, Pressed> m_pressedWidgets;
     QPointer<QWidget> m_target;
     QPoint m_pressPoint;
+    std::chrono::steady_clock::time_point m_pressedAt;
+    QPoint m_lastMove; // where the last move the program read went, on the screen
     QPointer<QWidget> m_modalAtPress;
     QTimer m_closer;
     QString m_error;
