@@ -276,20 +276,27 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
             if (QTest::qWaitFor([&] { return past() || canvasesStill(target); }, kGuardMs) && past())
                 break;
             QVERIFY2(flick < 4, "the page never went past its end");
+            const auto lowest = [&] {
+                target = nullptr;
+                for (MoodItem* tile : category->findChildren<MoodItem*>()) {
+                    if (inSight(tile) && (!target || height(tile) > height(target)))
+                        target = tile;
+                }
+                return target && height(target) > 210;
+            };
+            QVERIFY2(QTest::qWaitFor(lowest, kGuardMs), "no mood tile with room above it shows");
+        }
+        // The highest tile in sight, with room below it for the drag back (a page that glides
+        // fast shows none whole for a moment).
+        const auto highest = [&] {
             target = nullptr;
             for (MoodItem* tile : category->findChildren<MoodItem*>()) {
-                if (inSight(tile) && (!target || height(tile) > height(target)))
+                if (inSight(tile) && (!target || height(tile) < height(target)))
                     target = tile;
             }
-            QVERIFY2(target && height(target) > 210, "no mood tile with room above it shows");
-        }
-        // The highest tile in sight, with room below it for the drag back.
-        target = nullptr;
-        for (MoodItem* tile : category->findChildren<MoodItem*>()) {
-            if (inSight(tile) && (!target || height(tile) < height(target)))
-                target = tile;
-        }
-        QVERIFY2(target, "no mood tile shows after the flick");
+            return target != nullptr;
+        };
+        QVERIFY2(QTest::qWaitFor(highest, kGuardMs), "no mood tile shows after the flick");
     }
     if (before == "during glide") {
         QScroller* scroller = QScroller::scroller(canvas->viewport());
