@@ -881,8 +881,8 @@ void DragTaps::slowDragActsOnNothing()
     OpenedWindows opened({m_window});
     m_bus.clearReceived();
 
-    QVERIFY2(m_pointer->press(target, at), qPrintable(m_pointer->error()));
-    QVERIFY2(m_pointer->moveAtPace(QPoint(0, -length), pace, rest, busy), qPrintable(m_pointer->error()));
+    QVERIFY2(m_pointer->pressAndMoveAtPace(target, at, QPoint(0, -length), pace, rest, busy),
+             qPrintable(m_pointer->error()));
     QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
     QVERIFY2(QTest::qWaitFor([&] { return bar->value() != start; }, kGuardMs),
              qPrintable(QString("the page never scrolled from %1, dragged up from %2; ").arg(start).arg(y)

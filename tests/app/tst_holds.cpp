@@ -82,55 +82,25 @@ class QueuedInput
 {
 public:
     QueuedInput(PanelInput::Kind kind, QWindow* window)
-        : m_kind(kind), m_window(window), m_origin(window->mapToGlobal(QPoint(0, 0))),
-          m_screen(window->screen()->geometry().size())
+        : m_kind(kind), m_window(window)
     {
         m_clock.start();
     }
 
     qint64 now() const { return m_clock.elapsed(); }
 
-    void press(QPoint at, qint64 when, bool queued = false) { send(at, when, Qt::TouchPointPressed, queued); }
-    void move(QPoint at, qint64 when) { send(at, when, Qt::TouchPointMoved, true); }
-    void release(QPoint at, qint64 when) { send(at, when, Qt::TouchPointReleased, true); }
+    void press(QPoint at, qint64 when, bool queued = false) { send(at, when, QEvent::MouseButtonPress, queued); }
+    void move(QPoint at, qint64 when) { send(at, when, QEvent::MouseMove, true); }
+    void release(QPoint at, qint64 when) { send(at, when, QEvent::MouseButtonRelease, true); }
 
 private:
-    void send(QPoint at, qint64 when, Qt::TouchPointState state, bool queued)
+    void send(QPoint at, qint64 when, QEvent::Type type, bool queued)
     {
-        const QPointF global = at + m_origin;
-        if (m_kind == PanelInput::Mouse) {
-            const QEvent::Type type = state == Qt::TouchPointPressed   ? QEvent::MouseButtonPress
-                                      : state == Qt::TouchPointMoved   ? QEvent::MouseMove
-                                                                       : QEvent::MouseButtonRelease;
-            const Qt::MouseButtons buttons = state == Qt::TouchPointReleased ? Qt::NoButton : Qt::LeftButton;
-            const Qt::MouseButton button = state == Qt::TouchPointMoved ? Qt::NoButton : Qt::LeftButton;
-            if (queued)
-                QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                    m_window, ulong(when), QPointF(at), global, buttons, button, type);
-            else
-                QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-                    m_window, ulong(when), QPointF(at), global, buttons, button, type);
-            return;
-        }
-        QWindowSystemInterface::TouchPoint point;
-        point.id = 0;
-        point.state = state;
-        point.pressure = state == Qt::TouchPointReleased ? 0 : 1;
-        point.area = QRectF(global - QPointF(2, 2), QSizeF(4, 4));
-        point.normalPosition = QPointF(global.x() / m_screen.width(), global.y() / m_screen.height());
-        const QList<QWindowSystemInterface::TouchPoint> points{point};
-        if (queued)
-            QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                m_window, ulong(when), PanelInput::touchScreen(), points);
-        else
-            QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(
-                m_window, ulong(when), PanelInput::touchScreen(), points);
+        PanelInput::post(m_kind, m_window, at, ulong(when), type, queued);
     }
 
     PanelInput::Kind m_kind;
     QWindow* m_window;
-    QPoint m_origin;
-    QSize m_screen;
     QElapsedTimer m_clock;
 };
 

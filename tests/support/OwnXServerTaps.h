@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -121,6 +122,71 @@ public:
     // The button pressed on the point of the target (its middle by default) and held.
     bool press(QWidget* target, QPoint local = QPoint(-1, -1))
     {
+        return pressWith(target, local, [this] { fake(XCB_BUTTON_PRESS, 1); });
+    }
+
+    // The button pressed on the point of the target and held, then the pointer moved by this much,
+    // by a hand of its own: from a thread and a connection to the display of its own it presses,
+    // rests restMs, then moves a pixel at a time at this pace, on the wall clock, whatever the
+    // program is busy with (busyMs: the program is made busy that long as the hand sets off).
+    // True once the program has read the press, given it the target, and read the last move.
+    bool pressAndMoveAtPace(QWidget* target, QPoint local, const QPoint& by, int pixelsPerSecond, int restMs = 0,
+                            int busyMs = 0)
+    {
+        if (!m_connection || pixelsPerSecond <= 0)
+            return failed("no connection to the display");
+        const int length = qMax(1, qMax(qAbs(by.x()), qAbs(by.y())));
+        std::atomic<bool> done{false};
+        std::atomic<bool> lost{false};
+        std::thread hand;
+        QPoint to;
+        const bool pressed = pressWith(target, local, [&] {
+            const QPoint from = m_pressPoint;
+            to = from + by;
+            m_lastMove = QPoint(-1, -1);
+            const auto startAt = m_pressedAt + std::chrono::milliseconds(restMs);
+            hand = std::thread([&done, &lost, from, by, length, startAt, pixelsPerSecond] {
+                xcb_connection_t* own = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+                if (xcb_connection_has_error(own)) {
+                    lost = true;
+                } else {
+                    const xcb_window_t ownRoot = xcb_setup_roots_iterator(xcb_get_setup(own)).data->root;
+                    xcb_test_fake_input(own, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, ownRoot, 0, 0, 0);
+                    xcb_flush(own);
+                    for (int i = 1; i <= length; ++i) {
+                        std::this_thread::sleep_until(
+                            startAt + std::chrono::microseconds(qint64(i) * 1000000 / pixelsPerSecond));
+                        const QPoint at = from + by * i / length;
+                        xcb_test_fake_input(own, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, ownRoot, qint16(at.x()),
+                                            qint16(at.y()), 0);
+                        xcb_flush(own);
+                    }
+                    free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+                }
+                xcb_disconnect(own);
+                done = true;
+            });
+            if (busyMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
+        });
+        // The hand's time is its own: it ends once its last move is made.
+        const qint64 duration = qint64(length) * 1000 / pixelsPerSecond + restMs;
+        const bool ended = !hand.joinable() || QTest::qWaitFor([&] { return done.load(); }, int(duration) + m_guardMs);
+        if (hand.joinable())
+            hand.join();
+        if (!pressed)
+            return false;
+        if (!ended || lost)
+            return failed("the hand never moved");
+        if (!QTest::qWaitFor([&] { return m_lastMove == to; }, m_guardMs))
+            return failed("the program never read the last move");
+        settle();
+        return true;
+    }
+
+private:
+    bool pressWith(QWidget* target, QPoint local, const std::function<void()>& pressNow)
+    {
         if (m_held)
             return failed("the button is held already");
         if (local == QPoint(-1, -1) && target)
@@ -145,8 +211,8 @@ public:
         // Ours first among the application's filters, so that no other holds the press from it.
         qApp->installEventFilter(this);
         m_pressedAt = std::chrono::steady_clock::now();
-        fake(XCB_BUTTON_PRESS, 1);
         m_held = true;
+        pressNow();
         if (!taken(m_presses, before, "the program never read the press"))
             return false;
         const int press = before + 1;
@@ -158,6 +224,7 @@ public:
         return failed(QString("the press went to %1, not to the target %2").arg(pressed.name, nameOf(target)));
     }
 
+public:
     // The pointer moved to a point of the screen; with the button held, a step of a drag.
     bool moveTo(const QPoint& at)
     {
@@ -170,54 +237,6 @@ public:
                             qint16(at.y()), 0);
         sync();
         return taken(m_motions, before, "the program never read a move");
-    }
-
-    // With the button held, a hand of its own moves the pointer: it rests until restMs after the
-    // press, then moves by this much a pixel at a time at this pace, on the wall clock, from a
-    // thread and a connection to the display of its own, whatever the program is busy with (busyMs:
-    // the program is made busy that long as the hand sets off). True once the program has read its
-    // last move.
-    bool moveAtPace(const QPoint& by, int pixelsPerSecond, int restMs = 0, int busyMs = 0)
-    {
-        if (!m_connection || !m_held || pixelsPerSecond <= 0)
-            return failed("no button is held to move");
-        const QPoint from = pointer();
-        const QPoint to = from + by;
-        const int length = qMax(1, qMax(qAbs(by.x()), qAbs(by.y())));
-        const auto startAt = m_pressedAt + std::chrono::milliseconds(restMs);
-        m_lastMove = QPoint(-1, -1);
-        std::atomic<bool> done{false};
-        std::atomic<bool> lost{false};
-        std::thread hand([&] {
-            xcb_connection_t* own = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
-            if (xcb_connection_has_error(own)) {
-                lost = true;
-            } else {
-                const xcb_window_t ownRoot = xcb_setup_roots_iterator(xcb_get_setup(own)).data->root;
-                for (int i = 1; i <= length; ++i) {
-                    std::this_thread::sleep_until(startAt + std::chrono::microseconds(qint64(i) * 1000000 / pixelsPerSecond));
-                    const QPoint at = from + by * i / length;
-                    xcb_test_fake_input(own, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, ownRoot, qint16(at.x()),
-                                        qint16(at.y()), 0);
-                    xcb_flush(own);
-                }
-                free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
-            }
-            xcb_disconnect(own);
-            done = true;
-        });
-        if (busyMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(busyMs));
-        const qint64 duration = qint64(length) * 1000 / pixelsPerSecond + restMs;
-        // The hand's time is its own: it ends once its last move is made.
-        const bool ended = QTest::qWaitFor([&] { return done.load(); }, int(duration) + m_guardMs);
-        hand.join();
-        if (!ended || lost)
-            return failed("the hand never moved");
-        if (!QTest::qWaitFor([&] { return m_lastMove == to; }, m_guardMs))
-            return failed("the program never read the last move");
-        settle();
-        return true;
     }
 
     // Moved by this much from where the pointer is, in steps of at most `step` pixels.

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QPoint>
+#include <QScreen>
 #include <QPointer>
 #include <QString>
 #include <QTouchDevice>
@@ -17,7 +18,10 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <QtTest>
 
 class PanelInput
@@ -146,8 +150,9 @@ public:
     }
 
     // Moves by the distance at a steady pace, as a hand does whatever the program is busy with:
-    // a timer in the event loop puts the pointer where the pace has brought it by now, so a
-    // stalled loop makes one longer step, not a slower drag. False if it never got there.
+    // from a thread of its own it puts the pointer where the pace has brought it every 10 ms,
+    // stamped with that time and queued as the window system's input is; the program reads the
+    // moves when it can. False if it never got there.
     [[nodiscard]] bool moveAtPace(QPoint by, int pixelsPerSecond)
     {
         if (!m_window || pixelsPerSecond <= 0)
@@ -155,20 +160,67 @@ public:
         const QPoint from = m_at;
         const qreal length = std::hypot(qreal(by.x()), qreal(by.y()));
         const qint64 duration = qMax<qint64>(1, qRound64(length * 1000 / pixelsPerSecond));
-        QElapsedTimer since;
-        since.start();
-        QTimer hand;
-        hand.setTimerType(Qt::PreciseTimer);
-        bool there = false;
-        QObject::connect(&hand, &QTimer::timeout, [&] {
-            const qreal share = qMin<qreal>(1, qreal(since.elapsed()) / duration);
-            const QPoint at = from + QPoint(qRound(by.x() * share), qRound(by.y() * share));
-            if (at != m_at)
-                moveTo(at);
-            there = share >= 1 || !m_window;
+        const Kind kind = m_kind;
+        QWindow* window = m_window.data();
+        std::atomic<bool> there{false};
+        std::thread hand([&there, kind, window, from, by, duration] {
+            const qint64 start = clock().elapsed();
+            QPoint last = from;
+            for (;;) {
+                const qint64 now = clock().elapsed();
+                const qreal share = qMin<qreal>(1, qreal(now - start) / duration);
+                const QPoint at = from + QPoint(qRound(by.x() * share), qRound(by.y() * share));
+                if (at != last) {
+                    post(kind, window, at, ulong(now), QEvent::MouseMove, true);
+                    last = at;
+                }
+                if (share >= 1)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            there = true;
         });
-        hand.start(10);
-        return QTest::qWaitFor([&] { return there; }, int(duration) + 60000) || fail("the move never ended");
+        const bool ended = QTest::qWaitFor([&] { return there.load(); }, int(duration) + 60000);
+        hand.join();
+        m_at = from + by;
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
+        return ended || fail("the move never ended");
+    }
+
+    // One press, move or release of the button or finger where the window system's input enters
+    // the program, at the point of the window, stamped `when`: queued (read when the event loop
+    // runs; from any thread) or delivered at once.
+    static void post(Kind kind, QWindow* window, QPoint at, ulong when, QEvent::Type type, bool queued)
+    {
+        const QPointF global = window->mapToGlobal(at);
+        if (kind == Mouse) {
+            const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            if (queued)
+                QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    window, when, QPointF(at), global, buttons, button, type);
+            else
+                QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                    window, when, QPointF(at), global, buttons, button, type);
+            return;
+        }
+        const QSize screen = window->screen()->geometry().size();
+        QWindowSystemInterface::TouchPoint point;
+        point.id = 0;
+        point.state = type == QEvent::MouseButtonPress ? Qt::TouchPointPressed
+                    : type == QEvent::MouseMove        ? Qt::TouchPointMoved
+                                                       : Qt::TouchPointReleased;
+        point.pressure = type == QEvent::MouseButtonRelease ? 0 : 1;
+        point.area = QRectF(global - QPointF(2, 2), QSizeF(4, 4));
+        point.normalPosition = QPointF(global.x() / screen.width(), global.y() / screen.height());
+        const QList<QWindowSystemInterface::TouchPoint> points{point};
+        if (queued)
+            QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, when, touchScreen(), points);
+        else
+            QWindowSystemInterface::handleTouchEvent<QWindowSystemInterface::SynchronousDelivery>(
+                window, when, touchScreen(), points);
     }
 
 private:
@@ -186,26 +238,12 @@ private:
         return false;
     }
 
-    void send(QEvent::Type type, Qt::TouchPointState state)
+    void send(QEvent::Type type, Qt::TouchPointState)
     {
         QPointer<QWindow> window = m_window;
         if (!window)
             return;
-        if (m_kind == Mouse) {
-            const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            qt_handleMouseEvent(window, m_at, window->mapToGlobal(m_at), buttons, button, type, Qt::NoModifier,
-                                int(clock().elapsed()));
-        } else {
-            QTest::QTouchEventSequence sequence = QTest::touchEvent(window.data(), touchScreen());
-            if (state == Qt::TouchPointPressed)
-                sequence.press(0, m_at, window.data());
-            else if (state == Qt::TouchPointMoved)
-                sequence.move(0, m_at, window.data());
-            else
-                sequence.release(0, m_at, window.data());
-            sequence.commit();
-        }
+        post(m_kind, window.data(), m_at, ulong(clock().elapsed()), type, false);
         QCoreApplication::processEvents();
     }
 
