@@ -173,6 +173,9 @@ private:
     QtMaterialSlider* setPointOn(PageDeviceOperate* page);
     // The panic page on show: its knob slid to the track's end sends the disarm.
     void disarmOnPanicPage();
+    // The form around the field scrolled to its top and still, the field in sight; null (with
+    // why) if it never got there.
+    QtMaterialCanvas* formAtTop(QWidget* field, QString* why);
     // The pointer lets go of SOS once its panic went out: what went out was the panic, and the
     // panic page's knob disarms it.
     void letGoOfPanic();
@@ -342,6 +345,23 @@ QtMaterialSlider* DragTaps::setPointOn(PageDeviceOperate* page)
     if (!QTest::qWaitFor([control] { return inSight(control) && canvasesStill(control); }, kGuardMs))
         return nullptr;
     return control->slider();
+}
+
+QtMaterialCanvas* DragTaps::formAtTop(QWidget* field, QString* why)
+{
+    QtMaterialCanvas* canvas = pageCanvas(field);
+    if (!canvas) {
+        *why = "the form does not scroll";
+        return nullptr;
+    }
+    QScroller::scroller(canvas->viewport())->stop();
+    canvas->verticalScrollBar()->setValue(0);
+    canvas->ensureWidgetVisible(field, 0, 0);
+    if (!QTest::qWaitFor([&] { return inSight(field) && canvasesStill(field); }, kGuardMs)) {
+        *why = "the field never showed";
+        return nullptr;
+    }
+    return canvas;
 }
 
 void DragTaps::letGoOfPanic()
@@ -666,13 +686,9 @@ void DragTaps::fieldDragScrollsItsForm()
         QVERIFY2(!target->isEnabled(), "the field is not locked");
     }
     QVERIFY(settleBus(m_bus));
-    QtMaterialCanvas* canvas = pageCanvas(target);
-    QVERIFY2(canvas, "the form does not scroll");
-    QScroller::scroller(canvas->viewport())->stop();
-    canvas->verticalScrollBar()->setValue(0);
-    canvas->ensureWidgetVisible(target, 0, 0);
-    QVERIFY2(QTest::qWaitFor([&] { return inSight(target) && canvasesStill(target); }, kGuardMs),
-             "the field never showed");
+    QString why;
+    QtMaterialCanvas* canvas = formAtTop(target, &why);
+    QVERIFY2(canvas, qPrintable(why));
     QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
     QScrollBar* bar = canvas->verticalScrollBar();
     const int start = bar->value();
@@ -842,13 +858,8 @@ void DragTaps::slowDragActsOnNothing()
         target = network->passwordEdit();
         QVERIFY2(!target->isEnabled() && !network->isUnlocked(), "the field is not locked");
         QVERIFY(settleBus(m_bus));
-        QtMaterialCanvas* canvas = pageCanvas(target);
-        QVERIFY2(canvas, "the form does not scroll");
-        QScroller::scroller(canvas->viewport())->stop();
-        canvas->verticalScrollBar()->setValue(0);
-        canvas->ensureWidgetVisible(target, 0, 0);
-        QVERIFY2(QTest::qWaitFor([&] { return inSight(target) && canvasesStill(target); }, kGuardMs),
-                 "the field never showed");
+        QString why;
+        QVERIFY2(formAtTop(target, &why), qPrintable(why));
         at = target->rect().center();
     } else {
         const QString page = on == "level" ? "Lighting" : on == "AC" ? "AC" : "Floor Heat";
