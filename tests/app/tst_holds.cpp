@@ -49,6 +49,7 @@
 #include "sim/demo/DemoProject.h"
 #include "support/HandTicks.h"
 #include "support/OpenedWindows.h"
+#include "support/HandThread.h"
 #include "support/PanelInput.h"
 
 Q_DECLARE_METATYPE(PanelInput::Kind)
@@ -116,6 +117,7 @@ public:
         const qreal length = std::hypot(qreal(by.x()), qreal(by.y()));
         const qint64 duration = qMax<qint64>(1, qRound64(length * 1000 / pixelsPerSecond));
         m_thread = std::thread([&input, from, by, startAt, duration, this] {
+            keepHandsPace();
             QPoint last = from;
             for (;;) {
                 const qint64 now = input.now();

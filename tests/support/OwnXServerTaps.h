@@ -33,6 +33,7 @@
 #include <memory>
 #include <thread>
 
+#include "support/HandThread.h"
 #include "support/OwnXServer.h"
 
 class XPointer : public QObject, public QAbstractNativeEventFilter
@@ -146,6 +147,7 @@ public:
             m_lastMove = QPoint(-1, -1);
             const auto startAt = m_pressedAt + std::chrono::milliseconds(restMs);
             hand = std::thread([&done, &lost, from, by, length, startAt, pixelsPerSecond] {
+                keepHandsPace();
                 xcb_connection_t* own = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
                 if (xcb_connection_has_error(own)) {
                     lost = true;

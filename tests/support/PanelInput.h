@@ -18,6 +18,8 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
+#include "support/HandThread.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -164,6 +166,7 @@ public:
         QWindow* window = m_window.data();
         std::atomic<bool> there{false};
         std::thread hand([&there, kind, window, from, by, duration] {
+            keepHandsPace();
             const qint64 start = clock().elapsed();
             QPoint last = from;
             for (;;) {
