@@ -35,10 +35,12 @@ const qreal kStillShare = 0.35;
 // after one.
 const int kHoldDelays = 2;
 
-// The viewport's own coordinates of a point of the widget.
-QPointF inViewport(QWidget *viewport, QWidget *widget, const QPointF &at)
+// The viewport's own coordinates of a point of its window. The viewport keeps its place while
+// its area scrolls and the area's content is laid out anew, so the scroller follows the pointer
+// itself, not a widget that moves under it.
+QPointF inViewport(QWidget *viewport, const QPointF &inWindow)
 {
-    return QPointF(widget->mapTo(viewport, QPoint(0, 0))) + at;
+    return inWindow - QPointF(viewport->mapTo(viewport->window(), QPoint(0, 0)));
 }
 
 Qt::Orientations directionsOf(const QWidget *viewport)
@@ -290,7 +292,7 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
             continue;
         m_state = Scrolling;
         m_viewport = viewport;
-        const QPointF at = inViewport(viewport, widget, event->localPos());
+        const QPointF at = inViewport(viewport, event->windowPos());
         // Stopped here, a bounce back from the area's end ends at once: the scroller would
         // otherwise take the drag that follows as pulling against the end, and move the area a
         // tenth of it. It then takes the press, so the drag moves the area at the pointer's pace.
@@ -362,7 +364,7 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
         return false;
     if (m_state == Scrolling) {
         QScroller::scroller(m_viewport)
-            ->handleInput(QScroller::InputMove, inViewport(m_viewport, m_target, event->localPos()), m_clock.elapsed());
+            ->handleInput(QScroller::InputMove, inViewport(m_viewport, event->windowPos()), m_clock.elapsed());
         return true;
     }
     const QPointF moved = event->windowPos() - m_pressedInWindow;
@@ -406,10 +408,10 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
     m_delay.stop();
     m_state = Scrolling;
     m_viewport = viewport;
-    // Nothing has scrolled since the press: the widget is where it was pressed.
+    // The scroller takes the press where it was in the window.
     QScroller *scroller = QScroller::scroller(viewport);
-    handOver(viewport, inViewport(viewport, m_target, m_pressedLocal), m_pressedClock);
-    scroller->handleInput(QScroller::InputMove, inViewport(viewport, m_target, event->localPos()), m_clock.elapsed());
+    handOver(viewport, inViewport(viewport, m_pressedInWindow), m_pressedClock);
+    scroller->handleInput(QScroller::InputMove, inViewport(viewport, event->windowPos()), m_clock.elapsed());
     if (delivered)
         releaseFarAway(m_target);
     return true;
@@ -442,7 +444,7 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
     }
     if (m_state == Scrolling) {
         QScroller::scroller(m_viewport)
-            ->handleInput(QScroller::InputRelease, inViewport(m_viewport, m_target, event->localPos()),
+            ->handleInput(QScroller::InputRelease, inViewport(m_viewport, event->windowPos()),
                           m_clock.elapsed());
         // The glide goes on: the scroller is left as it is.
         m_viewport = nullptr;

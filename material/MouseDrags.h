@@ -55,9 +55,10 @@ class QMouseEvent;
 //   press, and delivered as a plain press when it ends as a tap.
 // - A drag goes to the innermost area that can scroll its way; else to the innermost of that
 //   orientation (it overshoots); else to the innermost.
-// Every position is mapped through the widgets from where the event reached its widget: nothing
+// Every position is mapped through the widgets from where the event reached its window: nothing
 // depends on where the program believes its windows lie on the screen, which under a window
-// manager can be wrong.
+// manager can be wrong. A scroller is given the pointer in its viewport, which keeps its place
+// while the area's content scrolls or is laid out anew.
 class MouseDrags : public QObject
 {
 public:
