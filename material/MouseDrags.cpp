@@ -35,12 +35,14 @@ const qreal kStillShare = 0.35;
 // after one.
 const int kHoldDelays = 2;
 
-// The viewport's own coordinates of a point of its window. The viewport keeps its place while
-// its area scrolls and the area's content is laid out anew, so the scroller follows the pointer
-// itself, not a widget that moves under it.
+// A point of the viewport's window as its scroller takes it: in the area around the viewport,
+// which keeps its place while the content scrolls, is laid out anew or is pulled past its end
+// (which moves the viewport itself), so the scroller follows the pointer, not a widget that
+// moves under it.
 QPointF inViewport(QWidget *viewport, const QPointF &inWindow)
 {
-    return inWindow - QPointF(viewport->mapTo(viewport->window(), QPoint(0, 0)));
+    const QWidget *frame = viewport->parentWidget() ? viewport->parentWidget() : viewport;
+    return inWindow - QPointF(frame->mapTo(frame->window(), QPoint(0, 0)));
 }
 
 Qt::Orientations directionsOf(const QWidget *viewport)

@@ -57,8 +57,8 @@ class QMouseEvent;
 //   orientation (it overshoots); else to the innermost.
 // Every position is mapped through the widgets from where the event reached its window: nothing
 // depends on where the program believes its windows lie on the screen, which under a window
-// manager can be wrong. A scroller is given the pointer in its viewport, which keeps its place
-// while the area's content scrolls or is laid out anew.
+// manager can be wrong. A scroller is given the pointer in the area around its viewport, which
+// keeps its place while the content scrolls, is laid out anew or is pulled past its end.
 class MouseDrags : public QObject
 {
 public:
