@@ -18,8 +18,9 @@ namespace
 struct Marks
 {
     QSet<QString> values;
-    // The connection the rewrite triggers are on.
-    bool watched = false;
+    // The rewrite triggers were asked of the open connection (once: where they cannot be made,
+    // a mark stays until the project closes).
+    bool tried = false;
 };
 
 Marks& marks()
@@ -29,9 +30,9 @@ Marks& marks()
         QObject::connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, &gl_socket, [] { m.values.clear(); },
                          Qt::DirectConnection);
         // Temporary triggers end with their connection.
-        QObject::connect(&gl_sqlite3db, &CppSQLite3DB::closing, &gl_sqlite3db, [] { m.watched = false; },
+        QObject::connect(&gl_sqlite3db, &CppSQLite3DB::closing, &gl_sqlite3db, [] { m.tried = false; },
                          Qt::DirectConnection);
-        QObject::connect(&gl_sqlite3db, &CppSQLite3DB::opened, &gl_sqlite3db, [] { m.watched = false; },
+        QObject::connect(&gl_sqlite3db, &CppSQLite3DB::opened, &gl_sqlite3db, [] { m.tried = false; },
                          Qt::DirectConnection);
         return true;
     }();
@@ -136,8 +137,10 @@ QString climateRow(int roomId, int number, const char* what)
 void report(const QString& value)
 {
     Marks& m = marks();
-    if (!m.watched)
-        m.watched = watchRewrites();
+    if (!m.tried) {
+        m.tried = true;
+        watchRewrites();
+    }
     m.values.insert(value);
 }
 
