@@ -145,7 +145,6 @@ void ACItem::sendQuery()
             fn_ac_ir_getRoomTemperature(ac.subnet_id, ac.device_id);
             break;
         }
-        StateReads::readSent(stateSource());
         withChannel() ? fn_ac_panel_getPrms(ac.subnet_id, ac.device_id, n)
                       : fn_ac_panel_getPrms(ac.subnet_id, ac.device_id);
         break;
@@ -159,7 +158,7 @@ void ACItem::sendSetCommand()
     if (!isPanel())
         return;
     // A read sent before this frame may be answered with the state from before it.
-    StateReads::commandSent(target());
+    StateReads::commandSent(target(), airConditionerValue(ac));
     if (withChannel())
         fn_ac_panel_setPrms(ac.subnet_id, ac.device_id, ac.channel - 1, ac);
     else
@@ -210,13 +209,6 @@ void ACItem::handleReply(const ReplyFrame& reply)
             o = 0;
         if (o < 0)
             return;
-        // A state read while the command runs neither replaces nor ends it; the unit is read
-        // again once the command has ended.
-        if (isSetting()) {
-            StateReads::readAnswered(stateSource(), frameNumber(), reply.contentBytes());
-            readAgainAfterCommand();
-            return;
-        }
         applyState(reply, o);
         return;
     }
@@ -305,24 +297,36 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
     state.current_heat_temperature = reply.at(o + 5);
     state.current_auto_temperature = reply.at(o + 7);
     state.current_dry_temperature = reply.at(o + 8);
-    // A read older than a command for the unit tells only its room temperature; the poll asks
-    // again.
+    // A read older than a command for the unit tells only its room temperature; the unit is
+    // read again.
     const bool older =
         !confirmation
-        && StateReads::olderThanCommand(StateReads::readAnswered(stateSource(), frameNumber(), reply.contentBytes()),
-                                        target());
+        && StateReads::olderThanCommand(StateReads::mayBeCopy(stateSource(), frameNumber(), reply.contentBytes()),
+                                        target(), airConditionerValue(state));
+    // A state read while the command runs neither replaces nor ends it; the unit is read again
+    // once the command has ended. One that tells what the command set is the unit's state, which
+    // a command that gives up shows.
+    if (!confirmation && isSetting()) {
+        if (older) {
+            readAgainAfterCommand();
+            return;
+        }
+        confirmed = ClimateState::of(state);
+        ac.room_temperature = state.room_temperature;
+        storeState(state);
+        generateLog();
+        return;
+    }
     if (older) {
         ac.room_temperature = state.room_temperature;
         keepReadings();
         storeReply("room_temperature=?", {ac.room_temperature});
         updateStatus();
         generateLog();
+        readAgainAfterCommand();
         return;
     }
-    storeReply("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"
-               "current_auto_temperature=?,current_dry_temperature=?",
-               {state.status, state.current_cool_temperature, state.mode, state.speed, state.room_temperature,
-                state.current_heat_temperature, state.current_auto_temperature, state.current_dry_temperature});
+    storeState(state);
     // A confirmation is the unit's state also while this item's command waits to go out, which
     // then goes as the user set it. An ended command's late answer tells the device's state, and
     // this command goes on; any other confirmation is the unit's state and ends it.
@@ -340,6 +344,14 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
     tries = 0;
     updateStatus();
     generateLog();
+}
+
+void ACItem::storeState(const airConditioner& state)
+{
+    storeReply("status=?,current_cool_temperature=?,mode=?,speed=?,room_temperature=?,current_heat_temperature=?,"
+               "current_auto_temperature=?,current_dry_temperature=?",
+               {state.status, state.current_cool_temperature, state.mode, state.speed, state.room_temperature,
+                state.current_heat_temperature, state.current_auto_temperature, state.current_dry_temperature});
 }
 
 void ACItem::applyIrTemperature(const ReplyFrame& reply)

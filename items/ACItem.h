@@ -58,6 +58,8 @@ private:
     // A state reply (a confirmation when `confirmation` is set) at content offset o.
     void applyState(const ReplyFrame& reply, int o, bool confirmation = false);
     void applyIrTemperature(const ReplyFrame& reply);
+    // Writes the unit's state (power, mode, speed, set points, room temperature) to its row.
+    void storeState(const airConditioner& state);
     CommandTarget target() const;
     // The state reads of the unit.
     quint64 stateSource() const;

@@ -2,9 +2,11 @@
 
 #include <QTimer>
 
+#include <climits>
 #include <cstring>
 
 #include "link/BroadcastSocket.h"
+#include "items/StateReads.h"
 #include "link/Frames.h"
 #include "store/EventLog.h"
 
@@ -48,6 +50,10 @@ DeviceItem::DeviceItem(QWidget* parent, bool alwaysActive) : QWidget(parent), m_
     pollTimer = new QTimer(this);
     setTimer = new QTimer(this);
     delayTimer = new QTimer(this);
+    readAgainTimer = new QTimer(this);
+    readAgainTimer->setSingleShot(true);
+    readAgainTimer->setObjectName(QStringLiteral("readAgainTimer"));
+    connect(readAgainTimer, &QTimer::timeout, this, &DeviceItem::readAgainNow, Qt::DirectConnection);
     pollTimer->setObjectName(QStringLiteral("pollTimer"));
     setTimer->setObjectName(QStringLiteral("setTimer"));
     delayTimer->setObjectName(QStringLiteral("delayTimer"));
@@ -118,9 +124,38 @@ void DeviceItem::readAgainAfterCommand()
 {
     if (isSetting())
         m_readAgain = true;
+    else
+        m_readAfterReply = true;
 }
 
-void DeviceItem::readAgainIfAsked(bool going)
+void DeviceItem::readAgainLater()
+{
+    // The device answered: a poll running is done; what it told is read once it can be taken.
+    if (pollTimer->isActive() || delayTimer->isActive()) {
+        stopTimers();
+        finished = true;
+        tries = 0;
+    }
+    if (m_closed || m_retired)
+        return;
+    m_readAgainDue = PendingCommands::instance().now() + StateReads::unsureSpan();
+    readAgainTimer->start(int(qMin<qint64>(StateReads::unsureSpan(), INT_MAX)));
+}
+
+qint64 DeviceItem::readAgainDue() const
+{
+    return readAgainTimer->isActive() ? m_readAgainDue : -1;
+}
+
+void DeviceItem::readAgainNow()
+{
+    readAgainTimer->stop();
+    if (m_closed || m_retired || isSetting() || isPolling() || (!m_alwaysActive && !isVisible()))
+        return;
+    getStatus(0);
+}
+
+void DeviceItem::readAgainIfAsked(bool going, bool quiet)
 {
     if (!m_readAgain)
         return;
@@ -128,6 +163,7 @@ void DeviceItem::readAgainIfAsked(bool going)
     if (going || m_closed || isSetting() || isPolling() || (!m_alwaysActive && !isVisible()))
         return;
     getStatus(0);
+    m_quietGiveUp = quiet;
 }
 
 void DeviceItem::sendNextPart()
@@ -167,6 +203,8 @@ void DeviceItem::closeForProject()
     PendingCommands::instance().release(this);
     m_pollAfterCommand = false;
     m_readAgain = false;
+    m_readAfterReply = false;
+    readAgainTimer->stop();
     stopTimers();
     resetCycle();
     finished = true;
@@ -185,6 +223,7 @@ void DeviceItem::resetCycle()
     tries = 0;
     setSent = false;
     m_keptCommand = false;
+    m_quietGiveUp = false;
     ++cycleCount;
 }
 
@@ -366,11 +405,17 @@ void DeviceItem::tick(QTimer* timer, bool set)
             PendingCommands::instance().release(this);
         }
         onGiveUp();
-        emit gl_socket.signalsInformation(lostConnectionText());
+        // A read after a command that was not confirmed gives no second notice.
+        if (set || !m_quietGiveUp)
+            emit gl_socket.signalsInformation(lostConnectionText());
         if (set) {
+            // What a light or climate device holds now is read again, whatever frames told
+            // meanwhile.
             const bool going = m_retired;
+            if (followsDeviceWhileHidden())
+                m_readAgain = true;
             endRetirement();
-            readAgainIfAsked(going);
+            readAgainIfAsked(going, true);
         }
         return;
     }
@@ -418,6 +463,11 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     g_frameTaken = g_frames;
     handleReply(reply);
     g_frameTaken = 0;
+    // A reply not taken for what a command set is read again, now that the reply was handled.
+    if (m_readAfterReply) {
+        m_readAfterReply = false;
+        readAgainLater();
+    }
     if (m_retired) {
         if (finished || !setTimer->isActive())
             endRetirement();

@@ -82,6 +82,9 @@ public:
     // The item belongs to a project that was closed: it sends nothing and takes no reply.
     bool isClosed() const { return m_closed; }
 
+    // When the read asked by a reply that was not taken is due, on the clock of PendingCommands;
+    // -1 when none waits.
+    qint64 readAgainDue() const;
     // Test seam: the period of the poll and set timers (1000 ms).
     static void setTickInterval(int ms);
     static int tickInterval();
@@ -94,6 +97,9 @@ public slots:
     void slotsGetStatus();
     void slotsSetStatus();
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
+    // The read asked by a reply that was not taken (readAgainAfterCommand) starts now, unless a
+    // command or poll runs.
+    void readAgainNow();
 
 protected:
     // Sends the query of the first step not done yet; may send nothing.
@@ -186,9 +192,10 @@ protected:
     // The link's number of the frame the item takes now (handleReply): every item that takes
     // the same frame sees the same number.
     quint64 frameNumber() const { return m_frameTaken; }
-    // A reply was not taken for what the item's running command sets (it may tell the state
-    // from before): once the command has ended, confirmed or not, the item reads its device
-    // again. Nothing while no command of the item runs.
+    // A reply was not taken for what a command set (it may tell the state from before, see
+    // StateReads): the item reads its device again once its own command has ended (confirmed or
+    // not); else a poll running is done, and the device is read again once such a reply can be
+    // taken (StateReads::unsureSpan() from now).
     void readAgainAfterCommand();
 
     quint8 stepBits = 0;
@@ -201,6 +208,7 @@ protected:
     QTimer* pollTimer = nullptr;
     QTimer* setTimer = nullptr;
     QTimer* delayTimer = nullptr;
+    QTimer* readAgainTimer = nullptr;
 
 private:
     void tick(QTimer* timer, bool set);
@@ -219,12 +227,18 @@ private:
     void closeForProject();
     // The command ended: the read asked by readAgainAfterCommand starts (`going`: the item
     // leaves with its command).
-    void readAgainIfAsked(bool going);
+    // `quiet`: that read gives no notice should it give up (the command's gave one).
+    void readAgainIfAsked(bool going, bool quiet = false);
+    // After a reply not taken while no command of the item runs (readAgainAfterCommand).
+    void readAgainLater();
 
     bool m_alwaysActive = false;
     bool m_keptCommand = false; // the running set cycle was kept through a refresh or page change
     bool m_pollAfterCommand = false; // a refresh waits for the kept command's confirmation
     bool m_readAgain = false; // a reply was not taken for the running command's targets
+    bool m_readAfterReply = false; // an idle item read a reply it did not take: it reads again
+    bool m_quietGiveUp = false; // the poll after a command that gave up gives no notice
+    qint64 m_readAgainDue = 0;  // when readAgainTimer ends, on the clock of PendingCommands
     bool m_retired = false; // deleted once the kept command ended
     bool m_closed = false; // its project was closed
     quint64 m_frameTaken = 0; // the last received frame the item took

@@ -71,7 +71,6 @@ void FloorHeatItem::sendQuery()
         fn_fh_getTemperatureRange(ac.subnet_id, ac.device_id, c);
         break;
     default:
-        StateReads::readSent(stateSource());
         fn_fh_getStatus(ac.subnet_id, ac.device_id, c);
         break;
     }
@@ -124,7 +123,9 @@ void FloorHeatItem::sendSetCommand()
 {
     const int c = ac.channel - 1;
     // A read sent before this frame may be answered with the state from before it.
-    StateReads::commandSent(target(pendingItem()));
+    StateReads::commandSent(target(pendingItem()), pendingItem() == kSetPointItem
+                                                        ? quint64(quint8(ac.current_temperature))
+                                                        : quint64(quint8(ac.status)));
     if (pendingItem() == kSetPointItem)
         fn_fh_setTemperature(ac.subnet_id, ac.device_id, c, ac.current_temperature);
     else
@@ -192,17 +193,19 @@ void FloorHeatItem::applyStatus(const ReplyFrame& reply, int o)
 {
     // A read older than a command for the power or the set point tells nothing of that part;
     // the readings and the other part are the channel's state. The poll asks again.
-    const quint64 read = StateReads::readAnswered(stateSource(), frameNumber(), reply.contentBytes());
-    const bool olderPower = StateReads::olderThanCommand(read, target(kPowerItem));
-    const bool olderSetPoint = StateReads::olderThanCommand(read, target(kSetPointItem));
+    const bool copy = StateReads::mayBeCopy(stateSource(), frameNumber(), reply.contentBytes());
+    const int k = reply.at(o + 3);
+    const bool setPointRead = k >= 1 && k <= 4;
+    const bool olderPower = StateReads::olderThanCommand(copy, target(kPowerItem), reply.at(o + 2));
+    const bool olderSetPoint =
+        setPointRead && StateReads::olderThanCommand(copy, target(kSetPointItem), reply.at(o + 3 + k));
     if (olderPower || olderSetPoint)
         readAgainAfterCommand();
     confirmed.temperature_unit = reply.at(o);
     confirmed.room_temperature = reply.at(o + 1);
     if (!olderPower)
         confirmed.status = reply.at(o + 2);
-    const int k = reply.at(o + 3);
-    if (k >= 1 && k <= 4 && !olderSetPoint) {
+    if (setPointRead && !olderSetPoint) {
         confirmed.current_temperature = reply.at(o + 3 + k);
         ReportedValues::report(reportedValue("set point"));
     }

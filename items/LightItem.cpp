@@ -399,8 +399,6 @@ int LightItem::firstVersionToAsk() const
 
 void LightItem::askChannelStatus(int row)
 {
-    StateReads::readSent(StateReads::source(record.subnet_id[row], record.device_id[row],
-                                            Opcode::reply(Opcode::readChannelStatus)));
     fn_light_getChannelStatus(record.subnet_id[row], record.device_id[row], record.channel[row]);
 }
 
@@ -408,15 +406,14 @@ void LightItem::askColour()
 {
     const int s = record.subnet_id[0];
     const int d = record.device_id[0];
-    StateReads::readSent(StateReads::source(s, d, Opcode::reply(Opcode::readHsbRgbStatus)));
     fn_light_getHSBRgbStatus(s, d, record.channel[0]);
 }
 
-bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& target)
+bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& target, quint64 value)
 {
-    const quint64 read = StateReads::readAnswered(StateReads::source(reply.subnet, reply.device, reply.opcode),
-                                                  frameNumber(), reply.contentBytes());
-    if (!StateReads::olderThanCommand(read, target))
+    const bool copy = StateReads::mayBeCopy(StateReads::source(reply.subnet, reply.device, reply.opcode),
+                                            frameNumber(), reply.contentBytes());
+    if (!StateReads::olderThanCommand(copy, target, value))
         return false;
     readAgainAfterCommand();
     return true;
@@ -477,19 +474,19 @@ void LightItem::sendSetCommand()
     switch (record.light_type) {
     case OnOff:
     case Dimmer:
-        StateReads::commandSent(rowTarget(0));
+        StateReads::commandSent(rowTarget(0), quint64(b[0]));
         fn_light_setChannelStatus(s, d, c, b[0]);
         break;
     case ChannelRows: {
         const int row = firstRowWithout(ackBits);
         if (row >= 0) {
-            StateReads::commandSent(rowTarget(row));
+            StateReads::commandSent(rowTarget(row), quint64(b[row]));
             fn_light_setChannelStatus(record.subnet_id[row], record.device_id[row], record.channel[row], b[row]);
         }
         break;
     }
     case Hsb:
-        StateReads::commandSent(rowTarget(0));
+        StateReads::commandSent(rowTarget(0), colourLightValue(b[0], b[1], b[2]));
         fn_light_setHSBRgbStatus(s, d, c, b[0], b[1], b[2]);
         break;
     case Scene:
@@ -636,7 +633,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         if (!rowIsFrom(0, reply) || !levelOf(0, level))
             return;
         // A read older than a command for the channel tells nothing of it: the poll asks again.
-        if (!setPath && answersOlderRead(reply, rowTarget(0)))
+        if (!setPath && answersOlderRead(reply, rowTarget(0), quint64(level)))
             return;
         confirmed[0] = level;
         markOnline();
@@ -670,7 +667,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
             continue;
         // A read older than a command for the row's channel tells nothing of that row: the poll
         // asks it again.
-        if (!setPath && answersOlderRead(reply, rowTarget(i)))
+        if (!setPath && answersOlderRead(reply, rowTarget(i), quint64(level)))
             continue;
         confirmed[i] = level;
         storeBrightness(i, level);
@@ -819,13 +816,14 @@ void LightItem::onColour(const ReplyFrame& reply, bool confirmation)
     if (reply.at(0) != kConfirmed || reply.at(1) != record.channel[0])
         return;
     // A read older than a command for the channel tells nothing of it: the poll asks again.
-    if (!confirmation && answersOlderRead(reply, rowTarget(0)))
+    const quint64 colour = colourLightValue(reply.at(5), reply.at(6), reply.at(7));
+    if (!confirmation && answersOlderRead(reply, rowTarget(0), colour))
         return;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     markOnline();
     // The colour the tile waits to send, or sends (a read answers no command), still goes out.
     const bool goesOn = confirmation ? setNotSentYet() : hasCommandInProgress();
-    if (goesOn || isLateAnswer(rowTarget(0), colourLightValue(reply.at(5), reply.at(6), reply.at(7)))) {
+    if (goesOn || isLateAnswer(rowTarget(0), colour)) {
         confirmed[0] = reply.at(5);
         confirmed[1] = reply.at(6);
         confirmed[2] = reply.at(7);

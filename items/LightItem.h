@@ -100,10 +100,9 @@ private:
     void askChannelStatus(int row);
     // The colour state of a type 6 light.
     void askColour();
-    // The state read this reply answers is older than the newest command for target: the reply
-    // may tell the state from before that command. The tile's own command then reads again once
-    // it has ended.
-    bool answersOlderRead(const ReplyFrame& reply, const CommandTarget& target);
+    // The reply, telling `value` for target, may tell the state from before the newest command
+    // for it (see StateReads): it is not taken there, and the tile reads again.
+    bool answersOlderRead(const ReplyFrame& reply, const CommandTarget& target, quint64 value);
     // The name a row's level has among the values frames reported.
     QString rowValue(int row) const;
 

@@ -1,6 +1,5 @@
 #include "items/StateReads.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 
@@ -8,47 +7,43 @@
 
 namespace
 {
-struct SentAt
+struct Command
 {
-    quint64 seq = 0;
-    qint64 at = 0;
+    quint64 value = 0;
+    qint64 at = 0; // its newest frame
 };
 
-// The newest reply of a source: a copy of it the network delivers answers the same read.
-struct LastReply
+// A reply as it came: a later one with the same bytes may be a copy of it.
+struct Reply
 {
     QByteArray content;
-    quint64 read = StateReads::kNoRead;
     qint64 at = 0;
 };
 
 struct Reads
 {
-    // Reads and command frames in the order they went out.
-    quint64 seq = 0;
-    // Per source: the reads not answered yet, oldest first.
-    QHash<quint64, QList<SentAt>> open;
-    // Per command target: the newest frame sent.
-    QHash<quint64, SentAt> commands;
-    QHash<quint64, LastReply> last;
-    // The frame being handed to the tiles and the reads its replies answer.
+    QHash<quint64, Command> commands; // per command target: the newest
+    QHash<quint64, QList<Reply>> replies; // per source: those of the last two windows, oldest first
+    // The frame being handed to the tiles and what its replies were found to be.
     quint64 frame = 0;
-    QHash<quint64, quint64> answered;
-    QElapsedTimer clock;
+    QHash<quint64, bool> copies;
 };
 
-// A reply comes within the window or, late, within another; a read older than both never is.
-void forgetUnanswerable(QList<SentAt>& list, qint64 now)
+// A reply comes within the window or, late, within another: nothing older than both matters.
+qint64 span()
 {
-    while (!list.isEmpty() && now - list.first().at >= 2 * qint64(PendingCommands::lateWindow()))
-        list.removeFirst();
+    return 2 * qint64(PendingCommands::lateWindow());
+}
+
+qint64 now()
+{
+    return PendingCommands::instance().now();
 }
 
 Reads& reads()
 {
     static Reads r;
     static const bool connected = [] {
-        r.clock.start();
         QObject::connect(&gl_socket, &BroadcastSocket::signalsProjectClosing, &gl_socket, [] { StateReads::clear(); },
                          Qt::DirectConnection);
         return true;
@@ -66,77 +61,60 @@ quint64 source(int subnet, int device, quint16 replyOpcode, int unit)
            | quint32(unit);
 }
 
-void readSent(quint64 source)
-{
-    Reads& r = reads();
-    const quint64 seq = ++r.seq;
-    const qint64 now = r.clock.elapsed();
-    QList<SentAt>& list = r.open[source];
-    forgetUnanswerable(list, now);
-    list.append(SentAt{seq, now});
-}
-
-void commandSent(const CommandTarget& target)
-{
-    Reads& r = reads();
-    r.commands.insert(target.key(), SentAt{++r.seq, r.clock.elapsed()});
-}
-
-quint64 readAnswered(quint64 source, quint64 frame, const QByteArray& content)
+bool mayBeCopy(quint64 source, quint64 frame, const QByteArray& content)
 {
     Reads& r = reads();
     if (frame != r.frame) {
         r.frame = frame;
-        r.answered.clear();
+        r.copies.clear();
     }
-    const auto done = r.answered.constFind(source);
-    if (done != r.answered.constEnd())
+    const auto done = r.copies.constFind(source);
+    if (done != r.copies.constEnd())
         return *done;
-    const qint64 now = r.clock.elapsed();
-    LastReply& last = r.last[source];
-    quint64 read = kNoRead;
-    auto it = r.open.find(source);
-    if (it != r.open.end()) {
-        forgetUnanswerable(*it, now);
-        if (!it->isEmpty())
-            read = it->takeFirst().seq;
-        if (it->isEmpty())
-            r.open.erase(it);
+    const qint64 at = now();
+    QList<Reply>& replies = r.replies[source];
+    while (!replies.isEmpty() && at - replies.first().at >= span())
+        replies.removeFirst();
+    // The newest reply again tells what it told; an older one's bytes again may be its copy.
+    bool copy = false;
+    if (!content.isEmpty() && !replies.isEmpty() && replies.last().content != content) {
+        for (const Reply& older : qAsConst(replies))
+            copy = copy || older.content == content;
     }
-    // The same bytes again within the window may be the last reply delivered twice: the state
-    // it tells is no newer than that reply's read.
-    const bool again =
-        !content.isEmpty() && last.content == content && now - last.at < PendingCommands::lateWindow();
-    if (again && read == kNoRead) {
-        read = last.read;
-    } else {
-        const quint64 earlier = last.read;
-        last = LastReply{content, read, now};
-        if (again)
-            read = qMin(read, earlier);
-    }
-    r.answered.insert(source, read);
-    return read;
+    replies.append(Reply{content, at});
+    r.copies.insert(source, copy);
+    return copy;
 }
 
-bool olderThanCommand(quint64 read, const CommandTarget& target)
+void commandSent(const CommandTarget& target, quint64 value)
+{
+    reads().commands.insert(target.key(), Command{value, now()});
+}
+
+bool olderThanCommand(bool copy, const CommandTarget& target, quint64 value)
 {
     Reads& r = reads();
     const auto it = r.commands.constFind(target.key());
-    if (it == r.commands.constEnd())
+    const bool commanded = it != r.commands.constEnd();
+    // What the newest command sets undoes nothing, whenever it was told.
+    if (commanded && it->value == value)
         return false;
-    if (read == kNoRead)
-        return r.clock.elapsed() - it->at < PendingCommands::lateWindow();
-    return read < it->seq;
+    if (copy)
+        return true;
+    return commanded && now() - it->at < span();
+}
+
+qint64 unsureSpan()
+{
+    return span();
 }
 
 void clear()
 {
     Reads& r = reads();
-    r.open.clear();
     r.commands.clear();
-    r.last.clear();
-    r.answered.clear();
+    r.replies.clear();
+    r.copies.clear();
     r.frame = 0;
 }
 } // namespace StateReads

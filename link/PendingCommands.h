@@ -145,6 +145,8 @@ public:
     // Test seam: the clock the window is measured on, in milliseconds (a steady clock; an empty
     // function gives it back).
     static void setClock(std::function<qint64()> now);
+    // That clock's time now.
+    qint64 now() const;
     // Forgets every command: the project is closed, and each owner ends its own then (on
     // signalsProjectClosing), without the ends a newer command runs, which may start a poll.
     void clear();
@@ -176,7 +178,6 @@ private:
     void rememberEnded(const Holder& holder, const QVector<CommandTarget>& targets);
     void remember(const CommandPart& part);
     void forgetExpired();
-    qint64 now() const;
     void add(const void* owner, const QVector<CommandPart>& parts, PartsEnd end, bool endsWhole);
 
     QList<Holder> m_holders;

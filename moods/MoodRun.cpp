@@ -129,7 +129,7 @@ static std::function<void()> newestFor(const CommandTarget& target, quint64 valu
             return;
         commands.supersede(CommandPart{target, value});
         // A state read sent before this frame may be answered with the state from before it.
-        StateReads::commandSent(target);
+        StateReads::commandSent(target, value);
         send();
     };
 }

@@ -14,6 +14,7 @@
 #include "LivingRoomTiles.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
+#include "items/StateReads.h"
 #include "link/BroadcastSocket.h"
 #include "link/Opcodes.h"
 #include "link/PendingCommands.h"
@@ -98,6 +99,9 @@ void NewestWord::init()
     m_bus.dropNext(0, 0);
     m_bus.setDelay(0);
     m_bus.releaseReplies();
+    // The level the simulator is given at a case's start is the lamp's state, not a reply that
+    // may be older than the last case's command.
+    StateReads::clear();
 }
 
 void NewestWord::goHome()

@@ -770,7 +770,7 @@ void TestACItem::unknownTypeCommandCountsItsTicks()
     // The press is taken and counted like a panel's, but nothing goes out.
     QVERIFY(item.isSetting());
     QCOMPARE(tickSet(item, project->bus()), action == 0 ? 10 : 11);
-    QVERIFY(item.status());
+    QVERIFY(!item.isSetting());
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.at(0).at(0).toString(), QString("%1 lost connection").arg(QString::fromUtf8(record.remark)));
     QCOMPARE(project->bus().receivedCount(), 0);

@@ -295,6 +295,7 @@ void TestDeviceExchanges::init()
 
 void TestDeviceExchanges::cleanup()
 {
+    PendingCommands::setLateWindow(-1);
     QTRY_VERIFY_WITH_TIMEOUT(PacedFrameQueue::instance().isIdle(), 15000);
     emit gl_socket.signalsStopRefresh(false);
     gl_sqlite3db.execDML("drop trigger if exists no_climate_update");
@@ -766,7 +767,10 @@ void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState()
     }
     QVERIFY(tickSet(*item, bus) != kBusStuck);
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{setOpcodeOf(name), 10}}));
+    // A shown tile reads the unit again once the command gave up.
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)),
+             end == "given up" ? counted({{setOpcodeOf(name), 10}, {Opcode::readFirmwareVersion, 1}})
+                               : counted({{setOpcodeOf(name), 10}}));
     QCOMPARE(stateOf(name, item.get()), before);
     QCOMPARE(climate->setPointLabel()->text(), before.section('/', 1) + "°C");
 }
@@ -1272,8 +1276,11 @@ void TestDeviceExchanges::everySetCommandGetsTenSends()
     QVERIFY(item->status());
     QVERIFY(!item->isFinished());
     QCOMPARE(notices.count(), 1);
-    // Ten sends of the command, and no poll after a command given up.
-    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{setOpcodeOf(name), 10}}));
+    // Ten sends of the command; a shown tile then reads the device again, ten sends that give no
+    // second notice.
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)),
+             start == "page change" ? counted({{setOpcodeOf(name), 10}})
+                                    : counted({{setOpcodeOf(name), 10}, {Opcode::readFirmwareVersion, 10}}));
     if (start != "all on")
         QCOMPARE(shownText(name, item.get()), before);
 }
@@ -2113,6 +2120,7 @@ void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered_data()
     QTest::newRow("nothing lost") << quint16(0) << "10,20,30" << QStringList{"status is red=25,green=51,blue=76"};
     QTest::newRow("read") << Opcode::readChannelStatus << "10,20,0"
                           << QStringList{"status is red=25,green=51,blue=unknown"};
+    // The blue module took no command: the read after the command that gave up tells so.
     QTest::newRow("All Off") << Opcode::setChannelLevel << "0,0,30"
                              << QStringList{"status is red=25,green=51,blue=76", "status is red=0,green=0,blue=76"};
 }
@@ -2140,14 +2148,19 @@ void TestDeviceExchanges::colourLightLogsTheRowsThatAnswered()
         blue->setSilent(f.targetDevice == TestLights::kKitchenBlue && f.opcode == lost);
     });
     if (lost == Opcode::setChannelLevel) {
+        // The blue row's read after the command tells a level the command did not set: taken
+        // at once, with no wait for a late reply (the hand's ticks take no time).
+        PendingCommands::setLateWindow(0);
         tile.slotsLightStatus(0);
         QVERIFY(tickSet(tile, bus) != kBusStuck);
+        QVERIFY(!tile.isSetting());
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
     } else {
         tile.getStatus(0);
         QVERIFY(tickPoll(tile, bus) != kBusStuck);
     }
     QVERIFY(tile.status());
-    QCOMPARE(tile.answered(), lost == 0);
+    QCOMPARE(tile.answered(), lost != Opcode::readChannelStatus);
     const light l = tile.getLight();
     QCOMPARE(QString("%1,%2,%3").arg(l.brightness[0]).arg(l.brightness[1]).arg(l.brightness[2]), shown);
     QCOMPARE(logEvents(source), events);
@@ -2228,15 +2241,11 @@ void TestDeviceExchanges::lightTakesAReadWhileItsCommandRuns()
     const int readsBefore = bus.receivedCount(read);
     QVERIFY(tickSet(tile, bus) != kBusStuck);
     QVERIFY(bus.receivedCount() > sent);
-    if (reader == "late") {
-        QVERIFY(!tile.isSetting());
-        QVERIFY(bus.receivedCount(read) > readsBefore);
-        QVERIFY(tickPoll(tile, bus) != kBusStuck);
-        QVERIFY(tile.answered());
-    } else {
-        QVERIFY(tile.status() && !tile.answered());
-        QCOMPARE(bus.receivedCount(read), readsBefore);
-    }
+    // The command gave up: the tile reads the light again.
+    QVERIFY(!tile.isSetting());
+    QVERIFY(tickPoll(tile, bus) != kBusStuck);
+    QVERIFY(tile.answered());
+    QVERIFY(bus.receivedCount(read) > readsBefore);
     const light l = tile.getLight();
     QCOMPARE(QString("%1,%2,%3").arg(l.brightness[0]).arg(l.brightness[1]).arg(l.brightness[2]), shown);
     QCOMPARE(storedLevel(lightId), stored);
@@ -2545,7 +2554,9 @@ void TestDeviceExchanges::olderReadLeavesTheNewerCommand()
     QCOMPARE(bus.releaseHeld(), readAgain ? 2 : 1);
     QVERIFY(settleBus(bus));
 
-    QCOMPARE(shown.size(), readAgain ? 2 : 1);
+    // The held replies, and those of the read that the tile sends again after a reply it did not
+    // take.
+    QVERIFY(shown.size() >= (readAgain ? 2 : 1));
     for (const QString& s : qAsConst(shown))
         QCOMPARE(s, state);
     QCOMPARE(states(), QStringList({state, state, state}));

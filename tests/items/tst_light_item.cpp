@@ -395,14 +395,15 @@ void TestLightItem::dt8StoresEachConfirmedCommand()
     item.levelSliderCtrl()->setValue(70);
     item.temperatureSliderCtrl()->setValue(90);
     QVERIFY(tickSet(item, project->bus(), 20) != kBusStuck);
-    QVERIFY(item.status());
+    QVERIFY(!item.isSetting());
     QCOMPARE(notices.count(), 1);
     // The confirmed level is stored with the colour temperature the device still has.
     QCOMPARE(storedBrightness(TestLights::Dt8), QList<int>{70 * 256 + 10});
     QCOMPARE(framesSent().count("14 0031 01 46 00 00"), 1);
     // Sent at once after the level's confirmation: the first of its own ten sends.
     QCOMPARE(framesSent().count("14 0031 65 5A 00 00"), 10);
-    QVERIFY(!item.isFinished());
+    // The command gave up: the light is read again.
+    QVERIFY(framesSent().contains("14 EFFD"));
 }
 
 void TestLightItem::allOffThenAllOnRestoresLevels()
