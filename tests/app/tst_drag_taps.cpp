@@ -10,7 +10,9 @@
 // to 100 pixels a second, at once or after a rest, across a level or set-point track or from the
 // network page's locked Password scrolls and acts on nothing. The input is made through the
 // display (XTest), as a user's, with the program's own press delay but where a row says
-// otherwise; distances in millimetres go by the screen's physical size.
+// otherwise; distances in millimetres go by the screen's physical size. The display stamps the
+// moves as they come: a paced drag whose hand a busy machine held still past the hold time was
+// rightly held by the program, and is made again (three tries at most, then the row fails).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -201,6 +203,9 @@ private:
     // Such a try says nothing of the drag: what the hold did is undone and true returned, and the
     // row is made again. After kTries such tries the row fails: it never got its drag.
     bool handRested(int tries);
+    // The hand's drag (XPointer::pressAndMoveAtPace), let go at its end: true when it is to be made
+    // again (handRested); a step that failed has failed the test.
+    bool dragAgain(QWidget* target, QPoint at, QPoint by, int pace, int restMs, int busyMs, int tries);
 };
 
 void DragTaps::initTestCase()
@@ -413,6 +418,15 @@ bool DragTaps::handRested(int tries)
     return !QTest::currentTestFailed();
 }
 
+bool DragTaps::dragAgain(QWidget* target, QPoint at, QPoint by, int pace, int restMs, int busyMs, int tries)
+{
+    if (!m_pointer->pressAndMoveAtPace(target, at, by, pace, restMs, busyMs) || !m_pointer->release()) {
+        QTest::qFail(qPrintable(m_pointer->error()), __FILE__, __LINE__);
+        return false;
+    }
+    return handRested(tries);
+}
+
 void DragTaps::letGoOfPanic()
 {
     QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
@@ -524,10 +538,7 @@ void DragTaps::dragScrollsAndSendsNothing()
         if (paced) {
             // "slow": 50 pixels a second; a rest: then quick.
             const int rest = pace == "rest" ? 350 : pace == "short rest" ? 100 : 0;
-            QVERIFY2(m_pointer->pressAndMoveAtPace(target, at, by, pace == "slow" ? 50 : kQuickPace, rest),
-                     qPrintable(m_pointer->error()));
-            QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
-            if (handRested(tries))
+            if (dragAgain(target, at, by, pace == "slow" ? 50 : kQuickPace, rest, 0, tries))
                 continue;
             if (QTest::currentTestFailed())
                 return;
@@ -964,10 +975,7 @@ void DragTaps::slowDragActsOnNothing()
         opened.clear();
         m_bus.clearReceived();
 
-        QVERIFY2(m_pointer->pressAndMoveAtPace(target, at, QPoint(0, -length), pace, rest, busy),
-                 qPrintable(m_pointer->error()));
-        QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
-        if (handRested(tries))
+        if (dragAgain(target, at, QPoint(0, -length), pace, rest, busy, tries))
             continue;
         if (QTest::currentTestFailed())
             return;
