@@ -1,8 +1,8 @@
 # rur_add_test(NAME name SOURCES files... LIBS libs... [TIMEOUT s] [FUNCTION_TIMEOUT s] [OWN_OBJECTS]
 #              [APART])
 # A Qt Test executable run by CTest offscreen, in a fresh settings home of its own.
-# APART: the test has no CTest entry of its own; rur_add_test_entry gives it its parts, which
-# run side by side.
+# APART: the test has no CTest entry of its own; rur_add_test_entry or rur_add_test_functions
+# gives it its parts, which run side by side.
 # FUNCTION_TIMEOUT: Qt Test's watchdog ends a test function (a row of its data) that runs longer,
 # naming it and showing where it hangs; by default the test's own time-out.
 # OWN_OBJECTS: the test is compiled in every build, also where RUR_TEST_OBJECTS is set (it
@@ -66,6 +66,46 @@ endfunction()
 function(rur_add_test_entry)
   cmake_parse_arguments(ARG "" "NAME;ENTRY" "ARGS;ENVIRONMENT" ${ARGN})
   rur_test_entry(${ARG_NAME}_${ARG_ENTRY} ${ARG_NAME} "${ARG_ARGS}" "${ARG_ENVIRONMENT}")
+endfunction()
+
+# rur_add_test_functions(NAME name SOURCE file [BY_INPUT functions...])
+# A CTest entry name_<function> (see rur_add_test_entry) for each test function of the test made
+# by rur_add_test, read from the slots in its source, so that a new one is never left out. A
+# function of BY_INPUT runs as two, its rows by mouse and by finger apart (name_<function>_mouse,
+# _finger, with RUR_TEST_INPUT set).
+function(rur_add_test_functions)
+  cmake_parse_arguments(ARG "" "NAME;SOURCE" "BY_INPUT" ${ARGN})
+  get_filename_component(path ${ARG_SOURCE} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+  file(READ ${path} source)
+  string(REGEX MATCH "private slots:[^}]*" slots "${source}")
+  string(REGEX REPLACE "private:.*" "" slots "${slots}")
+  string(REGEX MATCHALL "void [A-Za-z0-9_]+\\(\\)" slots "${slots}")
+  set(functions "")
+  foreach(slot IN LISTS slots)
+    string(REGEX REPLACE "void ([A-Za-z0-9_]+).*" "\\1" function "${slot}")
+    if(NOT function MATCHES "^(initTestCase|cleanupTestCase|init|cleanup)$|_data$")
+      list(APPEND functions ${function})
+    endif()
+  endforeach()
+  if(NOT functions)
+    message(FATAL_ERROR "no test functions found in ${ARG_SOURCE}")
+  endif()
+  foreach(function IN LISTS ARG_BY_INPUT)
+    if(NOT function IN_LIST functions)
+      message(FATAL_ERROR "${ARG_SOURCE} has no test function ${function}")
+    endif()
+  endforeach()
+  foreach(function IN LISTS functions)
+    if(function IN_LIST ARG_BY_INPUT)
+      foreach(input mouse finger)
+        rur_add_test_entry(NAME ${ARG_NAME} ENTRY ${function}_${input} ARGS ${function}
+                           ENVIRONMENT RUR_TEST_INPUT=${input})
+      endforeach()
+    else()
+      rur_add_test_entry(NAME ${ARG_NAME} ENTRY ${function} ARGS ${function})
+    endif()
+  endforeach()
 endfunction()
 
 function(rur_test_entry entry target arguments environment)

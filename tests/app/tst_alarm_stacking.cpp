@@ -156,8 +156,8 @@ private:
 
 void AlarmStacking::initTestCase()
 {
-    if (m_x.missing())
-        QSKIP("no Xvfb to start");
+    if (withoutXvfb())
+        return;
     const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(gl_socket.udpLocalPort() != 0);

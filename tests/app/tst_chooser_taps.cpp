@@ -111,8 +111,8 @@ bool ChooserTaps::tap(QWidget* widget, const QPoint& local) const
 
 void ChooserTaps::initTestCase()
 {
-    if (m_x.missing())
-        QSKIP("no Xvfb to start");
+    if (withoutXvfb())
+        return;
     const QString problem = startHouse(kGuardMs);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // The project switched to: a database of its own with no rooms.

@@ -10,7 +10,9 @@
 // to 100 pixels a second, at once or after a rest, across a level or set-point track or from the
 // network page's locked Password scrolls and acts on nothing. The input is made through the
 // display (XTest), as a user's, with the program's own press delay but where a row says
-// otherwise; distances in millimetres go by the screen's physical size.
+// otherwise; distances in millimetres go by the screen's physical size. The display stamps the
+// moves as they come: a paced drag whose hand a busy machine held still past the hold time was
+// rightly held by the program, and is made again (three tries at most, then the row fails).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,6 +75,13 @@ const quint16 kPanicCommand = 0x010C;
 const quint16 kModeCommand = 0x0104;
 // A press held still longer than this reaches a slider: no step of a test takes so long.
 const qreal kNeverSeconds = 3600;
+// A press on a track, a locked field or a tile held within this distance for this long is a hold.
+const qreal kStillMm = 1.75;
+const qint64 kHoldMs = 500;
+// How often a paced drag is made at most, while the machine holds the hand back into a hold.
+const int kTries = 3;
+// The pace of a quick drag by the hand, pixels a second.
+const int kQuickPace = 1000;
 
 void setPressDelay(QtMaterialCanvas* canvas, qreal seconds)
 {
@@ -121,6 +130,16 @@ int pressedPixels(QWidget* widget)
         }
     }
     return count;
+}
+// How long the press stayed within the still distance, by the display's times of the moves the
+// program read; -1 if it never left it.
+qint64 heldStill(const QVector<XPointer::Move>& moves)
+{
+    for (const XPointer::Move& move : moves) {
+        if (mmOf(move.by) > kStillMm)
+            return move.after;
+    }
+    return -1;
 }
 } // namespace
 
@@ -179,12 +198,20 @@ private:
     // The pointer lets go of SOS once its panic went out: what went out was the panic, and the
     // panic page's knob disarms it.
     void letGoOfPanic();
+    // The hand of a paced drag was held back by the machine: the display took its press still
+    // for the hold time before it went past the still distance, so the program rightly held it.
+    // Such a try says nothing of the drag: what the hold did is undone and true returned, and the
+    // row is made again. After kTries such tries the row fails: it never got its drag.
+    bool handRested(int tries);
+    // The hand's drag (XPointer::pressAndMoveAtPace), let go at its end: true when it is to be made
+    // again (handRested); a step that failed has failed the test.
+    bool dragAgain(QWidget* target, QPoint at, QPoint by, int pace, int restMs, int busyMs, int tries);
 };
 
 void DragTaps::initTestCase()
 {
-    if (m_x.missing())
-        QSKIP("no Xvfb to start");
+    if (withoutXvfb())
+        return;
     const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
@@ -364,6 +391,42 @@ QtMaterialCanvas* DragTaps::formAtTop(QWidget* field, QString* why)
     return canvas;
 }
 
+bool DragTaps::handRested(int tries)
+{
+    const qint64 still = heldStill(m_pointer->movesAfterPress());
+    if (still >= 0 && still < kHoldMs)
+        return false;
+    const QString why = QString("the hand was held %1 within %2 mm of its press (try %3 of %4)")
+                            .arg(still < 0 ? QString("all the way") : QString("%1 ms").arg(still))
+                            .arg(kStillMm)
+                            .arg(tries)
+                            .arg(kTries);
+    if (tries >= kTries) {
+        QTest::qFail(qPrintable(why + ": the program held the press, as it should; the machine never let the hand "
+                                      "drag at its pace"),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    qWarning("%s: made again", qPrintable(why));
+    m_pointer->letGo();
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QCoreApplication::processEvents();
+    }
+    if (!QTest::qWaitFor([&] { return commandsOver(m_window); }, kGuardMs) || !settleBus(m_bus))
+        QTest::qFail("what the hold did never ended", __FILE__, __LINE__);
+    return !QTest::currentTestFailed();
+}
+
+bool DragTaps::dragAgain(QWidget* target, QPoint at, QPoint by, int pace, int restMs, int busyMs, int tries)
+{
+    if (!m_pointer->pressAndMoveAtPace(target, at, by, pace, restMs, busyMs) || !m_pointer->release()) {
+        QTest::qFail(qPrintable(m_pointer->error()), __FILE__, __LINE__);
+        return false;
+    }
+    return handRested(tries);
+}
+
 void DragTaps::letGoOfPanic()
 {
     QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
@@ -403,7 +466,8 @@ void DragTaps::dragScrollsAndSendsNothing_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("on");
-    // Pixels per step of the pointer: small steps a slow drag, large ones a flick.
+    // Pixels per step of the pointer: small steps a slow drag, large ones a flick (a paced row's
+    // hand moves a pixel at a time).
     QTest::addColumn<int>("step");
     // "quick": the steps follow each other at once; "slow": 50 pixels a second; "rest": the
     // pointer rests 0.35 s on the press first; "short rest": 0.1 s, less than the press delay;
@@ -433,63 +497,76 @@ void DragTaps::dragScrollsAndSendsNothing()
     QFETCH(QString, on);
     QFETCH(int, step);
     QFETCH(QString, pace);
-    PageDeviceOperate* category = openCategory(page);
-    QVERIFY2(category, "the page never showed");
+    // Rows of a pace are drawn by the hand, and made again where the machine held it back.
+    const bool paced = pace == "slow" || pace == "rest" || pace == "short rest";
     QWidget* target = nullptr;
-    QPoint at;
-    if (on == "section") {
-        target = bareSection(category, &at);
-    } else if (on == "slider") {
-        target = sliderOn(category);
-        if (target)
-            at = target->rect().center();
-    } else {
-        target = page == "Moods" ? static_cast<QWidget*>(tileOn<MoodItem>(category))
-                                 : static_cast<QWidget*>(tileOn<LightItem>(category));
-        if (target)
-            at = target->rect().center();
-    }
-    QVERIFY2(target, "nothing to drag on shows");
-    QtMaterialCanvas* canvas = pageCanvas(target);
-    QVERIFY(canvas);
-    QScrollBar* bar = canvas->verticalScrollBar();
-    QVERIFY2(bar->maximum() > 0, "the page has nothing to scroll");
-    auto* light = qobject_cast<LightItem*>(target);
-    const bool on0 = light && light->isOn();
-    m_bus.clearReceived();
-
-    // Up while the page has more below, else down.
-    const int start = bar->value();
-    const int y = target->mapTo(m_window, at).y();
-    const QPoint by = start < bar->maximum() ? QPoint(0, -qMin(250, y - 10)) : QPoint(0, qMin(250, kPanelHeight - 10 - y));
+    QScrollBar* bar = nullptr;
+    LightItem* light = nullptr;
+    bool on0 = false;
+    int start = 0;
     const int tapped = pace == "after tap" ? 1 : 0;
-    // Whatever the machine's pace, the press after the tap comes within Qt's double-click time:
-    // the time is put back once that press was read.
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    const auto intervalBack = qScopeGuard([interval] {
+    for (int tries = 1;; ++tries) {
+        PageDeviceOperate* category = openCategory(page);
+        QVERIFY2(category, "the page never showed");
+        QPoint at;
+        if (on == "section") {
+            target = bareSection(category, &at);
+        } else if (on == "slider") {
+            target = sliderOn(category);
+            if (target)
+                at = target->rect().center();
+        } else {
+            target = page == "Moods" ? static_cast<QWidget*>(tileOn<MoodItem>(category))
+                                     : static_cast<QWidget*>(tileOn<LightItem>(category));
+            if (target)
+                at = target->rect().center();
+        }
+        QVERIFY2(target, "nothing to drag on shows");
+        QtMaterialCanvas* canvas = pageCanvas(target);
+        QVERIFY(canvas);
+        bar = canvas->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the page has nothing to scroll");
+        light = qobject_cast<LightItem*>(target);
+        on0 = light && light->isOn();
+        m_bus.clearReceived();
+
+        // Up while the page has more below, else down.
+        start = bar->value();
+        const int y = target->mapTo(m_window, at).y();
+        const QPoint by =
+            start < bar->maximum() ? QPoint(0, -qMin(250, y - 10)) : QPoint(0, qMin(250, kPanelHeight - 10 - y));
+        if (paced) {
+            // "slow": 50 pixels a second; a rest: then quick.
+            const int rest = pace == "rest" ? 350 : pace == "short rest" ? 100 : 0;
+            if (dragAgain(target, at, by, pace == "slow" ? 50 : kQuickPace, rest, 0, tries))
+                continue;
+            if (QTest::currentTestFailed())
+                return;
+            break;
+        }
+        // Whatever the machine's pace, the press after the tap comes within Qt's double-click
+        // time: the time is put back once that press was read.
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        const auto intervalBack = qScopeGuard([interval] {
+            QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
+        });
+        if (tapped) {
+            QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
+            QVERIFY2(m_pointer->tap(target, at), qPrintable(m_pointer->error()));
+        }
+        QVERIFY2(m_pointer->press(target, at), qPrintable(m_pointer->error()));
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
-    });
-    if (tapped) {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
-        QVERIFY2(m_pointer->tap(target, at), qPrintable(m_pointer->error()));
+        const QPoint from = m_pointer->pointer();
+        const int steps = qMax(1, qAbs(by.y()) / step);
+        for (int i = 1; i <= steps; ++i)
+            QVERIFY2(m_pointer->moveTo(from + by * i / steps), qPrintable(m_pointer->error()));
+        QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+        break;
     }
-    QVERIFY2(m_pointer->press(target, at), qPrintable(m_pointer->error()));
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval);
-    if (pace == "rest")
-        QTest::qWait(350);
-    else if (pace == "short rest")
-        QTest::qWait(100);
-    const QPoint from = m_pointer->pointer();
-    const int steps = qMax(1, qAbs(by.y()) / step);
-    for (int i = 1; i <= steps; ++i) {
-        QVERIFY2(m_pointer->moveTo(from + by * i / steps), qPrintable(m_pointer->error()));
-        // 50 pixels a second.
-        if (pace == "slow")
-            QTest::qWait(1000 * step / 50);
-    }
-    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
     QVERIFY2(QTest::qWaitFor([bar, start] { return bar->value() != start; }, kGuardMs),
              qPrintable("the page never scrolled; " + canvasesAround(target)));
+    // A slider that moved sends its level once its set timer fires: nothing is judged before.
+    QVERIFY2(QTest::qWaitFor([&] { return commandsOver(m_window); }, kGuardMs), "a command never ended");
     QVERIFY(settleBus(m_bus));
     QCOMPARE(m_bus.receivedCount(kLightCommand), tapped);
     if (!tapped)
@@ -848,57 +925,68 @@ void DragTaps::slowDragActsOnNothing()
     QFETCH(int, rest);
     QFETCH(int, busy);
     QWidget* target = nullptr;
-    QPoint at;
     PageSettingNetwork* network = nullptr;
     QtMaterialSlider* slider = nullptr;
-    if (on == "Password") {
-        emit gl_socket.signalsPageIdChanged("Network Setting", "Network Setting");
-        network = qobject_cast<PageSettingNetwork*>(m_window->findPage("Network Setting"));
-        QVERIFY(network && QTest::qWaitFor([network] { return network->isVisible(); }, kGuardMs));
-        target = network->passwordEdit();
-        QVERIFY2(!target->isEnabled() && !network->isUnlocked(), "the field is not locked");
-        QVERIFY(settleBus(m_bus));
-        QString why;
-        QVERIFY2(formAtTop(target, &why), qPrintable(why));
-        at = target->rect().center();
-    } else {
-        const QString page = on == "level" ? "Lighting" : on == "AC" ? "AC" : "Floor Heat";
-        PageDeviceOperate* category = openCategory(page);
-        QVERIFY2(category, "the page never showed");
-        slider = on == "level" ? sliderOn(category)
-            : on == "AC"       ? setPointOn<ACItem>(category)
-                               : setPointOn<FloorHeatItem>(category);
-        QVERIFY2(slider, "no track shows");
-        QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs),
-                 qPrintable(canvasesAround(slider)));
-        // On the track, in the half away from the thumb.
-        const qreal share =
-            qreal(slider->value() - slider->minimum()) / qMax(1, slider->maximum() - slider->minimum());
-        at = QPoint(share < 0.5 ? slider->width() * 3 / 4 : slider->width() / 4, slider->height() / 2);
-        target = slider;
-    }
-    QVERIFY(settleBus(m_bus));
-    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
-    QtMaterialCanvas* canvas = pageCanvas(target);
-    QVERIFY(canvas);
-    QScrollBar* bar = canvas->verticalScrollBar();
-    const int start = bar->value();
-    const int value = slider ? slider->value() : 0;
-    // Up: the page has more below, the window room above.
-    const int y = target->mapTo(m_window, at).y();
-    const int length = 60;
-    QVERIFY2(start < bar->maximum() && y - length > 10,
-             qPrintable(QString("no room to drag up from %1: ").arg(y) + canvasesAround(target)));
+    QScrollBar* bar = nullptr;
+    int start = 0;
+    int value = 0;
+    int y = 0;
     OpenedWindows opened({m_window});
-    m_bus.clearReceived();
+    for (int tries = 1;; ++tries) {
+        QPoint at;
+        if (on == "Password") {
+            emit gl_socket.signalsPageIdChanged("Network Setting", "Network Setting");
+            network = qobject_cast<PageSettingNetwork*>(m_window->findPage("Network Setting"));
+            QVERIFY(network && QTest::qWaitFor([network] { return network->isVisible(); }, kGuardMs));
+            target = network->passwordEdit();
+            QVERIFY2(!target->isEnabled() && !network->isUnlocked(), "the field is not locked");
+            QVERIFY(settleBus(m_bus));
+            QString why;
+            QVERIFY2(formAtTop(target, &why), qPrintable(why));
+            at = target->rect().center();
+        } else {
+            const QString page = on == "level" ? "Lighting" : on == "AC" ? "AC" : "Floor Heat";
+            PageDeviceOperate* category = openCategory(page);
+            QVERIFY2(category, "the page never showed");
+            slider = on == "level" ? sliderOn(category)
+                : on == "AC"       ? setPointOn<ACItem>(category)
+                                   : setPointOn<FloorHeatItem>(category);
+            QVERIFY2(slider, "no track shows");
+            QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(slider); }, kGuardMs),
+                     qPrintable(canvasesAround(slider)));
+            // On the track, in the half away from the thumb.
+            const qreal share =
+                qreal(slider->value() - slider->minimum()) / qMax(1, slider->maximum() - slider->minimum());
+            at = QPoint(share < 0.5 ? slider->width() * 3 / 4 : slider->width() / 4, slider->height() / 2);
+            target = slider;
+        }
+        QVERIFY(settleBus(m_bus));
+        QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
+        QtMaterialCanvas* canvas = pageCanvas(target);
+        QVERIFY(canvas);
+        bar = canvas->verticalScrollBar();
+        start = bar->value();
+        value = slider ? slider->value() : 0;
+        // Up: the page has more below, the window room above.
+        y = target->mapTo(m_window, at).y();
+        const int length = 60;
+        QVERIFY2(start < bar->maximum() && y - length > 10,
+                 qPrintable(QString("no room to drag up from %1: ").arg(y) + canvasesAround(target)));
+        opened.clear();
+        m_bus.clearReceived();
 
-    QVERIFY2(m_pointer->pressAndMoveAtPace(target, at, QPoint(0, -length), pace, rest, busy),
-             qPrintable(m_pointer->error()));
-    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+        if (dragAgain(target, at, QPoint(0, -length), pace, rest, busy, tries))
+            continue;
+        if (QTest::currentTestFailed())
+            return;
+        break;
+    }
     QVERIFY2(QTest::qWaitFor([&] { return bar->value() != start; }, kGuardMs),
              qPrintable(QString("the page never scrolled from %1, dragged up from %2; ").arg(start).arg(y)
                         + canvasesAround(target)));
     QVERIFY(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs));
+    // A track that moved sends its value once its set timer fires: nothing is judged before.
+    QVERIFY2(QTest::qWaitFor([&] { return commandsOver(m_window); }, kGuardMs), "a command never ended");
     QVERIFY(settleBus(m_bus));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
     QCOMPARE(m_bus.receivedCount(), 0);

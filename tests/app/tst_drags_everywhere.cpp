@@ -249,18 +249,6 @@ void stopAreas(QWidget* root)
         QScroller::scroller(area->viewport())->stop();
 }
 
-// Moves by the distance at the pace in three stretches: however long the program stalls, the
-// scroller gets three moves or more, so a drag that crossed the drag start distance in one
-// still moves the area after it.
-bool moveInStretches(PanelInput& input, QPoint by, int pace)
-{
-    for (int i = 0; i < 3; ++i) {
-        if (!input.moveAtPace(by * (i + 1) / 3 - by * i / 3, pace))
-            return false;
-    }
-    return true;
-}
-
 // A drag along an area: where it starts on the widget, which bar it moves, how far.
 struct Plan
 {
@@ -658,17 +646,12 @@ void DragsEverywhere::dragAlongActsOnNothing()
         const int start = bar->value();
         m_bus.clearReceived();
         OpenedWindows opened({m_window, window});
-        if (!input.press(w, plan.at)) {
+        if (!input.pressAndMoveAtPace(w, plan.at, plan.by, kQuickPace)) {
             failures << what + input.error();
             continue;
         }
         ++dragged;
-        const bool moved = moveInStretches(input, plan.by, kQuickPace);
         input.release();
-        if (!moved) {
-            failures << what + input.error();
-            continue;
-        }
         ++scrollChecks;
         // Until it scrolled, or the drag ended with every area still.
         const QPointer<QWidget> pressed = w;
@@ -943,8 +926,7 @@ void DragsEverywhere::lockedFieldAsksOnlyAtPress()
             const int x = target->mapTo(m_window, plan.at).x();
             by = QPoint(x + kAcross < kPanelWidth - 5 ? kAcross : -kAcross, 0);
         }
-        QVERIFY2(input.press(target, plan.at), qPrintable(input.error()));
-        QVERIFY2(moveInStretches(input, by, kQuickPace), qPrintable(input.error()));
+        QVERIFY2(input.pressAndMoveAtPace(target, plan.at, by, kQuickPace), qPrintable(input.error()));
         input.release();
         if (gesture == "drag along") {
             // Until it scrolled, or the drag ended with the page still.
@@ -1069,8 +1051,7 @@ void DragsEverywhere::fieldTakesNoDrag()
     m_bus.clearReceived();
     PanelInput input(kind);
     if (way == "along") {
-        QVERIFY2(input.press(pressed, plan.at), qPrintable(input.error()));
-        QVERIFY2(moveInStretches(input, plan.by, kQuickPace), qPrintable(input.error()));
+        QVERIFY2(input.pressAndMoveAtPace(pressed, plan.at, plan.by, kQuickPace), qPrintable(input.error()));
         input.release();
         // Until it scrolled, or the drag ended with the area still.
         QVERIFY2(QTest::qWaitFor([&] { return plan.scrolled(start) || areasStill(target); }, kGuardMs)
@@ -1079,8 +1060,7 @@ void DragsEverywhere::fieldTakesNoDrag()
     } else {
         // From the start of its text to the right, over the text.
         const QPoint from(qMin(20, pressed->width() / 10), pressed->height() / 2);
-        QVERIFY2(input.press(pressed, from), qPrintable(input.error()));
-        QVERIFY2(moveInStretches(input, QPoint(kAcross, 0), kQuickPace), qPrintable(input.error()));
+        QVERIFY2(input.pressAndMoveAtPace(pressed, from, QPoint(kAcross, 0), kQuickPace), qPrintable(input.error()));
         input.release();
         QVERIFY(QTest::qWaitFor([&] { return areasStill(target); }, kGuardMs));
         QCOMPARE(bar->value(), start);
@@ -1155,8 +1135,7 @@ void DragsEverywhere::pacedDragActsOnNothing()
     OpenedWindows opened({m_window});
     m_bus.clearReceived();
     PanelInput input(kind);
-    QVERIFY2(input.press(target, plan.at), qPrintable(input.error()));
-    QVERIFY2(moveInStretches(input, plan.by, pace), qPrintable(input.error()));
+    QVERIFY2(input.pressAndMoveAtPace(target, plan.at, plan.by, pace), qPrintable(input.error()));
     // The page follows the drag while it is held.
     QVERIFY2(QTest::qWaitFor([&] { return plan.scrolled(start) || !opened.opened().isEmpty(); }, kGuardMs)
                  && plan.scrolled(start),
@@ -1165,6 +1144,8 @@ void DragsEverywhere::pacedDragActsOnNothing()
     input.release();
     QVERIFY(QTest::qWaitFor([&] { return areasStill(target); }, kGuardMs));
     stopAreas(m_window);
+    // A track that moved sends its value once its set timer fires: nothing is judged before.
+    QVERIFY2(QTest::qWaitFor([&] { return commandsOver(m_window); }, kGuardMs), "a command never ended");
     QVERIFY(settleBus(m_bus));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
     if (m_bus.receivedCount() != 0)

@@ -263,8 +263,10 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
         // Up to the page's end and beyond. A flick that a busy machine made too slow to go past
         // the end is made again from the lowest tile in sight.
         for (int flick = 0;; ++flick) {
-            QVERIFY2(input.press(target), qPrintable(input.error()));
-            QVERIFY2(input.moveAtPace(QPoint(0, -200), 5000), qPrintable(input.error()));
+            // Past the still distance with the press, so that no hold comes of it, then on at
+            // 5000 pixels a second on the clock: the page glides on.
+            QVERIFY2(input.pressAndMoveAtPace(target, QPoint(-1, -1), QPoint(0, -25), 5000), qPrintable(input.error()));
+            input.moveAlong(QPoint(0, -175), 7, 5);
             input.release();
             QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, kGuardMs));
             if (before == "after flick") {
@@ -311,10 +313,8 @@ void FingerAndMouse::dragScrollsAndActsOnNothing()
     // Up while the page has more below, else down.
     const QPoint by = start < bar->maximum() && before != "during glide" ? QPoint(0, -qMin(distance, y - 10))
                                                                          : QPoint(0, qMin(distance, kPanelHeight - 10 - y));
-    QVERIFY2(input.press(target), qPrintable(input.error()));
-    if (before == "rest")
-        QTest::qWait(350);
-    QVERIFY2(input.moveAtPace(by, pace), qPrintable(input.error()));
+    QVERIFY2(input.pressAndMoveAtPace(target, QPoint(-1, -1), by, pace, before == "rest" ? 350 : 0),
+             qPrintable(input.error()));
     // The page follows the drag while it is held: a drag up shows what lies below.
     const auto followed = [&] { return by.y() < 0 ? bar->value() > start : bar->value() < start; };
     QVERIFY2(QTest::qWaitFor(followed, kGuardMs),

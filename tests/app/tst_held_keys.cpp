@@ -140,8 +140,8 @@ PageSettingRoomManagerSecurity* HeldKeys::securityTab() const
 
 void HeldKeys::initTestCase()
 {
-    if (m_x.missing())
-        QSKIP("no Xvfb to start");
+    if (withoutXvfb())
+        return;
     const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

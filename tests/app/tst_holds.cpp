@@ -16,11 +16,8 @@
 #include <QThread>
 #include <QtTest>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
@@ -49,7 +46,6 @@
 #include "sim/demo/DemoProject.h"
 #include "support/HandTicks.h"
 #include "support/OpenedWindows.h"
-#include "support/HandThread.h"
 #include "support/PanelInput.h"
 
 Q_DECLARE_METATYPE(PanelInput::Kind)
@@ -78,7 +74,6 @@ QPoint rounded(const QPointF& p)
 
 // Input made where the window system's input enters the program, with times of our own clock,
 // queued as it waits while the program is busy: nothing of it is read until the event loop runs.
-// Its moves and release may come from another thread, as a window system's do.
 class QueuedInput
 {
 public:
@@ -105,45 +100,6 @@ private:
     QElapsedTimer m_clock;
 };
 
-// A hand that moves by itself, whatever the program is busy with: from a thread of its own it
-// rests, then puts the pointer where the pace has brought it every 10 ms, stamped with the time
-// it got there. The program reads the moves when it can.
-class PacedHand
-{
-public:
-    PacedHand(QueuedInput& input, QPoint from, QPoint by, qint64 pressedAt, int restMs, int pixelsPerSecond)
-    {
-        const qint64 startAt = pressedAt + restMs;
-        const qreal length = std::hypot(qreal(by.x()), qreal(by.y()));
-        const qint64 duration = qMax<qint64>(1, qRound64(length * 1000 / pixelsPerSecond));
-        m_thread = std::thread([&input, from, by, startAt, duration, this] {
-            keepHandsPace();
-            QPoint last = from;
-            for (;;) {
-                const qint64 now = input.now();
-                const qreal share = qBound<qreal>(0, qreal(now - startAt) / duration, 1);
-                const QPoint at = from + QPoint(qRound(by.x() * share), qRound(by.y() * share));
-                if (at != last) {
-                    input.move(at, now);
-                    last = at;
-                }
-                if (share >= 1)
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            m_there = true;
-        });
-    }
-    ~PacedHand() { m_thread.join(); }
-    PacedHand(const PacedHand&) = delete;
-    PacedHand& operator=(const PacedHand&) = delete;
-
-    bool there() const { return m_there; }
-
-private:
-    std::atomic<bool> m_there{false};
-    std::thread m_thread;
-};
 } // namespace
 
 class Holds : public QObject
@@ -471,19 +427,21 @@ void Holds::slowDragActsOnNothing()
              qPrintable(QString("%1 lies over the target").arg(under ? under->metaObject()->className() : "nothing")));
     QueuedInput input(kind, window);
     const qint64 pressed = input.now();
-    input.press(at, pressed);
-    {
-        PacedHand hand(input, at, by, pressed, restMs, pace);
-        QVERIFY2(QTest::qWaitFor([&] { return (hand.there() && scrolled()) || !opened.opened().isEmpty(); }, kGuardMs)
-                     && scrolled(),
-                 qPrintable(QString("the page never scrolled: %1 from %2; opened: %3")
-                                .arg(bar->value())
-                                .arg(start)
-                                .arg(opened.opened().join(", "))));
-    }
-    input.release(at + by, input.now());
+    // The press and the hand's path, written ahead with the times it makes them: the program
+    // judges them by those times, however late it reads them.
+    input.press(at, pressed, true);
+    const qint64 moved = PanelInput::writePath(kind, window, at, by, pressed + restMs, pace);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QVERIFY2(QTest::qWaitFor([&] { return scrolled() || !opened.opened().isEmpty(); }, kGuardMs) && scrolled(),
+             qPrintable(QString("the page never scrolled: %1 from %2; opened: %3")
+                            .arg(bar->value())
+                            .arg(start)
+                            .arg(opened.opened().join(", "))));
+    input.release(at + by, qMax(input.now(), moved + 10));
     QCoreApplication::processEvents();
     QVERIFY(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs));
+    // A track that moved sends its value once its set timer fires: nothing is judged before.
+    QVERIFY2(QTest::qWaitFor([&] { return commandsOver(m_window); }, kGuardMs), "a command never ended");
     QVERIFY(settleBus(m_bus));
     QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
     QCOMPARE(m_bus.receivedCount(), 0);
@@ -560,6 +518,7 @@ void Holds::busyProgramHoldsWhereThePointerWas()
     if (prompts)
         QScroller::scroller(canvas->viewport())->stop();
     QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs), "the page never stood still");
+    QVERIFY2(QTest::qWaitFor([&] { return commandsOver(m_window); }, kGuardMs), "a command never ended");
     QVERIFY(settleBus(m_bus));
     if (restMs < 500) {
         // Gone before the hold time: nothing acted.

@@ -1,8 +1,9 @@
 #pragma once
 
-// A test's hand (a thread that moves the pointer or finger on the wall clock) keeps its pace as
-// an input device does, whatever else the machine runs: it asks for a real-time slot, where the
-// system grants one (root), and runs as any thread where it does not.
+// The X display's hand (a thread that moves the pointer on the wall clock) asks for a real-time
+// slot where the system grants one (root outside a user namespace), so that a loaded machine holds
+// it back less often. Where it is refused the hand runs as any thread: the display stamps each
+// move as it comes, and a test judges its rows by those times (see XPointer::movesAfterPress).
 
 #include <pthread.h>
 #include <sched.h>

@@ -7,6 +7,7 @@
 // in its result, which the caller hands on with QVERIFY/QCOMPARE.
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "items/DeviceItem.h"
 #include "sim/BusSimulator.h"
@@ -14,6 +15,17 @@
 
 // A timer period no case outlasts: the timers give no tick of their own.
 constexpr int kNoTick = 600000;
+
+// No device item under the widget has a set command waiting or on its way: a slider moved sends
+// its level only when its set timer fires, so a check that nothing was sent waits for this first.
+inline bool commandsOver(const QWidget* root)
+{
+    for (const DeviceItem* item : root->findChildren<DeviceItem*>()) {
+        if (item->hasCommandInProgress())
+            return false;
+    }
+    return true;
+}
 
 // The ticks given when the bus did not go quiet (HandTicks::run, tickPoll, tickSet).
 constexpr int kBusStuck = -1;

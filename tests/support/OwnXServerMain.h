@@ -27,6 +27,19 @@ public:
     }
 
 protected:
+    // There is no Xvfb to start: the test is skipped, or fails where CI is set (a build machine
+    // must run it). True then, and the caller returns.
+    bool withoutXvfb() const
+    {
+        if (!m_x.missing())
+            return false;
+        if (qEnvironmentVariableIsSet("CI"))
+            QTest::qFail("no Xvfb to start, and CI is set", __FILE__, __LINE__);
+        else
+            QTest::qSkip("no Xvfb to start", __FILE__, __LINE__);
+        return true;
+    }
+
     // What was set going has run and every request the program made has reached the display:
     // asking for the pointer waits for the display's answer, which comes after all of them.
     static void settleProgram()
@@ -37,7 +50,7 @@ protected:
     }
 
     // Why the test cannot run on the display (it did not start, the window manager did not, or
-    // the program does not run there); empty when it can. A missing Xvfb is m_x.missing().
+    // the program does not run there); empty when it can. A missing Xvfb is withoutXvfb().
     QString displayProblem() const
     {
         if (!m_x.running())

@@ -7,7 +7,9 @@
 // widget under the point is checked to be the target, in the program and on the display, and
 // after it the widget Qt gave the press is (a press that went elsewhere fails at once, naming
 // the widget); and the button is let go on every path (a failed step, the end of the helper's
-// life), away from the widget pressed, with any modal window it opened meanwhile closed.
+// life), away from the widget pressed, with any modal window it opened meanwhile closed. The
+// display stamps each press and move as it takes it: the times the program read are kept, so
+// that a test can tell a hand that rested from one that moved.
 // A test that links this links xcb and its XTest extension (xcb-xtest).
 
 #include <QAbstractNativeEventFilter>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 #include <QtTest>
 
@@ -80,6 +83,17 @@ public:
     XPointer(const XPointer&) = delete;
     XPointer& operator=(const XPointer&) = delete;
 
+    // A move the program read while the button was down: when, in ms after the press, and how far
+    // from it, by the display's own times and places.
+    struct Move
+    {
+        qint64 after;
+        QPoint by;
+    };
+
+    // The moves the program read since the last press it read, in order.
+    QVector<Move> movesAfterPress() const { return m_moves; }
+
     // What the last step that failed found wrong.
     QString error() const { return m_error; }
     bool held() const { return m_held; }
@@ -131,6 +145,8 @@ public:
     // rests restMs, then moves a pixel at a time at this pace, on the wall clock, whatever the
     // program is busy with (busyMs: the program is made busy that long as the hand sets off).
     // True once the program has read the press, given it the target, and read the last move.
+    // The display stamps the moves as they come, and a busy machine may hold the hand back: see
+    // movesAfterPress() for the pace it kept.
     bool pressAndMoveAtPace(QWidget* target, QPoint local, const QPoint& by, int pixelsPerSecond, int restMs = 0,
                             int busyMs = 0)
     {
@@ -317,12 +333,22 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseMove && event->spontaneous())
-            m_lastMove = static_cast<QMouseEvent*>(event)->globalPos();
+        if (event->type() == QEvent::MouseMove && event->spontaneous()) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            m_lastMove = move->globalPos();
+            // Once: the filter sees a move again at each widget it goes on to.
+            const Move read{qint64(quint32(move->timestamp() - m_pressStamp)), move->globalPos() - m_pressAt};
+            const bool again = !m_moves.isEmpty() && m_moves.last().after == read.after && m_moves.last().by == read.by;
+            if ((move->buttons() & Qt::LeftButton) && !again)
+                m_moves.append(read);
+        }
         // The first widget Qt gives a press the display sent: the one pressed.
         const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         if (!press || !event->spontaneous() || !watched->isWidgetType() || m_pressedWidgets.contains(m_presses))
             return false;
+        m_pressStamp = static_cast<QMouseEvent*>(event)->timestamp();
+        m_pressAt = static_cast<QMouseEvent*>(event)->globalPos();
+        m_moves.clear();
         auto* widget = static_cast<QWidget*>(watched);
         Pressed pressed{widget, nameOf(widget), false};
         QWidget* popup = widget->window();
@@ -464,6 +490,9 @@ private:
     QPoint m_pressPoint;
     std::chrono::steady_clock::time_point m_pressedAt;
     QPoint m_lastMove; // where the last move the program read went, on the screen
+    ulong m_pressStamp = 0; // the display's time of the last press the program read
+    QPoint m_pressAt; // and where it was, on the screen
+    QVector<Move> m_moves; // the moves read since
     QPointer<QWidget> m_modalAtPress;
     QTimer m_closer;
     QString m_error;

@@ -3,8 +3,9 @@
 // The first mouse button or one finger on the program's windows, offscreen, made where the window
 // system's input enters the program: Qt makes a double-click of a quick second press, grabs the
 // mouse for the widget pressed, and makes mouse events of a touch that no widget takes, as it does
-// for a user. Presses, moves and releases carry the real time. Before a press the widget under
-// the point is checked to be the target, and the button or finger is let go on every path.
+// for a user. Presses, moves and releases carry the real time, or the time a paced hand plans for
+// them, and never go back in time. Before a press the widget under the point is checked to be
+// the target, and the button or finger is let go on every path.
 // Register the touch screen (PanelInput::touchScreen()) before the first widget is made.
 
 #include <QElapsedTimer>
@@ -18,12 +19,7 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
-#include "support/HandThread.h"
-
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <QtTest>
 
 class PanelInput
@@ -65,24 +61,24 @@ public:
     // widget lies over it or it is not shown.
     bool press(QWidget* target, QPoint local = QPoint(-1, -1))
     {
-        letGo();
-        if (!target || !target->isVisible())
-            return fail("the target is not shown");
-        if (local == QPoint(-1, -1))
-            local = target->rect().center();
-        QWidget* window = target->window();
-        const QPoint at = target->mapTo(window, local);
-        QWidget* under = window->childAt(at);
-        if (!window->rect().contains(at) || (under != target && !target->isAncestorOf(under)))
-            return fail(QString("%1 lies over the target %2")
-                            .arg(under ? under->metaObject()->className() : "nothing")
-                            .arg(target->metaObject()->className()));
-        if (!window->windowHandle())
-            return fail("the target's window has no window of the system");
-        m_window = window->windowHandle();
-        m_at = at;
+        if (!aim(target, local))
+            return false;
         send(QEvent::MouseButtonPress, Qt::TouchPointPressed);
         return true;
+    }
+
+    // Down on the point of the target, then, after resting restMs, moved by the distance at a
+    // steady pace: the whole stroke written ahead with the times a hand makes it, before the
+    // program reads any of it, so that it judges the stroke by those times however busy the
+    // machine is. False (with error()) as press().
+    [[nodiscard]] bool pressAndMoveAtPace(QWidget* target, QPoint local, QPoint by, int pixelsPerSecond,
+                                          int restMs = 0)
+    {
+        if (!aim(target, local))
+            return false;
+        m_when = stamp();
+        post(m_kind, m_window.data(), m_at, ulong(m_when), QEvent::MouseButtonPress, true);
+        return moveAtPace(by, pixelsPerSecond, restMs);
     }
 
     void moveTo(QPoint inWindow)
@@ -95,10 +91,14 @@ public:
 
     void moveBy(QPoint by) { moveTo(m_at + by); }
 
+    // Up where it is; after a paced move, once the hand has got there on the clock, so that the
+    // program sees the drag take its time, as a user's does.
     void release()
     {
         if (!m_window)
             return;
+        while (clock().elapsed() < m_when)
+            QTest::qWait(int(m_when - clock().elapsed()));
         send(QEvent::MouseButtonRelease, Qt::TouchPointReleased);
         m_window = nullptr;
     }
@@ -118,7 +118,8 @@ public:
             return;
         }
         m_window = nullptr;
-        QWindowSystemInterface::handleTouchCancelEvent(window.data(), ulong(clock().elapsed()), touchScreen());
+        m_when = stamp();
+        QWindowSystemInterface::handleTouchCancelEvent(window.data(), ulong(m_when), touchScreen());
         QCoreApplication::processEvents();
     }
 
@@ -151,44 +152,41 @@ public:
         }
     }
 
-    // Moves by the distance at a steady pace, as a hand does whatever the program is busy with:
-    // from a thread of its own it puts the pointer where the pace has brought it every 10 ms,
-    // stamped with that time and queued as the window system's input is; the program reads the
-    // moves when it can. False if it never got there.
-    [[nodiscard]] bool moveAtPace(QPoint by, int pixelsPerSecond)
+    // Moves by the distance at a steady pace after resting restMs since the last press or move,
+    // as a hand does whatever the program is busy with: every move (one each 10 ms) is queued at
+    // once, stamped with the time the pace brings the pointer there, and the program reads them
+    // when it can. False if nothing is down.
+    [[nodiscard]] bool moveAtPace(QPoint by, int pixelsPerSecond, int restMs = 0)
     {
         if (!m_window || pixelsPerSecond <= 0)
             return fail("nothing is down to move");
-        const QPoint from = m_at;
-        const qreal length = std::hypot(qreal(by.x()), qreal(by.y()));
-        const qint64 duration = qMax<qint64>(1, qRound64(length * 1000 / pixelsPerSecond));
-        const Kind kind = m_kind;
-        QWindow* window = m_window.data();
-        std::atomic<bool> there{false};
-        std::thread hand([&there, kind, window, from, by, duration] {
-            keepHandsPace();
-            const qint64 start = clock().elapsed();
-            QPoint last = from;
-            for (;;) {
-                const qint64 now = clock().elapsed();
-                const qreal share = qMin<qreal>(1, qreal(now - start) / duration);
-                const QPoint at = from + QPoint(qRound(by.x() * share), qRound(by.y() * share));
-                if (at != last) {
-                    post(kind, window, at, ulong(now), QEvent::MouseMove, true);
-                    last = at;
-                }
-                if (share >= 1)
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            there = true;
-        });
-        const bool ended = QTest::qWaitFor([&] { return there.load(); }, int(duration) + 60000);
-        hand.join();
-        m_at = from + by;
+        m_when = writePath(m_kind, m_window.data(), m_at, by, m_when + restMs, pixelsPerSecond);
+        m_at += by;
         QWindowSystemInterface::flushWindowSystemEvents();
         QCoreApplication::processEvents();
-        return ended || fail("the move never ended");
+        return true;
+    }
+
+    // The moves of a hand that goes from the point by the distance at a steady pace, setting off
+    // at `start`: queued at once, one each 10 ms, stamped with the time the pace brings it there.
+    // Returns the time of the last.
+    static qint64 writePath(Kind kind, QWindow* window, QPoint from, QPoint by, qint64 start, int pixelsPerSecond)
+    {
+        const qreal length = std::hypot(qreal(by.x()), qreal(by.y()));
+        const qint64 duration = qMax<qint64>(1, qRound64(length * 1000 / pixelsPerSecond));
+        QPoint last = from;
+        qint64 when = start;
+        for (qint64 after = 10;; after += 10) {
+            const qreal share = qMin<qreal>(1, qreal(after) / duration);
+            const QPoint at = from + QPoint(qRound(by.x() * share), qRound(by.y() * share));
+            if (at != last) {
+                when = start + qMin(after, duration);
+                post(kind, window, at, ulong(when), QEvent::MouseMove, true);
+                last = at;
+            }
+            if (share >= 1)
+                return when;
+        }
     }
 
     // One press, move or release of the button or finger where the window system's input enters
@@ -235,6 +233,32 @@ private:
         return timer;
     }
 
+    // Checks that the target shows at the point and lies on top there, and takes its window.
+    bool aim(QWidget* target, QPoint local)
+    {
+        letGo();
+        if (!target || !target->isVisible())
+            return fail("the target is not shown");
+        if (local == QPoint(-1, -1))
+            local = target->rect().center();
+        QWidget* window = target->window();
+        const QPoint at = target->mapTo(window, local);
+        QWidget* under = window->childAt(at);
+        if (!window->rect().contains(at) || (under != target && !target->isAncestorOf(under)))
+            return fail(QString("%1 lies over the target %2")
+                            .arg(under ? under->metaObject()->className() : "nothing")
+                            .arg(target->metaObject()->className()));
+        if (!window->windowHandle())
+            return fail("the target's window has no window of the system");
+        m_window = window->windowHandle();
+        m_at = at;
+        return true;
+    }
+
+    // The time of the next event: now, but never before what was sent last (a paced hand's
+    // moves are stamped ahead of the clock).
+    qint64 stamp() const { return qMax(clock().elapsed(), m_when + 1); }
+
     bool fail(const QString& error)
     {
         m_error = error;
@@ -246,12 +270,15 @@ private:
         QPointer<QWindow> window = m_window;
         if (!window)
             return;
-        post(m_kind, window.data(), m_at, ulong(clock().elapsed()), type, false);
+        m_when = stamp();
+        post(m_kind, window.data(), m_at, ulong(m_when), type, false);
         QCoreApplication::processEvents();
     }
 
     Kind m_kind;
     QPointer<QWindow> m_window;
     QPoint m_at;
+    // When the last press, move or release was stamped.
+    qint64 m_when = 0;
     QString m_error;
 };
