@@ -409,10 +409,20 @@ void LightItem::askColour()
     fn_light_getHSBRgbStatus(s, d, record.channel[0]);
 }
 
-bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& target, quint64 value)
+bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& target, quint64 value,
+                                 bool confirmation)
 {
-    const bool copy = StateReads::mayBeCopy(StateReads::source(reply.subnet, reply.device, reply.opcode),
-                                            frameNumber(), reply.contentBytes());
+    // A confirmation while the tile's own command runs is the device's state (a device may
+    // clamp a value) unless it may answer an earlier command.
+    if (confirmation && hasCommandInProgress()) {
+        if (setNotSentYet() || !StateReads::answersEarlierCommand(target, value))
+            return false;
+        readAgainAfterCommand();
+        return true;
+    }
+    const bool copy = !confirmation && StateReads::mayBeCopy(StateReads::source(reply.subnet, reply.device,
+                                                                               reply.opcode),
+                                                             frameNumber(), reply.contentBytes());
     if (!StateReads::olderThanCommand(copy, target, value))
         return false;
     readAgainAfterCommand();
@@ -633,7 +643,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
         if (!rowIsFrom(0, reply) || !levelOf(0, level))
             return;
         // A read older than a command for the channel tells nothing of it: the poll asks again.
-        if (!setPath && answersOlderRead(reply, rowTarget(0), quint64(level)))
+        if (answersOlderRead(reply, rowTarget(0), quint64(level), setPath))
             return;
         confirmed[0] = level;
         markOnline();
@@ -667,7 +677,7 @@ void LightItem::takeRowLevels(const ReplyFrame& reply, bool setPath,
             continue;
         // A read older than a command for the row's channel tells nothing of that row: the poll
         // asks it again.
-        if (!setPath && answersOlderRead(reply, rowTarget(i), quint64(level)))
+        if (answersOlderRead(reply, rowTarget(i), quint64(level), setPath))
             continue;
         confirmed[i] = level;
         storeBrightness(i, level);
@@ -817,7 +827,7 @@ void LightItem::onColour(const ReplyFrame& reply, bool confirmation)
         return;
     // A read older than a command for the channel tells nothing of it: the poll asks again.
     const quint64 colour = colourLightValue(reply.at(5), reply.at(6), reply.at(7));
-    if (!confirmation && answersOlderRead(reply, rowTarget(0), colour))
+    if (answersOlderRead(reply, rowTarget(0), colour, confirmation))
         return;
     storeBrightness(0, reply.at(5) * 65536 + reply.at(6) * 256 + reply.at(7));
     markOnline();

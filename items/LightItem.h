@@ -101,8 +101,10 @@ private:
     // The colour state of a type 6 light.
     void askColour();
     // The reply, telling `value` for target, may tell the state from before the newest command
-    // for it (see StateReads): it is not taken there, and the tile reads again.
-    bool answersOlderRead(const ReplyFrame& reply, const CommandTarget& target, quint64 value);
+    // for it (see StateReads): it is not taken there, and the tile reads again. A confirmation
+    // (`confirmation`) while no command of the tile runs is weighed the same.
+    bool answersOlderRead(const ReplyFrame& reply, const CommandTarget& target, quint64 value,
+                          bool confirmation = false);
     // The name a row's level has among the values frames reported.
     QString rowValue(int row) const;
 

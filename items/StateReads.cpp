@@ -13,6 +13,13 @@ struct Command
     qint64 at = 0; // its newest frame
 };
 
+// The commands of a target: the newest, and the earlier ones of the last two windows.
+struct Commands
+{
+    Command newest;
+    QList<Command> earlier;
+};
+
 // A reply as it came: a later one with the same bytes may be a copy of it.
 struct Reply
 {
@@ -22,7 +29,7 @@ struct Reply
 
 struct Reads
 {
-    QHash<quint64, Command> commands; // per command target: the newest
+    QHash<quint64, Commands> commands; // per command target
     QHash<quint64, QList<Reply>> replies; // per source: those of the last two windows, oldest first
     // The frame being handed to the tiles and what its replies were found to be.
     quint64 frame = 0;
@@ -88,7 +95,13 @@ bool mayBeCopy(quint64 source, quint64 frame, const QByteArray& content)
 
 void commandSent(const CommandTarget& target, quint64 value)
 {
-    reads().commands.insert(target.key(), Command{value, now()});
+    Commands& c = reads().commands[target.key()];
+    const qint64 at = now();
+    if (c.newest.at != 0 && c.newest.value != value)
+        c.earlier.append(c.newest);
+    while (!c.earlier.isEmpty() && at - c.earlier.first().at >= span())
+        c.earlier.removeFirst();
+    c.newest = Command{value, at};
 }
 
 bool olderThanCommand(bool copy, const CommandTarget& target, quint64 value)
@@ -97,11 +110,24 @@ bool olderThanCommand(bool copy, const CommandTarget& target, quint64 value)
     const auto it = r.commands.constFind(target.key());
     const bool commanded = it != r.commands.constEnd();
     // What the newest command sets undoes nothing, whenever it was told.
-    if (commanded && it->value == value)
+    if (commanded && it->newest.value == value)
         return false;
     if (copy)
         return true;
-    return commanded && now() - it->at < span();
+    return commanded && now() - it->newest.at < span();
+}
+
+bool answersEarlierCommand(const CommandTarget& target, quint64 value)
+{
+    Reads& r = reads();
+    const auto it = r.commands.constFind(target.key());
+    if (it == r.commands.constEnd() || it->newest.value == value)
+        return false;
+    const qint64 at = now();
+    for (const Command& c : it->earlier)
+        if (c.value == value && at - c.at < span())
+            return true;
+    return false;
 }
 
 qint64 unsureSpan()

@@ -38,6 +38,9 @@ void commandSent(const CommandTarget& target, quint64 value);
 // A state reply telling `value` for `target` (`copy`: mayBeCopy) may tell the state from before
 // the newest command there, and is not taken for it.
 bool olderThanCommand(bool copy, const CommandTarget& target, quint64 value);
+// A confirmation of `value` for `target` may answer an earlier command there, not the newest: it
+// sets that value, and went out within two windows.
+bool answersEarlierCommand(const CommandTarget& target, quint64 value);
 // How long after a command's newest frame a reply may still tell the state from before it (two
 // late windows).
 qint64 unsureSpan();

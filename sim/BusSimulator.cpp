@@ -273,6 +273,15 @@ int BusSimulator::releaseHeld()
     return held.size();
 }
 
+QList<QByteArray> BusSimulator::takeHeld()
+{
+    QList<QByteArray> replies;
+    for (const Held& h : qAsConst(m_held))
+        replies << h.reply;
+    m_held.clear();
+    return replies;
+}
+
 void BusSimulator::deliver(const QByteArray& reply, const QHostAddress& to, quint16 port)
 {
     if (!m_socket)

@@ -70,6 +70,9 @@ public:
         m_holdsLeft = count;
     }
     int releaseHeld();
+    // Takes the replies kept by holdNext or holdReplies without sending them, in order: the
+    // caller sends them (sendRaw) when and as often as it likes, or loses them.
+    QList<QByteArray> takeHeld();
     int repliesHeld() const { return m_held.size(); }
     // Sends the replies to the next `count` command frames of `opcode` `ms` after the frame came,
     // as a device slow to answer (they count among repliesWaiting()).

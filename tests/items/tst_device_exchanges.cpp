@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "ClimateTestSupport.h"
@@ -246,6 +248,8 @@ private slots:
     void lateReplyLeavesTheNewerCommand();
     void commandGivingUpReadsAgain_data();
     void commandGivingUpReadsAgain();
+    void unreliableNetworkEndsAtTheDevicesState_data();
+    void unreliableNetworkEndsAtTheDevicesState();
     void rebuiltTileLogsWhatFramesReported_data();
     void rebuiltTileLogsWhatFramesReported();
 
@@ -1086,6 +1090,9 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState()
     QFETCH(int, before);
 
     BusSimulator& bus = project->bus();
+    qint64 now = 0;
+    PendingCommands::setClock([&now] { return now; });
+    const auto realClock = qScopeGuard([] { PendingCommands::setClock({}); });
     std::unique_ptr<DeviceItem> item = readItem(name);
     QVERIFY(item);
     SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
@@ -1102,6 +1109,8 @@ void TestDeviceExchanges::otherAnswerIsTheDeviceState()
         QVERIFY(settleBus(bus));
         QVERIFY(item->isFinished());
         QCOMPARE(device->lightLevel(2), before);
+        // A while ago: no answer to that command can still be on its way.
+        now += 10000;
     }
     if (name == "dimmer") {
         device->light()->setMaximumLevel(2, before > 0 ? before : 50);
@@ -2774,6 +2783,133 @@ void TestDeviceExchanges::commandGivingUpReadsAgain()
     QCOMPARE(lastEvent(source).first, QString("status is red=0,green=0,blue=0"));
     QVERIFY(bus.receivedCount(read) > reads);
     QVERIFY(tile.answered());
+}
+
+void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("holdMs"); // how long a reply held back is held
+    QTest::addColumn<int>("loss");   // in 100, of the replies while the commands run
+    QTest::addColumn<quint32>("seed");
+    for (const char* name : {"rgbw", "dimmer", "ac", "fh"})
+        for (int hold : {500, 1000, 1500, 2000})
+            for (int loss : {30, 50})
+                for (quint32 seed = 1; seed <= 6; ++seed)
+                    QTest::addRow("%s, held %d ms, %d %% lost, seed %u", name, hold, loss, seed)
+                        << QString(name) << hold << loss << seed;
+}
+
+// Two tiles of a device (another page's reads it now and then) on a network that loses a seeded
+// share of the replies, holds back half of them and delivers a third twice, on the shipped late
+// window, time given by hand. One tile gives two commands. Once a frame told the newer command's
+// state, no frame makes the tile show or store an older one; once the network delivers again,
+// tile, stored row and newest event end at what the module holds.
+void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState()
+{
+    QFETCH(QString, name);
+    QFETCH(int, holdMs);
+    QFETCH(int, loss);
+    QFETCH(quint32, seed);
+    BusSimulator& bus = project->bus();
+    qint64 now = 0;
+    PendingCommands::setClock([&now] { return now; });
+    const auto restore = qScopeGuard([&bus] {
+        PendingCommands::setClock({});
+        bus.takeHeld();
+        bus.releaseReplies();
+    });
+    std::unique_ptr<DeviceItem> tile = readItem(name);
+    QVERIFY(tile && tile->answered());
+    std::unique_ptr<DeviceItem> reader = makeItem(name);
+    const QString source = sourceOf(tile.get());
+    auto* lamp = qobject_cast<LightItem*>(tile.get());
+    // All On then All Off on a light, two set points on a climate tile.
+    const auto give = [&](bool newer) {
+        if (lamp)
+            lamp->slotsLightStatus(newer ? 0 : 100);
+        else
+            moveSlider(tile.get(), newer ? 25 : 17);
+    };
+    constexpr qint64 kNewer = 2500;
+    constexpr qint64 kLossEnds = 14000;
+    constexpr qint64 kEnd = 40000;
+
+    QRandomGenerator random(seed);
+    QList<QPair<qint64, QByteArray>> due;
+    const auto route = [&] {
+        for (const QByteArray& reply : bus.takeHeld()) {
+            if (now < kLossEnds && int(random.bounded(100)) < loss)
+                continue;
+            const int copies = random.bounded(3) == 0 ? 2 : 1;
+            for (int c = 0; c < copies; ++c)
+                due.append({now + (random.bounded(2) ? holdMs : 50), reply});
+        }
+        std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    };
+    // What the tile shows and its row stores after each frame.
+    struct Seen
+    {
+        qint64 at;
+        QString shown;
+        QString stored;
+        bool commandRuns;
+    };
+    QList<Seen> seen;
+    QObject watch;
+    connect(&gl_socket, &BroadcastSocket::dataIsComming, &watch, [&] {
+        const QStringList states = heldShownStored(name, tile.get());
+        seen.append({now, states.at(1), states.at(2), tile->hasCommandInProgress()});
+    });
+
+    bus.holdReplies();
+    for (; now <= kEnd; now += 100) {
+        if (now == 0 || now == kNewer)
+            give(now == kNewer);
+        if (now == 700 || now == 3300)
+            reader->getStatus(0);
+        if (now % 1000 == 0) {
+            for (DeviceItem* item : {tile.get(), reader.get()}) {
+                tickRunningTimer(item);
+                if (item->readAgainDue() >= 0 && now >= item->readAgainDue())
+                    item->readAgainNow();
+            }
+        }
+        QVERIFY(settleBus(bus));
+        route();
+        while (!due.isEmpty() && due.first().first <= now) {
+            QVERIFY(bus.sendRaw(due.takeFirst().second, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+            QVERIFY(settleBus(bus));
+            route();
+        }
+    }
+    QVERIFY(due.isEmpty());
+    for (DeviceItem* item : {tile.get(), reader.get()}) {
+        QVERIFY(!item->isSetting());
+        QVERIFY(!item->isPolling());
+        QCOMPARE(item->readAgainDue(), qint64(-1));
+    }
+    const QStringList states = heldShownStored(name, tile.get());
+    const QString held = states.at(0);
+    // From the newer command on the module changes once at most, to what it holds in the end:
+    // once a frame told that, the row stores it and the tile shows it when no command of its own
+    // runs.
+    bool told = false;
+    for (const Seen& s : qAsConst(seen)) {
+        told = told || (s.at >= kNewer && s.stored == held);
+        if (told)
+            QVERIFY2(s.stored == held && (s.commandRuns || s.shown == held),
+                     qPrintable(QString("at %1 ms the tile shows %2 and its row stores %3, after %4 was told")
+                                    .arg(s.at)
+                                    .arg(s.shown, s.stored, held)));
+    }
+    QCOMPARE(states, QStringList({held, held, held}));
+    // The newest event tells it: a tile reading the device on a network that delivers logs no
+    // other state.
+    bus.releaseReplies();
+    const QString newest = lastEvent(source).first;
+    std::unique_ptr<DeviceItem> fresh = readItem(name);
+    QVERIFY(fresh && fresh->answered());
+    QCOMPARE(lastEvent(source).first, newest);
 }
 
 // ---- a rebuilt tile logs what frames reported to an earlier one ----
