@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QScroller>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
@@ -32,6 +34,9 @@
 #include "items/FloorHeatItem.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
+#include "material/QtMaterialFlatButton.h"
+#include "security/SecurityPasswordDlg.h"
+#include "security/SecurityUnlockDlg.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialLineEdit.h"
@@ -160,6 +165,12 @@ private slots:
     void slowDragActsOnNothing();
     void busyProgramHoldsWhereThePointerWas_data();
     void busyProgramHoldsWhereThePointerWas();
+    void sosHoldsInEveryDirection_data();
+    void sosHoldsInEveryDirection();
+    void changePasswordHeldWhileTheFingerDrifts_data();
+    void changePasswordHeldWhileTheFingerDrifts();
+    void holdDecidedOnMovesReadThroughANotifier_data();
+    void holdDecidedOnMovesReadThroughANotifier();
 
 private:
     // The page on show and the bus quiet; null if it never got there.
@@ -576,6 +587,255 @@ void Holds::busyProgramHoldsWhereThePointerWas()
     }
     if (!track)
         QVERIFY2(locked(on), "the field was unlocked");
+}
+
+void Holds::sosHoldsInEveryDirection_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // Where the pointer lands right after the press, in millimetres from it; trembling, it goes
+    // round the press at that distance, along the axes and the diagonals.
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<bool>("trembles");
+    // Within the drag start distance (5 mm) in any direction the panic comes; past it, a drag.
+    QTest::addColumn<bool>("holds");
+    // 3.18 mm along each axis is 4.5 mm away: 13 + 13 px at 100 dpi, 4.7 mm; 3.89 mm is 5.5 mm
+    // away: 15 + 15 px, 5.4 mm.
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        const QString by = " by " + PanelInput::name(kind);
+        auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(name + by)) << kind; };
+        row("SOS landed 4.5 mm down and right") << QPointF(3.18, 3.18) << false << true;
+        row("SOS landed 4.5 mm up and left") << QPointF(-3.18, -3.18) << false << true;
+        row("SOS landed 4.5 mm up and right") << QPointF(3.18, -3.18) << false << true;
+        row("SOS trembling 4.5 mm around, diagonals included") << QPointF(3.18, 3.18) << true << true;
+        row("SOS landed 5.5 mm down and right") << QPointF(3.89, 3.89) << false << false;
+    }
+}
+
+// The SOS icon held with the pointer up to the drag start distance away from the press, in any
+// direction, raises the panic; past that distance it is a drag and raises nothing.
+void Holds::sosHoldsInEveryDirection()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QPointF, to);
+    QFETCH(bool, trembles);
+    QFETCH(bool, holds);
+    auto* category = qobject_cast<PageDeviceOperate*>(openPage("Security"));
+    QVERIFY2(category, "the page never showed");
+    QWidget* sos = sosInSight(category, kGuardMs);
+    QVERIFY2(sos, "no SOS icon shows");
+    m_bus.clearReceived();
+    PanelInput input(kind);
+    QVERIFY2(input.press(sos), qPrintable(input.error()));
+    const QPoint down = input.pointer();
+    QTest::qWait(30);
+    input.moveTo(down + rounded(pixels(sos, to.x(), to.y())));
+    const qreal reach = std::hypot(to.x(), to.y());
+    int turn = 0;
+    const auto acted = [&] { return m_bus.receivedCount(kPanicCommand) > 0; };
+    // Held until the panic comes; a press that raises none is held four times its hold time.
+    QElapsedTimer held;
+    held.start();
+    while (!acted() && held.elapsed() < (holds ? kGuardMs : 1000) && input.held()) {
+        QTest::qWait(40);
+        if (trembles) {
+            const qreal angle = ++turn * M_PI / 4;
+            input.moveTo(down + rounded(pixels(sos, reach * std::cos(angle), reach * std::sin(angle))));
+        }
+    }
+    input.release();
+    QVERIFY(settleBus(m_bus));
+    if (holds)
+        QVERIFY2(acted(), "the panic was never sent");
+    else
+        QVERIFY2(!acted(), "the panic was sent");
+}
+
+void Holds::changePasswordHeldWhileTheFingerDrifts_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // Where the press lands: "middle", or "lower edge" (1 mm above the button's lower edge).
+    QTest::addColumn<QString>("at");
+    // Where the pointer has gone from the press, in millimetres, and in how long, at an even pace
+    // (it stays there after).
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<int>("overMs");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        const QString by = " by " + PanelInput::name(kind);
+        auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(name + by)) << kind; };
+        row("landed in the middle, 2.5 mm down and right in the first 0.3 s") << "middle" << QPointF(1.77, 1.77) << 300;
+        row("pressed near its lower edge, drifting 2.5 mm down over ten seconds")
+            << "lower edge" << QPointF(0, 2.5) << 10000;
+        if (kind == PanelInput::Touch)
+            row("landed in the middle, 4.5 mm up and left in the first 0.3 s") << "middle" << QPointF(-3.18, -3.18) << 300;
+    }
+}
+
+// "Change Password" on the room editor's SECURITY tab, unlocked, held ten seconds while the finger
+// shifts or creeps away from the press, within the drag start distance, also off the button: the
+// password dialog opens for the security password, once, and nothing else opens, also at the lift.
+void Holds::changePasswordHeldWhileTheFingerDrifts()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, at);
+    QFETCH(QPointF, to);
+    QFETCH(int, overMs);
+    auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(
+        openPage("Edit Room", QString::number(DemoProject::kLivingRoom), "1"));
+    QVERIFY2(editor, "the room editor never showed");
+    editor->tabBar()->setCurrentIndex(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* tab = qobject_cast<PageSettingRoomManagerSecurity*>(editor->tabPage(3));
+    QVERIFY(tab);
+    QtMaterialFlatButton* button = tab->changePasswordButton();
+    QVERIFY(QTest::qWaitFor([button] { return button->isVisible(); }, kGuardMs));
+    QVERIFY2(centred(button), "the button never showed in sight");
+    QVERIFY2(!tab->isUnlocked(), "the tab was not locked");
+    // Unlocked as a user does: a tap, and the room's unlock password typed into the prompt.
+    SecurityUnlockDlg::clearAnswers();
+    SecurityUnlockDlg::answerNext(DemoProject::kUnlockPassword);
+    PanelInput input(kind);
+    QVERIFY2(input.tap(button), qPrintable(input.error()));
+    QVERIFY2(QTest::qWaitFor([&] { return tab->isUnlocked() && !QApplication::activeModalWidget(); }, kGuardMs),
+             "the tab was never unlocked");
+    SecurityUnlockDlg::clearAnswers();
+    QVERIFY(QTest::qWaitFor([button] { return canvasesStill(button); }, kGuardMs));
+
+    // The password dialogs shown: "security" or "unlock", the password each is for.
+    struct PasswordDialogs : QObject
+    {
+        PasswordDialogs() { qApp->installEventFilter(this); }
+        ~PasswordDialogs() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = qobject_cast<SecurityPasswordDlg*>(watched);
+            if (dialog && event->type() == QEvent::Show)
+                shown << (dialog->securityPassword ? "security" : "unlock");
+            return false;
+        }
+        QStringList shown;
+    } dialogs;
+    OpenedWindows opened({m_window});
+    const QPoint local = at == "middle" ? button->rect().center()
+                                        : QPoint(button->width() / 2,
+                                                 button->height() - 1 - rounded(pixels(button, 0, 1)).y());
+    QVERIFY2(input.press(button, local), qPrintable(input.error()));
+    const QPoint down = input.pointer();
+    const QPointF by = pixels(button, to.x(), to.y());
+    // A move every 50 ms, held until a dialog opens (ten seconds after the hold came).
+    QElapsedTimer held;
+    held.start();
+    while (dialogs.shown.isEmpty() && opened.opened().isEmpty() && held.elapsed() < 20000) {
+        QTest::qWait(50);
+        input.moveTo(down + rounded(by * qMin<qreal>(1, qreal(held.elapsed()) / overMs)));
+    }
+    const QPoint last = input.pointer() - down;
+    const qint64 heldMs = held.elapsed();
+    // The lift is read at once: a dialog it opened has run and closed by then.
+    input.release();
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kGuardMs));
+    QVERIFY2(dialogs.shown == QStringList{"security"},
+             qPrintable(QString("password dialogs: %1; opened: %2; held %3 ms, the pointer %4, %5 px from the press")
+                            .arg(dialogs.shown.join(", "))
+                            .arg(opened.opened().join(", "))
+                            .arg(heldMs)
+                            .arg(last.x())
+                            .arg(last.y())));
+    QCOMPARE(opened.opened().size(), 1);
+}
+
+void Holds::holdDecidedOnMovesReadThroughANotifier_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    QTest::addColumn<QString>("on");
+    // The pointer rests this long after the press, then goes at 100 px/s.
+    QTest::addColumn<int>("restMs");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        const QString by = " by " + PanelInput::name(kind);
+        QTest::newRow(qPrintable("level track, moved after 50 ms" + by)) << kind << QString("level track") << 50;
+        QTest::newRow(qPrintable("level track, moved after 800 ms" + by)) << kind << QString("level track") << 800;
+        QTest::newRow(qPrintable("network Password, moved after 50 ms" + by)) << kind << QString("network Password") << 50;
+    }
+}
+
+// The moves reach the program as a wall panel's input device does without a window system: a
+// socket notifier reads them from the device and hands them on, each stamped with the time it
+// was made. The program is busy past the hold time, and the moves reach the device while it runs
+// the timers that came due meanwhile, the hold's among them: unread when the hold comes due. A
+// pointer that moved away before the hold time is no hold; one that rested still past it is a
+// hold.
+void Holds::holdDecidedOnMovesReadThroughANotifier()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, on);
+    QFETCH(int, restMs);
+    QtMaterialSlider* track = on == "level track" ? trackOn(on) : nullptr;
+    QWidget* target = track ? static_cast<QWidget*>(track) : lockedField(on);
+    QVERIFY2(target, "nothing to press shows");
+    QtMaterialCanvas* canvas = centred(target);
+    QVERIFY(canvas);
+    QScrollBar* bar = canvas->verticalScrollBar();
+    const int start = bar->value();
+    const int level = track ? track->value() : 0;
+    const int way = start < bar->maximum() ? -1 : 1;
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    OpenedWindows opened({m_window});
+    QWindow* window = m_window->windowHandle();
+    QVERIFY(window);
+    const QPoint at = target->mapTo(m_window, track ? QPoint(track->width() * 3 / 4, track->height() / 2)
+                                                    : target->rect().center());
+    QueuedInput input(kind, window);
+    // The device: a byte a move, read by the notifier when the program gets to it.
+    int device[2];
+    QVERIFY(::pipe(device) == 0);
+    const auto closeDevice = qScopeGuard([&device] {
+        ::close(device[0]);
+        ::close(device[1]);
+    });
+    const int steps = kDrag / 5;
+    const qint64 pressed = input.now();
+    int read = 0;
+    QSocketNotifier notifier(device[0], QSocketNotifier::Read);
+    connect(&notifier, &QSocketNotifier::activated, this, [&] {
+        char bytes[64];
+        const ssize_t count = ::read(device[0], bytes, sizeof bytes);
+        for (ssize_t i = 0; i < count && read < steps; ++i) {
+            ++read;
+            input.move(at + QPoint(0, way * 5 * read), pressed + restMs + read * 50);
+        }
+    });
+    input.press(at, pressed);
+    // The pointer's whole path reaches the device from a timer that comes due just before the
+    // hold (twice the press delay, 0.5 s), and so runs just before the hold's in one go.
+    bool written = false;
+    QTimer::singleShot(400, this, [&] {
+        const QByteArray path(steps, 'm');
+        written = ::write(device[1], path.constData(), size_t(path.size())) == ssize_t(steps);
+    });
+    QThread::msleep(ulong(qMax(restMs + steps * 50, 500) + 300));
+    QVERIFY2(QTest::qWaitFor([&] { return written && read == steps && (way < 0 ? bar->value() > start : bar->value() < start); },
+                             kGuardMs),
+             qPrintable(QString("the page never scrolled: %1 from %2, %3 moves read; opened: %4")
+                            .arg(bar->value())
+                            .arg(start)
+                            .arg(read)
+                            .arg(opened.opened().join(", "))));
+    input.release(at + QPoint(0, way * 5 * steps), input.now());
+    QCoreApplication::processEvents();
+    QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs), "the page never stood still");
+    QVERIFY(settleBus(m_bus));
+    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
+    if (restMs < 500) {
+        // Gone before the hold time: nothing acted.
+        QCOMPARE(m_bus.receivedCount(), 0);
+        if (track)
+            QCOMPARE(track->value(), level);
+        else
+            QVERIFY2(locked(on), "the field was unlocked");
+    } else {
+        // Held still past the hold time: the track stepped at the hold, and the drag after ended it.
+        QCOMPARE(track->value(), level + track->pageStep());
+    }
 }
 
 int main(int argc, char** argv)
