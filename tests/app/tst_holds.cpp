@@ -169,8 +169,6 @@ private slots:
     void sosHoldsInEveryDirection();
     void changePasswordHeldWhileTheFingerDrifts_data();
     void changePasswordHeldWhileTheFingerDrifts();
-    void holdDecidedOnMovesReadThroughANotifier_data();
-    void holdDecidedOnMovesReadThroughANotifier();
 
 private:
     // The page on show and the bus quiet; null if it never got there.
@@ -511,11 +509,21 @@ void Holds::busyProgramHoldsWhereThePointerWas_data()
     // The pointer rests this long after the press, then goes at 100 px/s, all while the program
     // is busy; it reads the moves only well after the hold time.
     QTest::addColumn<int>("restMs");
+    // The moves wait in the window system, or in a device that the program reads through a socket
+    // notifier (as a wall panel's input without a window system) and that gets them only while
+    // the program runs the timers that came due meanwhile, the hold's among them.
+    QTest::addColumn<bool>("device");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
         for (const char* on : {"level track", "network Password"}) {
             for (int rest : {50, 800}) {
-                QTest::newRow(qPrintable(QString("%1, moved after %2 ms by %3").arg(on).arg(rest).arg(PanelInput::name(kind))))
-                    << kind << QString(on) << rest;
+                for (bool device : {false, true}) {
+                    QTest::newRow(qPrintable(QString("%1, moved after %2 ms by %3%4")
+                                                 .arg(on)
+                                                 .arg(rest)
+                                                 .arg(PanelInput::name(kind))
+                                                 .arg(device ? ", read from a device" : "")))
+                        << kind << QString(on) << rest << device;
+                }
             }
         }
     }
@@ -528,6 +536,7 @@ void Holds::busyProgramHoldsWhereThePointerWas()
     QFETCH(PanelInput::Kind, kind);
     QFETCH(QString, on);
     QFETCH(int, restMs);
+    QFETCH(bool, device);
     QtMaterialSlider* track = on == "level track" ? trackOn(on) : nullptr;
     QWidget* target = track ? static_cast<QWidget*>(track) : lockedField(on);
     QVERIFY2(target, "nothing to press shows");
@@ -547,19 +556,48 @@ void Holds::busyProgramHoldsWhereThePointerWas()
     QueuedInput input(kind, window);
     const qint64 pressed = input.now();
     input.press(at, pressed);
-    // The pointer's path, written down at once, and read only once the program is free again.
+    // The pointer's path, made while the program is busy, and read only once it is free again.
     const int steps = kDrag / 5;
-    for (int i = 1; i <= steps; ++i)
-        input.move(at + QPoint(0, way * 5 * i), pressed + restMs + i * 50);
-    const qint64 moved = pressed + restMs + steps * 50;
-    QThread::msleep(ulong(moved - pressed + 300));
+    int moves = 0;
+    const auto moveOn = [&] {
+        ++moves;
+        input.move(at + QPoint(0, way * 5 * moves), pressed + restMs + moves * 50);
+    };
+    // A byte a move, which the notifier hands on as the device's driver does.
+    int pipe[2];
+    QVERIFY(::pipe(pipe) == 0);
+    const auto closePipe = qScopeGuard([&pipe] {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+    });
+    QSocketNotifier notifier(pipe[0], QSocketNotifier::Read);
+    connect(&notifier, &QSocketNotifier::activated, this, [&] {
+        char bytes[64];
+        for (ssize_t i = ::read(pipe[0], bytes, sizeof bytes); i > 0 && moves < steps; --i)
+            moveOn();
+    });
+    if (!device) {
+        while (moves < steps)
+            moveOn();
+    } else {
+        // From a timer that comes due just before the hold (twice the press delay, 0.5 s), and so
+        // runs just before the hold's in one go once the program is free.
+        QTimer::singleShot(400, this, [&] {
+            const QByteArray path(steps, 'm');
+            if (::write(pipe[1], path.constData(), size_t(path.size())) != ssize_t(steps))
+                qWarning("the device took not all of the path");
+        });
+    }
+    QThread::msleep(ulong(qMax(restMs + steps * 50, 500) + 300));
     const bool prompts = !track && restMs >= 500;
     // A prompt that opens takes the moves that come while it is up: only the drag scrolls.
     if (!prompts)
-        QVERIFY2(QTest::qWaitFor([&] { return way < 0 ? bar->value() > start : bar->value() < start; }, kGuardMs),
-                 qPrintable(QString("the page never scrolled: %1 from %2; opened: %3")
+        QVERIFY2(QTest::qWaitFor([&] { return moves == steps && (way < 0 ? bar->value() > start : bar->value() < start); },
+                                 kGuardMs),
+                 qPrintable(QString("the page never scrolled: %1 from %2, %3 moves read; opened: %4")
                                 .arg(bar->value())
                                 .arg(start)
+                                .arg(moves)
                                 .arg(opened.opened().join(", "))));
     else
         QVERIFY2(QTest::qWaitFor([&] { return !opened.opened().isEmpty(); }, kGuardMs), "no prompt came");
@@ -741,101 +779,6 @@ void Holds::changePasswordHeldWhileTheFingerDrifts()
                             .arg(last.x())
                             .arg(last.y())));
     QCOMPARE(opened.opened().size(), 1);
-}
-
-void Holds::holdDecidedOnMovesReadThroughANotifier_data()
-{
-    QTest::addColumn<PanelInput::Kind>("kind");
-    QTest::addColumn<QString>("on");
-    // The pointer rests this long after the press, then goes at 100 px/s.
-    QTest::addColumn<int>("restMs");
-    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
-        const QString by = " by " + PanelInput::name(kind);
-        QTest::newRow(qPrintable("level track, moved after 50 ms" + by)) << kind << QString("level track") << 50;
-        QTest::newRow(qPrintable("level track, moved after 800 ms" + by)) << kind << QString("level track") << 800;
-        QTest::newRow(qPrintable("network Password, moved after 50 ms" + by)) << kind << QString("network Password") << 50;
-    }
-}
-
-// The moves reach the program as a wall panel's input device does without a window system: a
-// socket notifier reads them from the device and hands them on, each stamped with the time it
-// was made. The program is busy past the hold time, and the moves reach the device while it runs
-// the timers that came due meanwhile, the hold's among them: unread when the hold comes due. A
-// pointer that moved away before the hold time is no hold; one that rested still past it is a
-// hold.
-void Holds::holdDecidedOnMovesReadThroughANotifier()
-{
-    QFETCH(PanelInput::Kind, kind);
-    QFETCH(QString, on);
-    QFETCH(int, restMs);
-    QtMaterialSlider* track = on == "level track" ? trackOn(on) : nullptr;
-    QWidget* target = track ? static_cast<QWidget*>(track) : lockedField(on);
-    QVERIFY2(target, "nothing to press shows");
-    QtMaterialCanvas* canvas = centred(target);
-    QVERIFY(canvas);
-    QScrollBar* bar = canvas->verticalScrollBar();
-    const int start = bar->value();
-    const int level = track ? track->value() : 0;
-    const int way = start < bar->maximum() ? -1 : 1;
-    QVERIFY(settleBus(m_bus));
-    m_bus.clearReceived();
-    OpenedWindows opened({m_window});
-    QWindow* window = m_window->windowHandle();
-    QVERIFY(window);
-    const QPoint at = target->mapTo(m_window, track ? QPoint(track->width() * 3 / 4, track->height() / 2)
-                                                    : target->rect().center());
-    QueuedInput input(kind, window);
-    // The device: a byte a move, read by the notifier when the program gets to it.
-    int device[2];
-    QVERIFY(::pipe(device) == 0);
-    const auto closeDevice = qScopeGuard([&device] {
-        ::close(device[0]);
-        ::close(device[1]);
-    });
-    const int steps = kDrag / 5;
-    const qint64 pressed = input.now();
-    int read = 0;
-    QSocketNotifier notifier(device[0], QSocketNotifier::Read);
-    connect(&notifier, &QSocketNotifier::activated, this, [&] {
-        char bytes[64];
-        const ssize_t count = ::read(device[0], bytes, sizeof bytes);
-        for (ssize_t i = 0; i < count && read < steps; ++i) {
-            ++read;
-            input.move(at + QPoint(0, way * 5 * read), pressed + restMs + read * 50);
-        }
-    });
-    input.press(at, pressed);
-    // The pointer's whole path reaches the device from a timer that comes due just before the
-    // hold (twice the press delay, 0.5 s), and so runs just before the hold's in one go.
-    bool written = false;
-    QTimer::singleShot(400, this, [&] {
-        const QByteArray path(steps, 'm');
-        written = ::write(device[1], path.constData(), size_t(path.size())) == ssize_t(steps);
-    });
-    QThread::msleep(ulong(qMax(restMs + steps * 50, 500) + 300));
-    QVERIFY2(QTest::qWaitFor([&] { return written && read == steps && (way < 0 ? bar->value() > start : bar->value() < start); },
-                             kGuardMs),
-             qPrintable(QString("the page never scrolled: %1 from %2, %3 moves read; opened: %4")
-                            .arg(bar->value())
-                            .arg(start)
-                            .arg(read)
-                            .arg(opened.opened().join(", "))));
-    input.release(at + QPoint(0, way * 5 * steps), input.now());
-    QCoreApplication::processEvents();
-    QVERIFY2(QTest::qWaitFor([&] { return canvasesStill(target); }, kGuardMs), "the page never stood still");
-    QVERIFY(settleBus(m_bus));
-    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
-    if (restMs < 500) {
-        // Gone before the hold time: nothing acted.
-        QCOMPARE(m_bus.receivedCount(), 0);
-        if (track)
-            QCOMPARE(track->value(), level);
-        else
-            QVERIFY2(locked(on), "the field was unlocked");
-    } else {
-        // Held still past the hold time: the track stepped at the hold, and the drag after ended it.
-        QCOMPARE(track->value(), level + track->pageStep());
-    }
 }
 
 int main(int argc, char** argv)
