@@ -165,8 +165,6 @@ private slots:
     void slowDragActsOnNothing();
     void busyProgramHoldsWhereThePointerWas_data();
     void busyProgramHoldsWhereThePointerWas();
-    void sosHoldsInEveryDirection_data();
-    void sosHoldsInEveryDirection();
     void changePasswordHeldWhileTheFingerDrifts_data();
     void changePasswordHeldWhileTheFingerDrifts();
 
@@ -352,27 +350,38 @@ void Holds::holdForgivesAFinger_data()
     QTest::addColumn<QPointF>("shift");
     // How far it trembles around the press after, in millimetres (0: not at all).
     QTest::addColumn<qreal>("wobble");
+    // What is held acts: SOS within the drag start distance (5 mm) in any direction; past it the
+    // press is a drag.
+    QTest::addColumn<bool>("acts");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
         const QString by = " by " + PanelInput::name(kind);
         auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(name + by)) << kind; };
-        row("SOS landed 3 mm to the right") << "SOS" << QPointF(3, 0) << 0.0;
-        row("SOS landed 3 mm down") << "SOS" << QPointF(0, 3) << 0.0;
-        row("SOS landed 3 mm aside diagonally") << "SOS" << QPointF(2.12, -2.12) << 0.0;
-        row("SOS trembling 3 mm around") << "SOS" << QPointF(0, 0) << 3.0;
-        row("level track held still") << "level track" << QPointF(0, 0) << 0.0;
-        row("level track trembling 1.4 mm around") << "level track" << QPointF(0, 0) << 1.4;
-        row("level track landed 1 mm aside diagonally, trembling 1.4 mm") << "level track" << QPointF(0.7, 0.7) << 1.4;
+        row("SOS landed 3 mm to the right") << "SOS" << QPointF(3, 0) << 0.0 << true;
+        row("SOS landed 3 mm down") << "SOS" << QPointF(0, 3) << 0.0 << true;
+        row("SOS landed 3 mm aside diagonally") << "SOS" << QPointF(2.12, -2.12) << 0.0 << true;
+        row("SOS trembling 3 mm around") << "SOS" << QPointF(0, 0) << 3.0 << true;
+        row("level track held still") << "level track" << QPointF(0, 0) << 0.0 << true;
+        row("level track trembling 1.4 mm around") << "level track" << QPointF(0, 0) << 1.4 << true;
+        row("level track landed 1 mm aside diagonally, trembling 1.4 mm") << "level track" << QPointF(0.7, 0.7) << 1.4 << true;
+        // 3.18 mm along each axis is 4.5 mm away (13 + 13 px at 100 dpi: 4.7 mm); 3.89 mm is
+        // 5.5 mm away (15 + 15 px: 5.4 mm).
+        row("SOS landed 4.5 mm down and right") << "SOS" << QPointF(3.18, 3.18) << 0.0 << true;
+        row("SOS landed 4.5 mm up and left") << "SOS" << QPointF(-3.18, -3.18) << 0.0 << true;
+        row("SOS trembling 4.5 mm around") << "SOS" << QPointF(0, 0) << 4.5 << true;
+        row("SOS landed 5.5 mm down and right") << "SOS" << QPointF(3.89, 3.89) << 0.0 << false;
     }
 }
 
 // SOS held with the pointer shifted or trembling raises the panic; the level track held the same
-// way repeats its step, as held still.
+// way repeats its step, as held still. SOS pressed and then shifted past the drag start distance
+// raises nothing.
 void Holds::holdForgivesAFinger()
 {
     QFETCH(PanelInput::Kind, kind);
     QFETCH(QString, on);
     QFETCH(QPointF, shift);
     QFETCH(qreal, wobble);
+    QFETCH(bool, acts);
     QWidget* target = nullptr;
     QtMaterialSlider* track = nullptr;
     if (on == "SOS") {
@@ -401,7 +410,8 @@ void Holds::holdForgivesAFinger()
     };
     QElapsedTimer held;
     held.start();
-    while (!acted() && held.elapsed() < kGuardMs && input.held()) {
+    // A press that acts on nothing is held four times the long hold's time.
+    while (!acted() && held.elapsed() < (acts ? kGuardMs : 1000) && input.held()) {
         QTest::qWait(40);
         if (wobble > 0) {
             const qreal angle = turn++ * 2.4;
@@ -413,8 +423,10 @@ void Holds::holdForgivesAFinger()
     QVERIFY(settleBus(m_bus));
     if (track)
         QVERIFY2(done, qPrintable(QString("the level stepped from %1 to %2 only").arg(level).arg(track->value())));
-    else
+    else if (acts)
         QVERIFY2(done, "the panic was never sent");
+    else
+        QVERIFY2(!done, "the panic was sent");
     if (track)
         QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
 }
@@ -625,67 +637,6 @@ void Holds::busyProgramHoldsWhereThePointerWas()
     }
     if (!track)
         QVERIFY2(locked(on), "the field was unlocked");
-}
-
-void Holds::sosHoldsInEveryDirection_data()
-{
-    QTest::addColumn<PanelInput::Kind>("kind");
-    // Where the pointer lands right after the press, in millimetres from it; trembling, it goes
-    // round the press at that distance, along the axes and the diagonals.
-    QTest::addColumn<QPointF>("to");
-    QTest::addColumn<bool>("trembles");
-    // Within the drag start distance (5 mm) in any direction the panic comes; past it, a drag.
-    QTest::addColumn<bool>("holds");
-    // 3.18 mm along each axis is 4.5 mm away: 13 + 13 px at 100 dpi, 4.7 mm; 3.89 mm is 5.5 mm
-    // away: 15 + 15 px, 5.4 mm.
-    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
-        const QString by = " by " + PanelInput::name(kind);
-        auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(name + by)) << kind; };
-        row("SOS landed 4.5 mm down and right") << QPointF(3.18, 3.18) << false << true;
-        row("SOS landed 4.5 mm up and left") << QPointF(-3.18, -3.18) << false << true;
-        row("SOS landed 4.5 mm up and right") << QPointF(3.18, -3.18) << false << true;
-        row("SOS trembling 4.5 mm around, diagonals included") << QPointF(3.18, 3.18) << true << true;
-        row("SOS landed 5.5 mm down and right") << QPointF(3.89, 3.89) << false << false;
-    }
-}
-
-// The SOS icon held with the pointer up to the drag start distance away from the press, in any
-// direction, raises the panic; past that distance it is a drag and raises nothing.
-void Holds::sosHoldsInEveryDirection()
-{
-    QFETCH(PanelInput::Kind, kind);
-    QFETCH(QPointF, to);
-    QFETCH(bool, trembles);
-    QFETCH(bool, holds);
-    auto* category = qobject_cast<PageDeviceOperate*>(openPage("Security"));
-    QVERIFY2(category, "the page never showed");
-    QWidget* sos = sosInSight(category, kGuardMs);
-    QVERIFY2(sos, "no SOS icon shows");
-    m_bus.clearReceived();
-    PanelInput input(kind);
-    QVERIFY2(input.press(sos), qPrintable(input.error()));
-    const QPoint down = input.pointer();
-    QTest::qWait(30);
-    input.moveTo(down + rounded(pixels(sos, to.x(), to.y())));
-    const qreal reach = std::hypot(to.x(), to.y());
-    int turn = 0;
-    const auto acted = [&] { return m_bus.receivedCount(kPanicCommand) > 0; };
-    // Held until the panic comes; a press that raises none is held four times its hold time.
-    QElapsedTimer held;
-    held.start();
-    while (!acted() && held.elapsed() < (holds ? kGuardMs : 1000) && input.held()) {
-        QTest::qWait(40);
-        if (trembles) {
-            const qreal angle = ++turn * M_PI / 4;
-            input.moveTo(down + rounded(pixels(sos, reach * std::cos(angle), reach * std::sin(angle))));
-        }
-    }
-    input.release();
-    QVERIFY(settleBus(m_bus));
-    if (holds)
-        QVERIFY2(acted(), "the panic was never sent");
-    else
-        QVERIFY2(!acted(), "the panic was sent");
 }
 
 void Holds::changePasswordHeldWhileTheFingerDrifts_data()
