@@ -28,12 +28,22 @@ const char *const kDirections = "materialDragDirections";
 const char *const kHandedOver = "materialHandedOver";
 // A press is still while it stays within this share of the scroller's drag start distance (in
 // any direction) of where it went down, as a finger resting on the screen does; past it, it is
-// never a hold. A long hold (setHoldsLongPress) stays one up to the drag start distance.
+// never a hold. A long hold (setHoldsLongPress) stays one up to the drag start distance, past
+// which (in any direction) a drag starts.
 const qreal kStillShare = 0.35;
 // A hold that acts at once (a step, a prompt, a pressed tile) comes after this many press
 // delays of the scroller: a slow drag has gone past the still distance by then. A long hold comes
 // after one.
 const int kHoldDelays = 2;
+// Passes of the event loop a hold that came due waits for input not read yet: at least these, in
+// which the loop reads its input sources (and the window system delivers what they gave it)...
+const int kLeastWaits = 2;
+// ...and at most these while the window system still holds events: a bound only, against a queue
+// that never empties.
+const int kMostWaits = 50;
+// How long a release waits at most for the scroller to scroll by the moves it was given last
+// (its frame comes every 17 ms while the program is free).
+const int kReleaseWaitMs = 100;
 
 // A point of the viewport's window as its scroller takes it: in the area around the viewport,
 // which keeps its place while the content scrolls, is laid out anew or is pulled past its end
@@ -95,16 +105,26 @@ void MouseDrags::drive(QWidget *viewport, Qt::Orientations directions)
 MouseDrags::MouseDrags()
 {
     // Every move the window system made is read, each with its time: a hold is decided on
-    // where the pointer was at the hold time, which the last of a burst of moves read late
-    // (and folded into one) does not tell.
+    // where the pointer was at the hold time, and a scroller takes the pace of the drag, which
+    // the last of a burst of moves read late (and folded into one) does not tell.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-    m_clock.start();
     m_delay.setSingleShot(true);
-    connect(&m_delay, &QTimer::timeout, this, &MouseDrags::pressHeldLong);
+    connect(&m_delay, &QTimer::timeout, this, &MouseDrags::holdCameDue);
+    m_releaseWait.setSingleShot(true);
+    connect(&m_releaseWait, &QTimer::timeout, this, &MouseDrags::releaseScroller);
 }
 
 bool MouseDrags::eventFilter(QObject *watched, QEvent *event)
 {
+    // The scroller that has the drag scrolled its area by the moves it was given (at its frame):
+    // a release that waited for that follows, once the scroll is done.
+    if (event->type() == QEvent::Scroll) {
+        if (watched == m_viewport.data())
+            m_unscrolled = false;
+        if (watched == m_releasing.data() && m_releasing)
+            m_releaseWait.start(0);
+        return false;
+    }
     // Only what comes from the window system: presses and releases the program sends itself
     // (a held press delivered, a release far away) are the widgets' own.
     // The system took the touch back (a compositor, a touch grab): Qt follows it with a release
@@ -187,6 +207,8 @@ void MouseDrags::reset()
     m_holds = false;
     m_long = false;
     m_strayed = false;
+    m_waits = 0;
+    m_unscrolled = false;
 }
 
 // The rest of the drag goes to no one: the scroller stops, a widget that had the press gets a
@@ -222,18 +244,24 @@ void MouseDrags::deliverPress()
     QCoreApplication::sendEvent(target, &pressed);
 }
 
-void MouseDrags::pressHeldLong()
+// The hold time is over by the program's clock. Input that waited while the program was busy
+// tells where the press was at the hold time, by the time stamps of its events: a move made
+// before the hold came due that went past the still distance ends it (see move()), one made
+// after it is the hold's own. So the decision waits until that input is read, with no event
+// loop of its own (a nested one would run what the program queued meanwhile inside this slot,
+// and leaves out the socket notifiers that read a device, as libinput's on a panel without a
+// window system): a timer of no delay runs it again once the event loop has read its input
+// sources, and again while the window system holds events not yet delivered.
+void MouseDrags::holdCameDue()
 {
     if (m_state != Held || !m_holds || m_strayed)
         return;
-    // Input that waited while the program was busy tells where the press is now: a move made
-    // before the hold came due ends it, one made after is the hold's own. It is read from the
-    // window system first (an X display's input waits in the connection), with no timer run.
-    const quint64 drag = m_drags;
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
-    if (m_drags != drag || m_state != Held || m_strayed)
+    if (m_waits < kMostWaits
+        && (m_waits < kLeastWaits || QWindowSystemInterface::windowSystemEventsQueued() > 0)) {
+        ++m_waits;
+        m_delay.start(0);
         return;
+    }
     // The release went elsewhere: there is no press to give.
     if (lost() || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         reset();
@@ -246,6 +274,8 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || event->buttons() != Qt::LeftButton)
         return false;
+    // The drag before ends before this one starts.
+    releaseScroller();
     // A drag whose release went elsewhere (to a dialog opened by the press) is over.
     reset();
     m_cancelled = false;
@@ -299,13 +329,12 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
         // otherwise take the drag that follows as pulling against the end, and move the area a
         // tenth of it. It then takes the press, so the drag moves the area at the pointer's pace.
         scroller->stop();
-        handOver(viewport, at, m_clock.elapsed());
+        handOver(viewport, at, qint64(event->timestamp()));
         return true;
     }
     m_state = Held;
     m_pressedLocal = event->localPos();
     m_pressedOnScreen = event->screenPos();
-    m_pressedClock = m_clock.elapsed();
     if (m_holds) {
         const qreal delay = QScroller::scroller(viewports.first())
                                 ->scrollerProperties()
@@ -329,11 +358,14 @@ QPointF MouseDrags::shareOfStartDistance(const QPointF &moved) const
     return QPointF(moved.x() / perMetreX / distance, moved.y() / perMetreY / distance);
 }
 
-// The pointer has gone past the scroller's drag start distance since the press.
+// The pointer has gone past the scroller's drag start distance since the press, in any
+// direction. (The scroller itself would take the sum of the distances along the axes, which a
+// diagonal passes at 0.7 of the distance; it is handed the drag only past the distance, so it
+// drags at once.)
 bool MouseDrags::pastStartDistance(const QPointF &moved) const
 {
     const QPointF share = shareOfStartDistance(moved);
-    return qAbs(share.x()) + qAbs(share.y()) > 1;
+    return std::hypot(share.x(), share.y()) > 1;
 }
 
 // The pointer has gone further than the still distance from the press, in any direction.
@@ -365,8 +397,7 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
     if (widget != m_target)
         return false;
     if (m_state == Scrolling) {
-        QScroller::scroller(m_viewport)
-            ->handleInput(QScroller::InputMove, inViewport(m_viewport, event->windowPos()), m_clock.elapsed());
+        dragScroller(event);
         return true;
     }
     const QPointF moved = event->windowPos() - m_pressedInWindow;
@@ -385,8 +416,10 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
         m_strayed = true;
         m_delay.stop();
     }
+    // Within the drag start distance the press is held back still, and a long hold that reached
+    // its widget stays still there: the widget sees no move that could end it (a button left).
     if (!pastStartDistance(moved))
-        return m_state == Held;
+        return m_state == Held || (m_state == Delivered && m_long);
     const Qt::Orientation direction = qAbs(moved.y()) >= qAbs(moved.x()) ? Qt::Vertical : Qt::Horizontal;
     if ((m_slider && m_slider->orientation() == direction) || (m_text && !followed(direction))) {
         // Along a slider, or across the areas around a text field (selecting text), the drag is
@@ -410,10 +443,9 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
     m_delay.stop();
     m_state = Scrolling;
     m_viewport = viewport;
-    // The scroller takes the press where it was in the window.
-    QScroller *scroller = QScroller::scroller(viewport);
-    handOver(viewport, inViewport(viewport, m_pressedInWindow), m_pressedClock);
-    scroller->handleInput(QScroller::InputMove, inViewport(viewport, event->windowPos()), m_clock.elapsed());
+    // The scroller takes the press where and when it was made.
+    handOver(viewport, inViewport(viewport, m_pressedInWindow), qint64(m_pressedWhen));
+    dragScroller(event);
     if (delivered)
         releaseFarAway(m_target);
     return true;
@@ -445,12 +477,21 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
         return scrolled;
     }
     if (m_state == Scrolling) {
-        QScroller::scroller(m_viewport)
-            ->handleInput(QScroller::InputRelease, inViewport(m_viewport, event->windowPos()),
-                          m_clock.elapsed());
+        // The scroller scrolls by the moves it is given only at its next frame, and takes a
+        // release as the end of the drag where its area is then: the moves of a burst read late
+        // (the program was busy) would be lost. A release after moves it has not scrolled by yet
+        // waits for that frame.
+        m_releasing = m_viewport;
+        m_releaseAt = inViewport(m_viewport, event->windowPos());
+        m_releaseWhen = qint64(event->timestamp());
+        const bool wait = m_unscrolled && QScroller::scroller(m_viewport)->state() == QScroller::Dragging;
         // The glide goes on: the scroller is left as it is.
         m_viewport = nullptr;
         reset();
+        if (wait)
+            m_releaseWait.start(kReleaseWaitMs);
+        else
+            releaseScroller();
         return true;
     }
     if (m_state == Held) {
@@ -495,6 +536,26 @@ bool MouseDrags::cancel(QWidget *widget)
     reset();
     releaseFarAway(target ? target.data() : widget);
     return true;
+}
+
+// The scroller that has the drag takes the move at the time it was made, not when it is read:
+// moves read late in a burst keep the pace the pointer had.
+void MouseDrags::dragScroller(QMouseEvent *event)
+{
+    QScroller *scroller = QScroller::scroller(m_viewport);
+    scroller->handleInput(QScroller::InputMove, inViewport(m_viewport, event->windowPos()), qint64(event->timestamp()));
+    if (scroller->state() == QScroller::Dragging)
+        m_unscrolled = true;
+}
+
+// The release of the drag that waited reaches its scroller, which glides on from there or stops.
+void MouseDrags::releaseScroller()
+{
+    m_releaseWait.stop();
+    const QPointer<QWidget> viewport = m_releasing;
+    m_releasing = nullptr;
+    if (viewport)
+        QScroller::scroller(viewport)->handleInput(QScroller::InputRelease, m_releaseAt, m_releaseWhen);
 }
 
 bool MouseDrags::ownDragAt(QWidget *widget, const QPoint &at)

@@ -1,7 +1,6 @@
 #ifndef MOUSEDRAGS_H
 #define MOUSEDRAGS_H
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -24,6 +23,9 @@ class QMouseEvent;
 // | Scrolling | the scroller has the drag                   | the scroller's                               | the scroller's (a glide may follow) |
 // | Dropped   | the widget or its area went away            | nobody's                                     | nobody's, then Idle               |
 //
+// - A drag starts when the pointer goes past the scroller's drag start distance (5 mm) from the
+//   press, in any direction (diagonals too: not the sum along the axes, which the scroller itself
+//   would take).
 // - A widget that takes its own drags (see QtMaterialCanvas::setOwnDrags and DragStart) gets the
 //   press at once and every move and the release; no area scrolls.
 // - A slider takes the drags along it: it gets the held press when such a drag starts. A drag
@@ -36,16 +38,28 @@ class QMouseEvent;
 //   far-away release of a drag after it undoes nothing it did. Any other widget gets the press
 //   only with the release of a tap, so a drag at any pace acts on nothing. What holds:
 //
-//   | widget                                  | held still for              | still: within, any direction   |
-//   |-----------------------------------------|-----------------------------|--------------------------------|
-//   | holds presses (a step, a prompt, a tile) | twice the press delay (0.5 s) | 0.35 of the drag start distance (1.75 mm) |
-//   | holds long presses (SOS: setHoldsLongPress) | the press delay (0.25 s)  | the drag start distance (5 mm) |
+//   | widget                                                   | held still for                | still: within, any direction              |
+//   |----------------------------------------------------------|-------------------------------|-------------------------------------------|
+//   | holds presses: a button, a step, a track, a locked field's prompt, a tile | twice the press delay (0.5 s) | 0.35 of the drag start distance (1.75 mm) |
+//   | holds long presses (setHoldsLongPress): SOS, the room editor's "Change Password" | the press delay (0.25 s) | the drag start distance (5 mm), to the release |
 //
 //   A press that went past its still distance before its hold time ends as a drag or a tap,
-//   never as a hold: a drag at 20 px/s (at 100 dpi) has gone past 1.75 mm by then (0.35 s). A press held
-//   still for its hold time and dragged after stays a hold until the drag starts. The hold is
-//   decided on where the pointer was at the hold time: input that waited while the program was
-//   busy is read first, and a move made after the hold came due does not undo it.
+//   never as a hold: a drag at pace v after a rest r is a hold only if v * (hold time - r) stays
+//   within the still distance, so from a button, track, field or tile a drag faster than
+//   3.5 mm/s (14 px/s at 100 dpi) is never a hold, and after a rest of 0.2 s one faster than
+//   5.8 mm/s (23 px/s); from a long hold one slower than 20 mm/s (10 cm/s after a rest of
+//   0.2 s) is a hold until it goes past the drag start distance, where the far-away release of
+//   the drag ends it. A press held still for its hold time and dragged after stays a hold until
+//   the drag starts; a long hold's widget sees no move within the drag start distance, so a
+//   finger that creeps off a button still holds it. The hold is decided on where the pointer was
+//   at the hold time, by the time stamps of the input's events: when it comes due, the decision
+//   waits (without an event loop of its own) until input that waited while the program was busy
+//   is read; a move made before the hold came due that went past the still distance ends it, a
+//   move made after does not.
+// - A scroller takes each press, move and release at the time stamp of its event, so moves read
+//   late in a burst keep the pointer's pace: the drag glides on only as fast as the pointer
+//   went. It scrolls by the moves only at its next frame: a release waits for that frame (at
+//   most 0.1 s), so the page ends where the pointer took it.
 // - A touch the system cancels acts on nothing: the release Qt makes of it drops a held press and
 //   lets a widget that had the press go away from itself; a widget's own drag (a marker, a
 //   slider along its track, the colour ring, the panic knob) ends as a lift where the finger last
@@ -87,7 +101,9 @@ private:
     void drop();
     void releaseFarAway(QWidget *target);
     void deliverPress();
-    void pressHeldLong();
+    void holdCameDue();
+    void dragScroller(QMouseEvent *event);
+    void releaseScroller();
     QPointF shareOfStartDistance(const QPointF &moved) const;
     bool pastStartDistance(const QPointF &moved) const;
     bool strayed(const QPointF &moved) const;
@@ -97,7 +113,6 @@ private:
     bool move(QWidget *widget, QMouseEvent *event);
     bool release(QWidget *widget, QMouseEvent *event);
 
-    QElapsedTimer m_clock;
     QTimer m_delay;                         // a press held still this long reaches a widget that holds presses
     State m_state = Idle;
     QPointer<QWidget> m_target;             // the widget the press reached first
@@ -105,16 +120,21 @@ private:
     bool m_text = false;                    // an editable text field pressed, which takes drags across the areas
     QVector<QPointer<QWidget>> m_viewports; // the driven viewports around it, innermost first
     QPointer<QWidget> m_viewport;           // the viewport whose scroller has the drag
+    bool m_unscrolled = false;              // its scroller has moves it has not scrolled by yet
+    QPointer<QWidget> m_releasing;          // a viewport whose scroller waits for the drag's release
+    QPointF m_releaseAt;                    // where and when the release was made, as it takes them
+    qint64 m_releaseWhen = 0;
+    QTimer m_releaseWait;                   // the release waits this long at most for the scroll
     bool m_holds = false;                   // the target holds presses
     bool m_long = false;                    // it holds long presses (setHoldsLongPress)
     qint64 m_holdTime = 0;                  // ms a press stays still before it reaches the target
     bool m_strayed = false;                 // the press moved: it is no longer a hold
+    int m_waits = 0;                        // passes of the event loop the due hold waited for input
     bool m_cancelled = false;               // the touch was cancelled: its release acts on nothing
     QPointF m_pressedLocal;                 // the press, in its widget
     QPointF m_pressedInWindow;              // the press, in its window
     QPointF m_pressedOnScreen;
-    ulong m_pressedWhen = 0;
-    qint64 m_pressedClock = 0;
+    ulong m_pressedWhen = 0;                // the press's time stamp, on the clock of the input's events
     Qt::KeyboardModifiers m_modifiers;
     QPointer<QWidget> m_own;                // the widget that has its own drag of the press
     QPointF m_ownLocal;                     // where that drag was last, in the widget

@@ -46,9 +46,11 @@ public:
     //   release far away, which must undo what the hold started: it acts at a release inside (a
     //   click) or while held, never at the press. Buttons and sliders hold presses by themselves.
     //   The press reaches it once held still (within 1.75 mm) for twice the press delay.
-    // - Its action needs a press held for seconds and stops at any release (SOS):
-    //   setHoldsLongPress(widget). The press reaches it after the press delay while it stays
-    //   within the drag start distance, so a finger that shifts or trembles still holds it.
+    // - Its action needs a press held for seconds and stops at any release (SOS, the room
+    //   editor's "Change Password"): setHoldsLongPress(widget). The press reaches it after the
+    //   press delay while it stays within the drag start distance (in any direction), and it sees
+    //   no move within that distance, so a finger that shifts, trembles or creeps off it still
+    //   holds it; past that distance a drag starts and sends it a release far away.
     static void setOwnDrags(QWidget *widget, bool own = true);
     static bool ownsDrags(const QWidget *widget);
     static void setHoldsPress(QWidget *widget, bool holds = true);

@@ -77,6 +77,9 @@ PageSettingRoomManagerSecurity::PageSettingRoomManagerSecurity(QWidget* parent)
             &PageSettingRoomManagerSecurity::pushButtonChangePassword_pressed);
     connect(pushButtonChangePassword, &QtMaterialFlatButton::released, this,
             &PageSettingRoomManagerSecurity::pushButtonChangePassword_released);
+    // Held ten seconds, it opens the security password dialog: as SOS, it stays held while the
+    // finger shifts or creeps within the drag start distance, also off the button.
+    QtMaterialCanvas::setHoldsLongPress(pushButtonChangePassword);
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);

@@ -4,7 +4,8 @@
 // delay. A drag that starts on a light or mood tile scrolls the page and sends nothing, quick,
 // slow, after a rest or right after a tap; two quick taps switch a light twice; a drag across a
 // level slider or from a colour light's circle scrolls and opens nothing; the SOS icon held
-// raises the panic and the panic page's knob slid to the track's end disarms.
+// raises the panic and the panic page's knob slid to the track's end disarms. A slow drag that the
+// program, busy, reads late and in a burst leaves the page where the finger took it.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QScroller>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -49,6 +51,7 @@
 #include "settings/PageSetting3DViewManagerSecurityZones.h"
 #include "settings/PlacementCanvas.h"
 #include "shell/PictureScrollArea.h"
+#include "shell/RefreshingCtrl.h"
 #include "sim/demo/DemoProject.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuBar.h"
@@ -101,6 +104,8 @@ private slots:
     void cancelledTouchActsOnNothing();
     void cancelledOwnDragEndsWhereTheFingerWas_data();
     void cancelledOwnDragEndsWhereTheFingerWas();
+    void busyProgramDragEndsAtTheFingersPace_data();
+    void busyProgramDragEndsAtTheFingersPace();
 
 private:
     QString currentId() const { return m_window->getMenuBar()->currentPage().id; }
@@ -751,6 +756,129 @@ void FingerAndMouse::cancelledOwnDragEndsWhereTheFingerWas()
     QVERIFY(settleBus(m_bus));
     QCOMPARE(m_bus.receivedCount(kModeCommand), 0);
     QCOMPARE(currentId(), QString("Security Panic"));
+}
+
+void FingerAndMouse::busyProgramDragEndsAtTheFingersPace_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // "light" (a light tile) or "slider" (a light's level slider, dragged across).
+    QTest::addColumn<QString>("on");
+    // How long into the drag the program is read as it goes; from then on it is busy until after
+    // the release, and reads the rest of the moves and the release at once.
+    QTest::addColumn<int>("readMs");
+    // What reading each of those late moves takes the program, in ms.
+    QTest::addColumn<int>("costMs");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        const QString by = " by " + PanelInput::name(kind);
+        for (const char* on : {"light", "slider"}) {
+            const QString what = QString(on) == "light" ? " on a light tile" : " on a level slider";
+            auto row = [&](const QString& name) -> QTestData& {
+                return QTest::newRow(qPrintable(name + what + by)) << kind << QString(on);
+            };
+            row("busy through the drag") << 0 << 0;
+            row("busy from halfway") << 600 << 0;
+            row("busy through the drag, each late move read in 3 ms") << 0 << 3;
+        }
+    }
+}
+
+// A slow drag (100 px/s, 120 px) while the program is busy, from some time into it until after
+// the release: the rest of the moves and the release are read late, in a burst, each stamped with
+// the time it was made. The page ends where the finger took it, with no glide on or back at the
+// release, and nothing acts.
+void FingerAndMouse::busyProgramDragEndsAtTheFingersPace()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, on);
+    QFETCH(int, readMs);
+    QFETCH(int, costMs);
+    PageDeviceOperate* category = openCategory("Lighting");
+    QVERIFY2(category, "the page never showed");
+    // The refresh strip folded away: the page is laid out as it stays during the drag.
+    QVERIFY2(QTest::qWaitFor([category] { return !category->refreshStrip()->isVisible(); }, kGuardMs),
+             "the refresh strip never folded away");
+    LightItem* light = on == "light" ? tileOn<LightItem>(category) : tileOn<LightItem>(category, [](LightItem* l) {
+        return l->levelSliderCtrl() && l->levelSliderCtrl()->isVisible();
+    });
+    QVERIFY2(light, "no light tile shows");
+    QWidget* target = on == "light" ? static_cast<QWidget*>(light) : light->levelSliderCtrl()->slider();
+    QtMaterialCanvas* canvas = pageCanvas(target);
+    QVERIFY(canvas);
+    QScrollBar* bar = canvas->verticalScrollBar();
+    const bool wasOn = light->isOn();
+    const int level = on == "slider" ? static_cast<QtMaterialSlider*>(target)->value() : 0;
+    QVERIFY(settleBus(m_bus));
+    QVERIFY(QTest::qWaitFor([target] { return canvasesStill(target); }, kGuardMs));
+    m_bus.clearReceived();
+    OpenedWindows opened({m_window});
+    const int start = bar->value();
+    const QPoint at = target->mapTo(m_window, target->rect().center());
+    // Up, one pixel every 10 ms.
+    const int distance = 120;
+    QVERIFY2(at.y() > distance + 10 && bar->maximum() >= start + distance + 20,
+             qPrintable(QString("no room for the drag: the target at %1, the page at %2 of %3")
+                            .arg(at.y())
+                            .arg(start)
+                            .arg(bar->maximum())));
+    QWindow* window = m_window->windowHandle();
+    QVERIFY(window);
+    const ulong pressed = PanelInput::now();
+    PanelInput::post(kind, window, at, pressed, QEvent::MouseButtonPress, false);
+    QCoreApplication::processEvents();
+    const auto stamp = [pressed](int step) { return pressed + 20 + ulong(step) * 10; };
+    const auto moveTo = [&](int step) {
+        PanelInput::post(kind, window, at - QPoint(0, step), stamp(step), QEvent::MouseMove, true);
+    };
+    int step = 1;
+    for (; step <= distance && stamp(step) < pressed + ulong(readMs); ++step) {
+        const ulong now = PanelInput::now();
+        if (now < stamp(step))
+            QTest::qWait(int(stamp(step) - now));
+        moveTo(step);
+        QCoreApplication::processEvents();
+    }
+    const int beforeBusy = bar->value();
+    // Each move the program reads from now on keeps it busy a while.
+    struct SlowReads : QObject
+    {
+        explicit SlowReads(int ms) : costMs(ms) { qApp->installEventFilter(this); }
+        ~SlowReads() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (costMs > 0 && event->type() == QEvent::MouseMove && event->spontaneous() && watched->isWidgetType()) {
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < costMs) {
+                }
+            }
+            return false;
+        }
+        int costMs;
+    } slowReads(costMs);
+    // Busy: the rest of the stroke is written down as it will be made, and read only after it.
+    for (; step <= distance; ++step)
+        moveTo(step);
+    const ulong released = stamp(distance) + 30;
+    PanelInput::post(kind, window, at - QPoint(0, distance), released, QEvent::MouseButtonRelease, true);
+    const ulong now = PanelInput::now();
+    QThread::msleep(now < released + 100 ? released + 100 - now : 0);
+    QVERIFY2(QTest::qWaitFor([] { return !(QGuiApplication::mouseButtons() & Qt::LeftButton); }, kGuardMs),
+             "the release was never read");
+    QVERIFY2(QTest::qWaitFor([target] { return canvasesStill(target); }, kGuardMs), "the page never stood still");
+    const QString where = QString("the page ended at %1 from %2 (%3 before the program got busy, of %4); the "
+                                  "finger went %5")
+                              .arg(bar->value())
+                              .arg(start)
+                              .arg(beforeBusy)
+                              .arg(bar->maximum())
+                              .arg(distance);
+    QVERIFY2(qAbs(bar->value() - (start + distance)) <= 3, qPrintable(where));
+    QVERIFY(settleBus(m_bus));
+    QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
+    QCOMPARE(m_bus.receivedCount(), 0);
+    QCOMPARE(light->isOn(), wasOn);
+    if (on == "slider")
+        QCOMPARE(static_cast<QtMaterialSlider*>(target)->value(), level);
 }
 
 int main(int argc, char** argv)

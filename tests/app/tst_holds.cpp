@@ -12,12 +12,15 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QScroller>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <unistd.h>
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
@@ -29,6 +32,9 @@
 #include "items/FloorHeatItem.h"
 #include "items/LightItem.h"
 #include "items/LightSliderCtrl.h"
+#include "material/QtMaterialFlatButton.h"
+#include "security/SecurityPasswordDlg.h"
+#include "security/SecurityUnlockDlg.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialLineEdit.h"
@@ -116,6 +122,8 @@ private slots:
     void slowDragActsOnNothing();
     void busyProgramHoldsWhereThePointerWas_data();
     void busyProgramHoldsWhereThePointerWas();
+    void changePasswordHeldWhileTheFingerDrifts_data();
+    void changePasswordHeldWhileTheFingerDrifts();
 
 private:
     // The page on show and the bus quiet; null if it never got there.
@@ -299,27 +307,38 @@ void Holds::holdForgivesAFinger_data()
     QTest::addColumn<QPointF>("shift");
     // How far it trembles around the press after, in millimetres (0: not at all).
     QTest::addColumn<qreal>("wobble");
+    // What is held acts: SOS within the drag start distance (5 mm) in any direction; past it the
+    // press is a drag.
+    QTest::addColumn<bool>("acts");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
         const QString by = " by " + PanelInput::name(kind);
         auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(name + by)) << kind; };
-        row("SOS landed 3 mm to the right") << "SOS" << QPointF(3, 0) << 0.0;
-        row("SOS landed 3 mm down") << "SOS" << QPointF(0, 3) << 0.0;
-        row("SOS landed 3 mm aside diagonally") << "SOS" << QPointF(2.12, -2.12) << 0.0;
-        row("SOS trembling 3 mm around") << "SOS" << QPointF(0, 0) << 3.0;
-        row("level track held still") << "level track" << QPointF(0, 0) << 0.0;
-        row("level track trembling 1.4 mm around") << "level track" << QPointF(0, 0) << 1.4;
-        row("level track landed 1 mm aside diagonally, trembling 1.4 mm") << "level track" << QPointF(0.7, 0.7) << 1.4;
+        row("SOS landed 3 mm to the right") << "SOS" << QPointF(3, 0) << 0.0 << true;
+        row("SOS landed 3 mm down") << "SOS" << QPointF(0, 3) << 0.0 << true;
+        row("SOS landed 3 mm aside diagonally") << "SOS" << QPointF(2.12, -2.12) << 0.0 << true;
+        row("SOS trembling 3 mm around") << "SOS" << QPointF(0, 0) << 3.0 << true;
+        row("level track held still") << "level track" << QPointF(0, 0) << 0.0 << true;
+        row("level track trembling 1.4 mm around") << "level track" << QPointF(0, 0) << 1.4 << true;
+        row("level track landed 1 mm aside diagonally, trembling 1.4 mm") << "level track" << QPointF(0.7, 0.7) << 1.4 << true;
+        // 3.18 mm along each axis is 4.5 mm away (13 + 13 px at 100 dpi: 4.7 mm); 3.89 mm is
+        // 5.5 mm away (15 + 15 px: 5.4 mm).
+        row("SOS landed 4.5 mm down and right") << "SOS" << QPointF(3.18, 3.18) << 0.0 << true;
+        row("SOS landed 4.5 mm up and left") << "SOS" << QPointF(-3.18, -3.18) << 0.0 << true;
+        row("SOS trembling 4.5 mm around") << "SOS" << QPointF(0, 0) << 4.5 << true;
+        row("SOS landed 5.5 mm down and right") << "SOS" << QPointF(3.89, 3.89) << 0.0 << false;
     }
 }
 
 // SOS held with the pointer shifted or trembling raises the panic; the level track held the same
-// way repeats its step, as held still.
+// way repeats its step, as held still. SOS pressed and then shifted past the drag start distance
+// raises nothing.
 void Holds::holdForgivesAFinger()
 {
     QFETCH(PanelInput::Kind, kind);
     QFETCH(QString, on);
     QFETCH(QPointF, shift);
     QFETCH(qreal, wobble);
+    QFETCH(bool, acts);
     QWidget* target = nullptr;
     QtMaterialSlider* track = nullptr;
     if (on == "SOS") {
@@ -348,7 +367,8 @@ void Holds::holdForgivesAFinger()
     };
     QElapsedTimer held;
     held.start();
-    while (!acted() && held.elapsed() < kGuardMs && input.held()) {
+    // A press that acts on nothing is held four times the long hold's time.
+    while (!acted() && held.elapsed() < (acts ? kGuardMs : 1000) && input.held()) {
         QTest::qWait(40);
         if (wobble > 0) {
             const qreal angle = turn++ * 2.4;
@@ -360,8 +380,10 @@ void Holds::holdForgivesAFinger()
     QVERIFY(settleBus(m_bus));
     if (track)
         QVERIFY2(done, qPrintable(QString("the level stepped from %1 to %2 only").arg(level).arg(track->value())));
-    else
+    else if (acts)
         QVERIFY2(done, "the panic was never sent");
+    else
+        QVERIFY2(!done, "the panic was sent");
     if (track)
         QVERIFY2(opened.opened().isEmpty(), qPrintable("opened: " + opened.opened().join(", ")));
 }
@@ -458,11 +480,21 @@ void Holds::busyProgramHoldsWhereThePointerWas_data()
     // The pointer rests this long after the press, then goes at 100 px/s, all while the program
     // is busy; it reads the moves only well after the hold time.
     QTest::addColumn<int>("restMs");
+    // The moves wait in the window system, or in a device that the program reads through a socket
+    // notifier (as a wall panel's input without a window system) and that gets them only while
+    // the program runs the timers that came due meanwhile, the hold's among them.
+    QTest::addColumn<bool>("device");
     for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
         for (const char* on : {"level track", "network Password"}) {
             for (int rest : {50, 800}) {
-                QTest::newRow(qPrintable(QString("%1, moved after %2 ms by %3").arg(on).arg(rest).arg(PanelInput::name(kind))))
-                    << kind << QString(on) << rest;
+                for (bool device : {false, true}) {
+                    QTest::newRow(qPrintable(QString("%1, moved after %2 ms by %3%4")
+                                                 .arg(on)
+                                                 .arg(rest)
+                                                 .arg(PanelInput::name(kind))
+                                                 .arg(device ? ", read from a device" : "")))
+                        << kind << QString(on) << rest << device;
+                }
             }
         }
     }
@@ -475,6 +507,7 @@ void Holds::busyProgramHoldsWhereThePointerWas()
     QFETCH(PanelInput::Kind, kind);
     QFETCH(QString, on);
     QFETCH(int, restMs);
+    QFETCH(bool, device);
     QtMaterialSlider* track = on == "level track" ? trackOn(on) : nullptr;
     QWidget* target = track ? static_cast<QWidget*>(track) : lockedField(on);
     QVERIFY2(target, "nothing to press shows");
@@ -494,19 +527,48 @@ void Holds::busyProgramHoldsWhereThePointerWas()
     QueuedInput input(kind, window);
     const qint64 pressed = input.now();
     input.press(at, pressed);
-    // The pointer's path, written down at once, and read only once the program is free again.
+    // The pointer's path, made while the program is busy, and read only once it is free again.
     const int steps = kDrag / 5;
-    for (int i = 1; i <= steps; ++i)
-        input.move(at + QPoint(0, way * 5 * i), pressed + restMs + i * 50);
-    const qint64 moved = pressed + restMs + steps * 50;
-    QThread::msleep(ulong(moved - pressed + 300));
+    int moves = 0;
+    const auto moveOn = [&] {
+        ++moves;
+        input.move(at + QPoint(0, way * 5 * moves), pressed + restMs + moves * 50);
+    };
+    // A byte a move, which the notifier hands on as the device's driver does.
+    int pipe[2];
+    QVERIFY(::pipe(pipe) == 0);
+    const auto closePipe = qScopeGuard([&pipe] {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+    });
+    QSocketNotifier notifier(pipe[0], QSocketNotifier::Read);
+    connect(&notifier, &QSocketNotifier::activated, this, [&] {
+        char bytes[64];
+        for (ssize_t i = ::read(pipe[0], bytes, sizeof bytes); i > 0 && moves < steps; --i)
+            moveOn();
+    });
+    if (!device) {
+        while (moves < steps)
+            moveOn();
+    } else {
+        // From a timer that comes due just before the hold (twice the press delay, 0.5 s), and so
+        // runs just before the hold's in one go once the program is free.
+        QTimer::singleShot(400, this, [&] {
+            const QByteArray path(steps, 'm');
+            if (::write(pipe[1], path.constData(), size_t(path.size())) != ssize_t(steps))
+                qWarning("the device took not all of the path");
+        });
+    }
+    QThread::msleep(ulong(qMax(restMs + steps * 50, 500) + 300));
     const bool prompts = !track && restMs >= 500;
     // A prompt that opens takes the moves that come while it is up: only the drag scrolls.
     if (!prompts)
-        QVERIFY2(QTest::qWaitFor([&] { return way < 0 ? bar->value() > start : bar->value() < start; }, kGuardMs),
-                 qPrintable(QString("the page never scrolled: %1 from %2; opened: %3")
+        QVERIFY2(QTest::qWaitFor([&] { return moves == steps && (way < 0 ? bar->value() > start : bar->value() < start); },
+                                 kGuardMs),
+                 qPrintable(QString("the page never scrolled: %1 from %2, %3 moves read; opened: %4")
                                 .arg(bar->value())
                                 .arg(start)
+                                .arg(moves)
                                 .arg(opened.opened().join(", "))));
     else
         QVERIFY2(QTest::qWaitFor([&] { return !opened.opened().isEmpty(); }, kGuardMs), "no prompt came");
@@ -535,6 +597,99 @@ void Holds::busyProgramHoldsWhereThePointerWas()
     }
     if (!track)
         QVERIFY2(locked(on), "the field was unlocked");
+}
+
+void Holds::changePasswordHeldWhileTheFingerDrifts_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // Where the press lands: "middle", or "lower edge" (1 mm above the button's lower edge).
+    QTest::addColumn<QString>("at");
+    // Where the pointer has gone from the press, in millimetres, and in how long, at an even pace
+    // (it stays there after).
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<int>("overMs");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        const QString by = " by " + PanelInput::name(kind);
+        auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(name + by)) << kind; };
+        row("landed in the middle, 2.5 mm down and right in the first 0.3 s") << "middle" << QPointF(1.77, 1.77) << 300;
+        row("pressed near its lower edge, drifting 2.5 mm down over ten seconds")
+            << "lower edge" << QPointF(0, 2.5) << 10000;
+        if (kind == PanelInput::Touch)
+            row("landed in the middle, 4.5 mm up and left in the first 0.3 s") << "middle" << QPointF(-3.18, -3.18) << 300;
+    }
+}
+
+// "Change Password" on the room editor's SECURITY tab, unlocked, held ten seconds while the finger
+// shifts or creeps away from the press, within the drag start distance, also off the button: the
+// password dialog opens for the security password, once, and nothing else opens, also at the lift.
+void Holds::changePasswordHeldWhileTheFingerDrifts()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, at);
+    QFETCH(QPointF, to);
+    QFETCH(int, overMs);
+    auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(
+        openPage("Edit Room", QString::number(DemoProject::kLivingRoom), "1"));
+    QVERIFY2(editor, "the room editor never showed");
+    editor->tabBar()->setCurrentIndex(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* tab = qobject_cast<PageSettingRoomManagerSecurity*>(editor->tabPage(3));
+    QVERIFY(tab);
+    QtMaterialFlatButton* button = tab->changePasswordButton();
+    QVERIFY(QTest::qWaitFor([button] { return button->isVisible(); }, kGuardMs));
+    QVERIFY2(centred(button), "the button never showed in sight");
+    QVERIFY2(!tab->isUnlocked(), "the tab was not locked");
+    // Unlocked as a user does: a tap, and the room's unlock password typed into the prompt.
+    SecurityUnlockDlg::clearAnswers();
+    SecurityUnlockDlg::answerNext(DemoProject::kUnlockPassword);
+    PanelInput input(kind);
+    QVERIFY2(input.tap(button), qPrintable(input.error()));
+    QVERIFY2(QTest::qWaitFor([&] { return tab->isUnlocked() && !QApplication::activeModalWidget(); }, kGuardMs),
+             "the tab was never unlocked");
+    SecurityUnlockDlg::clearAnswers();
+    QVERIFY(QTest::qWaitFor([button] { return canvasesStill(button); }, kGuardMs));
+
+    // The password dialogs shown: "security" or "unlock", the password each is for.
+    struct PasswordDialogs : QObject
+    {
+        PasswordDialogs() { qApp->installEventFilter(this); }
+        ~PasswordDialogs() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = qobject_cast<SecurityPasswordDlg*>(watched);
+            if (dialog && event->type() == QEvent::Show)
+                shown << (dialog->securityPassword ? "security" : "unlock");
+            return false;
+        }
+        QStringList shown;
+    } dialogs;
+    OpenedWindows opened({m_window});
+    const QPoint local = at == "middle" ? button->rect().center()
+                                        : QPoint(button->width() / 2,
+                                                 button->height() - 1 - rounded(pixels(button, 0, 1)).y());
+    QVERIFY2(input.press(button, local), qPrintable(input.error()));
+    const QPoint down = input.pointer();
+    const QPointF by = pixels(button, to.x(), to.y());
+    // A move every 50 ms, held until a dialog opens (ten seconds after the hold came).
+    QElapsedTimer held;
+    held.start();
+    while (dialogs.shown.isEmpty() && opened.opened().isEmpty() && held.elapsed() < 20000) {
+        QTest::qWait(50);
+        input.moveTo(down + rounded(by * qMin<qreal>(1, qreal(held.elapsed()) / overMs)));
+    }
+    const QPoint last = input.pointer() - down;
+    const qint64 heldMs = held.elapsed();
+    // The lift is read at once: a dialog it opened has run and closed by then.
+    input.release();
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kGuardMs));
+    QVERIFY2(dialogs.shown == QStringList{"security"},
+             qPrintable(QString("password dialogs: %1; opened: %2; held %3 ms, the pointer %4, %5 px from the press")
+                            .arg(dialogs.shown.join(", "))
+                            .arg(opened.opened().join(", "))
+                            .arg(heldMs)
+                            .arg(last.x())
+                            .arg(last.y())));
+    QCOMPARE(opened.opened().size(), 1);
 }
 
 int main(int argc, char** argv)

@@ -189,6 +189,10 @@ public:
         }
     }
 
+    // The time on the clock that stamps this input's events, in ms: for events a test stamps
+    // itself with planned times.
+    static ulong now() { return ulong(clock().elapsed()); }
+
     // One press, move or release of the button or finger where the window system's input enters
     // the program, at the point of the window, stamped `when`: queued (read when the event loop
     // runs; from any thread) or delivered at once.
