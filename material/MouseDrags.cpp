@@ -45,16 +45,6 @@ const int kMostWaits = 50;
 // (its frame comes every 17 ms while the program is free).
 const int kReleaseWaitMs = 100;
 
-// A point of the viewport's window as its scroller takes it: in the area around the viewport,
-// which keeps its place while the content scrolls, is laid out anew or is pulled past its end
-// (which moves the viewport itself), so the scroller follows the pointer, not a widget that
-// moves under it.
-QPointF inViewport(QWidget *viewport, const QPointF &inWindow)
-{
-    const QWidget *frame = viewport->parentWidget() ? viewport->parentWidget() : viewport;
-    return inWindow - QPointF(frame->mapTo(frame->window(), QPoint(0, 0)));
-}
-
 Qt::Orientations directionsOf(const QWidget *viewport)
 {
     return Qt::Orientations(viewport->property(kDirections).toInt());
@@ -324,7 +314,7 @@ bool MouseDrags::press(QWidget *widget, QMouseEvent *event)
             continue;
         m_state = Scrolling;
         m_viewport = viewport;
-        const QPointF at = inViewport(viewport, event->windowPos());
+        const QPointF at = event->windowPos();
         // Stopped here, a bounce back from the area's end ends at once: the scroller would
         // otherwise take the drag that follows as pulling against the end, and move the area a
         // tenth of it. It then takes the press, so the drag moves the area at the pointer's pace.
@@ -444,7 +434,7 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
     m_state = Scrolling;
     m_viewport = viewport;
     // The scroller takes the press where and when it was made.
-    handOver(viewport, inViewport(viewport, m_pressedInWindow), qint64(m_pressedWhen));
+    handOver(viewport, m_pressedInWindow, qint64(m_pressedWhen));
     dragScroller(event);
     if (delivered)
         releaseFarAway(m_target);
@@ -482,7 +472,7 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
         // (the program was busy) would be lost. A release after moves it has not scrolled by yet
         // waits for that frame.
         m_releasing = m_viewport;
-        m_releaseAt = inViewport(m_viewport, event->windowPos());
+        m_releaseAt = event->windowPos();
         m_releaseWhen = qint64(event->timestamp());
         const bool wait = m_unscrolled && QScroller::scroller(m_viewport)->state() == QScroller::Dragging;
         // The glide goes on: the scroller is left as it is.
@@ -543,7 +533,7 @@ bool MouseDrags::cancel(QWidget *widget)
 void MouseDrags::dragScroller(QMouseEvent *event)
 {
     QScroller *scroller = QScroller::scroller(m_viewport);
-    scroller->handleInput(QScroller::InputMove, inViewport(m_viewport, event->windowPos()), qint64(event->timestamp()));
+    scroller->handleInput(QScroller::InputMove, event->windowPos(), qint64(event->timestamp()));
     if (scroller->state() == QScroller::Dragging)
         m_unscrolled = true;
 }

@@ -71,8 +71,10 @@ class QMouseEvent;
 //   orientation (it overshoots); else to the innermost.
 // Every position is mapped through the widgets from where the event reached its window: nothing
 // depends on where the program believes its windows lie on the screen, which under a window
-// manager can be wrong. A scroller is given the pointer in the area around its viewport, which
-// keeps its place while the content scrolls, is laid out anew or is pulled past its end.
+// manager can be wrong. A scroller is given the pointer where it lies in its window, which keeps
+// its place while the content scrolls or is pulled past its end and while the page around the
+// area is laid out anew (a strip folding away above it), so a drag read late ends where the
+// pointer went.
 class MouseDrags : public QObject
 {
 public:
