@@ -2583,7 +2583,9 @@ void TestDeviceExchanges::lateReplyLeavesTheNewerCommand_data()
     // once the command was confirmed, the datagram delivered twice), "twice, read again" (the
     // same, and the tile read again after the command, answered after it), "after 3 s" (held
     // by the device past the shipped window of 2.5 s, the command given meanwhile), "nobody's
-    // read" (a reply to a read the program never sent, after the command).
+    // read" (a reply to a read the program never sent, after the command), "nobody's read, ours
+    // on its way" (the same, its bytes other than the tile's last reply's, while a read the tile
+    // sent after the command waits for its reply).
     QTest::addColumn<QString>("delivery");
     QTest::addColumn<QString>("state"); // as in olderReadLeavesTheNewerCommand
     QTest::addColumn<QString>("event");
@@ -2602,6 +2604,8 @@ void TestDeviceExchanges::lateReplyLeavesTheNewerCommand_data()
     for (const auto& k : kinds)
         for (const char* delivery : {"twice", "twice, read again", "after 3 s", "nobody's read"})
             QTest::addRow("%s, %s", k.row, delivery) << k.name << delivery << k.state << k.event;
+    QTest::addRow("plain light, nobody's read, ours on its way")
+        << "dimmer" << "nobody's read, ours on its way" << "0" << "status is off";
 }
 
 // A tile read its device (stored: on as the device) and gives All Off, which the device confirms;
@@ -2657,12 +2661,16 @@ void TestDeviceExchanges::lateReplyLeavesTheNewerCommand()
         tile->slotsSetStatus();
         QVERIFY(!tile->isSetting());
         QVERIFY(tickPoll(*tile, bus) != kBusStuck);
-    } else if (delivery == "nobody's read") {
+    } else if (delivery.startsWith("nobody's read")) {
+        const bool oursOnItsWay = delivery.endsWith("on its way");
         QList<SimFrame> reads;
         for (const SimFrame& f : bus.received())
             if (f.opcode == read)
                 reads << f;
         QVERIFY(!reads.isEmpty());
+        // The module's other channel changed since the tile's last read: the reply's bytes differ.
+        if (oursOnItsWay)
+            bus.device(TestProject::kSubnet, quint8(deviceOf(name)))->setLightLevel(1, 37);
         // The device's answer to such a read now, sent once the command was confirmed.
         const QList<QByteArray> older = bus.answer(reads.last().raw);
         QCOMPARE(older.size(), 1);
@@ -2671,8 +2679,17 @@ void TestDeviceExchanges::lateReplyLeavesTheNewerCommand()
         QVERIFY(tile->answered());
         tile->slotsSetStatus();
         QVERIFY(!tile->isSetting());
+        if (oursOnItsWay) {
+            bus.holdNext(read);
+            tile->getStatus(0);
+            QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&tile] { tile->slotsGetStatus(); }));
+        }
         watchShown();
         QVERIFY(bus.sendRaw(older.first(), QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        if (oursOnItsWay) {
+            QVERIFY(settleBus(bus));
+            QCOMPARE(bus.releaseHeld(), 1);
+        }
     } else {
         const bool readAgain = delivery == "twice, read again";
         bus.holdNext(read, readAgain ? 2 : 1);
