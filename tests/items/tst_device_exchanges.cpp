@@ -2808,17 +2808,26 @@ void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState_data()
     QTest::addColumn<int>("holdMs"); // how long a reply held back is held
     QTest::addColumn<int>("loss");   // in 100, of the replies while the commands run
     QTest::addColumn<quint32>("seed");
-    for (const char* name : {"rgbw", "dimmer", "ac", "fh"})
+    // Every confirmation of a command is lost (the module takes the commands): they give up.
+    QTest::addColumn<bool>("unconfirmed");
+    for (const char* name : {"rgbw", "dimmer", "ac", "fh"}) {
         for (int hold : {500, 1000, 1500, 2000})
             for (int loss : {30, 50})
                 for (quint32 seed = 1; seed <= 6; ++seed)
                     QTest::addRow("%s, held %d ms, %d %% lost, seed %u", name, hold, loss, seed)
-                        << QString(name) << hold << loss << seed;
+                        << QString(name) << hold << loss << seed << false;
+        for (int hold : {1000, 2000})
+            for (int loss : {30, 50})
+                for (quint32 seed = 1; seed <= 6; ++seed)
+                    QTest::addRow("%s, never confirmed, held %d ms, %d %% lost, seed %u", name, hold, loss, seed)
+                        << QString(name) << hold << loss << seed << true;
+    }
 }
 
 // Two tiles of a device (another page's reads it now and then) on a network that loses a seeded
 // share of the replies, holds back half of them and delivers a third twice, on the shipped late
-// window, time given by hand. One tile gives two commands. Once a frame told the newer command's
+// window, time given by hand; in some trials every confirmation is lost. One tile gives two
+// commands. Once a frame told the newer command's
 // state, no frame makes the tile show or store an older one; once the network delivers again,
 // tile, stored row and newest event end at what the module holds.
 void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState()
@@ -2827,6 +2836,7 @@ void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState()
     QFETCH(int, holdMs);
     QFETCH(int, loss);
     QFETCH(quint32, seed);
+    QFETCH(bool, unconfirmed);
     BusSimulator& bus = project->bus();
     qint64 now = 0;
     PendingCommands::setClock([&now] { return now; });
@@ -2856,6 +2866,8 @@ void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState()
     const auto route = [&] {
         for (const QByteArray& reply : bus.takeHeld()) {
             if (now < kLossEnds && int(random.bounded(100)) < loss)
+                continue;
+            if (unconfirmed && SimFrame::parse(reply).opcode == Opcode::reply(setOpcodeOf(name)))
                 continue;
             const int copies = random.bounded(3) == 0 ? 2 : 1;
             for (int c = 0; c < copies; ++c)
