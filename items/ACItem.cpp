@@ -299,21 +299,15 @@ void ACItem::applyState(const ReplyFrame& reply, int o, bool confirmation)
     state.current_dry_temperature = reply.at(o + 8);
     // A read older than a command for the unit tells only its room temperature; the unit is
     // read again.
-    const auto older = [&](bool copy) {
-        return StateReads::olderThanCommand(copy, target(), airConditionerValue(state));
-    };
+    if (confirmation && olderConfirmation(target(), airConditionerValue(state)))
+        return;
     const bool olderRead =
-        !confirmation && older(StateReads::mayBeCopy(stateSource(), frameNumber(), reply.contentBytes()));
+        !confirmation
+        && StateReads::olderThanCommand(StateReads::mayBeCopy(stateSource(), frameNumber(), reply.contentBytes()),
+                                        target(), airConditionerValue(state));
     // A state read while the command runs neither replaces nor ends it; the unit is read again
     // once the command has ended. One that tells what the command set is the unit's state, which
     // a command that gives up shows.
-    const bool olderAnswer = hasCommandInProgress()
-                                 ? !setNotSentYet() && StateReads::answersEarlierCommand(target(), airConditionerValue(state))
-                                 : older(false);
-    if (confirmation && olderAnswer) {
-        readAgainAfterCommand();
-        return;
-    }
     if (!confirmation && isSetting()) {
         if (olderRead) {
             readAgainAfterCommand();

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "link/BroadcastSocket.h"
 #include "items/StateReads.h"
+#include "link/BroadcastSocket.h"
 #include "link/Frames.h"
 #include "store/EventLog.h"
 
@@ -126,6 +126,16 @@ void DeviceItem::readAgainAfterCommand()
         m_readAgain = true;
     else
         m_readAfterReply = true;
+}
+
+bool DeviceItem::olderConfirmation(const CommandTarget& target, quint64 value)
+{
+    // A device may clamp what the item's own command set: that confirmation is its state.
+    const bool older = hasCommandInProgress() ? !setNotSentYet() && StateReads::answersEarlierCommand(target, value)
+                                              : StateReads::olderThanCommand(false, target, value);
+    if (older)
+        readAgainAfterCommand();
+    return older;
 }
 
 void DeviceItem::readAgainLater()

@@ -197,6 +197,11 @@ protected:
     // not); else a poll running is done, and the device is read again once such a reply can be
     // taken (StateReads::unsureSpan() from now).
     void readAgainAfterCommand();
+    // A confirmation of `value` for `target` may be an older command's answer, held back or
+    // delivered twice, or another program's (see StateReads): while the item's own command runs,
+    // one that tells what an earlier command set; else one that tells another value than the
+    // newest command sets. It is then not taken, and the device is read again.
+    bool olderConfirmation(const CommandTarget& target, quint64 value);
 
     quint8 stepBits = 0;
     quint8 ackBits = 0;
@@ -208,7 +213,6 @@ protected:
     QTimer* pollTimer = nullptr;
     QTimer* setTimer = nullptr;
     QTimer* delayTimer = nullptr;
-    QTimer* readAgainTimer = nullptr;
 
 private:
     void tick(QTimer* timer, bool set);
@@ -238,6 +242,7 @@ private:
     bool m_readAgain = false; // a reply was not taken for the running command's targets
     bool m_readAfterReply = false; // an idle item read a reply it did not take: it reads again
     bool m_quietGiveUp = false; // the poll after a command that gave up gives no notice
+    QTimer* readAgainTimer = nullptr; // the read after a reply that was not taken
     qint64 m_readAgainDue = 0;  // when readAgainTimer ends, on the clock of PendingCommands
     bool m_retired = false; // deleted once the kept command ended
     bool m_closed = false; // its project was closed

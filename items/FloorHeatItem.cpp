@@ -235,16 +235,8 @@ void FloorHeatItem::applyConfirmation(int item, int value)
 {
     if (item != kPowerItem && item != kSetPointItem)
         return;
-    // Another value than the newest command sets: the answer to an older command, held back or
-    // delivered twice, or another program's. The channel is read again.
-    const CommandTarget answered = target(item);
-    const quint64 told = quint64(quint8(value));
-    const bool older = hasCommandInProgress() ? !setNotSentYet() && StateReads::answersEarlierCommand(answered, told)
-                                              : StateReads::olderThanCommand(false, answered, told);
-    if (older) {
-        readAgainAfterCommand();
+    if (olderConfirmation(target(item), quint64(quint8(value))))
         return;
-    }
     const bool power = item == kPowerItem;
     if (power) {
         confirmed.status = value;

@@ -412,17 +412,10 @@ void LightItem::askColour()
 bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& target, quint64 value,
                                  bool confirmation)
 {
-    // A confirmation while the tile's own command runs is the device's state (a device may
-    // clamp a value) unless it may answer an earlier command.
-    if (confirmation && hasCommandInProgress()) {
-        if (setNotSentYet() || !StateReads::answersEarlierCommand(target, value))
-            return false;
-        readAgainAfterCommand();
-        return true;
-    }
-    const bool copy = !confirmation && StateReads::mayBeCopy(StateReads::source(reply.subnet, reply.device,
-                                                                               reply.opcode),
-                                                             frameNumber(), reply.contentBytes());
+    if (confirmation)
+        return olderConfirmation(target, value);
+    const bool copy = StateReads::mayBeCopy(StateReads::source(reply.subnet, reply.device, reply.opcode),
+                                            frameNumber(), reply.contentBytes());
     if (!StateReads::olderThanCommand(copy, target, value))
         return false;
     readAgainAfterCommand();

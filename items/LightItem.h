@@ -102,7 +102,7 @@ private:
     void askColour();
     // The reply, telling `value` for target, may tell the state from before the newest command
     // for it (see StateReads): it is not taken there, and the tile reads again. A confirmation
-    // (`confirmation`) while no command of the tile runs is weighed the same.
+    // (`confirmation`) is weighed by olderConfirmation.
     bool answersOlderRead(const ReplyFrame& reply, const CommandTarget& target, quint64 value,
                           bool confirmation = false);
     // The name a row's level has among the values frames reported.
