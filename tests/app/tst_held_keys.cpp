@@ -4,6 +4,8 @@
 // Password" asks for the room's unlock password; typed, and Return pressed once or held while
 // the display repeats it, as a user's keyboard does: the prompt is answered, the tab unlocked,
 // and nothing else opens or warns. One Return answers one dialog, however long it is held.
+// Unlocked, "Change Password" opens the password dialog: a wrong old password typed, and Return
+// held, it is refused once, with one notice, and the dialog stays open.
 // Keys and taps are made through the display (XTest), so they reach the window that has the
 // keyboard there, as a user's do.
 
@@ -20,7 +22,10 @@
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialSnackbar.h"
 #include "material/QtMaterialTabs.h"
+#include "security/SecurityPasswordDlg.h"
+#include "security/SecurityUnlockDlg.h"
 #include "setup/PageSettingRoomManagerEdit.h"
 #include "setup/PageSettingRoomManagerSecurity.h"
 #include "shell/MainWindow.h"
@@ -103,6 +108,36 @@ protected:
 private:
     QWidget* m_main;
 };
+
+// The presses of Return the window system gives a window (before any filter of the program's
+// own), and of those the ones marked as repeats.
+class ReturnPresses : public QObject
+{
+public:
+    explicit ReturnPresses(QWindow* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ReturnPresses() override { qApp->removeEventFilter(this); }
+
+    int presses = 0;
+    int marked = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched == m_window
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
+            ++presses;
+            marked += static_cast<QKeyEvent*>(event)->isAutoRepeat();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+};
 } // namespace
 
 class HeldKeys : public DemoPanelTest
@@ -119,6 +154,7 @@ private slots:
     void cleanup();
     void oneReturnAnswersOnePrompt_data();
     void oneReturnAnswersOnePrompt();
+    void heldReturnSubmitsTheFormOnce();
 
 private:
     bool caughtUp(QWidget* window) const;
@@ -247,6 +283,79 @@ void HeldKeys::oneReturnAnswersOnePrompt()
         QCOMPARE(watch.pressesAfter, 0);
     }
     QVERIFY2(watch.opened.isEmpty(), qPrintable("opened: " + watch.opened.join(", ")));
+    QCOMPARE(notices, 0);
+}
+
+// The tab unlocked, "Change Password" tapped opens the password dialog, which has the keyboard:
+// new and confirmation filled in, a wrong old password typed, and Return held 1.5 s while the
+// display repeats it. The press submits the form, which tells "The old password error" once and
+// stays open; none of the repeats submits it again.
+void HeldKeys::heldReturnSubmitsTheFormOnce()
+{
+    PageSettingRoomManagerSecurity* tab = securityTab();
+    QtMaterialFlatButton* button = tab->changePasswordButton();
+    SecurityUnlockDlg::answerNext(DemoProject::kUnlockPassword);
+    QVERIFY(caughtUp(m_window));
+    QVERIFY2(m_pointer->tap(button), qPrintable(m_pointer->error()));
+    QTRY_VERIFY_WITH_TIMEOUT(tab->isUnlocked() && !QApplication::activeModalWidget(), kGuardMs);
+
+    int notices = 0;
+    const QMetaObject::Connection told =
+        connect(&gl_socket, &BroadcastSocket::signalsInformation, this, [&notices] { ++notices; });
+    auto disconnectTold = qScopeGuard([told] { QObject::disconnect(told); });
+
+    QString failure;
+    int submitted = -1;
+    QStringList shown; // the most notices queued at once
+    bool stayed = false;
+    int presses = 0;
+    int marked = 0;
+    WhenShown<SecurityPasswordDlg> form([&](SecurityPasswordDlg* dialog) {
+        int said = 0;
+        QObject listening;
+        connect(dialog, &MyDialog::signalsInformation, &listening, [&said] { ++said; });
+        QWindow* window = dialog->windowHandle();
+        ReturnPresses returns(window);
+        QtMaterialLineEdit* field = dialog->oldEdit();
+        dialog->newEdit()->setText("5678");
+        dialog->confirmEdit()->setText("5678");
+        if (!caughtUp(dialog)
+            || !QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window; }, kGuardMs)) {
+            failure = "the password dialog never had the keyboard";
+        } else if (!m_x.type("7777") || !QTest::qWaitFor([field] { return field->text() == "7777"; }, kGuardMs)) {
+            failure = "the old password typed never reached the dialog: " + field->text();
+        } else if (!m_x.holdKey(kReturnKeysym, 1500)) {
+            failure = "no Return on the display, or no auto-repeat for it";
+        } else if (!QTest::qWaitFor(
+                       [&] {
+                           // The notices queued: each shows about a second, in turn.
+                           if (dialog->notices()->messages().size() > shown.size())
+                               shown = dialog->notices()->messages();
+                           return !m_x.keyHeld();
+                       },
+                       kGuardMs)
+                   || !caughtUp(dialog)) {
+            failure = "Return was never let go";
+        }
+        submitted = said;
+        stayed = dialog->isVisible();
+        presses = returns.presses;
+        marked = returns.marked;
+        dialog->close();
+    });
+    QVERIFY(caughtUp(m_window));
+    QVERIFY2(m_pointer->tap(button), qPrintable(m_pointer->error()));
+    QTRY_VERIFY_WITH_TIMEOUT(form.ran() && !QApplication::activeModalWidget(), kGuardMs);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(caughtUp(m_window));
+    settleProgram();
+
+    qInfo("Return to the password dialog: %d presses (%d marked as repeats)", presses, marked);
+    // The display repeated the held key to the dialog, as a user's keyboard does.
+    QVERIFY2(presses >= 4, "the display's repeats never reached the dialog");
+    QVERIFY2(stayed, "the dialog took the wrong old password");
+    QCOMPARE(submitted, 1);
+    QCOMPARE(shown, QStringList{"The old password error"});
     QCOMPARE(notices, 0);
 }
 

@@ -4,7 +4,9 @@
 // drag opens nothing. And one Return answers one prompt: the rest of its keystroke (the keys the
 // system repeats while Return is held, its release) reaches nothing after the prompt closed,
 // whether the repeats come marked as such or, as an X server makes them, as a release and a
-// press at one time that the platform did not pair.
+// press at one time that the platform did not pair. Nor does a held Return act again in the
+// room's password dialog that refuses a wrong old password and stays open, while a held digit
+// types on.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
+#include "material/QtMaterialSnackbar.h"
 #include "material/QtMaterialTabs.h"
 #include "security/SecurityPasswordDlg.h"
 #include "settings/PageSettingChangeDeviceAddress.h"
@@ -33,6 +36,7 @@
 #include "shell/UnlockDlg.h"
 #include "support/PanelInput.h"
 #include "support/TestProject.h"
+#include "support/WhenShown.h"
 
 namespace
 {
@@ -49,16 +53,44 @@ enum class Gesture { Hold, Tap, Drag };
 // repeats reach the program when the platform does not see the two together.
 enum class Stroke { Short, HeldMarked, HeldAsPairs };
 
-// Return as an X server's keyboard gives it.
-constexpr quint32 kReturnScanCode = 36;
-constexpr quint32 kReturnKeysym = 0xff0d;
+// Keys as an X server's keyboard gives them.
+struct SystemKey
+{
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode;
+    quint32 keysym;
+    const char* text;
+};
+const SystemKey kReturn{Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, "\r"};
+const SystemKey kEnter{Qt::Key_Enter, Qt::KeypadModifier, 104, 0xff8d, "\r"};
+const SystemKey kSeven{Qt::Key_7, Qt::NoModifier, 16, 0x37, "7"};
 
-// One Return event as the window system hands it to the program, at its own time.
+// One key event as the window system hands it to the program, at its own time.
+void systemKey(QWindow* window, const SystemKey& key, ulong time, QEvent::Type type, bool repeat)
+{
+    QWindowSystemInterface::handleExtendedKeyEvent(window, time, type, key.key, key.modifiers, key.scanCode,
+                                                   key.keysym, 0, key.text, repeat);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
 void systemReturn(QWindow* window, ulong time, QEvent::Type type, bool repeat)
 {
-    QWindowSystemInterface::handleExtendedKeyEvent(window, time, type, Qt::Key_Return, Qt::NoModifier,
-                                                   kReturnScanCode, kReturnKeysym, 0, "\r", repeat);
-    QWindowSystemInterface::flushWindowSystemEvents();
+    systemKey(window, kReturn, time, type, repeat);
+}
+
+// A stroke of the key pressed at `pressed`: let go at once, or held and repeated `repeats`
+// times, the first repeat after the repeat delay, the next at the repeat rate, then let go.
+void systemStroke(QWindow* window, const SystemKey& key, ulong pressed, Stroke stroke, int repeats)
+{
+    systemKey(window, key, pressed, QEvent::KeyPress, false);
+    ulong time = pressed + 660;
+    for (int i = 0; stroke != Stroke::Short && i < repeats; ++i, time += 40) {
+        if (stroke == Stroke::HeldAsPairs)
+            systemKey(window, key, time, QEvent::KeyRelease, false);
+        systemKey(window, key, time, QEvent::KeyPress, stroke == Stroke::HeldMarked);
+    }
+    systemKey(window, key, stroke == Stroke::Short ? pressed + 90 : time, QEvent::KeyRelease, false);
 }
 
 // The controls pressed, by name, on each page.
@@ -194,6 +226,8 @@ private slots:
     void pressOpensThePromptWhileHeld();
     void oneReturnAnswersOnePrompt_data();
     void oneReturnAnswersOnePrompt();
+    void heldReturnSubmitsTheFormOnce_data();
+    void heldReturnSubmitsTheFormOnce();
 
 private:
     // The page shown anew (and so locked again), laid out.
@@ -475,6 +509,76 @@ void LockedPrompts::oneReturnAnswersOnePrompt()
         QVERIFY2(quiet, "the password dialog told something before its own Return");
         QCOMPARE(answered, 1);
     }
+}
+
+void LockedPrompts::heldReturnSubmitsTheFormOnce_data()
+{
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<Stroke>("stroke");
+    QTest::newRow("Return held, repeats marked") << false << Stroke::HeldMarked;
+    QTest::newRow("Return held, repeats as release and press") << false << Stroke::HeldAsPairs;
+    QTest::newRow("keypad Enter held, repeats marked") << true << Stroke::HeldMarked;
+    QTest::newRow("keypad Enter held, repeats as release and press") << true << Stroke::HeldAsPairs;
+}
+
+// The room's password dialog, opened by "Change Password" once the tab is unlocked: a digit held
+// in the old password field types on, a wrong old password, and Return (or Enter) held 1.5 s.
+// The press submits the form, which tells "The old password error" and stays open; the repeats
+// submit nothing. A second stroke of its own submits it again.
+void LockedPrompts::heldReturnSubmitsTheFormOnce()
+{
+    QFETCH(bool, keypad);
+    QFETCH(Stroke, stroke);
+    const SystemKey& answer = keypad ? kEnter : kReturn;
+    QVERIFY(show(Page::RoomSecurity));
+    QWidget* button = control(m_window, Page::RoomSecurity, "Change Password");
+    QVERIFY(button);
+    PromptWatch watch;
+    watch.answer = [](UnlockDlg* dialog) {
+        QTest::keyClicks(dialog->passwordEdit(), kRoomPassword);
+        dialog->confirmButton()->click();
+    };
+    PanelInput input(PanelInput::Mouse);
+    QVERIFY2(input.tap(button), qPrintable(input.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(unlocked(m_window, Page::RoomSecurity), kGuardMs);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QString typed;
+    int submitted = -1;
+    int submittedAgain = -1;
+    QStringList shown;
+    QStringList shownAgain;
+    bool stayed = false;
+    WhenShown<SecurityPasswordDlg> dialogRun([&](SecurityPasswordDlg* dialog) {
+        int said = 0;
+        QObject listening;
+        connect(dialog, &MyDialog::signalsInformation, &listening, [&said] { ++said; });
+        QWindow* window = dialog->windowHandle();
+        // The keys go to the old password field; 7777 is not the room's password.
+        systemStroke(window, kSeven, ++m_strokes * 100000, stroke, 3);
+        typed = dialog->oldEdit()->text();
+        QTest::keyClicks(dialog->newEdit(), "1234");
+        QTest::keyClicks(dialog->confirmEdit(), "1234");
+        systemStroke(window, answer, ++m_strokes * 100000, stroke, 21);
+        QCoreApplication::processEvents();
+        submitted = said;
+        shown = dialog->notices()->messages();
+        stayed = dialog->isVisible();
+        systemStroke(window, answer, ++m_strokes * 100000, Stroke::Short, 0);
+        QCoreApplication::processEvents();
+        submittedAgain = said;
+        shownAgain = dialog->notices()->messages();
+        dialog->close();
+    });
+    QVERIFY2(input.tap(button), qPrintable(input.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(dialogRun.ran() && !QApplication::activeModalWidget(), kGuardMs);
+
+    QCOMPARE(typed, QString("7777"));
+    QVERIFY2(stayed, "the dialog took the wrong old password");
+    QCOMPARE(submitted, 1);
+    QCOMPARE(shown, QStringList{"The old password error"});
+    QCOMPARE(submittedAgain, 2);
+    QCOMPARE(shownAgain, QStringList({"The old password error", "The old password error"}));
 }
 
 QTEST_MAIN(LockedPrompts)
