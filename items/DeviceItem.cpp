@@ -140,7 +140,9 @@ bool DeviceItem::olderConfirmation(const CommandTarget& target, quint64 value)
 
 void DeviceItem::readAgainLater()
 {
-    // The device answered: a poll running is done; what it told is read once it can be taken.
+    // The device answered: a poll running is done; what it told is read once it can be taken,
+    // also while hidden when the poll was one the item's command asked.
+    m_commandRead = m_commandRead && isPolling();
     if (pollTimer->isActive() || delayTimer->isActive()) {
         stopTimers();
         finished = true;
@@ -160,20 +162,38 @@ qint64 DeviceItem::readAgainDue() const
 void DeviceItem::readAgainNow()
 {
     readAgainTimer->stop();
-    if (m_closed || m_retired || isSetting() || isPolling() || (!m_alwaysActive && !isVisible()))
+    const bool forCommand = m_commandRead;
+    if (m_closed || m_retired || isSetting() || isPolling() || !readsHere(forCommand))
         return;
     getStatus(0);
+    m_commandRead = forCommand;
 }
 
-void DeviceItem::readAgainIfAsked(bool going, bool quiet)
+bool DeviceItem::commandReadRuns() const
 {
-    if (!m_readAgain)
-        return;
+    return m_commandRead && isPolling() && !finished && followsDeviceWhileHidden();
+}
+
+bool DeviceItem::readsHere(bool forCommand) const
+{
+    return m_alwaysActive || isVisible() || (forCommand && followsDeviceWhileHidden());
+}
+
+void DeviceItem::readAgainIfAsked(bool quiet)
+{
+    const bool asked = m_readAgain;
     m_readAgain = false;
-    if (going || m_closed || isSetting() || isPolling() || (!m_alwaysActive && !isVisible()))
+    if (!asked || m_closed || isSetting() || isPolling() || !readsHere(true)) {
+        endRetirement();
         return;
+    }
+    // A retired item stays until this read ended (its tick or reply ends the retirement).
+    const bool retired = m_retired;
+    m_retired = false;
     getStatus(0);
+    m_retired = retired;
     m_quietGiveUp = quiet;
+    m_commandRead = true;
 }
 
 void DeviceItem::sendNextPart()
@@ -234,6 +254,7 @@ void DeviceItem::resetCycle()
     setSent = false;
     m_keptCommand = false;
     m_quietGiveUp = false;
+    m_commandRead = false;
     ++cycleCount;
 }
 
@@ -310,7 +331,7 @@ void DeviceItem::startRefresh()
 void DeviceItem::stopRefresh()
 {
     m_pollAfterCommand = false;
-    if (keepPendingCommand())
+    if (keepPendingCommand() || commandReadRuns())
         return;
     resetCycle();
     stopTimers();
@@ -329,7 +350,7 @@ void DeviceItem::sendPendingCommand()
 void DeviceItem::retire()
 {
     m_pollAfterCommand = false;
-    if (!keepPendingCommand()) {
+    if (!keepPendingCommand() && !commandReadRuns()) {
         deleteLater();
         return;
     }
@@ -344,7 +365,7 @@ void DeviceItem::endRetirement()
     deleteLater();
 }
 
-bool DeviceItem::status() const { return finished || tries > 9; }
+bool DeviceItem::status() const { return finished || givenUp(); }
 
 void DeviceItem::setStatus()
 {
@@ -400,16 +421,23 @@ void DeviceItem::tick(QTimer* timer, bool set)
     if (finished) {
         timer->stop();
         if (set) {
-            const bool going = m_retired;
             PendingCommands::instance().release(this);
+            readAgainIfAsked();
+        } else {
             endRetirement();
-            readAgainIfAsked(going);
         }
         return;
     }
-    if (tries > 9) {
-        // Reached once per cycle: the timer stops here and tries keeps its value.
+    if (givenUp()) {
+        // A tick given again after the cycle gave up.
         timer->stop();
+        return;
+    }
+    if (tries >= kSends) {
+        // The tick after the last send found no answer: the cycle gives up, once. The timer
+        // stops here, and tries stays past the sends until the next start.
+        timer->stop();
+        tries = kSends + 1;
         if (set) {
             m_pollAfterCommand = false;
             PendingCommands::instance().release(this);
@@ -420,12 +448,12 @@ void DeviceItem::tick(QTimer* timer, bool set)
             emit gl_socket.signalsInformation(lostConnectionText());
         if (set) {
             // What a light or climate device holds now is read again, whatever frames told
-            // meanwhile.
-            const bool going = m_retired;
+            // meanwhile, also by an item hidden or retired.
             if (followsDeviceWhileHidden())
                 m_readAgain = true;
+            readAgainIfAsked(true);
+        } else {
             endRetirement();
-            readAgainIfAsked(going, true);
         }
         return;
     }
@@ -479,8 +507,14 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         readAgainLater();
     }
     if (m_retired) {
-        if (finished || !setTimer->isActive())
+        if (finished && isSetting()) {
+            // The kept command was confirmed: the read it asked starts now, or the item goes.
+            setTimer->stop();
+            PendingCommands::instance().release(this);
+            readAgainIfAsked();
+        } else if (finished || !(isSetting() || isPolling())) {
             endRetirement();
+        }
         return;
     }
     // The refresh asked while a kept command was on its way starts once it is confirmed.

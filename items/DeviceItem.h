@@ -57,15 +57,18 @@ public:
     // progress keeps its set cycle (one still waiting for its first send goes out now); the
     // poll starts once the device confirmed it.
     virtual void getStatus(int ms);
-    // True when the awaited reply came or the item gave up.
+    // True when the awaited reply came or the item gave up (the tick after a request's tenth send
+    // found no answer).
     bool status() const;
     // True when the cycle ended with the awaited reply, not by giving up.
     bool answered() const { return finished && !givenUp(); }
     // Starts a set cycle: one set tick at once, then one a second until confirmed.
     virtual void setStatus();
     // The item left its page for good (taken out of it, hidden, without parent): it is deleted
-    // later, at once or, with a set command in progress, once the device confirmed that command
-    // or it was given up.
+    // later, at once or, with a set command in progress, once that command ended; a light or
+    // climate item first reads its device when the command gave up or asked a read
+    // (readAgainAfterCommand), and goes once that read ended (also when it was retired while
+    // that read ran).
     virtual void retire();
     // A set command is on its way: sent or waiting for its first send, not confirmed, not given up.
     bool hasCommandInProgress() const;
@@ -92,7 +95,8 @@ public:
 public slots:
     void startRefresh();
     // Back to idle. A set command in progress keeps its set cycle until confirmed or given up;
-    // one still waiting for its first send goes out now.
+    // one still waiting for its first send goes out now. The read such a command asked of a
+    // light or climate device runs on as well.
     virtual void stopRefresh();
     void slotsGetStatus();
     void slotsSetStatus();
@@ -181,14 +185,16 @@ protected:
     // After a reply that completes a step of the poll: the result says whether the next step
     // is to be asked at once (the cycle is not finished). When it is, the caller sends that
     // step's query now; it counts as the first of the step's ten sends, and a running poll
-    // timer starts again so that the rest follow one a tick. A reply that comes after the
-    // cycle gave up, or while a set command is being repeated, changes nothing and asks nothing.
+    // timer starts again so that the rest follow one a tick. A reply to a step's tenth send moves
+    // the poll on as well; one that comes after the cycle gave up, or while a set command is
+    // being repeated, changes nothing and asks nothing.
     bool beginNextStep();
     // The query or command the caller sends now on `timer`'s path is the first of ten sends:
     // tries becomes 1 and the timer starts again, so the item gives up ten ticks later.
     void restartTries(QTimer* timer);
-    // The cycle gave up: tries went past ten; status() stays true until the next start.
-    bool givenUp() const { return tries > 9; }
+    // The cycle gave up: the tick after the tenth send of a query or command found no answer
+    // (tries went past the sends); status() stays true until the next start.
+    bool givenUp() const { return tries > kSends; }
     // The link's number of the frame the item takes now (handleReply): every item that takes
     // the same frame sees the same number.
     quint64 frameNumber() const { return m_frameTaken; }
@@ -203,10 +209,13 @@ protected:
     // newest command sets. It is then not taken, and the device is read again.
     bool olderConfirmation(const CommandTarget& target, quint64 value);
 
+    // The sends of a query or set command, one a tick.
+    static constexpr quint8 kSends = 10;
+
     quint8 stepBits = 0;
     quint8 ackBits = 0;
     bool finished = false;
-    quint8 tries = 0;
+    quint8 tries = 0; // sends of the running query or command; kSends + 1 once given up
     quint32 cycleCount = 0; // cycles started (resetCycle)
     bool setSent = false; // the set command of this cycle went out at least once
 
@@ -229,10 +238,17 @@ private:
     void endSupersededParts(const QVector<CommandTarget>& taken, bool whole);
     // signalsProjectClosing: everything stops; a retired item goes.
     void closeForProject();
-    // The command ended: the read asked by readAgainAfterCommand starts (`going`: the item
-    // leaves with its command).
-    // `quiet`: that read gives no notice should it give up (the command's gave one).
-    void readAgainIfAsked(bool going, bool quiet = false);
+    // The command ended: the read asked by readAgainAfterCommand starts, also while the item is
+    // hidden or retired when it follows its device while hidden (a retired item goes once that
+    // read ended, or now when there is none). `quiet`: that read gives no notice should it give
+    // up (the command's gave one).
+    void readAgainIfAsked(bool quiet = false);
+    // The item reads its device where it is: shown, always active, or hidden and following its
+    // device, for a read its own command asked (`forCommand`).
+    bool readsHere(bool forCommand) const;
+    // A read that the item's command asked of a light or climate device runs: like the command,
+    // it goes on through refreshes, page changes and the item's retirement.
+    bool commandReadRuns() const;
     // After a reply not taken while no command of the item runs (readAgainAfterCommand).
     void readAgainLater();
 
@@ -242,6 +258,7 @@ private:
     bool m_readAgain = false; // a reply was not taken for the running command's targets
     bool m_readAfterReply = false; // an idle item read a reply it did not take: it reads again
     bool m_quietGiveUp = false; // the poll after a command that gave up gives no notice
+    bool m_commandRead = false; // the poll running or asked again was asked by the item's command
     QTimer* readAgainTimer = nullptr; // the read after a reply that was not taken
     qint64 m_readAgainDue = 0;  // when readAgainTimer ends, on the clock of PendingCommands
     bool m_retired = false; // deleted once the kept command ended

@@ -341,8 +341,8 @@ void LightItem::stopRefresh()
 {
     const bool unconfirmed = isSetting() && !finished;
     DeviceItem::stopRefresh();
-    // A move not sent yet runs on until confirmed.
-    if (isSetting())
+    // A move not sent yet runs on until confirmed, and the read a command asked until it ended.
+    if (isSetting() || isPolling())
         return;
     dt8Pending = 0;
     // A command left unconfirmed goes back to what the device confirmed; a read cut short logs

@@ -81,7 +81,9 @@ bool SimDevice::answer(const SimFrame& request, quint16& replyOpcode, QByteArray
     const auto chance = m_lossChance.constFind(request.opcode);
     const bool lostByChance =
         chance != m_lossChance.constEnd() && int(chance->random->bounded(100)) < chance->percent;
-    if (m_lostReplies.contains(request.opcode) || lostByChance) {
+    const auto every = m_answerEvery.find(request.opcode);
+    const bool notNth = every != m_answerEvery.end() && ++every->count % qMax(1, every->nth) != 0;
+    if (m_lostReplies.contains(request.opcode) || lostByChance || notNth) {
         QByteArray lost;
         answerRequest(request, replyOpcode, lost);
         return false;

@@ -69,10 +69,15 @@ public:
     // The same for some of them: each reply is lost with the chance `percent` in 100, drawn from
     // a generator seeded with `seed`, so that a run with the same frames loses the same replies.
     void loseReplies(quint16 opcode, int percent, quint32 seed);
+    // Of the requests of `opcode` from now on, only every `nth` is answered (the nth, the 2nth,
+    // ...); the replies to the others are lost on their way, as on a link that loses all but the
+    // last of a program's ten sends.
+    void answerOnlyEvery(quint16 opcode, int nth) { m_answerEvery.insert(opcode, Every{nth, 0}); }
     void keepReplies()
     {
         m_lostReplies.clear();
         m_lossChance.clear();
+        m_answerEvery.clear();
     }
 
     bool answer(const SimFrame& request, quint16& replyOpcode, QByteArray& content);
@@ -97,4 +102,10 @@ private:
         std::shared_ptr<QRandomGenerator> random;
     };
     QHash<quint16, Loss> m_lossChance;
+    struct Every
+    {
+        int nth = 1;
+        int count = 0; // requests taken since answerOnlyEvery
+    };
+    QHash<quint16, Every> m_answerEvery;
 };

@@ -771,10 +771,8 @@ void TestDeviceExchanges::unconfirmedClimateSetShowsConfirmedState()
     }
     QVERIFY(tickSet(*item, bus) != kBusStuck);
     QCOMPARE(notices.count(), 1);
-    // A shown tile reads the unit again once the command gave up.
-    QCOMPARE(opcodeCounts(bus, deviceOf(name)),
-             end == "given up" ? counted({{setOpcodeOf(name), 10}, {Opcode::readFirmwareVersion, 1}})
-                               : counted({{setOpcodeOf(name), 10}}));
+    // The tile reads the unit again once the command gave up, also once its page was left.
+    QCOMPARE(opcodeCounts(bus, deviceOf(name)), counted({{setOpcodeOf(name), 10}, {Opcode::readFirmwareVersion, 1}}));
     QCOMPARE(stateOf(name, item.get()), before);
     QCOMPARE(climate->setPointLabel()->text(), before.section('/', 1) + "°C");
 }
@@ -1285,11 +1283,10 @@ void TestDeviceExchanges::everySetCommandGetsTenSends()
     QVERIFY(item->status());
     QVERIFY(!item->isFinished());
     QCOMPARE(notices.count(), 1);
-    // Ten sends of the command; a shown tile then reads the device again, ten sends that give no
-    // second notice.
+    // Ten sends of the command; the tile, shown or its page left, then reads the device again,
+    // ten sends that give no second notice.
     QCOMPARE(opcodeCounts(bus, deviceOf(name)),
-             start == "page change" ? counted({{setOpcodeOf(name), 10}})
-                                    : counted({{setOpcodeOf(name), 10}, {Opcode::readFirmwareVersion, 10}}));
+             counted({{setOpcodeOf(name), 10}, {Opcode::readFirmwareVersion, 10}}));
     if (start != "all on")
         QCOMPARE(shownText(name, item.get()), before);
 }
@@ -1374,6 +1371,11 @@ void TestDeviceExchanges::retiredItemGoesAfterLateStop()
     QVERIFY(item);
     QVERIFY(item->isSetting());
     item->slotsSetStatus();
+    QCOMPARE(notices.count(), 1);
+    // The item reads the silent device before it goes; that read gives no second notice.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(item && item->isPolling());
+    QVERIFY(tickUntil(bus, [&item] { return !item || !item->isPolling(); }, [&item] { item->slotsGetStatus(); }));
     QCOMPARE(notices.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(item.isNull());
