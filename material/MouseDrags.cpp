@@ -123,6 +123,13 @@ bool MouseDrags::eventFilter(QObject *watched, QEvent *event)
         m_cancelled = true;
         return false;
     }
+    // The widget pressed is hidden, by itself or with its page (Qt tells every widget hidden
+    // inside): a press held back from it reaches no one, and one it had ends, as a drag away
+    // from it.
+    if (event->type() == QEvent::Hide && watched == m_target.data() && (m_state == Held || m_state == Delivered)) {
+        drop();
+        return false;
+    }
     if (!event->spontaneous() || !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
@@ -201,8 +208,8 @@ void MouseDrags::reset()
     m_unscrolled = false;
 }
 
-// The rest of the drag goes to no one: the scroller stops, a widget that had the press gets a
-// release far away.
+// The rest of the drag goes to no one: the scroller stops, a widget that had the press lets go
+// of it.
 void MouseDrags::drop()
 {
     const bool delivered = m_state == Delivered;
@@ -210,7 +217,24 @@ void MouseDrags::drop()
     reset();
     m_state = Dropped;
     if (delivered && target)
-        releaseFarAway(target);
+        letGo(target);
+}
+
+// The press the widget had ends other than by its release on it: the widget is told so as it
+// understands it. A button held down sees the pointer leave it (it emits released, as when a
+// finger leaves it), and its release far away then does nothing; any other widget gets only the
+// release far away (a slider is never moved: a move would change its value).
+void MouseDrags::letGo(QWidget *target)
+{
+    QPointer<QWidget> guard = target;
+    auto *button = qobject_cast<QAbstractButton *>(target);
+    if (button && button->isDown()) {
+        const QPointF farAway(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+        QMouseEvent away(QEvent::MouseMove, farAway, farAway, farAway, Qt::NoButton, Qt::LeftButton, m_modifiers);
+        QCoreApplication::sendEvent(button, &away);
+    }
+    if (guard)
+        releaseFarAway(guard);
 }
 
 void MouseDrags::releaseFarAway(QWidget *target)
@@ -436,8 +460,8 @@ bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
     // The scroller takes the press where and when it was made.
     handOver(viewport, m_pressedInWindow, qint64(m_pressedWhen));
     dragScroller(event);
-    if (delivered)
-        releaseFarAway(m_target);
+    if (delivered && m_target)
+        letGo(m_target);
     return true;
 }
 
@@ -461,9 +485,13 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
         return true;
     }
     if (widget != m_target) {
-        // The drag's release went to another widget: the drag is over.
+        // The drag's release went to another widget: the drag is over, and a widget that had the
+        // press lets go of it.
         const bool scrolled = m_state == Scrolling;
+        QPointer<QWidget> target = m_state == Delivered ? m_target : nullptr;
         reset();
+        if (target)
+            letGo(target);
         return scrolled;
     }
     if (m_state == Scrolling) {
@@ -494,8 +522,19 @@ bool MouseDrags::release(QWidget *widget, QMouseEvent *event)
             return true;
         }
     }
+    // The widget saw none of the moves of a press held back, nor those of a long hold within the
+    // drag start distance: a button held down is moved to where the release is first, so that it
+    // lets go there if that lies off it, as when a finger leaves it, and the release does nothing.
+    QPointer<QWidget> target = m_target;
     reset();
-    return false;
+    auto *button = qobject_cast<QAbstractButton *>(target.data());
+    if (button && button->isDown()) {
+        QMouseEvent there(QEvent::MouseMove, event->localPos(), event->windowPos(), event->screenPos(), Qt::NoButton,
+                          Qt::LeftButton, event->modifiers());
+        QCoreApplication::sendEvent(button, &there);
+    }
+    // Gone meanwhile: the release has no one to reach.
+    return !target;
 }
 
 // The release that follows a cancelled touch acts on nothing: a held press is dropped, a widget
@@ -514,7 +553,7 @@ bool MouseDrags::cancel(QWidget *widget)
             QCoreApplication::sendEvent(own, &lift);
             return true;
         }
-        releaseFarAway(widget);
+        letGo(widget);
         return true;
     case Delivered:
         break;
@@ -524,7 +563,7 @@ bool MouseDrags::cancel(QWidget *widget)
     }
     QPointer<QWidget> target = m_target;
     reset();
-    releaseFarAway(target ? target.data() : widget);
+    letGo(target ? target.data() : widget);
     return true;
 }
 

@@ -19,10 +19,18 @@ class QMouseEvent;
 // |-----------|---------------------------------------------|----------------------------------------------|-----------------------------------|
 // | Idle      | no press of ours                            | -                                            | -                                 |
 // | Held      | the press, held back from its widget         | Scrolling: the widget never sees the press   | the press, then the release: a tap |
-// | Delivered | a widget that holds presses had the press    | Scrolling: the widget gets a far-away release | the widget's                      |
+// | Delivered | a widget that holds presses had the press    | Scrolling: the widget lets go of the press   | the widget's                      |
 // | Scrolling | the scroller has the drag                   | the scroller's                               | the scroller's (a glide may follow) |
-// | Dropped   | the widget or its area went away            | nobody's                                     | nobody's, then Idle               |
+// | Dropped   | the widget or its area went away, or hid    | nobody's                                     | nobody's, then Idle               |
 //
+// - A press that a widget had ends however it ends: by a release on the widget, which is the
+//   widget's (a button held down is first moved to where it is, as the moves held back from it
+//   never were: it lets go there if that lies off it, and the release then does nothing); or
+//   else (a drag taking over, a release that went to another widget, a cancelled touch, the
+//   widget or its page hidden, its area lost) the widget lets go of it: a button held down sees
+//   the pointer leave it, so it emits released as when a finger leaves it, and every widget then
+//   gets a release far away, which does nothing. A slider is never moved so: a move would change
+//   its value. A press held back from a widget that is hidden reaches no one.
 // - A drag starts when the pointer goes past the scroller's drag start distance (5 mm) from the
 //   press, in any direction (diagonals too: not the sum along the axes, which the scroller itself
 //   would take).
@@ -48,20 +56,21 @@ class QMouseEvent;
 //   within the still distance, so from a button, track, field or tile a drag faster than
 //   3.5 mm/s (14 px/s at 100 dpi) is never a hold, and after a rest of 0.2 s one faster than
 //   5.8 mm/s (23 px/s); from a long hold one slower than 20 mm/s (10 cm/s after a rest of
-//   0.2 s) is a hold until it goes past the drag start distance, where the far-away release of
-//   the drag ends it. A press held still for its hold time and dragged after stays a hold until
-//   the drag starts; a long hold's widget sees no move within the drag start distance, so a
-//   finger that creeps off a button still holds it. The hold is decided on where the pointer was
-//   at the hold time, by the time stamps of the input's events: when it comes due, the decision
-//   waits (without an event loop of its own) until input that waited while the program was busy
-//   is read; a move made before the hold came due that went past the still distance ends it, a
-//   move made after does not.
+//   0.2 s) is a hold until it goes past the drag start distance, where the drag takes it from
+//   the widget, which lets go of it. A press held still for its hold time and dragged after
+//   stays a hold until the drag starts; a long hold's widget sees no move within the drag start
+//   distance, so a finger that creeps off a button still holds it, until the lift, wherever it
+//   is, ends the hold (off the button, with no click). The hold is decided on where the pointer
+//   was at the hold time, by the time stamps of the input's events: when it comes due, the
+//   decision waits (without an event loop of its own) until input that waited while the program
+//   was busy is read; a move made before the hold came due that went past the still distance
+//   ends it, a move made after does not.
 // - A scroller takes each press, move and release at the time stamp of its event, so moves read
 //   late in a burst keep the pointer's pace: the drag glides on only as fast as the pointer
 //   went. It scrolls by the moves only at its next frame: a release waits for that frame (at
 //   most 0.1 s), so the page ends where the pointer took it.
 // - A touch the system cancels acts on nothing: the release Qt makes of it drops a held press and
-//   lets a widget that had the press go away from itself; a widget's own drag (a marker, a
+//   makes a widget that had the press let go of it; a widget's own drag (a marker, a
 //   slider along its track, the colour ring, the panic knob) ends as a lift where the finger last
 //   was; a drag of an area ends as any other.
 // - A press while an area around it glides only stops the glide; the drag then moves that area.
@@ -101,6 +110,7 @@ private:
     bool lost() const;
     void reset();
     void drop();
+    void letGo(QWidget *target);
     void releaseFarAway(QWidget *target);
     void deliverPress();
     void holdCameDue();

@@ -8,11 +8,13 @@
 // slid to the track's end disarms, also when the finger shifts a few millimetres and trembles
 // while held; a light's level track held with a tremble under 1.5 mm steps on; a drag up at 20
 // to 100 pixels a second, at once or after a rest, across a level or set-point track or from the
-// network page's locked Password scrolls and acts on nothing. The input is made through the
-// display (XTest), as a user's, with the program's own press delay but where a row says
-// otherwise; distances in millimetres go by the screen's physical size. The display stamps the
-// moves as they come: a paced drag whose hand a busy machine held still past the hold time was
-// rightly held by the program, and is made again (three tries at most, then the row fails).
+// network page's locked Password scrolls and acts on nothing; "Change Password" on the room
+// editor's SECURITY tab held and then dragged or drifted away lets go, and opens nothing. The
+// input is made through the display (XTest), as a user's, with the program's own press delay but
+// where a row says otherwise; distances in millimetres go by the screen's physical size. The
+// display stamps the moves as they come: a paced drag whose hand a busy machine held still past
+// the hold time was rightly held by the program, and is made again (three tries at most, then
+// the row fails).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,6 +39,7 @@
 #include "items/LightSliderCtrl.h"
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
+#include "material/QtMaterialFlatButton.h"
 #include "material/QtMaterialLabel.h"
 #include "material/QtMaterialLineEdit.h"
 #include "material/QtMaterialSlider.h"
@@ -46,11 +49,14 @@
 #include "operate/PageHome.h"
 #include "operate/RoomItem.h"
 #include "security/PageSecurityPanic.h"
+#include "security/SecurityPasswordDlg.h"
 #include "security/SecurityItem.h"
 #include "security/SecurityMenuBarItem.h"
+#include "security/SecurityUnlockDlg.h"
 #include "settings/PageSettingNetwork.h"
 #include "setup/PageSettingRoomManagerEdit.h"
 #include "setup/PageSettingRoomManagerEnergyMeter.h"
+#include "setup/PageSettingRoomManagerSecurity.h"
 #include "sim/demo/DemoProject.h"
 #include "shell/DynamicWidget.h"
 #include "shell/MainWindow.h"
@@ -169,6 +175,8 @@ private slots:
     void levelTrackHeldWhileTrembling();
     void slowDragActsOnNothing_data();
     void slowDragActsOnNothing();
+    void changePasswordLetGoOpensNothing_data();
+    void changePasswordLetGoOpensNothing();
 
 private:
     // The category page on show, its refresh over and its strip folded away, the bus quiet,
@@ -996,6 +1004,105 @@ void DragTaps::slowDragActsOnNothing()
         QVERIFY(!network->isUnlocked());
         QVERIFY(!target->isEnabled());
     }
+}
+
+void DragTaps::changePasswordLetGoOpensNothing_data()
+{
+    // "drag": rested 1 s, then 100 px up at 400 px/s and lifted; "drift": up a pixel at a time
+    // over 5 s, held on past the ten seconds.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<qreal>("mm");
+    QTest::newRow("Change Password rested on 1 s, dragged 100 px up, lifted") << "drag" << 0.0;
+    QTest::newRow("Change Password drifted 8 mm up over 5 s, held on") << "drift" << 8.0;
+}
+
+// "Change Password" on the room editor's unlocked SECURITY tab, held past the press delay and then
+// dragged or drifted past the drag start distance: its hold lets go, nothing opens through the
+// ten seconds it takes nor at the lift, and a later tap on it opens the click's dialog.
+void DragTaps::changePasswordLetGoOpensNothing()
+{
+    QFETCH(QString, how);
+    QFETCH(qreal, mm);
+    // Shown anew, the tab is locked.
+    QVERIFY(showPage(m_window, "Home", kGuardMs));
+    auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(
+        showPage(m_window, "Edit Room", kGuardMs, QString::number(DemoProject::kLivingRoom), "1"));
+    QVERIFY2(editor && settleBus(m_bus), "the room editor never showed");
+    editor->tabBar()->setCurrentIndex(3);
+    auto* tab = qobject_cast<PageSettingRoomManagerSecurity*>(editor->tabPage(3));
+    QVERIFY(tab);
+    QtMaterialFlatButton* button = tab->changePasswordButton();
+    QVERIFY2(QTest::qWaitFor([&] { return inSight(button) && canvasesStill(button); }, kGuardMs),
+             qPrintable("the button never showed in sight; " + canvasesAround(button)));
+    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
+    QVERIFY2(!tab->isUnlocked(), "the tab was not locked");
+    SecurityUnlockDlg::clearAnswers();
+    SecurityUnlockDlg::answerNext(DemoProject::kUnlockPassword);
+    const auto noAnswers = qScopeGuard([] { SecurityUnlockDlg::clearAnswers(); });
+    QVERIFY2(m_pointer->tap(button), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return tab->isUnlocked() && !QApplication::activeModalWidget(); }, kGuardMs),
+             "the tab was never unlocked");
+    QVERIFY(QTest::qWaitFor([&] { return canvasesStill(button); }, kGuardMs));
+
+    // The password dialogs shown: "security" or "unlock", the password each is for.
+    QStringList dialogs;
+    QElapsedTimer held;
+    const QMetaObject::Connection noted = connect(button, &QAbstractButton::pressed, this, [&held] { held.start(); });
+    const auto unnote = qScopeGuard([noted] { QObject::disconnect(noted); });
+    OpenedWindows opened({m_window});
+    struct PasswordDialogs : QObject
+    {
+        explicit PasswordDialogs(QStringList* shown) : shown(shown) { qApp->installEventFilter(this); }
+        ~PasswordDialogs() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = qobject_cast<SecurityPasswordDlg*>(watched);
+            if (dialog && event->type() == QEvent::Show)
+                *shown << (dialog->securityPassword ? "security" : "unlock");
+            return false;
+        }
+        QStringList* shown;
+    } watch(&dialogs);
+    const auto shown = [&] {
+        return QString("password dialogs: %1; opened: %2").arg(dialogs.join(", "), opened.opened().join(", "));
+    };
+
+    if (how == "drag") {
+        QVERIFY2(m_pointer->pressAndMoveAtPace(button, button->rect().center(), QPoint(0, -100), 400, 1000),
+                 qPrintable(m_pointer->error()));
+        QVERIFY2(held.isValid(), "the hold never reached the button");
+        QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    } else {
+        QVERIFY2(m_pointer->press(button), qPrintable(m_pointer->error()));
+        const QPoint from = m_pointer->pointer();
+        const QPoint by = pixelsOf(QPointF(0, -mm));
+        QElapsedTimer drift;
+        drift.start();
+        while (drift.elapsed() < 5000 && dialogs.isEmpty()) {
+            QTest::qWait(50);
+            const QPoint to = from + by * int(qMin<qint64>(drift.elapsed(), 5000)) / 5000;
+            QVERIFY2(m_pointer->moveTo(to), qPrintable(m_pointer->error()));
+        }
+        QVERIFY2(held.isValid(), "the hold never reached the button");
+    }
+    // The hold ended with the drag: its timer stops, and nothing opens through its ten seconds,
+    // nor a while after.
+    QVERIFY2(QTest::qWaitFor([&] { return !tab->holdTimer()->isActive() || !dialogs.isEmpty(); }, kGuardMs),
+             "the hold never ended");
+    QTest::qWait(int(qMax<qint64>(0, 11000 - held.elapsed())));
+    QVERIFY2(dialogs.isEmpty() && opened.opened().isEmpty(), qPrintable(shown()));
+    if (m_pointer->held()) {
+        QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+        QTest::qWait(200);
+        QVERIFY2(dialogs.isEmpty() && opened.opened().isEmpty(), qPrintable("at the lift: " + shown()));
+    }
+
+    // A later tap is a tap: the click's dialog, and nothing else.
+    QVERIFY(QTest::qWaitFor([&] { return canvasesStill(button) && inSight(button); }, kGuardMs));
+    QVERIFY2(m_pointer->tap(button), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return !dialogs.isEmpty() && !QApplication::activeModalWidget(); }, kGuardMs),
+             "the tap opened nothing");
+    QVERIFY2(dialogs == QStringList{"unlock"} && opened.opened().size() == 1, qPrintable("the tap: " + shown()));
 }
 
 int main(int argc, char** argv)

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -78,6 +79,28 @@ QPoint rounded(const QPointF& p)
     return QPoint(qRound(p.x()), qRound(p.y()));
 }
 
+// The password dialogs shown while it lives: "security" or "unlock", the password each is for.
+struct PasswordDialogs : QObject
+{
+    PasswordDialogs() { qApp->installEventFilter(this); }
+    ~PasswordDialogs() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<SecurityPasswordDlg*>(watched);
+        if (dialog && event->type() == QEvent::Show)
+            shown << (dialog->securityPassword ? "security" : "unlock");
+        return false;
+    }
+    QStringList shown;
+};
+
+// Waits on the event loop until the clock that stamps the input reads `when` (ms).
+void waitUntil(qint64 when)
+{
+    while (qint64(PanelInput::now()) < when)
+        QTest::qWait(int(qMin<qint64>(50, when - qint64(PanelInput::now()))));
+}
+
 // Input made where the window system's input enters the program, with times of our own clock,
 // queued as it waits while the program is busy: nothing of it is read until the event loop runs.
 class QueuedInput
@@ -124,6 +147,10 @@ private slots:
     void busyProgramHoldsWhereThePointerWas();
     void changePasswordHeldWhileTheFingerDrifts_data();
     void changePasswordHeldWhileTheFingerDrifts();
+    void changePasswordHoldEndsWithThePress_data();
+    void changePasswordHoldEndsWithThePress();
+    void changePasswordHoldEndsUnderAFingerStillDown_data();
+    void changePasswordHoldEndsUnderAFingerStillDown();
 
 private:
     // The page on show and the bus quiet; null if it never got there.
@@ -137,6 +164,17 @@ private:
     bool locked(const QString& place) const;
     // The page's area around the widget, the widget in the middle of its sight.
     QtMaterialCanvas* centred(QWidget* widget);
+    // The room editor's SECURITY tab shown anew, its "Change Password" in sight and the tab
+    // unlocked as a user does it: a tap on the button, and the room's unlock password typed into
+    // the prompt; null (with a failure) if it never got there.
+    PageSettingRoomManagerSecurity* unlockedSecurityTab(PanelInput& input);
+    // The rows of a press on "Change Password" whose hold ends (see changePasswordHoldEnds()):
+    // those ended by the press itself (a lift, a drag, a cancelled touch), or else those where
+    // the finger stays down past the ten seconds or the page is left.
+    static void changePasswordHoldEndsRows(bool byThePress);
+    // The row of a press on "Change Password" whose hold ends: nothing opens, and a later tap on
+    // the button is a tap.
+    void changePasswordHoldEnds();
 
     QTemporaryDir m_dir;
     BusSimulator m_bus;
@@ -599,6 +637,46 @@ void Holds::busyProgramHoldsWhereThePointerWas()
         QVERIFY2(locked(on), "the field was unlocked");
 }
 
+PageSettingRoomManagerSecurity* Holds::unlockedSecurityTab(PanelInput& input)
+{
+    auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(
+        openPage("Edit Room", QString::number(DemoProject::kLivingRoom), "1"));
+    if (!editor) {
+        QTest::qFail("the room editor never showed", __FILE__, __LINE__);
+        return nullptr;
+    }
+    editor->tabBar()->setCurrentIndex(3);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* tab = qobject_cast<PageSettingRoomManagerSecurity*>(editor->tabPage(3));
+    QtMaterialFlatButton* button = tab ? tab->changePasswordButton() : nullptr;
+    const char* failure = nullptr;
+    if (!button || !QTest::qWaitFor([button] { return button->isVisible(); }, kGuardMs))
+        failure = "the SECURITY tab never showed";
+    else if (!centred(button))
+        failure = "the button never showed in sight";
+    else if (tab->isUnlocked())
+        failure = "the tab was not locked";
+    if (failure) {
+        QTest::qFail(failure, __FILE__, __LINE__);
+        return nullptr;
+    }
+    SecurityUnlockDlg::clearAnswers();
+    SecurityUnlockDlg::answerNext(DemoProject::kUnlockPassword);
+    const bool tapped = input.tap(button);
+    const bool unlocked = tapped && QTest::qWaitFor([&] { return tab->isUnlocked() && !QApplication::activeModalWidget(); },
+                                                    kGuardMs);
+    SecurityUnlockDlg::clearAnswers();
+    if (!tapped || !unlocked) {
+        QTest::qFail(tapped ? "the tab was never unlocked" : qPrintable(input.error()), __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([button] { return canvasesStill(button); }, kGuardMs)) {
+        QTest::qFail("the page never stood still", __FILE__, __LINE__);
+        return nullptr;
+    }
+    return tab;
+}
+
 void Holds::changePasswordHeldWhileTheFingerDrifts_data()
 {
     QTest::addColumn<PanelInput::Kind>("kind");
@@ -628,41 +706,12 @@ void Holds::changePasswordHeldWhileTheFingerDrifts()
     QFETCH(QString, at);
     QFETCH(QPointF, to);
     QFETCH(int, overMs);
-    auto* editor = qobject_cast<PageSettingRoomManagerEdit*>(
-        openPage("Edit Room", QString::number(DemoProject::kLivingRoom), "1"));
-    QVERIFY2(editor, "the room editor never showed");
-    editor->tabBar()->setCurrentIndex(3);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    auto* tab = qobject_cast<PageSettingRoomManagerSecurity*>(editor->tabPage(3));
-    QVERIFY(tab);
-    QtMaterialFlatButton* button = tab->changePasswordButton();
-    QVERIFY(QTest::qWaitFor([button] { return button->isVisible(); }, kGuardMs));
-    QVERIFY2(centred(button), "the button never showed in sight");
-    QVERIFY2(!tab->isUnlocked(), "the tab was not locked");
-    // Unlocked as a user does: a tap, and the room's unlock password typed into the prompt.
-    SecurityUnlockDlg::clearAnswers();
-    SecurityUnlockDlg::answerNext(DemoProject::kUnlockPassword);
     PanelInput input(kind);
-    QVERIFY2(input.tap(button), qPrintable(input.error()));
-    QVERIFY2(QTest::qWaitFor([&] { return tab->isUnlocked() && !QApplication::activeModalWidget(); }, kGuardMs),
-             "the tab was never unlocked");
-    SecurityUnlockDlg::clearAnswers();
-    QVERIFY(QTest::qWaitFor([button] { return canvasesStill(button); }, kGuardMs));
-
-    // The password dialogs shown: "security" or "unlock", the password each is for.
-    struct PasswordDialogs : QObject
-    {
-        PasswordDialogs() { qApp->installEventFilter(this); }
-        ~PasswordDialogs() override { qApp->removeEventFilter(this); }
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* dialog = qobject_cast<SecurityPasswordDlg*>(watched);
-            if (dialog && event->type() == QEvent::Show)
-                shown << (dialog->securityPassword ? "security" : "unlock");
-            return false;
-        }
-        QStringList shown;
-    } dialogs;
+    PageSettingRoomManagerSecurity* tab = unlockedSecurityTab(input);
+    if (!tab)
+        return;
+    QtMaterialFlatButton* button = tab->changePasswordButton();
+    PasswordDialogs dialogs;
     OpenedWindows opened({m_window});
     const QPoint local = at == "middle" ? button->rect().center()
                                         : QPoint(button->width() / 2,
@@ -690,6 +739,184 @@ void Holds::changePasswordHeldWhileTheFingerDrifts()
                             .arg(last.x())
                             .arg(last.y())));
     QCOMPARE(opened.opened().size(), 1);
+}
+
+void Holds::changePasswordHoldEndsRows(bool byThePress)
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // How the press goes after it landed on the button (in its middle, or 1 mm above its lower
+    // edge to creep off it): "drift" up at an even pace, "drag" 100 px up at 400 px/s after a
+    // rest of 1 s, "drag back" the same and back onto the button, "creep off" down its lower edge,
+    // "rest" still, "page left" (the Home page shown after a rest of 1 s while the finger stays
+    // down), "cancel" (the touch cancelled after a rest of 1 s).
+    QTest::addColumn<QString>("how");
+    // How far and in how long a drift or creep goes, in millimetres and ms.
+    QTest::addColumn<qreal>("mm");
+    QTest::addColumn<int>("overMs");
+    // When it is lifted, in ms after the press; 0: still down past the ten seconds.
+    QTest::addColumn<int>("liftMs");
+    // The Home page is shown after the lift.
+    QTest::addColumn<bool>("home");
+    // The lift is on the button, before the ten seconds: the click's dialog opens.
+    QTest::addColumn<bool>("click");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        if (!PanelInput::tested(kind))
+            continue;
+        const QString by = " by " + PanelInput::name(kind);
+        auto row = [&](const QString& name) -> QTestData& { return QTest::newRow(qPrintable(name + by)) << kind; };
+        if (byThePress) {
+            row("drifted 6 mm up over 5 s, lifted at 6 s") << "drift" << 6.0 << 5000 << 6000 << false << false;
+            row("rested 1 s, dragged 100 px up, lifted at 1.35 s") << "drag" << 0.0 << 0 << 1350 << false << false;
+            row("rested 1 s, dragged 100 px up and back onto it, lifted there at 1.7 s")
+                << "drag back" << 0.0 << 0 << 1700 << false << false;
+            row("crept 3 mm down off it in 1 s, lifted there at 2 s")
+                << "creep off" << 3.0 << 1000 << 2000 << false << false;
+            if (kind == PanelInput::Touch)
+                row("rested 1 s, the touch cancelled") << "cancel" << 0.0 << 0 << 0 << false << false;
+            row("rested 2 s, lifted on it") << "rest" << 0.0 << 0 << 2000 << false << true;
+        } else {
+            row("drifting 6 mm up over ten seconds, still down") << "drift" << 6.0 << 10000 << 0 << false << false;
+            row("drifting 8 mm up over ten seconds, still down") << "drift" << 8.0 << 10000 << 0 << false << false;
+            row("crept 3 mm down off it in 1 s, lifted there at 2 s, then the Home page")
+                << "creep off" << 3.0 << 1000 << 2000 << true << false;
+            row("rested 1 s, the Home page shown with the finger down") << "page left" << 0.0 << 0 << 0 << false << false;
+        }
+    }
+}
+
+void Holds::changePasswordHoldEndsWithThePress_data()
+{
+    changePasswordHoldEndsRows(true);
+}
+
+// "Change Password" on the unlocked SECURITY tab, held past the press delay: its hold ends with
+// the press (a lift anywhere, the pointer past the drag start distance, a drag, a cancelled
+// touch), and nothing opens through the ten seconds nor after; a lift on the button before them
+// opens the click's dialog only. A later tap on the button opens the click's dialog.
+void Holds::changePasswordHoldEndsWithThePress()
+{
+    changePasswordHoldEnds();
+}
+
+void Holds::changePasswordHoldEndsUnderAFingerStillDown_data()
+{
+    changePasswordHoldEndsRows(false);
+}
+
+// The same, the finger still down past the ten seconds once it went past the drag start
+// distance, or the page left (with the finger down, or after a lift off the button).
+void Holds::changePasswordHoldEndsUnderAFingerStillDown()
+{
+    changePasswordHoldEnds();
+}
+
+void Holds::changePasswordHoldEnds()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, how);
+    QFETCH(qreal, mm);
+    QFETCH(int, overMs);
+    QFETCH(int, liftMs);
+    QFETCH(bool, home);
+    QFETCH(bool, click);
+    PanelInput input(kind);
+    PageSettingRoomManagerSecurity* tab = unlockedSecurityTab(input);
+    if (!tab)
+        return;
+    QtMaterialFlatButton* button = tab->changePasswordButton();
+    QTimer* hold = tab->holdTimer();
+    QtMaterialCanvas* canvas = centred(button);
+    QVERIFY(canvas);
+    const int start = canvas->verticalScrollBar()->value();
+    // When the hold reached the button, on the input's clock.
+    qint64 pressedAt = -1;
+    const QMetaObject::Connection noted =
+        connect(button, &QAbstractButton::pressed, this, [&pressedAt] { pressedAt = qint64(PanelInput::now()); });
+    const auto unnote = qScopeGuard([noted] { QObject::disconnect(noted); });
+    // Watched anew for the later tap: the unlock prompt of a page shown anew is answered.
+    auto dialogs = std::make_unique<PasswordDialogs>();
+    auto opened = std::make_unique<OpenedWindows>(QList<QWidget*>{m_window});
+    const auto shown = [&] {
+        return QString("password dialogs: %1; opened: %2").arg(dialogs->shown.join(", "), opened->opened().join(", "));
+    };
+
+    const bool creep = how == "creep off";
+    const QPoint local = creep ? QPoint(button->width() / 2, button->height() - 1 - rounded(pixels(button, 0, 1)).y())
+                               : button->rect().center();
+    const qint64 down = qint64(PanelInput::now());
+    if (how == "drag" || how == "drag back") {
+        QVERIFY2(input.pressAndMoveAtPace(button, local, QPoint(0, -100), 400, 1000), qPrintable(input.error()));
+        if (how == "drag back")
+            QVERIFY(input.moveAtPace(QPoint(0, 100), 400));
+    } else {
+        QVERIFY2(input.press(button, local), qPrintable(input.error()));
+    }
+    const QPoint from = input.pointer();
+    if (how == "drift" || creep) {
+        // A move every 50 ms, as the pointer goes at an even pace.
+        const QPointF by = pixels(button, 0, creep ? mm : -mm);
+        for (qint64 after = 0; after < overMs && dialogs->shown.isEmpty() && opened->opened().isEmpty();) {
+            QTest::qWait(50);
+            after = qint64(PanelInput::now()) - down;
+            input.moveTo(from + rounded(by * qMin<qreal>(1, qreal(after) / overMs)));
+        }
+    } else if (how == "page left" || how == "cancel") {
+        waitUntil(down + 1000);
+        QVERIFY2(hold->isActive(), "the hold never came");
+        if (how == "page left")
+            QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
+        else
+            input.cancel();
+    }
+    if (liftMs > 0) {
+        waitUntil(down + liftMs);
+        const QPoint at = button->mapFrom(m_window, input.pointer());
+        if (creep)
+            QVERIFY2(!button->rect().contains(at), "the pointer never left the button");
+        else if (how == "drag back" || click)
+            QVERIFY2(button->rect().contains(at), "the pointer is not on the button at the lift");
+        input.release();
+        if (home)
+            QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
+    }
+    if (how.startsWith("drag"))
+        QVERIFY2(canvas->verticalScrollBar()->value() != start || how == "drag back",
+                 "the drag never scrolled the page");
+    QVERIFY2(pressedAt >= 0, "the hold never reached the button");
+    if (click)
+        QVERIFY2(QTest::qWaitFor([&] { return !dialogs->shown.isEmpty(); }, kGuardMs), "the click opened nothing");
+    // The hold ended with the press: its timer stops (at once, or once the pointer went past the
+    // drag start distance)...
+    QVERIFY2(QTest::qWaitFor([&] { return !hold->isActive() || dialogs->shown.size() > int(click); }, kGuardMs),
+             "the hold never ended");
+    // ...and nothing opens through its ten seconds, nor a while after.
+    waitUntil(pressedAt + 10000 + 1000);
+    const QStringList opens = click ? QStringList{"unlock"} : QStringList();
+    QVERIFY2(dialogs->shown == opens && opened->opened().size() == opens.size(), qPrintable(shown()));
+    if (input.held()) {
+        input.release();
+        QTest::qWait(200);
+        QVERIFY2(dialogs->shown == opens && opened->opened().isEmpty() == opens.isEmpty(), qPrintable("at the lift: " + shown()));
+    }
+
+    // A later tap on the button is a tap: the click's dialog, and nothing else.
+    dialogs.reset();
+    opened.reset();
+    if (home || how == "page left") {
+        tab = unlockedSecurityTab(input);
+        if (!tab)
+            return;
+        button = tab->changePasswordButton();
+    } else {
+        QVERIFY2(centred(button), "the button never showed in sight again");
+    }
+    dialogs = std::make_unique<PasswordDialogs>();
+    opened = std::make_unique<OpenedWindows>(QList<QWidget*>{m_window});
+    QVERIFY2(input.tap(button), qPrintable(input.error()));
+    QVERIFY2(QTest::qWaitFor([&] { return !dialogs->shown.isEmpty() && !QApplication::activeModalWidget(); }, kGuardMs),
+             "the tap opened nothing");
+    QVERIFY2(dialogs->shown == QStringList{"unlock"} && opened->opened().size() == 1, qPrintable("the tap: " + shown()));
+    QVERIFY(!tab->holdTimer()->isActive());
 }
 
 int main(int argc, char** argv)
