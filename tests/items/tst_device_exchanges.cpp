@@ -3232,7 +3232,7 @@ void TestDeviceExchanges::changeElsewhereAfterTheCommandIsReadLater()
     setPartHeld(name, name == "ac" || name == "fh" ? 1 : 55);
     tellElsewhere(name, frame, read);
     QVERIFY(settleBus(bus));
-    QCOMPARE(heldShownStored(name, tile.get()).at(1), off);
+    QCOMPARE(heldShownStored(name, tile.get()).mid(1), QStringList({off, off}));
     QCOMPARE(tile->readAgainDue(), now + StateReads::unsureSpan());
     now = tile->readAgainDue();
     tile->readAgainNow();
