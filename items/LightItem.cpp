@@ -414,7 +414,9 @@ bool LightItem::answersOlderRead(const ReplyFrame& reply, const CommandTarget& t
 {
     if (confirmation)
         return olderConfirmation(target, value);
-    const bool copy = StateReads::mayBeCopy(StateReads::source(reply.subnet, reply.device, reply.opcode),
+    // A colour reply tells one channel; a channel read tells every channel of the module.
+    const int unit = reply.opcode == Opcode::reply(Opcode::readHsbRgbStatus) ? reply.at(1) : 0;
+    const bool copy = StateReads::mayBeCopy(StateReads::source(reply.subnet, reply.device, reply.opcode, unit),
                                             frameNumber(), reply.contentBytes());
     if (!StateReads::olderThanCommand(copy, target, value))
         return false;

@@ -13,9 +13,11 @@ struct Command
     qint64 at = 0; // its newest frame
 };
 
-// The commands of a target: the newest, and the earlier ones of the last two windows.
+// The commands of a target: the newest (none before the first frame went out), and the earlier
+// ones of the last two windows.
 struct Commands
 {
+    bool sent = false;
     Command newest;
     QList<Command> earlier;
 };
@@ -97,10 +99,11 @@ void commandSent(const CommandTarget& target, quint64 value)
 {
     Commands& c = reads().commands[target.key()];
     const qint64 at = now();
-    if (c.newest.at != 0 && c.newest.value != value)
+    if (c.sent && c.newest.value != value)
         c.earlier.append(c.newest);
     while (!c.earlier.isEmpty() && at - c.earlier.first().at >= span())
         c.earlier.removeFirst();
+    c.sent = true;
     c.newest = Command{value, at};
 }
 

@@ -15,7 +15,8 @@
 //
 // A reply with the same bytes as one before the newest of its source within two windows may be
 // a copy of that older reply: it tells a state nobody knows the age of, and is taken for nothing
-// a frame told otherwise since.
+// a frame told otherwise since, even with no command given (a device switched back to a state it
+// told shortly before is taken once the tile reads it again).
 //
 // Closing the project (signalsProjectClosing of gl_socket) forgets everything.
 
@@ -26,9 +27,9 @@
 
 namespace StateReads
 {
-// The replies that a reply of `replyOpcode` from subnet/device follows; `unit` tells apart the
-// replies of one device that name their unit (a climate channel), 0 where a reply tells every
-// channel of the module (a light module).
+// The replies that a reply of `replyOpcode` from subnet/device follows: those telling the same
+// thing. `unit` tells apart the replies of one device that tell one unit each (a climate channel,
+// a colour light's channel), 0 where a reply tells every channel of the module (a light module).
 quint64 source(int subnet, int device, quint16 replyOpcode, int unit = 0);
 // A reply of `source` with `content` came, in the link's frame number `frame` (every tile that
 // takes the same frame gets the same answer): true when it may be a copy of an older reply.

@@ -252,6 +252,13 @@ private slots:
     void unreliableNetworkEndsAtTheDevicesState();
     void rebuiltTileLogsWhatFramesReported_data();
     void rebuiltTileLogsWhatFramesReported();
+    void changeElsewhereAfterTheCommandIsReadLater_data();
+    void changeElsewhereAfterTheCommandIsReadLater();
+    void earlierCommandsConfirmationLeavesTheNewer_data();
+    void earlierCommandsConfirmationLeavesTheNewer();
+    void olderRepliesBytesAreTakenOnceReadAgain_data();
+    void olderRepliesBytesAreTakenOnceReadAgain();
+    void colourChannelsReadInTurnAreTakenAtOnce();
 
 private:
     // The device the named item talks to, and the item (shown).
@@ -271,6 +278,18 @@ private:
     // The state of the named device as the module holds it, as the tile shows it and as its row
     // stores it (lights, colour lights, floor heating, air conditioners).
     QStringList heldShownStored(const QString& name, DeviceItem* tile);
+    // The part of the named device that another program changes in the tests of the reply rules:
+    // a light's level (the dimmer's channel, the RGBW module's red, the hue light's brightness),
+    // a climate device's power.
+    int partHeld(const QString& name);
+    void setPartHeld(const QString& name, int value);
+    // The latest read of the named device's state that went out, as sent.
+    QByteArray lastRead(const QString& name);
+    // A frame telling the device's state now, as another program gets it: "read" the reply to a
+    // read like `read`, "confirmation" the confirmation of a command setting the part.
+    void tellElsewhere(const QString& name, const QString& frame, const QByteArray& read);
+    // Ticks the tile's running timer (set, then poll) until neither runs.
+    bool runOut(DeviceItem& tile);
 
     std::unique_ptr<TestProject> project;
 };
@@ -2829,9 +2848,10 @@ void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState_data()
 // Two tiles of a device (another page's reads it now and then) on a network that loses a seeded
 // share of the replies, holds back half of them and delivers a third twice, on the shipped late
 // window, time given by hand; in some trials every confirmation is lost. One tile gives two
-// commands. Once a frame told the newer command's
-// state, no frame makes the tile show or store an older one; once the network delivers again,
-// tile, stored row and newest event end at what the module holds.
+// commands (the air conditioner's two set points both other than the unit's), the first not at
+// the clock's time 0. Once a frame told the newer command's state, no frame makes the tile show
+// or store an older one; once the network delivers again, tile, stored row and newest event end
+// at what the module holds.
 void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState()
 {
     QFETCH(QString, name);
@@ -2840,13 +2860,19 @@ void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState()
     QFETCH(quint32, seed);
     QFETCH(bool, unconfirmed);
     BusSimulator& bus = project->bus();
+    // The trial's time; the clock is a panel's, which did not start with the trial.
     qint64 now = 0;
-    PendingCommands::setClock([&now] { return now; });
+    constexpr qint64 kClockAtStart = 86400000;
+    PendingCommands::setClock([&now] { return kClockAtStart + now; });
     const auto restore = qScopeGuard([&bus] {
         PendingCommands::setClock({});
         bus.takeHeld();
         bus.releaseReplies();
     });
+    // The unit holds neither set point: a tile that never followed the newer command ends apart
+    // from the unit.
+    if (name == "ac")
+        testAcPanel(*project).unit(1).cool = 21;
     std::unique_ptr<DeviceItem> tile = readItem(name);
     QVERIFY(tile && tile->answered());
     std::unique_ptr<DeviceItem> reader = makeItem(name);
@@ -2901,7 +2927,7 @@ void TestDeviceExchanges::unreliableNetworkEndsAtTheDevicesState()
         if (now % 1000 == 0) {
             for (DeviceItem* item : {tile.get(), reader.get()}) {
                 tickRunningTimer(item);
-                if (item->readAgainDue() >= 0 && now >= item->readAgainDue())
+                if (item->readAgainDue() >= 0 && kClockAtStart + now >= item->readAgainDue())
                     item->readAgainNow();
             }
         }
@@ -3055,6 +3081,327 @@ void TestDeviceExchanges::rebuiltTileLogsWhatFramesReported()
         QCOMPARE(int(testFloorHeat(*project).channel(2).status), 1);
     }
     QCOMPARE(lastEvent(source).first, event);
+}
+
+// ---- each rule for a reply that may tell an older state ----
+
+namespace
+{
+// The set command of a tile of each kind, as the device confirms it.
+quint16 commandOf(const QString& name)
+{
+    if (name == "hsb")
+        return Opcode::setHsbRgbStatus;
+    if (name == "ac")
+        return Opcode::setAcStatus;
+    if (name == "fh")
+        return Opcode::setPanelFunction;
+    return Opcode::setChannelLevel;
+}
+
+// The older of two commands (`newer` false: a light's All On, a climate set point of 17) or the
+// newer (All Off, 21).
+void giveCommand(DeviceItem* tile, bool newer)
+{
+    if (auto* lamp = qobject_cast<LightItem*>(tile))
+        lamp->slotsLightStatus(newer ? 0 : 100);
+    else
+        moveSlider(tile, newer ? 21 : 17);
+}
+
+// All Off, or a climate device's power off.
+void switchOff(DeviceItem* tile)
+{
+    if (auto* lamp = qobject_cast<LightItem*>(tile))
+        lamp->slotsLightStatus(0);
+    else
+        static_cast<ClimateItem*>(tile)->slotsACStatus(0);
+}
+} // namespace
+
+int TestDeviceExchanges::partHeld(const QString& name)
+{
+    SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(deviceOf(name)));
+    if (name == "dimmer")
+        return device->lightLevel(2);
+    if (name == "rgbw")
+        return device->lightLevel(1);
+    if (name == "hsb")
+        return device->light()->colour(1).brightness;
+    if (name == "ac")
+        return testAcPanel(*project).unit(1).status;
+    return testFloorHeat(*project).channel(1).status;
+}
+
+void TestDeviceExchanges::setPartHeld(const QString& name, int value)
+{
+    SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(deviceOf(name)));
+    if (name == "dimmer") {
+        device->setLightLevel(2, value);
+    } else if (name == "rgbw") {
+        device->setLightLevel(1, value);
+    } else if (name == "hsb") {
+        SimLight::Colour c = device->light()->colour(1);
+        c.brightness = quint8(value);
+        device->light()->setColour(1, c);
+    } else if (name == "ac") {
+        testAcPanel(*project).unit(1).status = quint8(value);
+    } else {
+        testFloorHeat(*project).channel(1).status = quint8(value);
+    }
+}
+
+QByteArray TestDeviceExchanges::lastRead(const QString& name)
+{
+    QByteArray raw;
+    for (const SimFrame& f : project->bus().received())
+        if (f.opcode == stateReadOf(name) && f.targetDevice == deviceOf(name))
+            raw = f.raw;
+    return raw;
+}
+
+void TestDeviceExchanges::tellElsewhere(const QString& name, const QString& frame, const QByteArray& read)
+{
+    BusSimulator& bus = project->bus();
+    const QList<QByteArray> replies = bus.answer(read);
+    QCOMPARE(replies.size(), 1);
+    if (frame == "read") {
+        QVERIFY(bus.sendRaw(replies.first(), QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+        return;
+    }
+    // The confirmation the device gives another program's command that set what it holds now.
+    const QByteArray state = SimFrame::parse(replies.first()).content;
+    QByteArray content;
+    if (name == "dimmer")
+        content = bytes({2, 0xF8, partHeld(name)});
+    else if (name == "rgbw")
+        content = bytes({1, 0xF8, partHeld(name)});
+    else if (name == "hsb")
+        content = state;
+    else if (name == "ac")
+        content = bytes({0xF8}) + state;
+    else
+        content = bytes({0x14, partHeld(name)});
+    sendFromDevice(bus, deviceOf(name), Opcode::reply(commandOf(name)), content);
+}
+
+bool TestDeviceExchanges::runOut(DeviceItem& tile)
+{
+    return tickUntil(
+        project->bus(), [&tile] { return !tile.isSetting() && !tile.isPolling(); },
+        [&tile] { tickRunningTimer(&tile); }, 60);
+}
+
+void TestDeviceExchanges::changeElsewhereAfterTheCommandIsReadLater_data()
+{
+    QTest::addColumn<QString>("name");
+    // What tells the change: "read" a reply to another program's read, "confirmation" the
+    // confirmation of another program's command.
+    QTest::addColumn<QString>("frame");
+    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
+        for (const char* frame : {"read", "confirmation"})
+            QTest::addRow("%s, %s", name, frame) << QString(name) << QString(frame);
+}
+
+// A tile read its device and switched it off, which the device confirmed; a second later another
+// program switches it on (a light to 55) and a frame tells it. Within two late windows of the
+// command such a frame may tell the state from before it and is not taken; once they have passed
+// the tile reads the device, and it, the stored row and the module agree.
+void TestDeviceExchanges::changeElsewhereAfterTheCommandIsReadLater()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, frame);
+    BusSimulator& bus = project->bus();
+    qint64 now = 60000;
+    PendingCommands::setClock([&now] { return now; });
+    // No real timer ends the late windows: the test moves the clock.
+    PendingCommands::setLateWindow(kNoTick);
+    const auto restore = qScopeGuard([] {
+        PendingCommands::setClock({});
+        PendingCommands::setLateWindow(-1);
+    });
+    std::unique_ptr<DeviceItem> tile = readItem(name);
+    QVERIFY(tile && tile->answered());
+    const QByteArray read = lastRead(name);
+    QVERIFY(!read.isEmpty());
+    switchOff(tile.get());
+    QVERIFY(runOut(*tile));
+    QVERIFY(tile->answered());
+    const QString off = heldShownStored(name, tile.get()).at(0);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({off, off, off}));
+
+    now += 1000;
+    setPartHeld(name, name == "ac" || name == "fh" ? 1 : 55);
+    tellElsewhere(name, frame, read);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(heldShownStored(name, tile.get()).mid(1), QStringList({off, off}));
+    QCOMPARE(tile->readAgainDue(), now + StateReads::unsureSpan());
+    now = tile->readAgainDue();
+    tile->readAgainNow();
+    QVERIFY(runOut(*tile));
+    const QString held = heldShownStored(name, tile.get()).at(0);
+    QVERIFY(held != off);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({held, held, held}));
+}
+
+void TestDeviceExchanges::earlierCommandsConfirmationLeavesTheNewer_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("firstAt"); // the clock's time when the first command goes out
+    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
+        for (qint64 at : {qint64(0), qint64(60000)})
+            QTest::addRow("%s, first command at %lld ms", name, at) << QString(name) << at;
+}
+
+// A tile gives a command (a light All On, a climate tile a set point of 17), confirmed, and a
+// second later a newer one (All Off, 21): the device takes it, its confirmation is lost. Then the
+// first command's confirmation comes again (delivered late, or twice). The newer command goes on
+// until the device confirms it, and the tile, the stored row and the module end at it, whatever
+// the clock's time at the first command.
+void TestDeviceExchanges::earlierCommandsConfirmationLeavesTheNewer()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, firstAt);
+    BusSimulator& bus = project->bus();
+    qint64 now = firstAt;
+    PendingCommands::setClock([&now] { return now; });
+    PendingCommands::setLateWindow(kNoTick);
+    const auto restore = qScopeGuard([&bus] {
+        PendingCommands::setClock({});
+        PendingCommands::setLateWindow(-1);
+        bus.takeHeld();
+    });
+    std::unique_ptr<DeviceItem> tile = readItem(name);
+    QVERIFY(tile && tile->answered());
+    const quint16 set = commandOf(name);
+
+    bus.holdNext(set);
+    giveCommand(tile.get(), false);
+    QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&tile] { tile->slotsSetStatus(); }));
+    const QList<QByteArray> first = bus.takeHeld();
+    QCOMPARE(first.size(), 1);
+    QVERIFY(bus.sendRaw(first.first(), QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+    QVERIFY(runOut(*tile));
+    QVERIFY(tile->answered());
+    const QString older = heldShownStored(name, tile.get()).at(0);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({older, older, older}));
+
+    now += 1000;
+    bus.holdNext(set);
+    giveCommand(tile.get(), true);
+    QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&tile] { tile->slotsSetStatus(); }));
+    QCOMPARE(bus.takeHeld().size(), 1);
+    QVERIFY(tile->hasCommandInProgress());
+    QVERIFY(bus.sendRaw(first.first(), QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+    QVERIFY(settleBus(bus));
+    QVERIFY(tile->hasCommandInProgress());
+    QVERIFY(runOut(*tile));
+    QVERIFY(tile->answered());
+    const QString newer = heldShownStored(name, tile.get()).at(0);
+    QVERIFY(newer != older);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({newer, newer, newer}));
+}
+
+void TestDeviceExchanges::olderRepliesBytesAreTakenOnceReadAgain_data()
+{
+    QTest::addColumn<QString>("name");
+    // "copy": the first reply comes again, delivered late; "switched back": the device went
+    // back to its first state (a wall switch pressed twice), and another program's read tells it.
+    QTest::addColumn<QString>("delivery");
+    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
+        for (const char* delivery : {"copy", "switched back"})
+            QTest::addRow("%s, %s", name, delivery) << QString(name) << QString(delivery);
+}
+
+// Nothing is commanded. A tile read its device, and another program's read tells that the device
+// changed since (a light to 55, a climate device's power switched), taken at once. A second
+// later a reply with the first reply's bytes comes: it may be a copy of that older reply and is
+// not taken, so it undoes nothing; the tile shows the change until it reads the device once two
+// late windows have passed, and then what the device holds.
+void TestDeviceExchanges::olderRepliesBytesAreTakenOnceReadAgain()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, delivery);
+    BusSimulator& bus = project->bus();
+    qint64 now = 60000;
+    PendingCommands::setClock([&now] { return now; });
+    PendingCommands::setLateWindow(kNoTick);
+    const auto restore = qScopeGuard([] {
+        PendingCommands::setClock({});
+        PendingCommands::setLateWindow(-1);
+    });
+    std::unique_ptr<DeviceItem> tile = readItem(name);
+    QVERIFY(tile && tile->answered());
+    const QByteArray read = lastRead(name);
+    QVERIFY(!read.isEmpty());
+    const int part = partHeld(name);
+    const QString first = heldShownStored(name, tile.get()).at(0);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({first, first, first}));
+    const QList<QByteArray> firstReply = bus.answer(read);
+    QCOMPARE(firstReply.size(), 1);
+
+    now += 1000;
+    setPartHeld(name, name == "ac" || name == "fh" ? 1 - part : 55);
+    tellElsewhere(name, "read", read);
+    QVERIFY(settleBus(bus));
+    const QString changed = heldShownStored(name, tile.get()).at(0);
+    QVERIFY(changed != first);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({changed, changed, changed}));
+    QCOMPARE(tile->readAgainDue(), qint64(-1));
+
+    now += 1000;
+    if (delivery == "copy") {
+        QVERIFY(bus.sendRaw(firstReply.first(), QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+    } else {
+        setPartHeld(name, part);
+        tellElsewhere(name, "read", read);
+    }
+    QVERIFY(settleBus(bus));
+    QCOMPARE(heldShownStored(name, tile.get()).mid(1), QStringList({changed, changed}));
+    QCOMPARE(tile->readAgainDue(), now + StateReads::unsureSpan());
+    now = tile->readAgainDue();
+    tile->readAgainNow();
+    QVERIFY(runOut(*tile));
+    const QString held = delivery == "copy" ? changed : first;
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({held, held, held}));
+}
+
+// A colour module of two channels, nothing commanded: the tile of channel 1 reads it, then the
+// tile of channel 2, then a tile of channel 1 again, built from the record as the page held it
+// before (off). Each reply tells its own channel, and each tile takes it at once: it shows what
+// its channel holds and reads nothing again.
+void TestDeviceExchanges::colourChannelsReadInTurnAreTakenAtOnce()
+{
+    BusSimulator& bus = project->bus();
+    constexpr int kSecond = 8;
+    SimLight& module = bus.device(TestProject::kSubnet, TestLights::kHsbModule)->setLight(SimLight::Hsb, 2);
+    const SimLight::Colour colours[] = {{80, 160, 240}, {30, 10, 200}};
+    module.setColour(1, colours[0]);
+    module.setColour(2, colours[1]);
+    QVERIFY(gl_sqlite3db.execDML(
+        "insert into tbl_light(light_id,light_type,light_remark,subnet_id,device_id,channel,"
+        "icon_name_of_light_on,icon_name_of_light_off,brightness,us_id,fade,rgb,original_type,version,room_id) "
+        "values(?,6,'Mood Lamp 2',?,?,2,'light_04_on.png','light_04_off.png',0,0,0,0,0,'',?)",
+        {kSecond, TestLights::kSubnet, TestLights::kHsbModule, TestProject::kLivingRoom}));
+    const auto drop = qScopeGuard([] { gl_sqlite3db.execDML("delete from tbl_light where light_id=?", {kSecond}); });
+    const light before = testLightRecord(TestLights::Hsb);
+    QCOMPARE(before.brightness[0], 0);
+
+    std::vector<std::unique_ptr<LightItem>> tiles;
+    for (const light& record : {before, testLightRecord(kSecond), before}) {
+        tiles.emplace_back(new LightItem(record, false));
+        LightItem& tile = *tiles.back();
+        tile.show();
+        tile.getStatus(0);
+        QVERIFY(tickPoll(tile, bus) != kBusStuck);
+        QVERIFY(tile.answered());
+        const SimLight::Colour& c = colours[record.channel[0] - 1];
+        const light l = tile.getLight();
+        QCOMPARE(joined({l.brightness[0], l.brightness[1], l.brightness[2]}),
+                 joined({c.brightness, c.hue, c.saturation}));
+    }
+    for (const auto& tile : tiles)
+        QCOMPARE(tile->readAgainDue(), qint64(-1));
 }
 
 QTEST_MAIN(TestDeviceExchanges)
