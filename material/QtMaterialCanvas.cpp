@@ -69,13 +69,13 @@ void QtMaterialCanvasPrivate::applyOrientation()
 }
 
 QtMaterialCanvas::QtMaterialCanvas(QWidget *parent)
-    : QScrollArea(parent), d_ptr(new QtMaterialCanvasPrivate(this))
+    : SteadyScrollArea(parent), d_ptr(new QtMaterialCanvasPrivate(this))
 {
     d_func()->init(Qt::Vertical);
 }
 
 QtMaterialCanvas::QtMaterialCanvas(Qt::Orientation orientation, QWidget *parent)
-    : QScrollArea(parent), d_ptr(new QtMaterialCanvasPrivate(this))
+    : SteadyScrollArea(parent), d_ptr(new QtMaterialCanvasPrivate(this))
 {
     d_func()->init(orientation);
 }
@@ -184,5 +184,5 @@ bool QtMaterialCanvas::viewportEvent(QEvent *event)
         prepare->accept();
         return true;
     }
-    return QScrollArea::viewportEvent(event);
+    return SteadyScrollArea::viewportEvent(event);
 }

@@ -4,13 +4,15 @@
 #include <QEvent>
 #include <QPoint>
 #include <QScopedPointer>
-#include <QScrollArea>
+
+#include "material/SteadyScrollArea.h"
 
 class QtMaterialCanvasPrivate;
 
 // The scrolling body of a page: frameless, kinetic, with the layer's scroll bar along
-// its orientation and the other scroll bar always off; background #263440 by default.
-class QtMaterialCanvas : public QScrollArea
+// its orientation and the other scroll bar always off; background #263440 by default. Only the
+// user scrolls it (SteadyScrollArea).
+class QtMaterialCanvas : public SteadyScrollArea
 {
     Q_OBJECT
 

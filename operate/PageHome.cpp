@@ -1,12 +1,12 @@
 #include "PageHome.h"
 
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include "link/BroadcastSocket.h"
 #include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialGroupBox.h"
+#include "material/SteadyScrollArea.h"
 #include "operate/ScrollCues.h"
 #include "shell/HomeManagerItem.h"
 #include "shell/SettingItem.h"
@@ -37,7 +37,7 @@ PageHome::PageHome(QString id, QString name, QWidget* parent) : MyDialog(id, nam
 
     m_strip = new HomeManagerItem(nullptr);
     // On a short screen the strip gives up height first and scrolls within its area.
-    m_stripArea = new QScrollArea(this);
+    m_stripArea = new SteadyScrollArea(this);
     m_stripArea->setFrameShape(QFrame::NoFrame);
     m_stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_stripArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

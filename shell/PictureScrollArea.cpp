@@ -5,7 +5,7 @@
 #include "material/MouseDrags.h"
 #include "material/QtMaterialScrollBar.h"
 
-PictureScrollArea::PictureScrollArea(QWidget* picture, QWidget* parent) : QScrollArea(parent)
+PictureScrollArea::PictureScrollArea(QWidget* picture, QWidget* parent) : SteadyScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     // Bars that stay in sight: a panel has no pointer to hover with.

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QScrollArea>
 #include <QSize>
+
+#include "material/SteadyScrollArea.h"
 
 // Holds a room picture with its markers. Marker positions are pixels of the picture widget,
 // so the widget keeps at least the size it has on a full-HD panel; a smaller panel scrolls
-// it instead of squeezing the picture away from under the markers. A drag on it pans it.
-class PictureScrollArea : public QScrollArea
+// it instead of squeezing the picture away from under the markers. A drag on it pans it; nothing
+// else but the user moves it (SteadyScrollArea).
+class PictureScrollArea : public SteadyScrollArea
 {
 
 public:

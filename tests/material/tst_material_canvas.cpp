@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScroller>
@@ -173,6 +174,8 @@ private slots:
     void sliderTakesDragsAlongIt();
     void widgetsGoingAway_data();
     void widgetsGoingAway();
+    void focusMoves_data();
+    void focusMoves();
     void background();
     void groupBox();
     void scrollBarSizeHint();
@@ -567,6 +570,95 @@ void TestMaterialCanvas::widgetsGoingAway()
     pressAt(next, centre);
     releaseAt(next, centre);
     QCOMPARE(next->clicks, 1);
+}
+
+void TestMaterialCanvas::focusMoves_data()
+{
+    // What happens to the focused track: "disabled", "hidden", "holder hidden" (a widget around
+    // it hidden) are Qt's own focus moves; "Tab" and "Backtab" the user's.
+    QTest::addColumn<QString>("move");
+    // The track focused first: the top one (the canvas at its top) or the bottom one (scrolled
+    // into sight, far from the top).
+    QTest::addColumn<bool>("fromTop");
+    // Whether the canvas scrolls to the track that takes the focus.
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("top track disabled") << "disabled" << true << false;
+    QTest::newRow("top track hidden") << "hidden" << true << false;
+    QTest::newRow("top track's holder hidden") << "holder hidden" << true << false;
+    QTest::newRow("bottom track disabled") << "disabled" << false << false;
+    QTest::newRow("bottom track hidden") << "hidden" << false << false;
+    QTest::newRow("Tab from the top track") << "Tab" << true << true;
+    QTest::newRow("Backtab from the bottom track") << "Backtab" << false << true;
+}
+
+// A focused track taken away hands the focus on without scrolling the canvas (only the user
+// moves a page); a Tab or Backtab brings the track it reaches into sight.
+void TestMaterialCanvas::focusMoves()
+{
+    QFETCH(QString, move);
+    QFETCH(bool, fromTop);
+    QFETCH(bool, scrolls);
+
+    QWidget window;
+    window.resize(300, 300);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *canvas = new QtMaterialCanvas(&window);
+    layout->addWidget(canvas);
+    auto *column = new QWidget;
+    auto *columnLayout = new QVBoxLayout(column);
+    auto *holder = new QWidget;
+    auto *holderLayout = new QVBoxLayout(holder);
+    auto *top = new QSlider(Qt::Horizontal);
+    holderLayout->addWidget(top);
+    columnLayout->addWidget(holder);
+    auto *filler = new QWidget;
+    filler->setMinimumHeight(1000);
+    columnLayout->addWidget(filler);
+    auto *bottom = new QSlider(Qt::Horizontal);
+    columnLayout->addWidget(bottom);
+    // Room below the bottom track: what goes away leaves the canvas room to move either way.
+    auto *below = new QWidget;
+    below->setMinimumHeight(600);
+    columnLayout->addWidget(below);
+    canvas->setWidget(column);
+    canvas->setWidgetResizable(true);
+    // The two tracks alone take the focus: from either, it goes on to the other.
+    canvas->setFocusPolicy(Qt::NoFocus);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QScrollBar *bar = canvas->verticalScrollBar();
+    QSlider *from = fromTop ? top : bottom;
+    QSlider *to = fromTop ? bottom : top;
+    bar->setValue(0);
+    canvas->ensureWidgetVisible(from);
+    from->setFocus(Qt::MouseFocusReason);
+    QVERIFY(from->hasFocus());
+    const int start = bar->value();
+    QVERIFY(fromTop ? start == 0 : start > 500 && start < bar->maximum() - 500);
+
+    if (move == "disabled")
+        from->setEnabled(false);
+    else if (move == "hidden")
+        from->hide();
+    else if (move == "holder hidden")
+        holder->hide();
+    else if (move == "Tab")
+        QTest::keyClick(from, Qt::Key_Tab);
+    else
+        QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+
+    QVERIFY2(!from->hasFocus(), "the focus stayed");
+    if (scrolls) {
+        QVERIFY(to->hasFocus());
+        const QRect shown(to->mapTo(canvas->viewport(), QPoint(0, 0)), to->size());
+        QVERIFY2(canvas->viewport()->rect().contains(shown), qPrintable(QString("at %1").arg(bar->value())));
+    } else {
+        QCOMPARE(bar->value(), start);
+    }
 }
 
 void TestMaterialCanvas::background()

@@ -253,6 +253,9 @@ public:
     // The Escape key pressed and let go.
     bool pressEscape() const { return stroke(0xff1b) && synced(); }
 
+    // The Tab key pressed and let go.
+    bool pressTab() const { return stroke(0xff09) && synced(); }
+
     // Returns once the window manager has handled every request that reached the server
     // before this call (a raise or a map asked of it, say). It is asked to turn a state of no
     // effect (kept off the pager) on or off for the given window, one that stays mapped, and
