@@ -16,6 +16,7 @@
 #include "ClimateTestSupport.h"
 #include "ColourDialogHook.h"
 #include "ItemReplies.h"
+#include "NamedDevices.h"
 #include "items/ACItem.h"
 #include "items/ColorLabel.h"
 #include "items/FloorHeatItem.h"
@@ -42,6 +43,7 @@
 #include "support/TestProjectLights.h"
 
 using namespace ClimateTest;
+using namespace NamedDevices;
 
 namespace
 {
@@ -57,22 +59,6 @@ QString frameText(int device, quint16 opcode, const QByteArray& content)
 QString describe(const SimFrame& f)
 {
     return frameText(f.targetDevice, f.opcode, f.content);
-}
-
-// "opcode*count" of every opcode sent to a device, in the order first sent.
-QString opcodeCounts(BusSimulator& bus, int device)
-{
-    QList<quint16> order;
-    QMap<quint16, int> counts;
-    for (const SimFrame& f : framesTo(bus, device)) {
-        if (!counts.contains(f.opcode))
-            order.append(f.opcode);
-        ++counts[f.opcode];
-    }
-    QStringList parts;
-    for (quint16 op : order)
-        parts << QString::asprintf("%04X*%d", op, counts[op]);
-    return parts.join(' ');
 }
 
 // Moves the item's level or set-point slider, as the user does once the item is shown.
@@ -97,16 +83,6 @@ void leavePage(DeviceItem* tile)
     tile->retire();
 }
 
-// The item's timers as they would tick: the set timer while a command is repeated, else the
-// poll timer while a poll runs.
-void tickRunningTimer(DeviceItem* item)
-{
-    if (item->isSetting())
-        item->slotsSetStatus();
-    else if (item->isPolling())
-        item->slotsGetStatus();
-}
-
 // A command frame a device sends on its own (operated elsewhere), from the gateway to the link.
 void sendFromDevice(BusSimulator& bus, int device, quint16 opcode, const QByteArray& content)
 {
@@ -114,14 +90,6 @@ void sendFromDevice(BusSimulator& bus, int device, quint16 opcode, const QByteAr
         SimFrame::command(SimFrame::hostBytes(QHostAddress(QHostAddress::LocalHost)), TestProject::kSubnet,
                           quint8(device), 0, opcode, TestProject::kSubnet, TestProject::kOwnDevice, content);
     QVERIFY(bus.sendRaw(frame, QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
-}
-
-// The brightness column of a light (its first row).
-int storedLevel(int lightId)
-{
-    QSqlQuery q = gl_sqlite3db.execQuery("select brightness from tbl_light where light_id=? and (rgb=0 or rgb=1)",
-                                         {lightId});
-    return q.next() ? q.value(0).toInt() : -1;
 }
 
 QString counted(std::initializer_list<QPair<quint16, int>> list)
@@ -261,10 +229,8 @@ private slots:
     void colourChannelsReadInTurnAreTakenAtOnce();
 
 private:
-    // The device the named item talks to, and the item (shown).
-    int deviceOf(const QString& name) const;
-    std::unique_ptr<DeviceItem> makeItem(const QString& name);
-    // The same after a first refresh read its device (finished unless the device is silent).
+    // The named item (shown) after a first refresh read its device (finished unless the device
+    // is silent).
     std::unique_ptr<DeviceItem> readItem(const QString& name);
     // A refresh start, a page change or a room-tab change, as the pages give them to an item;
     // the item of the tab shown next, for a tab change.
@@ -273,8 +239,6 @@ private:
     QString stateOf(const QString& name, DeviceItem* item);
     // The level or set point the tile shows, as "30%" or "27°C".
     static QString shownText(const QString& name, DeviceItem* item);
-    // The opcode of the named item's set command.
-    static quint16 setOpcodeOf(const QString& name);
     // The state of the named device as the module holds it, as the tile shows it and as its row
     // stores it (lights, colour lights, floor heating, air conditioners).
     QStringList heldShownStored(const QString& name, DeviceItem* tile);
@@ -290,30 +254,24 @@ private:
     void tellElsewhere(const QString& name, const QString& frame, const QByteArray& read);
     // Ticks the tile's running timer (set, then poll) until neither runs.
     bool runOut(DeviceItem& tile);
+    // The named tile after a refresh its device answered, and the refresh's state read as sent;
+    // no tile where either is missing.
+    std::unique_ptr<DeviceItem> answeredTile(const QString& name, QByteArray* read = nullptr);
+    // A frame that came was not taken: the tile still shows and stores `kept`, and reads its
+    // device again once two late windows have passed (the clock `now` moved there), to the end.
+    void readAgainOnceDue(const QString& name, DeviceItem& tile, qint64& now, const QString& kept);
 
     std::unique_ptr<TestProject> project;
 };
 
 void TestDeviceExchanges::initTestCase()
 {
-    project = std::make_unique<TestProject>();
-    addTestLights(*project);
-    addTestClimate(*project);
+    project = makeProject();
 }
 
 void TestDeviceExchanges::init()
 {
-    DeviceItem::setTickInterval(kNoTick);
-    QVERIFY(waitForQuietBus(project->bus()));
-    // No command of an earlier case counts as answered late in this one, no read of one is
-    // still open, and no value a frame reported to it counts as reported.
-    PendingCommands::instance().clear();
-    StateReads::clear();
-    ReportedValues::clear();
-    resetTestLights(*project);
-    addTestClimate(*project);
-    QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
-    project->bus().clearReceived();
+    QVERIFY(startCase(*project));
 }
 
 void TestDeviceExchanges::cleanup()
@@ -331,21 +289,6 @@ void TestDeviceExchanges::cleanup()
         project->bus().device(TestProject::kSubnet, quint8(d))->setSilent(false);
     // Replies to the case's last requests reach no item of the next case.
     QVERIFY(waitForQuietBus(project->bus()));
-}
-
-int TestDeviceExchanges::deviceOf(const QString& name) const
-{
-    if (name == "dimmer")
-        return TestLights::kRelayModule;
-    if (name == "rgbw")
-        return TestLights::kRgbwModule;
-    if (name == "dt8")
-        return TestLights::kDt8Module;
-    if (name == "hsb")
-        return TestLights::kHsbModule;
-    if (name == "ac")
-        return TestClimate::kPanel;
-    return TestClimate::kFloorHeat;
 }
 
 std::unique_ptr<DeviceItem> TestDeviceExchanges::leaveBy(const QString& event, const QString& name,
@@ -366,25 +309,6 @@ std::unique_ptr<DeviceItem> TestDeviceExchanges::leaveBy(const QString& event, c
         return nextTab;
     }
     return nullptr;
-}
-
-std::unique_ptr<DeviceItem> TestDeviceExchanges::makeItem(const QString& name)
-{
-    std::unique_ptr<DeviceItem> item;
-    if (name == "dimmer")
-        item.reset(new LightItem(testLightRecord(TestLights::Dimmer), false));
-    else if (name == "rgbw")
-        item.reset(new LightItem(testLightRecord(TestLights::Rgbw), false));
-    else if (name == "dt8")
-        item.reset(new LightItem(testLightRecord(TestLights::Dt8), false));
-    else if (name == "hsb")
-        item.reset(new LightItem(testLightRecord(TestLights::Hsb), false));
-    else if (name == "ac")
-        item.reset(new ACItem(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr));
-    else
-        item.reset(new FloorHeatItem(testClimateRecord(TestProject::kLivingRoom, 2), false, nullptr));
-    item->show();
-    return item;
 }
 
 std::unique_ptr<DeviceItem> TestDeviceExchanges::readItem(const QString& name)
@@ -428,15 +352,6 @@ QString TestDeviceExchanges::shownText(const QString& name, DeviceItem* item)
         return lamp->levelSliderCtrl()->valueText();
     Q_UNUSED(name);
     return static_cast<ClimateItem*>(item)->setPointLabel()->text();
-}
-
-quint16 TestDeviceExchanges::setOpcodeOf(const QString& name)
-{
-    if (name == "ac")
-        return Opcode::setAcStatus;
-    if (name == "fh")
-        return Opcode::setPanelFunction;
-    return Opcode::setChannelLevel;
 }
 
 // ---- a late state reply during the wait of a pending command ----
@@ -2417,77 +2332,10 @@ void TestDeviceExchanges::confirmationLeavesThePartNotSentYet()
 
 // ---- an older read never undoes a newer command ----
 
-namespace
-{
-// The read whose reply comes late, for a tile of each kind.
-quint16 stateReadOf(const QString& name)
-{
-    if (name == "hsb")
-        return Opcode::readHsbRgbStatus;
-    if (name == "fh")
-        return Opcode::readFloorHeatStatus;
-    if (name == "ac")
-        return Opcode::readAcStatus;
-    return Opcode::readChannelStatus;
-}
-
-// The event source of a tile.
-QString sourceOf(DeviceItem* item)
-{
-    if (auto* lamp = qobject_cast<LightItem*>(item))
-        return "light_" + QString::fromUtf8(lamp->getLight().light_remark);
-    const airConditioner ac = static_cast<ClimateItem*>(item)->getAirConditioner();
-    return QString(ac.air_conditioner_no >= 2 ? "fh_" : "ac_") + QString::fromUtf8(ac.remark);
-}
-
-QString joined(std::initializer_list<int> values)
-{
-    QStringList parts;
-    for (int v : values)
-        parts << QString::number(v);
-    return parts.join(',');
-}
-
-int storedRow(int lightId, int rgb)
-{
-    QSqlQuery q = gl_sqlite3db.execQuery("select brightness from tbl_light where light_id=? and rgb=?", {lightId, rgb});
-    return q.next() ? q.value(0).toInt() : -1;
-}
-} // namespace
-
 // The device's state, as the module holds it, as the tile shows it and as its row stores it.
 QStringList TestDeviceExchanges::heldShownStored(const QString& name, DeviceItem* tile)
 {
-    SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(deviceOf(name)));
-    if (auto* lamp = qobject_cast<LightItem*>(tile)) {
-        const light l = lamp->getLight();
-        const int* b = l.brightness;
-        if (name == "rgbw")
-            return {joined({device->lightLevel(1), device->lightLevel(2), device->lightLevel(3),
-                            device->lightLevel(4)}),
-                    joined({b[0], b[1], b[2], b[3]}),
-                    joined({storedRow(l.light_id, 1), storedRow(l.light_id, 2), storedRow(l.light_id, 3),
-                            storedRow(l.light_id, 4)})};
-        if (name == "hsb") {
-            const SimLight::Colour c = device->light()->colour(1);
-            const int packed = storedLevel(l.light_id);
-            return {joined({c.brightness, c.hue, c.saturation}), joined({b[0], b[1], b[2]}),
-                    joined({packed >> 16, (packed >> 8) & 0xFF, packed & 0xFF})};
-        }
-        return {QString::number(device->lightLevel(2)), QString::number(b[0]),
-                QString::number(storedLevel(l.light_id))};
-    }
-    const airConditioner ac = static_cast<ClimateItem*>(tile)->getAirConditioner();
-    const bool fh = name == "fh";
-    const QString stored =
-        joined({column(ac.room_id, ac.air_conditioner_no, "status").toInt(),
-                column(ac.room_id, ac.air_conditioner_no, fh ? "current_temperature" : "current_cool_temperature")
-                    .toInt()});
-    if (fh)
-        return {joined({testFloorHeat(*project).channel(1).status, testFloorHeat(*project).setPoint(1)}),
-                joined({ac.status, ac.current_temperature}), stored};
-    return {joined({testAcPanel(*project).unit(1).status, testAcPanel(*project).unit(1).cool}),
-            joined({ac.status, ac.current_cool_temperature}), stored};
+    return {heldState(*project, name), shownState(name, tile), storedState(name)};
 }
 
 void TestDeviceExchanges::olderReadLeavesTheNewerCommand_data()
@@ -3087,18 +2935,6 @@ void TestDeviceExchanges::rebuiltTileLogsWhatFramesReported()
 
 namespace
 {
-// The set command of a tile of each kind, as the device confirms it.
-quint16 commandOf(const QString& name)
-{
-    if (name == "hsb")
-        return Opcode::setHsbRgbStatus;
-    if (name == "ac")
-        return Opcode::setAcStatus;
-    if (name == "fh")
-        return Opcode::setPanelFunction;
-    return Opcode::setChannelLevel;
-}
-
 // The older of two commands (`newer` false: a light's All On, a climate set point of 17) or the
 // newer (All Off, 21).
 void giveCommand(DeviceItem* tile, bool newer)
@@ -3117,6 +2953,27 @@ void switchOff(DeviceItem* tile)
     else
         static_cast<ClimateItem*>(tile)->slotsACStatus(0);
 }
+
+// The pending commands' clock, moved by hand from `start`, and no real timer ending a late
+// window; both as shipped again once it goes.
+class HandClock
+{
+public:
+    explicit HandClock(qint64 start) : now(start)
+    {
+        PendingCommands::setClock([this] { return now; });
+        PendingCommands::setLateWindow(kNoTick);
+    }
+    ~HandClock()
+    {
+        PendingCommands::setClock({});
+        PendingCommands::setLateWindow(-1);
+    }
+    HandClock(const HandClock&) = delete;
+    HandClock& operator=(const HandClock&) = delete;
+
+    qint64 now;
+};
 } // namespace
 
 int TestDeviceExchanges::partHeld(const QString& name)
@@ -3182,7 +3039,7 @@ void TestDeviceExchanges::tellElsewhere(const QString& name, const QString& fram
         content = bytes({0xF8}) + state;
     else
         content = bytes({0x14, partHeld(name)});
-    sendFromDevice(bus, deviceOf(name), Opcode::reply(commandOf(name)), content);
+    sendFromDevice(bus, deviceOf(name), Opcode::reply(setOpcodeOf(name)), content);
 }
 
 bool TestDeviceExchanges::runOut(DeviceItem& tile)
@@ -3190,6 +3047,29 @@ bool TestDeviceExchanges::runOut(DeviceItem& tile)
     return tickUntil(
         project->bus(), [&tile] { return !tile.isSetting() && !tile.isPolling(); },
         [&tile] { tickRunningTimer(&tile); }, 60);
+}
+
+std::unique_ptr<DeviceItem> TestDeviceExchanges::answeredTile(const QString& name, QByteArray* read)
+{
+    std::unique_ptr<DeviceItem> tile = readItem(name);
+    if (!tile || !tile->answered())
+        return nullptr;
+    if (read) {
+        *read = lastRead(name);
+        if (read->isEmpty())
+            return nullptr;
+    }
+    return tile;
+}
+
+void TestDeviceExchanges::readAgainOnceDue(const QString& name, DeviceItem& tile, qint64& now, const QString& kept)
+{
+    QVERIFY(settleBus(project->bus()));
+    QCOMPARE(heldShownStored(name, &tile).mid(1), QStringList({kept, kept}));
+    QCOMPARE(tile.readAgainDue(), now + StateReads::unsureSpan());
+    now = tile.readAgainDue();
+    tile.readAgainNow();
+    QVERIFY(runOut(tile));
 }
 
 void TestDeviceExchanges::changeElsewhereAfterTheCommandIsReadLater_data()
@@ -3211,34 +3091,23 @@ void TestDeviceExchanges::changeElsewhereAfterTheCommandIsReadLater()
 {
     QFETCH(QString, name);
     QFETCH(QString, frame);
-    BusSimulator& bus = project->bus();
-    qint64 now = 60000;
-    PendingCommands::setClock([&now] { return now; });
     // No real timer ends the late windows: the test moves the clock.
-    PendingCommands::setLateWindow(kNoTick);
-    const auto restore = qScopeGuard([] {
-        PendingCommands::setClock({});
-        PendingCommands::setLateWindow(-1);
-    });
-    std::unique_ptr<DeviceItem> tile = readItem(name);
-    QVERIFY(tile && tile->answered());
-    const QByteArray read = lastRead(name);
-    QVERIFY(!read.isEmpty());
+    HandClock clock(60000);
+    QByteArray read;
+    std::unique_ptr<DeviceItem> tile = answeredTile(name, &read);
+    QVERIFY(tile);
     switchOff(tile.get());
     QVERIFY(runOut(*tile));
     QVERIFY(tile->answered());
     const QString off = heldShownStored(name, tile.get()).at(0);
     QCOMPARE(heldShownStored(name, tile.get()), QStringList({off, off, off}));
 
-    now += 1000;
+    clock.now += 1000;
     setPartHeld(name, name == "ac" || name == "fh" ? 1 : 55);
     tellElsewhere(name, frame, read);
-    QVERIFY(settleBus(bus));
-    QCOMPARE(heldShownStored(name, tile.get()).mid(1), QStringList({off, off}));
-    QCOMPARE(tile->readAgainDue(), now + StateReads::unsureSpan());
-    now = tile->readAgainDue();
-    tile->readAgainNow();
-    QVERIFY(runOut(*tile));
+    readAgainOnceDue(name, *tile, clock.now, off);
+    if (QTest::currentTestFailed())
+        return;
     const QString held = heldShownStored(name, tile.get()).at(0);
     QVERIFY(held != off);
     QCOMPARE(heldShownStored(name, tile.get()), QStringList({held, held, held}));
@@ -3263,17 +3132,11 @@ void TestDeviceExchanges::earlierCommandsConfirmationLeavesTheNewer()
     QFETCH(QString, name);
     QFETCH(qint64, firstAt);
     BusSimulator& bus = project->bus();
-    qint64 now = firstAt;
-    PendingCommands::setClock([&now] { return now; });
-    PendingCommands::setLateWindow(kNoTick);
-    const auto restore = qScopeGuard([&bus] {
-        PendingCommands::setClock({});
-        PendingCommands::setLateWindow(-1);
-        bus.takeHeld();
-    });
-    std::unique_ptr<DeviceItem> tile = readItem(name);
-    QVERIFY(tile && tile->answered());
-    const quint16 set = commandOf(name);
+    HandClock clock(firstAt);
+    const auto restore = qScopeGuard([&bus] { bus.takeHeld(); });
+    std::unique_ptr<DeviceItem> tile = answeredTile(name);
+    QVERIFY(tile);
+    const quint16 set = setOpcodeOf(name);
 
     bus.holdNext(set);
     giveCommand(tile.get(), false);
@@ -3286,7 +3149,7 @@ void TestDeviceExchanges::earlierCommandsConfirmationLeavesTheNewer()
     const QString older = heldShownStored(name, tile.get()).at(0);
     QCOMPARE(heldShownStored(name, tile.get()), QStringList({older, older, older}));
 
-    now += 1000;
+    clock.now += 1000;
     bus.holdNext(set);
     giveCommand(tile.get(), true);
     QVERIFY(tickUntil(bus, [&bus] { return bus.repliesHeld() == 1; }, [&tile] { tile->slotsSetStatus(); }));
@@ -3323,24 +3186,17 @@ void TestDeviceExchanges::olderRepliesBytesAreTakenOnceReadAgain()
     QFETCH(QString, name);
     QFETCH(QString, delivery);
     BusSimulator& bus = project->bus();
-    qint64 now = 60000;
-    PendingCommands::setClock([&now] { return now; });
-    PendingCommands::setLateWindow(kNoTick);
-    const auto restore = qScopeGuard([] {
-        PendingCommands::setClock({});
-        PendingCommands::setLateWindow(-1);
-    });
-    std::unique_ptr<DeviceItem> tile = readItem(name);
-    QVERIFY(tile && tile->answered());
-    const QByteArray read = lastRead(name);
-    QVERIFY(!read.isEmpty());
+    HandClock clock(60000);
+    QByteArray read;
+    std::unique_ptr<DeviceItem> tile = answeredTile(name, &read);
+    QVERIFY(tile);
     const int part = partHeld(name);
     const QString first = heldShownStored(name, tile.get()).at(0);
     QCOMPARE(heldShownStored(name, tile.get()), QStringList({first, first, first}));
     const QList<QByteArray> firstReply = bus.answer(read);
     QCOMPARE(firstReply.size(), 1);
 
-    now += 1000;
+    clock.now += 1000;
     setPartHeld(name, name == "ac" || name == "fh" ? 1 - part : 55);
     tellElsewhere(name, "read", read);
     QVERIFY(settleBus(bus));
@@ -3349,19 +3205,16 @@ void TestDeviceExchanges::olderRepliesBytesAreTakenOnceReadAgain()
     QCOMPARE(heldShownStored(name, tile.get()), QStringList({changed, changed, changed}));
     QCOMPARE(tile->readAgainDue(), qint64(-1));
 
-    now += 1000;
+    clock.now += 1000;
     if (delivery == "copy") {
         QVERIFY(bus.sendRaw(firstReply.first(), QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
     } else {
         setPartHeld(name, part);
         tellElsewhere(name, "read", read);
     }
-    QVERIFY(settleBus(bus));
-    QCOMPARE(heldShownStored(name, tile.get()).mid(1), QStringList({changed, changed}));
-    QCOMPARE(tile->readAgainDue(), now + StateReads::unsureSpan());
-    now = tile->readAgainDue();
-    tile->readAgainNow();
-    QVERIFY(runOut(*tile));
+    readAgainOnceDue(name, *tile, clock.now, changed);
+    if (QTest::currentTestFailed())
+        return;
     const QString held = delivery == "copy" ? changed : first;
     QCOMPARE(heldShownStored(name, tile.get()), QStringList({held, held, held}));
 }

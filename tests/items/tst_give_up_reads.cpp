@@ -11,116 +11,13 @@
 #include <memory>
 
 #include "ClimateTestSupport.h"
-#include "items/ACItem.h"
-#include "items/FloorHeatItem.h"
-#include "items/LightItem.h"
-#include "items/StateReads.h"
-#include "items/ReportedValues.h"
+#include "NamedDevices.h"
 #include "link/BroadcastSocket.h"
-#include "link/Opcodes.h"
-#include "link/PendingCommands.h"
 #include "material/QtMaterialSlider.h"
 #include "shell/SliderCtrl.h"
-#include "sim/SimAirConditioner.h"
-#include "sim/SimFloorHeat.h"
-#include "store/StoreGlobals.h"
-#include "support/TestProjectClimate.h"
-#include "support/TestProjectLights.h"
 
 using namespace ClimateTest;
-
-namespace
-{
-int deviceOf(const QString& name)
-{
-    if (name == "dimmer")
-        return TestLights::kRelayModule;
-    if (name == "rgbw")
-        return TestLights::kRgbwModule;
-    if (name == "ac")
-        return TestClimate::kPanel;
-    return TestClimate::kFloorHeat;
-}
-
-quint16 setOpcodeOf(const QString& name)
-{
-    if (name == "ac")
-        return Opcode::setAcStatus;
-    if (name == "fh")
-        return Opcode::setPanelFunction;
-    return Opcode::setChannelLevel;
-}
-
-std::unique_ptr<DeviceItem> makeItem(const QString& name)
-{
-    std::unique_ptr<DeviceItem> item;
-    if (name == "dimmer")
-        item.reset(new LightItem(testLightRecord(TestLights::Dimmer), false));
-    else if (name == "rgbw")
-        item.reset(new LightItem(testLightRecord(TestLights::Rgbw), false));
-    else if (name == "ac")
-        item.reset(new ACItem(testClimateRecord(TestProject::kLivingRoom, 0), false, nullptr));
-    else
-        item.reset(new FloorHeatItem(testClimateRecord(TestProject::kLivingRoom, 2), false, nullptr));
-    item->show();
-    return item;
-}
-
-QString joined(std::initializer_list<int> values)
-{
-    QStringList parts;
-    for (int v : values)
-        parts << QString::number(v);
-    return parts.join(',');
-}
-
-int storedRow(int lightId, int rgb)
-{
-    QSqlQuery q = gl_sqlite3db.execQuery("select brightness from tbl_light where light_id=? and rgb=?", {lightId, rgb});
-    return q.next() ? q.value(0).toInt() : -1;
-}
-
-int storedLevel(int lightId)
-{
-    QSqlQuery q = gl_sqlite3db.execQuery("select brightness from tbl_light where light_id=? and (rgb=0 or rgb=1)",
-                                         {lightId});
-    return q.next() ? q.value(0).toInt() : -1;
-}
-
-// The event source of a tile.
-QString sourceOf(DeviceItem* item)
-{
-    if (auto* lamp = qobject_cast<LightItem*>(item))
-        return "light_" + QString::fromUtf8(lamp->getLight().light_remark);
-    const airConditioner ac = static_cast<ClimateItem*>(item)->getAirConditioner();
-    return QString(ac.air_conditioner_no >= 2 ? "fh_" : "ac_") + QString::fromUtf8(ac.remark);
-}
-
-// "opcode*count" of every opcode sent to a device, in the order first sent.
-QString opcodeCountsText(BusSimulator& bus, int device)
-{
-    QList<quint16> order;
-    QMap<quint16, int> counts;
-    for (const SimFrame& f : framesTo(bus, device)) {
-        if (!counts.contains(f.opcode))
-            order.append(f.opcode);
-        ++counts[f.opcode];
-    }
-    QStringList parts;
-    for (quint16 op : order)
-        parts << QString::asprintf("%04X*%d", op, counts[op]);
-    return parts.join(' ');
-}
-
-// The item's running timer as it would tick.
-void tickRunningTimer(DeviceItem* item)
-{
-    if (item->isSetting())
-        item->slotsSetStatus();
-    else if (item->isPolling())
-        item->slotsGetStatus();
-}
-} // namespace
+using namespace NamedDevices;
 
 class TestGiveUpReads : public QObject
 {
@@ -133,33 +30,17 @@ private slots:
     void readReachesTheState();
 
 private:
-    // The state of the named device as the module holds it, and as its row stores it.
-    QString held(const QString& name);
-    static QString stored(const QString& name);
-    // ... and as the tile shows it.
-    static QString shown(DeviceItem* tile);
-
     std::unique_ptr<TestProject> project;
 };
 
 void TestGiveUpReads::initTestCase()
 {
-    project = std::make_unique<TestProject>();
-    addTestLights(*project);
-    addTestClimate(*project);
+    project = makeProject();
 }
 
 void TestGiveUpReads::init()
 {
-    DeviceItem::setTickInterval(kNoTick);
-    QVERIFY(waitForQuietBus(project->bus()));
-    PendingCommands::instance().clear();
-    StateReads::clear();
-    ReportedValues::clear();
-    resetTestLights(*project);
-    addTestClimate(*project);
-    QVERIFY(gl_sqlite3db.execDML("delete from tbl_log"));
-    project->bus().clearReceived();
+    QVERIFY(startCase(*project));
 }
 
 void TestGiveUpReads::cleanup()
@@ -168,43 +49,6 @@ void TestGiveUpReads::cleanup()
     for (const char* name : {"dimmer", "rgbw", "ac", "fh"})
         project->bus().device(TestProject::kSubnet, quint8(deviceOf(name)))->keepReplies();
     QVERIFY(waitForQuietBus(project->bus()));
-}
-
-QString TestGiveUpReads::held(const QString& name)
-{
-    SimDevice* device = project->bus().device(TestProject::kSubnet, quint8(deviceOf(name)));
-    if (name == "dimmer")
-        return QString::number(device->lightLevel(2));
-    if (name == "rgbw")
-        return joined({device->lightLevel(1), device->lightLevel(2), device->lightLevel(3), device->lightLevel(4)});
-    if (name == "ac")
-        return joined({testAcPanel(*project).unit(1).status, testAcPanel(*project).unit(1).cool});
-    return joined({testFloorHeat(*project).channel(1).status, testFloorHeat(*project).setPoint(1)});
-}
-
-QString TestGiveUpReads::stored(const QString& name)
-{
-    if (name == "dimmer")
-        return QString::number(storedLevel(TestLights::Dimmer));
-    if (name == "rgbw")
-        return joined({storedRow(TestLights::Rgbw, 1), storedRow(TestLights::Rgbw, 2), storedRow(TestLights::Rgbw, 3),
-                       storedRow(TestLights::Rgbw, 4)});
-    const int no = name == "ac" ? 0 : 2;
-    return joined({column(TestProject::kLivingRoom, no, "status").toInt(),
-                   column(TestProject::kLivingRoom, no, name == "ac" ? "current_cool_temperature" : "current_temperature")
-                       .toInt()});
-}
-
-QString TestGiveUpReads::shown(DeviceItem* tile)
-{
-    if (auto* lamp = qobject_cast<LightItem*>(tile)) {
-        const int* b = lamp->getLight().brightness;
-        if (lamp->getLight().light_type == 2)
-            return joined({b[0], b[1], b[2], b[3]});
-        return QString::number(b[0]);
-    }
-    const airConditioner ac = static_cast<ClimateItem*>(tile)->getAirConditioner();
-    return joined({ac.status, ac.air_conditioner_no >= 2 ? ac.current_temperature : ac.current_cool_temperature});
 }
 
 void TestGiveUpReads::readReachesTheState_data()
@@ -238,8 +82,8 @@ void TestGiveUpReads::readReachesTheState()
     tile->getStatus(0);
     QVERIFY(tickPoll(*tile, bus) != kBusStuck);
     QVERIFY(tile->answered());
-    const QString before = held(name);
-    QCOMPARE(QStringList({shown(tile), stored(name)}), QStringList({before, before}));
+    const QString before = heldState(*project, name);
+    QCOMPARE(QStringList({shownState(name, tile), storedState(name)}), QStringList({before, before}));
 
     // The requests of the read, each answered only on its tenth send from now on.
     QSet<quint16> reads;
@@ -288,7 +132,7 @@ void TestGiveUpReads::readReachesTheState()
     // The command's ticks until it gives up, then the read's, each once the bus went quiet.
     bool anotherPage = how.endsWith("then another");
     for (int ticks = 0; tile && (tile->isSetting() || tile->isPolling()); ++ticks) {
-        QVERIFY2(ticks < 150, qPrintable(opcodeCountsText(bus, address)));
+        QVERIFY2(ticks < 150, qPrintable(opcodeCounts(bus, address)));
         if (anotherPage && !tile->isSetting() && framesOf(bus, address, Opcode::readFirmwareVersion).size() == 5) {
             anotherPage = false;
             emit gl_socket.signalsStopRefresh(false);
@@ -298,18 +142,18 @@ void TestGiveUpReads::readReachesTheState()
     }
     QVERIFY(!anotherPage);
     if (how != "poll") {
-        QVERIFY(held(name) != before);
+        QVERIFY(heldState(*project, name) != before);
         QCOMPARE(notices.size(), 1);
     }
     // The version was answered on its tenth send.
     QCOMPARE(framesOf(bus, address, Opcode::readFirmwareVersion).size(), 10);
-    const QString state = held(name);
+    const QString state = heldState(*project, name);
     QVERIFY(state != before);
-    QCOMPARE(stored(name), state);
+    QCOMPARE(storedState(name), state);
     if (how.startsWith("retired")) {
         QTRY_VERIFY(!tile);
     } else {
-        QCOMPARE(shown(tile), state);
+        QCOMPARE(shownState(name, tile), state);
         QVERIFY(tile->answered());
     }
     // The newest event tells it: a tile reading the module on a link that delivers logs no
@@ -321,7 +165,7 @@ void TestGiveUpReads::readReachesTheState()
     fresh->getStatus(0);
     QVERIFY(tickPoll(*fresh, bus) != kBusStuck);
     QVERIFY(fresh->answered());
-    QCOMPARE(shown(fresh.get()), state);
+    QCOMPARE(shownState(name, fresh.get()), state);
     QCOMPARE(lastEvent(source).first, newest);
 }
 
