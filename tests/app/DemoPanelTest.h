@@ -2,19 +2,33 @@
 
 // The base of a test of the whole program on an X server of its own: the demonstration house
 // against the simulator's default devices, the main window on a panel of the display, and the
-// display's own pointer.
+// display's own pointer; and the ways to the house's category pages and their climate tiles.
 
+#include <QPointer>
+#include <QScrollBar>
+#include <QScroller>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "DemoHouseStart.h"
 #include "DemoWindow.h"
+#include "items/ClimateItem.h"
 #include "link/BroadcastSocket.h"
+#include "material/QtMaterialCanvas.h"
+#include "operate/PageDeviceOperate.h"
+#include "operate/RoomItem.h"
 #include "shell/MainWindow.h"
+#include "shell/RefreshingCtrl.h"
 #include "store/StoreGlobals.h"
+#include "support/HandTicks.h"
 #include "support/OwnXServerMain.h"
 #include "support/OwnXServerTaps.h"
+
+// The panel the program is made for: the display's screen, which the main window fills.
+constexpr int kPanelWidth = 1024;
+constexpr int kPanelHeight = 600;
 
 class DemoPanelTest : public OwnXServerTest
 {
@@ -23,8 +37,10 @@ public:
 
 protected:
     // The house written and its devices started, the pointer taken: empty, or why not.
+    // guardMs is also the guard of every wait of the helpers below.
     QString startHouse(int guardMs)
     {
+        m_guardMs = guardMs;
         if (const QString problem = displayProblem(); !problem.isEmpty())
             return problem;
         if (!m_dir.isValid())
@@ -54,6 +70,34 @@ protected:
         return problem.isEmpty() ? openPanel(width, height, guardMs) : problem;
     }
 
+    // A test's start: the house on the panel, true then; false when the test is skipped (no
+    // Xvfb: withoutXvfb()) or has failed.
+    bool startOnPanel(int width, int height, int guardMs)
+    {
+        if (withoutXvfb())
+            return false;
+        const QString problem = openHouseOnPanel(width, height, guardMs);
+        if (!problem.isEmpty())
+            QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+        return problem.isEmpty();
+    }
+
+    // Everything the program asked of the display and the window manager is done, and the
+    // window shows.
+    bool caughtUp(QWidget* window) const
+    {
+        settleProgram();
+        return QTest::qWaitForWindowExposed(window, m_guardMs)
+            && m_x.windowManagerCaughtUp(quint32(m_window->winId()), m_guardMs);
+    }
+
+    // No button of the pointer is left held (after a step that failed).
+    void letGoOfPointer()
+    {
+        if (m_pointer)
+            m_pointer->letGo();
+    }
+
     void closePanel()
     {
         m_pointer.reset();
@@ -63,8 +107,66 @@ protected:
         gl_sqlite3db.close();
     }
 
+    // The category page on show, its refresh over and its strip folded away, the bus quiet,
+    // scrolled to its top (each of its canvases then given to eachCanvas, if any), the window
+    // manager caught up; null if it never got there.
+    PageDeviceOperate* openCategory(const QString& name,
+                                    const std::function<void(QtMaterialCanvas*)>& eachCanvas = {})
+    {
+        emit gl_socket.signalsPageIdChanged(name, name);
+        auto* page = qobject_cast<PageDeviceOperate*>(m_window->findPage(name));
+        // The refresh strip folds away a moment after the refresh: the page shrinks then.
+        if (!page
+            || !QTest::qWaitFor([page] {
+                   return page->isVisible() && !page->isRefreshRunning()
+                       && !(page->refreshStrip() && page->refreshStrip()->isVisible());
+               }, m_guardMs)
+            || !settleBus(m_bus))
+            return nullptr;
+        for (QtMaterialCanvas* canvas : page->findChildren<QtMaterialCanvas*>()) {
+            QScroller::scroller(canvas->viewport())->stop();
+            canvas->verticalScrollBar()->setValue(0);
+            canvas->horizontalScrollBar()->setValue(0);
+            if (eachCanvas)
+                eachCanvas(canvas);
+        }
+        if (!m_x.windowManagerCaughtUp(quint32(m_window->winId()), m_guardMs))
+            return nullptr;
+        return page;
+    }
+
+    // The page's first climate tile of the type (of those that fit, if fits is given), once every
+    // climate tile on the page shows its device's state (none changes its height afterwards) and
+    // the bus is quiet; null if there is none or it never got there.
+    template<typename Climate>
+    Climate* readyClimate(PageDeviceOperate* page, const std::function<bool(Climate*)>& fits = {})
+    {
+        Climate* climate = nullptr;
+        QList<QPointer<ClimateItem>> climates;
+        for (RoomItem* room : page->roomItems()) {
+            for (QWidget* w : room->items()) {
+                auto* tile = qobject_cast<Climate*>(w);
+                if (!climate && tile && (!fits || fits(tile)))
+                    climate = tile;
+                if (auto* any = qobject_cast<ClimateItem*>(w))
+                    climates << any;
+            }
+        }
+        const auto ready = [&climates] {
+            for (const QPointer<ClimateItem>& any : climates) {
+                if (any && !any->isDisplayReady())
+                    return false;
+            }
+            return true;
+        };
+        if (!climate || !QTest::qWaitFor(ready, m_guardMs) || !settleBus(m_bus))
+            return nullptr;
+        return climate;
+    }
+
     QTemporaryDir m_dir;
     BusSimulator m_bus;
     MainWindow* m_window = nullptr;
     std::unique_ptr<XPointer> m_pointer;
+    int m_guardMs = 30000;
 };

@@ -20,18 +20,25 @@ inline QtMaterialCanvas* pageCanvas(QWidget* widget)
     return nullptr;
 }
 
-// The widget lies whole in the sight of every canvas around it.
-inline bool inSight(QWidget* widget)
+// The widget lies whole (or, with whole false, some of it) in the sight of every canvas around
+// it (a room's strip taller than the page's sight shows only in part).
+inline bool inSight(QWidget* widget, bool whole = true)
 {
     for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
         auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
         if (!canvas)
             continue;
         const QRect shown(widget->mapTo(canvas->viewport(), QPoint(0, 0)), widget->size());
-        if (!canvas->viewport()->rect().contains(shown))
+        const QRect sight = canvas->viewport()->rect();
+        if (whole ? !sight.contains(shown) : !sight.intersects(shown))
             return false;
     }
     return widget->isVisible();
+}
+
+inline bool shownInPart(QWidget* widget)
+{
+    return inSight(widget, false);
 }
 
 // Every canvas around the widget is still.

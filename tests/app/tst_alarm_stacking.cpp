@@ -36,8 +36,6 @@
 
 namespace
 {
-const int kPanelWidth = 1024;
-const int kPanelHeight = 600;
 // Only a guard against a window that never comes: a window that comes ends the wait. A row
 // that fails ends on one such wait; the test's time-out leaves room for every row to fail.
 const int kGuardMs = 30000;
@@ -156,10 +154,8 @@ private:
 
 void AlarmStacking::initTestCase()
 {
-    if (withoutXvfb())
+    if (!startOnPanel(kPanelWidth, kPanelHeight, kGuardMs))
         return;
-    const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(gl_socket.udpLocalPort() != 0);
 }
 
@@ -178,8 +174,7 @@ void AlarmStacking::init()
 // A step that failed leaves no button held for the next.
 void AlarmStacking::cleanup()
 {
-    if (m_pointer)
-        m_pointer->letGo();
+    letGoOfPointer();
 }
 
 AlarmDlg* AlarmStacking::popUp() const

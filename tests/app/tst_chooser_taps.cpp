@@ -49,8 +49,6 @@
 
 namespace
 {
-const int kPanelWidth = 1024;
-const int kPanelHeight = 600;
 // Only a guard against a tap that never takes effect: one that does ends the wait.
 const int kGuardMs = 30000;
 const char* const kOther = "Other House";
@@ -82,8 +80,6 @@ private slots:
     void modePickerTakesTap();
 
 private:
-    // Everything the program asked of the display and the window manager is done.
-    bool caughtUp(QWidget* window) const;
     // A real tap on the middle of the widget, where its window shows on the screen, once the
     // display has caught up; it returns once the program has read the release.
     bool tap(QWidget* widget, const QPoint& local = QPoint(-1, -1)) const;
@@ -91,13 +87,6 @@ private:
     // the lock dialog must open the list. Empty when all went well, else what failed.
     QString openNetworkList(QComboBox** list);
 };
-
-bool ChooserTaps::caughtUp(QWidget* window) const
-{
-    settleProgram();
-    return QTest::qWaitForWindowExposed(window, kGuardMs)
-        && m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs);
-}
 
 bool ChooserTaps::tap(QWidget* widget, const QPoint& local) const
 {
@@ -143,8 +132,7 @@ void ChooserTaps::init()
 // A step that failed leaves no button held for the next.
 void ChooserTaps::cleanup()
 {
-    if (m_pointer)
-        m_pointer->letGo();
+    letGoOfPointer();
 }
 
 QString ChooserTaps::openNetworkList(QComboBox** list)

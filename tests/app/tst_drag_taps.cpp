@@ -70,8 +70,6 @@
 
 namespace
 {
-const int kPanelWidth = 1024;
-const int kPanelHeight = 600;
 // Only a guard against input or frames that never come: what comes ends the wait.
 const int kGuardMs = 30000;
 // The single-channel light command.
@@ -179,9 +177,8 @@ private slots:
     void changePasswordLetGoOpensNothing();
 
 private:
-    // The category page on show, its refresh over and its strip folded away, the bus quiet,
-    // scrolled to its top; with noHeldPress, no press of it reaches a slider by waiting. Null if
-    // it never got there.
+    // The category page as DemoPanelTest::openCategory shows it, its canvases with the shipped
+    // press delay; with noHeldPress, no press of it reaches a slider by waiting.
     PageDeviceOperate* openCategory(const QString& name, bool noHeldPress = false);
     // The scroll values and the scrollers' states of the canvases around the widget.
     QString canvasesAround(QWidget* widget) const;
@@ -218,10 +215,7 @@ private:
 
 void DragTaps::initTestCase()
 {
-    if (withoutXvfb())
-        return;
-    const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    startOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
 }
 
 void DragTaps::cleanupTestCase()
@@ -232,32 +226,14 @@ void DragTaps::cleanupTestCase()
 // A step that failed leaves no button held for the next.
 void DragTaps::cleanup()
 {
-    if (m_pointer)
-        m_pointer->letGo();
+    letGoOfPointer();
 }
 
 PageDeviceOperate* DragTaps::openCategory(const QString& name, bool noHeldPress)
 {
-    emit gl_socket.signalsPageIdChanged(name, name);
-    auto* page = qobject_cast<PageDeviceOperate*>(m_window->findPage(name));
-    // The refresh strip folds away a moment after the refresh: the page shrinks then.
-    if (!page
-        || !QTest::qWaitFor([page] {
-               return page->isVisible() && !page->isRefreshRunning()
-                   && !(page->refreshStrip() && page->refreshStrip()->isVisible());
-           }, kGuardMs)
-        || !settleBus(m_bus))
-        return nullptr;
-    for (QtMaterialCanvas* canvas : page->findChildren<QtMaterialCanvas*>()) {
-        QScroller::scroller(canvas->viewport())->stop();
-        canvas->verticalScrollBar()->setValue(0);
-        canvas->horizontalScrollBar()->setValue(0);
-        setPressDelay(canvas, noHeldPress ? kNeverSeconds : QScrollerProperties().scrollMetric(
-                                                                 QScrollerProperties::MousePressEventDelay).toReal());
-    }
-    if (!m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs))
-        return nullptr;
-    return page;
+    const qreal delay = noHeldPress ? kNeverSeconds
+                                    : QScrollerProperties().scrollMetric(QScrollerProperties::MousePressEventDelay).toReal();
+    return DemoPanelTest::openCategory(name, [delay](QtMaterialCanvas* canvas) { setPressDelay(canvas, delay); });
 }
 
 QString DragTaps::canvasesAround(QWidget* widget) const
@@ -345,24 +321,9 @@ QtMaterialSlider* DragTaps::sliderOn(PageDeviceOperate* page) const
 template<typename Climate>
 QtMaterialSlider* DragTaps::setPointOn(PageDeviceOperate* page)
 {
-    Climate* climate = nullptr;
-    QList<QPointer<ClimateItem>> climates;
-    for (RoomItem* room : page->roomItems()) {
-        for (QWidget* w : room->items()) {
-            climate = climate ? climate : qobject_cast<Climate*>(w);
-            if (auto* any = qobject_cast<ClimateItem*>(w))
-                climates << any;
-        }
-    }
-    // Every tile shows its device's state: no tile changes its height under the drag.
-    const auto ready = [&climates] {
-        for (const QPointer<ClimateItem>& any : climates) {
-            if (any && !any->isDisplayReady())
-                return false;
-        }
-        return true;
-    };
-    if (!climate || !QTest::qWaitFor(ready, kGuardMs) || !settleBus(m_bus))
+    // No tile changes its height under the drag.
+    Climate* climate = readyClimate<Climate>(page);
+    if (!climate)
         return nullptr;
     SliderCtrl* control = climate->slider();
     if (!control->isVisible()) {

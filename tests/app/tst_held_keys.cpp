@@ -36,8 +36,6 @@
 
 namespace
 {
-const int kPanelWidth = 1024;
-const int kPanelHeight = 600;
 // Only a guard against input that never takes effect: input that does ends the wait.
 const int kGuardMs = 30000;
 const int kSecurityTab = 3;
@@ -109,6 +107,18 @@ private:
     QWidget* m_main;
 };
 
+// The notices the program shows through its link while this lives.
+class LinkNotices : public QObject
+{
+public:
+    LinkNotices()
+    {
+        connect(&gl_socket, &BroadcastSocket::signalsInformation, this, [this] { ++count; });
+    }
+
+    int count = 0;
+};
+
 // The presses of Return the window system gives a window (before any filter of the program's
 // own), and of those the ones marked as repeats.
 class ReturnPresses : public QObject
@@ -157,16 +167,8 @@ private slots:
     void heldReturnSubmitsTheFormOnce();
 
 private:
-    bool caughtUp(QWidget* window) const;
     PageSettingRoomManagerSecurity* securityTab() const;
 };
-
-bool HeldKeys::caughtUp(QWidget* window) const
-{
-    settleProgram();
-    return QTest::qWaitForWindowExposed(window, kGuardMs)
-        && m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs);
-}
 
 PageSettingRoomManagerSecurity* HeldKeys::securityTab() const
 {
@@ -176,10 +178,7 @@ PageSettingRoomManagerSecurity* HeldKeys::securityTab() const
 
 void HeldKeys::initTestCase()
 {
-    if (withoutXvfb())
-        return;
-    const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    startOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
 }
 
 void HeldKeys::cleanupTestCase()
@@ -209,8 +208,7 @@ void HeldKeys::init()
 // A step that failed leaves no button or key held for the next.
 void HeldKeys::cleanup()
 {
-    if (m_pointer)
-        m_pointer->letGo();
+    letGoOfPointer();
     QTRY_VERIFY_WITH_TIMEOUT(!m_x.keyHeld(), kGuardMs);
 }
 
@@ -236,15 +234,12 @@ void HeldKeys::oneReturnAnswersOnePrompt()
     QtMaterialFlatButton* button = tab->changePasswordButton();
 
     ReturnWatch watch(m_window);
-    int notices = 0;
-    const QMetaObject::Connection told =
-        connect(&gl_socket, &BroadcastSocket::signalsInformation, this, [&notices] { ++notices; });
-    auto disconnectTold = qScopeGuard([told] { QObject::disconnect(told); });
+    LinkNotices notices;
 
     QString failure;
     int result = -1;
     WhenShown<UnlockDlg> prompt([&](UnlockDlg* dialog) {
-        connect(dialog, &MyDialog::signalsInformation, this, [&notices] { ++notices; });
+        connect(dialog, &MyDialog::signalsInformation, this, [&notices] { ++notices.count; });
         connect(dialog, &QDialog::finished, this, [&result](int answer) { result = answer; });
         QWindow* window = dialog->windowHandle();
         QtMaterialLineEdit* field = dialog->passwordEdit();
@@ -283,7 +278,7 @@ void HeldKeys::oneReturnAnswersOnePrompt()
         QCOMPARE(watch.pressesAfter, 0);
     }
     QVERIFY2(watch.opened.isEmpty(), qPrintable("opened: " + watch.opened.join(", ")));
-    QCOMPARE(notices, 0);
+    QCOMPARE(notices.count, 0);
 }
 
 // The tab unlocked, "Change Password" tapped opens the password dialog, which has the keyboard:
@@ -299,10 +294,7 @@ void HeldKeys::heldReturnSubmitsTheFormOnce()
     QVERIFY2(m_pointer->tap(button), qPrintable(m_pointer->error()));
     QTRY_VERIFY_WITH_TIMEOUT(tab->isUnlocked() && !QApplication::activeModalWidget(), kGuardMs);
 
-    int notices = 0;
-    const QMetaObject::Connection told =
-        connect(&gl_socket, &BroadcastSocket::signalsInformation, this, [&notices] { ++notices; });
-    auto disconnectTold = qScopeGuard([told] { QObject::disconnect(told); });
+    LinkNotices notices;
 
     QString failure;
     int submitted = -1;
@@ -356,7 +348,7 @@ void HeldKeys::heldReturnSubmitsTheFormOnce()
     QVERIFY2(stayed, "the dialog took the wrong old password");
     QCOMPARE(submitted, 1);
     QCOMPARE(shown, QStringList{"The old password error"});
-    QCOMPARE(notices, 0);
+    QCOMPARE(notices.count, 0);
 }
 
 int main(int argc, char** argv)

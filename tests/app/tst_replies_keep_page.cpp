@@ -8,11 +8,10 @@
 // left it. A Tab still brings the next control into sight.
 
 #include <QApplication>
-#include <QPointer>
 #include <QScrollBar>
-#include <QScroller>
 #include <QtTest>
 
+#include <functional>
 #include <type_traits>
 
 #include "DemoPanelTest.h"
@@ -36,8 +35,6 @@
 
 namespace
 {
-const int kPanelWidth = 1024;
-const int kPanelHeight = 600;
 // Only a guard against input, replies or frames that never come: what comes ends the wait.
 const int kGuardMs = 30000;
 // A command gives up after ten sends a second apart; the read after it takes as long again.
@@ -46,21 +43,6 @@ const int kGiveUpGuardMs = 60000;
 const quint8 kModeFan = 2;
 // Frames drawn after the reply before the page is judged.
 const int kFrames = 5;
-
-// Some of the widget shows in the sight of every canvas around it (a room's strip taller than the
-// page's sight shows only in part).
-bool shownInPart(QWidget* widget)
-{
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        auto* canvas = qobject_cast<QtMaterialCanvas*>(w);
-        if (!canvas)
-            continue;
-        const QRect shown(widget->mapTo(canvas->viewport(), QPoint(0, 0)), widget->size());
-        if (!canvas->viewport()->rect().intersects(shown))
-            return false;
-    }
-    return widget->isVisible();
-}
 } // namespace
 
 class RepliesKeepPage : public DemoPanelTest
@@ -79,9 +61,6 @@ private slots:
     void tabBringsNextControlIntoSight();
 
 private:
-    // The category page on show, its refresh over and its strip folded away, the bus quiet,
-    // scrolled to its top; null if it never got there.
-    PageDeviceOperate* openCategory(const QString& name);
     // The page's first climate tile of the type (an air conditioner of a panel), every tile
     // showing its device's state, its set point shown (the unit switched on where it stands if
     // it was not); null if none.
@@ -99,10 +78,7 @@ private:
 
 void RepliesKeepPage::initTestCase()
 {
-    if (withoutXvfb())
-        return;
-    const QString problem = openHouseOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    startOnPanel(kPanelWidth, kPanelHeight, kGuardMs);
 }
 
 void RepliesKeepPage::cleanupTestCase()
@@ -113,33 +89,10 @@ void RepliesKeepPage::cleanupTestCase()
 // A step that failed leaves no button held, no fault on, nothing focused for the next.
 void RepliesKeepPage::cleanup()
 {
-    if (m_pointer)
-        m_pointer->letGo();
+    letGoOfPointer();
     m_bus.setFaults(BusSimulator::NoFault);
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
-}
-
-PageDeviceOperate* RepliesKeepPage::openCategory(const QString& name)
-{
-    emit gl_socket.signalsPageIdChanged(name, name);
-    auto* page = qobject_cast<PageDeviceOperate*>(m_window->findPage(name));
-    // The refresh strip folds away a moment after the refresh: the page shrinks then.
-    if (!page
-        || !QTest::qWaitFor([page] {
-               return page->isVisible() && !page->isRefreshRunning()
-                   && !(page->refreshStrip() && page->refreshStrip()->isVisible());
-           }, kGuardMs)
-        || !settleBus(m_bus))
-        return nullptr;
-    for (QtMaterialCanvas* canvas : page->findChildren<QtMaterialCanvas*>()) {
-        QScroller::scroller(canvas->viewport())->stop();
-        canvas->verticalScrollBar()->setValue(0);
-        canvas->horizontalScrollBar()->setValue(0);
-    }
-    if (!m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs))
-        return nullptr;
-    return page;
 }
 
 void RepliesKeepPage::setUnit(ClimateItem* tile, bool on, int mode)
@@ -205,28 +158,11 @@ void RepliesKeepPage::drawFrames()
 template<typename Climate>
 Climate* RepliesKeepPage::climateOn(PageDeviceOperate* page)
 {
-    Climate* climate = nullptr;
-    QList<QPointer<ClimateItem>> climates;
-    for (RoomItem* room : page->roomItems()) {
-        for (QWidget* w : room->items()) {
-            auto* tile = qobject_cast<Climate*>(w);
-            if constexpr (std::is_same_v<Climate, ACItem>) {
-                tile = tile && tile->getAirConditioner().air_conditioner_type == 0 ? tile : nullptr;
-            }
-            climate = climate ? climate : tile;
-            if (auto* any = qobject_cast<ClimateItem*>(w))
-                climates << any;
-        }
-    }
-    // Every tile shows its device's state: no tile changes its height afterwards.
-    const auto ready = [&climates] {
-        for (const QPointer<ClimateItem>& any : climates) {
-            if (any && !any->isDisplayReady())
-                return false;
-        }
-        return true;
-    };
-    if (!climate || !QTest::qWaitFor(ready, kGuardMs) || !settleBus(m_bus))
+    std::function<bool(Climate*)> fits;
+    if constexpr (std::is_same_v<Climate, ACItem>)
+        fits = [](ACItem* tile) { return tile->getAirConditioner().air_conditioner_type == 0; };
+    Climate* climate = readyClimate<Climate>(page, fits);
+    if (!climate)
         return nullptr;
     if (!climate->slider()->isVisible()) {
         // Off, or blowing air only: the unit is switched on, cooling, where it stands, and says so.

@@ -5,6 +5,8 @@
 #include <QScrollerProperties>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <initializer_list>
 #include <QtTest>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -110,19 +112,48 @@ void setPressDelay(QtMaterialCanvas *canvas, qreal seconds)
 // A delay no test outlasts.
 constexpr qreal kNever = 3600;
 
-// A window with a vertical canvas of 300 x 300 over a tall column: an inner canvas (vertical or
-// horizontal, with or without something to scroll) holding the tile and a slider, over filler.
-struct Pages
+// A window of 300 x 300 filled by a vertical canvas over a column.
+struct CanvasWindow
 {
-    explicit Pages(Qt::Orientation innerOrientation = Qt::Vertical, bool innerScrolls = false)
+    CanvasWindow()
     {
         window.resize(300, 300);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        outer = new QtMaterialCanvas(&window);
-        layout->addWidget(outer);
+        canvas = new QtMaterialCanvas(&window);
+        layout->addWidget(canvas);
+    }
+
+    // The widgets below each other in the column, which the canvas then holds and resizes.
+    void fill(std::initializer_list<QWidget *> widgets)
+    {
         auto *column = new QWidget;
         auto *columnLayout = new QVBoxLayout(column);
+        for (QWidget *widget : widgets)
+            columnLayout->addWidget(widget);
+        canvas->setWidget(column);
+        canvas->setWidgetResizable(true);
+    }
+
+    // Room of the height in the column.
+    static QWidget *blank(int height)
+    {
+        auto *filler = new QWidget;
+        filler->setMinimumHeight(height);
+        return filler;
+    }
+
+    QWidget window;
+    QtMaterialCanvas *canvas = nullptr;
+};
+
+// The canvas window's column: an inner canvas (vertical or horizontal, with or without something
+// to scroll) holding the tile and a slider, over filler.
+struct Pages : CanvasWindow
+{
+    explicit Pages(Qt::Orientation innerOrientation = Qt::Vertical, bool innerScrolls = false)
+        : outer(canvas)
+    {
         inner = new QtMaterialCanvas(innerOrientation);
         inner->setFixedHeight(200);
         auto *innerContent = new QWidget;
@@ -135,12 +166,7 @@ struct Pages
             innerContent->setMinimumSize(1000, 1000);
         inner->setWidget(innerContent);
         inner->setWidgetResizable(true);
-        columnLayout->addWidget(inner);
-        auto *filler = new QWidget;
-        filler->setMinimumHeight(1500);
-        columnLayout->addWidget(filler);
-        outer->setWidget(column);
-        outer->setWidgetResizable(true);
+        fill({inner, blank(1500)});
         setPressDelay(outer, kNever);
         setPressDelay(inner, kNever);
         window.show();
@@ -148,8 +174,7 @@ struct Pages
 
     QPoint tileCentre() const { return tile->mapTo(&window, tile->rect().center()); }
 
-    QWidget window;
-    QtMaterialCanvas *outer = nullptr;
+    QtMaterialCanvas *outer;
     QtMaterialCanvas *inner = nullptr;
     Tile *tile = nullptr;
     QSlider *slider = nullptr;
@@ -418,24 +443,13 @@ void TestMaterialCanvas::ownDragsInCanvas()
     QFETCH(QPoint, by);
     QFETCH(bool, owned);
 
-    QWidget window;
-    window.resize(300, 300);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *canvas = new QtMaterialCanvas(&window);
-    layout->addWidget(canvas);
-    auto *column = new QWidget;
-    auto *columnLayout = new QVBoxLayout(column);
+    CanvasWindow view;
+    QWidget &window = view.window;
+    QtMaterialCanvas *canvas = view.canvas;
     auto *edit = new QLineEdit("a line of text to select");
     auto *owner = new DragOwner;
     QtMaterialCanvas::setOwnDrags(owner, widget == "own");
-    columnLayout->addWidget(edit);
-    columnLayout->addWidget(owner);
-    auto *filler = new QWidget;
-    filler->setMinimumHeight(1500);
-    columnLayout->addWidget(filler);
-    canvas->setWidget(column);
-    canvas->setWidgetResizable(true);
+    view.fill({edit, owner, CanvasWindow::blank(1500)});
     // The shipped press delay: a slow drag could meet it.
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -599,30 +613,16 @@ void TestMaterialCanvas::focusMoves()
     QFETCH(bool, fromTop);
     QFETCH(bool, scrolls);
 
-    QWidget window;
-    window.resize(300, 300);
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *canvas = new QtMaterialCanvas(&window);
-    layout->addWidget(canvas);
-    auto *column = new QWidget;
-    auto *columnLayout = new QVBoxLayout(column);
+    CanvasWindow view;
+    QWidget &window = view.window;
+    QtMaterialCanvas *canvas = view.canvas;
     auto *holder = new QWidget;
     auto *holderLayout = new QVBoxLayout(holder);
     auto *top = new QSlider(Qt::Horizontal);
     holderLayout->addWidget(top);
-    columnLayout->addWidget(holder);
-    auto *filler = new QWidget;
-    filler->setMinimumHeight(1000);
-    columnLayout->addWidget(filler);
     auto *bottom = new QSlider(Qt::Horizontal);
-    columnLayout->addWidget(bottom);
     // Room below the bottom track: what goes away leaves the canvas room to move either way.
-    auto *below = new QWidget;
-    below->setMinimumHeight(600);
-    columnLayout->addWidget(below);
-    canvas->setWidget(column);
-    canvas->setWidgetResizable(true);
+    view.fill({holder, CanvasWindow::blank(1000), bottom, CanvasWindow::blank(600)});
     // The two tracks alone take the focus: from either, it goes on to the other.
     canvas->setFocusPolicy(Qt::NoFocus);
     window.show();
