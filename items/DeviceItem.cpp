@@ -140,16 +140,17 @@ bool DeviceItem::olderConfirmation(const CommandTarget& target, quint64 value)
 
 void DeviceItem::readAgainLater()
 {
-    // The device answered: a poll running is done; what it told is read once it can be taken,
-    // also while hidden when the poll was one the item's command asked.
-    m_commandRead = m_commandRead && isPolling();
+    // The read a command asked goes on, also while hidden or retired, until it has the state.
+    const bool forCommand = m_commandRead && isPolling();
+    // The device answered: a poll running is done; what it told is read once it can be taken.
     if (pollTimer->isActive() || delayTimer->isActive()) {
         stopTimers();
         finished = true;
         tries = 0;
     }
-    if (m_closed || m_retired)
+    if (m_closed || (m_retired && !forCommand))
         return;
+    m_readLaterForCommand = forCommand || (m_readLaterForCommand && readAgainTimer->isActive());
     m_readAgainDue = PendingCommands::instance().now() + StateReads::unsureSpan();
     readAgainTimer->start(int(qMin<qint64>(StateReads::unsureSpan(), INT_MAX)));
 }
@@ -162,38 +163,43 @@ qint64 DeviceItem::readAgainDue() const
 void DeviceItem::readAgainNow()
 {
     readAgainTimer->stop();
-    const bool forCommand = m_commandRead;
-    if (m_closed || m_retired || isSetting() || isPolling() || !readsHere(forCommand))
+    const bool forCommand = m_readLaterForCommand && followsDeviceWhileHidden();
+    m_readLaterForCommand = false;
+    if (m_closed || isSetting() || isPolling())
         return;
-    getStatus(0);
-    m_commandRead = forCommand;
+    if (forCommand)
+        startCommandRead(false);
+    else if (!m_retired && (m_alwaysActive || isVisible()))
+        getStatus(0);
 }
 
 bool DeviceItem::commandReadRuns() const
 {
-    return m_commandRead && isPolling() && !finished && followsDeviceWhileHidden();
-}
-
-bool DeviceItem::readsHere(bool forCommand) const
-{
-    return m_alwaysActive || isVisible() || (forCommand && followsDeviceWhileHidden());
+    if (!followsDeviceWhileHidden())
+        return false;
+    return (m_commandRead && isPolling() && !finished) || (m_readLaterForCommand && readAgainTimer->isActive());
 }
 
 void DeviceItem::readAgainIfAsked(bool quiet)
 {
     const bool asked = m_readAgain;
     m_readAgain = false;
-    if (!asked || m_closed || isSetting() || isPolling() || !readsHere(true)) {
+    if (!asked || m_closed || isSetting() || isPolling()
+        || !(m_alwaysActive || isVisible() || followsDeviceWhileHidden())) {
         endRetirement();
         return;
     }
-    // A retired item stays until this read ended (its tick or reply ends the retirement).
-    const bool retired = m_retired;
-    m_retired = false;
-    getStatus(0);
-    m_retired = retired;
+    startCommandRead(quiet);
+}
+
+void DeviceItem::startCommandRead(bool quiet)
+{
+    m_pollAfterCommand = false;
+    resetCycle();
+    stopTimers();
     m_quietGiveUp = quiet;
     m_commandRead = true;
+    startRefresh();
 }
 
 void DeviceItem::sendNextPart()
@@ -234,6 +240,7 @@ void DeviceItem::closeForProject()
     m_pollAfterCommand = false;
     m_readAgain = false;
     m_readAfterReply = false;
+    m_readLaterForCommand = false;
     readAgainTimer->stop();
     stopTimers();
     resetCycle();
@@ -512,7 +519,8 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
             setTimer->stop();
             PendingCommands::instance().release(this);
             readAgainIfAsked();
-        } else if (finished || !(isSetting() || isPolling())) {
+        } else if (!readAgainTimer->isActive() && (finished || !(isSetting() || isPolling()))) {
+            // Done, unless its command's read waits to read the device again.
             endRetirement();
         }
         return;

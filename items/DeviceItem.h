@@ -102,7 +102,8 @@ public slots:
     void slotsSetStatus();
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
     // The read asked by a reply that was not taken (readAgainAfterCommand) starts now, unless a
-    // command or poll runs.
+    // command or poll runs; while hidden or retired only when it goes on with a read the item's
+    // command asked.
     void readAgainNow();
 
 protected:
@@ -243,11 +244,12 @@ private:
     // read ended, or now when there is none). `quiet`: that read gives no notice should it give
     // up (the command's gave one).
     void readAgainIfAsked(bool quiet = false);
-    // The item reads its device where it is: shown, always active, or hidden and following its
-    // device, for a read its own command asked (`forCommand`).
-    bool readsHere(bool forCommand) const;
-    // A read that the item's command asked of a light or climate device runs: like the command,
-    // it goes on through refreshes, page changes and the item's retirement.
+    // Starts the read the item's command asked, as getStatus(0) does, also on an item hidden or
+    // retired (which goes once that read ended).
+    void startCommandRead(bool quiet);
+    // A read that the item's command asked of a light or climate device runs, or waits to read
+    // again after a reply it did not take: like the command, it goes on through refreshes, page
+    // changes and the item's retirement.
     bool commandReadRuns() const;
     // After a reply not taken while no command of the item runs (readAgainAfterCommand).
     void readAgainLater();
@@ -258,7 +260,8 @@ private:
     bool m_readAgain = false; // a reply was not taken for the running command's targets
     bool m_readAfterReply = false; // an idle item read a reply it did not take: it reads again
     bool m_quietGiveUp = false; // the poll after a command that gave up gives no notice
-    bool m_commandRead = false; // the poll running or asked again was asked by the item's command
+    bool m_commandRead = false; // the poll running was asked by the item's command
+    bool m_readLaterForCommand = false; // readAgainTimer goes on with such a read
     QTimer* readAgainTimer = nullptr; // the read after a reply that was not taken
     qint64 m_readAgainDue = 0;  // when readAgainTimer ends, on the clock of PendingCommands
     bool m_retired = false; // deleted once the kept command ended

@@ -222,6 +222,8 @@ private slots:
     void rebuiltTileLogsWhatFramesReported();
     void changeElsewhereAfterTheCommandIsReadLater_data();
     void changeElsewhereAfterTheCommandIsReadLater();
+    void readAfterAGiveUpReadsAgainAwayFromItsPage_data();
+    void readAfterAGiveUpReadsAgainAwayFromItsPage();
     void earlierCommandsConfirmationLeavesTheNewer_data();
     void earlierCommandsConfirmationLeavesTheNewer();
     void olderRepliesBytesAreTakenOnceReadAgain_data();
@@ -1508,7 +1510,10 @@ void TestDeviceExchanges::rebuiltTileTakesWhatTheDeviceConfirmed()
     QCOMPARE(shown(), retiredValue);
     QCOMPARE(stored(), held());
     QVERIFY2(lastEvent(source).first.endsWith(event()), qPrintable(lastEvent(source).first));
-    QTRY_VERIFY(!retired);
+    // The retired tile goes once its command ended, or once it read again after a reply it did
+    // not take (two late windows later); whatever that read told agrees.
+    QTRY_VERIFY_WITH_TIMEOUT(!retired, 4 * int(StateReads::unsureSpan()));
+    QCOMPARE(stored(), held());
 }
 
 // ---- the part of a command that goes on after a newer command took the one being sent ----
@@ -3111,6 +3116,87 @@ void TestDeviceExchanges::changeElsewhereAfterTheCommandIsReadLater()
     const QString held = heldShownStored(name, tile.get()).at(0);
     QVERIFY(held != off);
     QCOMPARE(heldShownStored(name, tile.get()), QStringList({held, held, held}));
+}
+
+void TestDeviceExchanges::readAfterAGiveUpReadsAgainAwayFromItsPage_data()
+{
+    QTest::addColumn<QString>("name");
+    // "page left": the page is left while the command runs; "... then another": the next page is
+    // left while the read waits to read again; "retired ...": the page also retires the tile.
+    QTest::addColumn<QString>("how");
+    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
+        for (const char* how : {"page left", "page left, then another", "retired, then another"})
+            QTest::addRow("%s, %s", name, how) << QString(name) << QString(how);
+}
+
+// A tile gives a command (a light All Off, a climate device a set point of 21) and its page is
+// left; every confirmation is lost, so the command gives up and the tile reads the device.
+// Meanwhile another program changed it (a light to 55, a set point to 28): within two late
+// windows of the command the read's reply may tell the state from before it and is not taken. Once they have passed the tile reads the device again, also after another
+// page change and when its page retired it: the module, the stored row and the tile agree, and a
+// retired tile goes once that read ended.
+void TestDeviceExchanges::readAfterAGiveUpReadsAgainAwayFromItsPage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    BusSimulator& bus = project->bus();
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    const auto restore = qScopeGuard([device] { device->keepReplies(); });
+    HandClock clock(60000);
+    std::unique_ptr<DeviceItem> owned = answeredTile(name);
+    QVERIFY(owned);
+    QPointer<DeviceItem> tile = owned.get();
+    const QString on = heldShownStored(name, tile).at(0);
+    QCOMPARE(heldShownStored(name, tile), QStringList({on, on, on}));
+
+    device->loseReplies(setOpcodeOf(name));
+    giveCommand(tile, true);
+    QVERIFY(settleBus(bus));
+    QVERIFY(tile->hasCommandInProgress());
+    tile->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    if (how.startsWith("retired")) {
+        tile->retire();
+        owned.release();
+    }
+    // The command's sends; the device is changed after the last, before the give-up.
+    for (int ticks = 0; tile->triesCount() < 10; ++ticks) {
+        QVERIFY(ticks < 10);
+        tickRunningTimer(tile);
+        QVERIFY(settleBus(bus));
+    }
+    const QString commanded = heldState(*project, name);
+    QVERIFY(commanded != on);
+    if (name == "ac")
+        testAcPanel(*project).unit(1).cool = 28;
+    else if (name == "fh")
+        testFloorHeat(*project).channel(1).points[testFloorHeat(*project).channel(1).active - 1] = 28;
+    else
+        setPartHeld(name, 55);
+    const QString changed = heldState(*project, name);
+    QVERIFY(changed != on && changed != commanded);
+    // The give-up, and the read after it.
+    tickRunningTimer(tile);
+    QVERIFY(!tile->isSetting());
+    QVERIFY(tickUntil(
+        bus, [&tile] { return !tile || !tile->isPolling(); }, [&tile] { tickRunningTimer(tile); }, 30));
+    QVERIFY2(tile, "the tile went before it read its device again");
+    QCOMPARE(storedState(name), on);
+    if (how.endsWith("then another"))
+        emit gl_socket.signalsStopRefresh(false);
+    QCOMPARE(tile->readAgainDue(), clock.now + StateReads::unsureSpan());
+    clock.now = tile->readAgainDue();
+    tile->readAgainNow();
+    QVERIFY2(tile && tile->isPolling(), "the tile did not read its device again");
+    QVERIFY(tickUntil(
+        bus, [&tile] { return !tile || !tile->isPolling(); }, [&tile] { tickRunningTimer(tile); }, 30));
+    const QString held = heldState(*project, name);
+    QCOMPARE(held, changed);
+    QCOMPARE(storedState(name), held);
+    if (how.startsWith("retired"))
+        QTRY_VERIFY(!tile);
+    else
+        QCOMPARE(shownState(name, tile), held);
 }
 
 void TestDeviceExchanges::earlierCommandsConfirmationLeavesTheNewer_data()
