@@ -254,7 +254,8 @@ bool WaterManagerItem::stepDone(int bit)
 {
     const bool fresh = !(stepBits & bit);
     stepBits |= bit;
-    return fresh && chainRuns();
+    // The part asked next gets sends of its own, also after a reply to this one's last send.
+    return fresh && beginNextStep();
 }
 
 void WaterManagerItem::finishChain()
@@ -345,7 +346,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             meterMonth = 5;
             meterDay = 18;
         }
-        if (!consumptionDone && chainRuns() && manager.water_meter_channel > 0)
+        if (!consumptionDone && manager.water_meter_channel > 0 && beginNextStep())
             askPart(ConsumptionBit);
         return;
     }

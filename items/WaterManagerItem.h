@@ -93,7 +93,8 @@ private:
     bool askFirstOf(std::initializer_list<int> parts);
     // True while a reply may ask the next part: not finished, not given up, not setting.
     bool chainRuns() const;
-    // Marks a part as answered; true when it had not answered yet and the chain runs on.
+    // Marks a part as answered; true when it had not answered yet and the chain runs on, the
+    // next part's query then being the first of its ten sends (beginNextStep).
     bool stepDone(int bit);
     void finishChain();
     void showPump();

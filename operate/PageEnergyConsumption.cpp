@@ -234,8 +234,9 @@ void PageEnergyConsumption::finishRefresh()
         if (!drawnThisRefresh)
             emit gl_socket.signalsInformation(nothingToDrawText());
         refreshingCtrl->stopRefresh(drawnThisRefresh);
-    } else if (retryCount >= kRetries) {
-        // No answer: the strip folds away; the poll shows the notice.
+    } else if (retryCount >= kRetries && !pollTimer.isActive()) {
+        // No answer to the last send either (the poll stopped at the tick after it): the strip
+        // folds away; the poll shows the notice.
         finishTimer.stop();
         refreshingCtrl->stopRefresh(false);
     }

@@ -262,7 +262,9 @@ void PageSecurityLogs::finishRefresh()
         finishTimer.stop();
         return;
     }
-    if (finished || retries >= 10) {
+    // A page asked for the tenth time may still be answered: the exchange failed only once the
+    // tick after that send stopped the poll.
+    if (finished || (retries >= 10 && !pollTimer.isActive())) {
         finishTimer.stop();
         // A module that stopped answering is no success: the strip folds away without saying so.
         refreshingCtrl->stopRefresh(finished);

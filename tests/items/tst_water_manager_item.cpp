@@ -111,6 +111,7 @@ private slots:
     void pumpSwitchedElsewhereWhilePolling_data();
     void pumpSwitchedElsewhereWhilePolling();
     void silentTankGivesUp();
+    void everyPartAnsweredOnItsTenthSend();
 
 private:
     TestProject* project = nullptr;
@@ -697,6 +698,38 @@ void TestWaterManagerItem::silentTankGivesUp()
     QCOMPARE(project->bus().receivedCount(), 10);
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.first().first().toString(), QString("Rain Tank lost connection"));
+}
+
+// Every device answers only the tenth send of each request: each reply moves the chain on to
+// the next part, which gets ten sends of its own, and the cycle ends with every part read and no
+// notice.
+void TestWaterManagerItem::everyPartAnsweredOnItsTenthSend()
+{
+    BusSimulator& bus = project->bus();
+    QList<SimDevice*> devices;
+    for (int d = 0; d < 4; ++d)
+        devices << bus.device(TestProject::kSubnet, quint8(TestProject::kWaterBase + d));
+    const auto restore = qScopeGuard([&devices] {
+        for (SimDevice* device : devices)
+            device->keepReplies();
+    });
+    for (SimDevice* device : devices)
+        for (quint16 opcode : {Opcode::readAnalogInputs, Opcode::readTemperature, Opcode::readChannelStatus,
+                               Opcode::readDeviceTime, Opcode::extendedCommand})
+            device->answerOnlyEvery(opcode, 10);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    QCOMPARE(tickPoll(item, bus, 60), 45);
+    QVERIFY(item.answered());
+    QCOMPARE(item.partBits(), 0x1F);
+    QCOMPARE(bus.receivedCount(), 50);
+    QCOMPARE(notices.count(), 0);
+    QCOMPARE(item.tankRawValue(), 57);
+    QCOMPARE(item.waterTemperatureValue(), 23);
+    QCOMPARE(recordsText(item.consumption()), QString("2024-04 100.5 2024-05 99.5 2024-06 50.4"));
 }
 
 QTEST_MAIN(TestWaterManagerItem)

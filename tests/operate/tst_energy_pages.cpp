@@ -3,6 +3,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QValueAxis>
 #include <QtTest>
@@ -109,6 +110,7 @@ private slots:
     void repliesThatDoNotFit();
     void recordsBeforePowerIgnored();
     void noAnswer();
+    void answersToTheTenthSendDrawTheChart();
     void leavingStopsRequests();
 
 private:
@@ -486,6 +488,30 @@ void TstEnergyPages::noAnswer()
     QTRY_VERIFY(page->refreshStrip()->isHidden());
     QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
     QCOMPARE(page->barSet()->count(), 0);
+}
+
+// The module answers only the tenth send of every request; the strip's check may come between
+// that send and its answer. The power's answer moves the read on to the records, whose answer
+// draws the chart, and the refresh ends as a success with no notice.
+void TstEnergyPages::answersToTheTenthSendDrawTheChart()
+{
+    SimDevice* device = project->bus().device(TestProject::kSubnet, TestEnergyChannels::kModule);
+    const auto restore = qScopeGuard([device] { device->keepReplies(); });
+    device->answerOnlyEvery(Opcode::extendedCommand, 10);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    auto* page = enterChart();
+    QVERIFY(tickUntil(
+        project->bus(), [page] { return page->isConsumptionReceived() || !page->isPolling(); },
+        [page] {
+            page->slotsGetStatus();
+            page->finishRefresh();
+        },
+        30));
+    QVERIFY(page->isConsumptionReceived());
+    QCOMPARE(project->bus().receivedCount(Opcode::extendedCommand), 20);
+    QVERIFY(page->barSet()->count() > 0);
+    QCOMPARE(notices.count(), 0);
+    QTRY_COMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
 }
 
 void TstEnergyPages::leavingStopsRequests()

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -253,6 +254,38 @@ private slots:
         emit gl_socket.signalsStopRefresh(false);
         QVERIFY(page.received().isEmpty());
         QCOMPARE(page.currentPage(), 1);
+    }
+
+    // The module answers only the tenth send of every request; the strip's check may come
+    // between that send and its answer. Each answer moves the read on to the next page, and the
+    // refresh ends as a success with every record and no notice.
+    void pageAnsweredOnItsTenthSend()
+    {
+        for (int i = 0; i < 30; ++i)
+            m_module.sim->addZoneEvent("Zone", quint8(i % 3), kBase + quint32(60 * i));
+        SimDevice* device = m_project->bus().device(TestProject::kSubnet, 70);
+        QVERIFY(device);
+        const auto restore = qScopeGuard([device] { device->keepReplies(); });
+        device->answerOnlyEvery(Opcode::readSecurityLogs, 10);
+        PageSecurityLogs page("Security Logs", "Security Logs", nullptr);
+        page.show();
+        page.startEdit()->setDateTime(QDateTime::fromSecsSinceEpoch(kBase - 86400));
+        QSignalSpy info(&gl_socket, &BroadcastSocket::signalsInformation);
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), "0");
+        QVERIFY(tickUntil(
+            m_project->bus(), [&] { return page.isFinished() || !page.isPolling(); },
+            [&] {
+                page.slotsGetStatus();
+                page.finishRefresh();
+            },
+            40));
+        QVERIFY(page.isFinished());
+        for (int asked : {1, 2, 3})
+            QCOMPARE(m_module.sim->pagesAsked().count(asked), 10);
+        QCOMPARE(m_module.sim->pagesAsked().size(), 30);
+        QCOMPARE(page.shown().size(), 30);
+        QCOMPARE(notices(info), QStringList());
+        QTRY_COMPARE(page.refreshStrip()->statusText(), QString("Refresh Successfully"));
     }
 
     void dateFilter()
