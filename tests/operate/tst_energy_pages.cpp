@@ -498,6 +498,7 @@ void TstEnergyPages::answersToTheTenthSendDrawTheChart()
     SimDevice* device = project->bus().device(TestProject::kSubnet, TestEnergyChannels::kModule);
     const auto restore = qScopeGuard([device] { device->keepReplies(); });
     device->answerOnlyEvery(Opcode::extendedCommand, 10);
+    const int before = project->bus().receivedCount(Opcode::extendedCommand);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     auto* page = enterChart();
     QVERIFY(tickUntil(
@@ -508,7 +509,7 @@ void TstEnergyPages::answersToTheTenthSendDrawTheChart()
         },
         30));
     QVERIFY(page->isConsumptionReceived());
-    QCOMPARE(project->bus().receivedCount(Opcode::extendedCommand), 20);
+    QCOMPARE(project->bus().receivedCount(Opcode::extendedCommand) - before, 20);
     QVERIFY(page->barSet()->count() > 0);
     QCOMPARE(notices.count(), 0);
     QTRY_COMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
