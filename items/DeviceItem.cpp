@@ -142,6 +142,8 @@ void DeviceItem::readAgainLater()
 {
     // The read a command asked goes on, also while hidden or retired, until it has the state.
     const bool forCommand = m_commandRead && isPolling();
+    // A read after a command that gave up stays quiet when it reads again: one notice a command.
+    const bool quiet = forCommand && m_quietGiveUp;
     // The device answered: a poll running is done; what it told is read once it can be taken.
     if (pollTimer->isActive() || delayTimer->isActive()) {
         stopTimers();
@@ -150,7 +152,9 @@ void DeviceItem::readAgainLater()
     }
     if (m_closed || (m_retired && !forCommand))
         return;
-    m_readLaterForCommand = forCommand || (m_readLaterForCommand && readAgainTimer->isActive());
+    const bool waiting = m_readLaterForCommand && readAgainTimer->isActive();
+    m_readLaterQuiet = forCommand ? quiet : waiting && m_readLaterQuiet;
+    m_readLaterForCommand = forCommand || waiting;
     m_readAgainDue = PendingCommands::instance().now() + StateReads::unsureSpan();
     readAgainTimer->start(int(qMin<qint64>(StateReads::unsureSpan(), INT_MAX)));
 }
@@ -164,11 +168,13 @@ void DeviceItem::readAgainNow()
 {
     readAgainTimer->stop();
     const bool forCommand = m_readLaterForCommand && followsDeviceWhileHidden();
+    const bool quiet = m_readLaterQuiet;
     m_readLaterForCommand = false;
+    m_readLaterQuiet = false;
     if (m_closed || isSetting() || isPolling())
         return;
     if (forCommand)
-        startCommandRead(false);
+        startCommandRead(quiet);
     else if (!m_retired && (m_alwaysActive || isVisible()))
         getStatus(0);
 }
@@ -241,6 +247,7 @@ void DeviceItem::closeForProject()
     m_readAgain = false;
     m_readAfterReply = false;
     m_readLaterForCommand = false;
+    m_readLaterQuiet = false;
     readAgainTimer->stop();
     stopTimers();
     resetCycle();
@@ -525,10 +532,16 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
         }
         return;
     }
-    // The refresh asked while a kept command was on its way starts once it is confirmed.
+    // The refresh asked while a kept command was on its way starts once it is confirmed; where
+    // the command asked a read, it is that read, as when the set timer finds it confirmed.
     if (m_pollAfterCommand && finished && setTimer->isActive()) {
         m_pollAfterCommand = false;
-        m_readAgain = false;
-        getStatus(0);
+        if (m_readAgain) {
+            setTimer->stop();
+            PendingCommands::instance().release(this);
+            readAgainIfAsked();
+        } else {
+            getStatus(0);
+        }
     }
 }

@@ -262,6 +262,7 @@ private:
     bool m_quietGiveUp = false; // the poll after a command that gave up gives no notice
     bool m_commandRead = false; // the poll running was asked by the item's command
     bool m_readLaterForCommand = false; // readAgainTimer goes on with such a read
+    bool m_readLaterQuiet = false; // ... which gives no notice (its command gave one)
     QTimer* readAgainTimer = nullptr; // the read after a reply that was not taken
     qint64 m_readAgainDue = 0;  // when readAgainTimer ends, on the clock of PendingCommands
     bool m_retired = false; // deleted once the kept command ended

@@ -254,8 +254,9 @@ bool WaterManagerItem::stepDone(int bit)
 {
     const bool fresh = !(stepBits & bit);
     stepBits |= bit;
-    // The part asked next gets sends of its own, also after a reply to this one's last send.
-    return fresh && beginNextStep();
+    // The parts share the cycle's ten ticks: a reply asks the next part at once and leaves the
+    // count as it is, also after a reply to the tenth send (the next tick then gives up).
+    return fresh && chainRuns();
 }
 
 void WaterManagerItem::finishChain()
@@ -346,7 +347,7 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             meterMonth = 5;
             meterDay = 18;
         }
-        if (!consumptionDone && manager.water_meter_channel > 0 && beginNextStep())
+        if (!consumptionDone && chainRuns() && manager.water_meter_channel > 0)
             askPart(ConsumptionBit);
         return;
     }

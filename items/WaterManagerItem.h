@@ -93,8 +93,8 @@ private:
     bool askFirstOf(std::initializer_list<int> parts);
     // True while a reply may ask the next part: not finished, not given up, not setting.
     bool chainRuns() const;
-    // Marks a part as answered; true when it had not answered yet and the chain runs on, the
-    // next part's query then being the first of its ten sends (beginNextStep).
+    // Marks a part as answered; true when it had not answered yet and the chain runs on. The
+    // next part is asked at once within the ten ticks all parts share.
     bool stepDone(int bit);
     void finishChain();
     void showPump();

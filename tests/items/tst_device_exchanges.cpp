@@ -224,6 +224,10 @@ private slots:
     void changeElsewhereAfterTheCommandIsReadLater();
     void readAfterAGiveUpReadsAgainAwayFromItsPage_data();
     void readAfterAGiveUpReadsAgainAwayFromItsPage();
+    void refreshDuringCommandIsTheCommandsRead_data();
+    void refreshDuringCommandIsTheCommandsRead();
+    void oneNoticeForOneCommand_data();
+    void oneNoticeForOneCommand();
     void earlierCommandsConfirmationLeavesTheNewer_data();
     void earlierCommandsConfirmationLeavesTheNewer();
     void olderRepliesBytesAreTakenOnceReadAgain_data();
@@ -3197,6 +3201,100 @@ void TestDeviceExchanges::readAfterAGiveUpReadsAgainAwayFromItsPage()
         QTRY_VERIFY(!tile);
     else
         QCOMPARE(shownState(name, tile), held);
+}
+
+void TestDeviceExchanges::refreshDuringCommandIsTheCommandsRead_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
+        QTest::newRow(name) << QString(name);
+}
+
+// A tile switches its device off; before the confirmation comes, another program switches it on
+// (a light to 55) and a frame tells it, which the tile does not take then, and the user taps
+// refresh. Once the confirmation came the refresh is the read the command asked: its reply within
+// two late windows is not taken either, the page is left, and once the windows have passed the
+// tile reads the device all the same. It, the stored row and the module agree.
+void TestDeviceExchanges::refreshDuringCommandIsTheCommandsRead()
+{
+    QFETCH(QString, name);
+    BusSimulator& bus = project->bus();
+    const auto restore = qScopeGuard([&bus] { bus.takeHeld(); });
+    HandClock clock(60000);
+    QByteArray read;
+    std::unique_ptr<DeviceItem> tile = answeredTile(name, &read);
+    QVERIFY(tile);
+    bus.holdNext(setOpcodeOf(name));
+    switchOff(tile.get());
+    QVERIFY(settleBus(bus));
+    QVERIFY(tile->hasCommandInProgress());
+    QCOMPARE(bus.repliesHeld(), 1);
+    setPartHeld(name, name == "ac" || name == "fh" ? 1 : 55);
+    tellElsewhere(name, "read", read);
+    QVERIFY(settleBus(bus));
+    // The refresh tapped waits for the confirmation.
+    tile->getStatus(0);
+    QVERIFY(tile->hasCommandInProgress());
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(runOut(*tile));
+    QVERIFY(tile->readAgainDue() >= 0);
+    const QString off = heldShownStored(name, tile.get()).at(1);
+    tile->hide();
+    emit gl_socket.signalsStopRefresh(false);
+    clock.now = tile->readAgainDue();
+    tile->readAgainNow();
+    QVERIFY2(tile->isPolling(), "the tile did not read its device again");
+    QVERIFY(runOut(*tile));
+    const QString held = heldState(*project, name);
+    QVERIFY(held != off);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({held, held, held}));
+}
+
+void TestDeviceExchanges::oneNoticeForOneCommand_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
+        QTest::newRow(name) << QString(name);
+}
+
+// A tile's command gives up (every confirmation lost) with its notice, and the tile reads the
+// device, which another program switched meanwhile (a light to 55): the reply within two late
+// windows is not taken. When the tile reads again the device has gone silent, and that read
+// gives up as well, with no second notice for the one command.
+void TestDeviceExchanges::oneNoticeForOneCommand()
+{
+    QFETCH(QString, name);
+    BusSimulator& bus = project->bus();
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    const auto restore = qScopeGuard([device] {
+        device->keepReplies();
+        device->setSilent(false);
+    });
+    HandClock clock(60000);
+    std::unique_ptr<DeviceItem> tile = answeredTile(name);
+    QVERIFY(tile);
+    device->loseReplies(setOpcodeOf(name));
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    switchOff(tile.get());
+    for (int ticks = 0; tile->triesCount() < 10; ++ticks) {
+        QVERIFY(ticks < 10);
+        tickRunningTimer(tile.get());
+        QVERIFY(settleBus(bus));
+    }
+    setPartHeld(name, name == "ac" || name == "fh" ? 1 : 55);
+    // The give-up, and the read after it.
+    tickRunningTimer(tile.get());
+    QVERIFY(!tile->isSetting());
+    QCOMPARE(notices.count(), 1);
+    QVERIFY(runOut(*tile));
+    QVERIFY(tile->readAgainDue() >= 0);
+    device->setSilent(true);
+    clock.now = tile->readAgainDue();
+    tile->readAgainNow();
+    QVERIFY2(tile->isPolling(), "the tile did not read its device again");
+    QVERIFY(runOut(*tile));
+    QVERIFY(tile->status());
+    QCOMPARE(notices.count(), 1);
 }
 
 void TestDeviceExchanges::earlierCommandsConfirmationLeavesTheNewer_data()

@@ -111,7 +111,8 @@ private slots:
     void pumpSwitchedElsewhereWhilePolling_data();
     void pumpSwitchedElsewhereWhilePolling();
     void silentTankGivesUp();
-    void everyPartAnsweredOnItsTenthSend();
+    void partsShareTenTicks_data();
+    void partsShareTenTicks();
 
 private:
     TestProject* project = nullptr;
@@ -700,11 +701,30 @@ void TestWaterManagerItem::silentTankGivesUp()
     QCOMPARE(notices.first().first().toString(), QString("Rain Tank lost connection"));
 }
 
-// Every device answers only the tenth send of each request: each reply moves the chain on to
-// the next part, which gets ten sends of its own, and the cycle ends with every part read and no
-// notice.
-void TestWaterManagerItem::everyPartAnsweredOnItsTenthSend()
+// The parts share the cycle's ten ticks: each reply asks the next part at once without a count
+// of its own, and the tick after the tenth gives up with one notice, keeping what was read.
+void TestWaterManagerItem::partsShareTenTicks_data()
 {
+    QTest::addColumn<int>("answeredSend"); // each request is answered on this send of it
+    QTest::addColumn<int>("ticks"); // after the first, which getStatus(0) gives
+    QTest::addColumn<int>("sends");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("noticeCount");
+    QTest::newRow("first send") << 1 << 0 << 5 << 0x1F << 0;
+    QTest::newRow("second send") << 2 << 5 << 10 << 0x1F << 0;
+    // Tank, temperature, pump and clock take nine ticks; the consumption's second send is the tenth.
+    QTest::newRow("third send") << 3 << 10 << 14 << 0x0F << 1;
+    // The tank answers the tenth send: the temperature is asked at once, and the next tick gives up.
+    QTest::newRow("tenth send") << 10 << 10 << 11 << 0x01 << 1;
+}
+
+void TestWaterManagerItem::partsShareTenTicks()
+{
+    QFETCH(int, answeredSend);
+    QFETCH(int, ticks);
+    QFETCH(int, sends);
+    QFETCH(int, parts);
+    QFETCH(int, noticeCount);
     BusSimulator& bus = project->bus();
     QList<SimDevice*> devices;
     for (int d = 0; d < 4; ++d)
@@ -716,20 +736,31 @@ void TestWaterManagerItem::everyPartAnsweredOnItsTenthSend()
     for (SimDevice* device : devices)
         for (quint16 opcode : {Opcode::readAnalogInputs, Opcode::readTemperature, Opcode::readChannelStatus,
                                Opcode::readDeviceTime, Opcode::extendedCommand})
-            device->answerOnlyEvery(opcode, 10);
+            device->answerOnlyEvery(opcode, answeredSend);
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     WaterManagerItem item(water->garden);
     item.resize(1400, 320);
     item.show();
     item.getStatus(0);
-    QCOMPARE(tickPoll(item, bus, 60), 45);
-    QVERIFY(item.answered());
-    QCOMPARE(item.partBits(), 0x1F);
-    QCOMPARE(bus.receivedCount(), 50);
-    QCOMPARE(notices.count(), 0);
+    QCOMPARE(tickPoll(item, bus, 30), ticks);
+    QVERIFY(item.status());
+    QCOMPARE(item.answered(), parts == 0x1F);
+    QCOMPARE(item.partBits(), parts);
+    QCOMPARE(bus.receivedCount(), sends);
+    QCOMPARE(notices.count(), noticeCount);
+    if (noticeCount)
+        QCOMPARE(notices.first().first().toString(), QString("Garden Water lost connection"));
+    // What was read stays shown.
     QCOMPARE(item.tankRawValue(), 57);
-    QCOMPARE(item.waterTemperatureValue(), 23);
-    QCOMPARE(recordsText(item.consumption()), QString("2024-04 100.5 2024-05 99.5 2024-06 50.4"));
+    QCOMPARE(item.tankPicture()->tankRawValue(), 57);
+    if (parts & WaterManagerItem::TemperatureBit)
+        QCOMPARE(item.waterTemperatureValue(), 23);
+    if (parts == 0x1F)
+        QCOMPARE(recordsText(item.consumption()), QString("2024-04 100.5 2024-05 99.5 2024-06 50.4"));
+    // Nothing more is sent once the cycle ended.
+    item.slotsGetStatus();
+    QVERIFY(settleBus(bus));
+    QCOMPARE(bus.receivedCount(), sends);
 }
 
 QTEST_MAIN(TestWaterManagerItem)
