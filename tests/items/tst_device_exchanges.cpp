@@ -3252,9 +3252,7 @@ void TestDeviceExchanges::refreshDuringCommandIsTheCommandsRead()
 
 void TestDeviceExchanges::oneNoticeForOneCommand_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
-        QTest::newRow(name) << QString(name);
+    refreshDuringCommandIsTheCommandsRead_data();
 }
 
 // A tile's command gives up (every confirmation lost) with its notice, and the tile reads the
