@@ -82,14 +82,23 @@ bool editableText(const QWidget *widget)
 }
 } // namespace
 
+MouseDrags *MouseDrags::s_drags = nullptr;
+
 void MouseDrags::drive(QWidget *viewport, Qt::Orientations directions)
 {
-    static MouseDrags *drags = nullptr;
-    if (!drags) {
-        drags = new MouseDrags;
-        qApp->installEventFilter(drags);
+    if (!s_drags) {
+        s_drags = new MouseDrags;
+        qApp->installEventFilter(s_drags);
     }
     viewport->setProperty(kDirections, int(directions));
+}
+
+void MouseDrags::leaving(QWidget *page)
+{
+    if (!s_drags || !s_drags->m_own || !page || (page != s_drags->m_own && !page->isAncestorOf(s_drags->m_own)))
+        return;
+    s_drags->endOwnDrag();
+    s_drags->m_state = Dropped;
 }
 
 MouseDrags::MouseDrags()
@@ -121,6 +130,13 @@ bool MouseDrags::eventFilter(QObject *watched, QEvent *event)
     // of the mouse it made of the touch, which ends nothing as a tap.
     if (event->type() == QEvent::TouchCancel) {
         m_cancelled = true;
+        return false;
+    }
+    // The widget with its own drag is hidden, by itself, with its page or its window: the drag
+    // ends as a lift where the finger last was, as a cancelled touch ends it, and the rest of the
+    // press reaches no one (the widget, away, would take it where it no longer is).
+    if (event->type() == QEvent::Hide && m_own && watched == m_own.data()) {
+        leaving(m_own);
         return false;
     }
     // The widget pressed is hidden, by itself or with its page (Qt tells every widget hidden
@@ -398,6 +414,16 @@ void MouseDrags::followOwnDrag(QMouseEvent *event)
     m_ownModifiers = event->modifiers();
 }
 
+// The widget's own drag ends as a lift where the finger last was.
+void MouseDrags::endOwnDrag()
+{
+    QPointer<QWidget> own = m_own;
+    m_own = nullptr;
+    QMouseEvent lift(QEvent::MouseButtonRelease, m_ownLocal, m_ownInWindow, m_ownOnScreen, Qt::LeftButton,
+                     Qt::NoButton, m_ownModifiers);
+    QCoreApplication::sendEvent(own, &lift);
+}
+
 bool MouseDrags::move(QWidget *widget, QMouseEvent *event)
 {
     if (widget == m_own && (event->buttons() & Qt::LeftButton))
@@ -546,11 +572,7 @@ bool MouseDrags::cancel(QWidget *widget)
         // A widget's own drag ends as a lift where the finger last was; any other press that
         // went to its widget at once (outside every driven area) is let go away from it.
         if (m_own) {
-            QPointer<QWidget> own = m_own;
-            m_own = nullptr;
-            QMouseEvent lift(QEvent::MouseButtonRelease, m_ownLocal, m_ownInWindow, m_ownOnScreen, Qt::LeftButton,
-                             Qt::NoButton, m_ownModifiers);
-            QCoreApplication::sendEvent(own, &lift);
+            endOwnDrag();
             return true;
         }
         letGo(widget);

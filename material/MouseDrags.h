@@ -35,7 +35,10 @@ class QMouseEvent;
 //   press, in any direction (diagonals too: not the sum along the axes, which the scroller itself
 //   would take).
 // - A widget that takes its own drags (see QtMaterialCanvas::setOwnDrags and DragStart) gets the
-//   press at once and every move and the release; no area scrolls.
+//   press at once and every move and the release; no area scrolls. Hidden while the press lasts
+//   (by itself, with its page or with its window), or its page starting to slide away
+//   (QtMaterialSlideLayout), it ends the drag as at a cancelled touch, with a lift where the
+//   finger last was; the rest of the press reaches no one (Dropped).
 // - A slider takes the drags along it: it gets the held press when such a drag starts. A drag
 //   across it scrolls.
 // - An enabled, editable line edit, text edit or spin box takes the drags that run a way no area
@@ -95,6 +98,9 @@ public:
     // The filter hands the viewport's scroller the press now: the area takes it wherever it lies,
     // also on a slider, which a scroll area refuses by itself.
     static bool handedOver(const QWidget *viewport);
+    // The page goes out of sight (it starts to slide away, or hides): a widget's own drag in it
+    // ends as a lift where the finger last was, and the rest of the press reaches no one.
+    static void leaving(QWidget *page);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -120,6 +126,7 @@ private:
     bool pastStartDistance(const QPointF &moved) const;
     bool strayed(const QPointF &moved) const;
     void followOwnDrag(QMouseEvent *event);
+    void endOwnDrag();
     bool cancel(QWidget *widget);
     bool press(QWidget *widget, QMouseEvent *event);
     bool move(QWidget *widget, QMouseEvent *event);
@@ -154,6 +161,8 @@ private:
     QPointF m_ownOnScreen;
     Qt::KeyboardModifiers m_ownModifiers;
     quint64 m_drags = 0; // counts presses, to tell a nested one
+
+    static MouseDrags *s_drags; // the one filter, made by the first drive()
 };
 
 #endif // MOUSEDRAGS_H

@@ -1,6 +1,8 @@
 #include "material/QtMaterialSlideLayout.h"
 #include "material/QtMaterialSlideLayout_p.h"
 
+#include "material/MouseDrags.h"
+
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QWidget>
@@ -160,6 +162,8 @@ void QtMaterialSlideLayout::slideToWidget(QWidget *w)
         return;
     }
 
+    // The leaving page moves under the pointer: a drag of its own ends where the finger is.
+    MouseDrags::leaving(current);
     d->group->start();
     w->raise();
     w->show();

@@ -96,11 +96,16 @@ void PageSecurityPanic::paintEvent(QPaintEvent* event)
     drawReadingText(painter, track, Qt::AlignCenter, tr("Slide to disarm"), Material::FontBody1, Qt::white, 400);
 
     if (!dragging)
-        knob = QRect(track.left() + 20, track.top() + 9, 32, 32);
+        knobToStart();
     painter.drawPixmap(knob, QPixmap(dragging ? ":/myImages/png/icon-security-unlock.png"
                                               : ":/myImages/png/icon-security-lock.png"));
     painter.end();
     MyDialog::paintEvent(event);
+}
+
+void PageSecurityPanic::knobToStart()
+{
+    knob = QRect(track.left() + 20, track.top() + 9, 32, 32);
 }
 
 void PageSecurityPanic::followPointer(int x)
@@ -148,6 +153,8 @@ void PageSecurityPanic::mouseReleaseEvent(QMouseEvent* event)
     if (dragging) {
         const bool end = atEnd() || pastEnd(event->localPos().toPoint());
         dragging = false;
+        // Back at once, also on a page hidden meanwhile (which paints only when shown again).
+        knobToStart();
         if (end)
             emit gl_socket.signalsPageBack(roomId);
         update();

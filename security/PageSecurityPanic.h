@@ -44,6 +44,7 @@ protected:
 
 private:
     void followPointer(int x);
+    void knobToStart();
     bool onKnob(const QPoint& p) const { return !track.isNull() && track.contains(p) && knob.contains(p); }
     bool atEnd() const { return knob.right() >= track.right(); }
     // Beside the track's right end, level with it: a quick slide that overshot the end.

@@ -4,8 +4,10 @@
 // delay. A drag that starts on a light or mood tile scrolls the page and sends nothing, quick,
 // slow, after a rest or right after a tap; two quick taps switch a light twice; a drag across a
 // level slider or from a colour light's circle scrolls and opens nothing; the SOS icon held
-// raises the panic and the panic page's knob slid to the track's end disarms. A slow drag that the
-// program, busy, reads late and in a burst leaves the page where the finger took it.
+// raises the panic and the panic page's knob slid to the track's end disarms. A marker, the knob
+// or the colour ring dragged while the program leaves their page (or hides the ring's dialog) ends
+// there as if lifted. A slow drag that the program, busy, reads late and in a burst leaves the page
+// where the finger took it.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QGridLayout>
 #include <QScrollBar>
 #include <QScroller>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -104,6 +107,8 @@ private slots:
     void cancelledTouchActsOnNothing();
     void cancelledOwnDragEndsWhereTheFingerWas_data();
     void cancelledOwnDragEndsWhereTheFingerWas();
+    void ownDragEndsWhenItsPageGoes_data();
+    void ownDragEndsWhenItsPageGoes();
     void busyProgramDragEndsAtTheFingersPace_data();
     void busyProgramDragEndsAtTheFingersPace();
 
@@ -756,6 +761,138 @@ void FingerAndMouse::cancelledOwnDragEndsWhereTheFingerWas()
     QVERIFY(settleBus(m_bus));
     QCOMPARE(m_bus.receivedCount(kModeCommand), 0);
     QCOMPARE(currentId(), QString("Security Panic"));
+}
+
+void FingerAndMouse::ownDragEndsWhenItsPageGoes_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    // A "marker" of the living room's lighting picture or the panic page's "knob", their page
+    // left for Home; the "colour ring", its dialog hidden.
+    QTest::addColumn<QString>("what");
+    for (PanelInput::Kind kind : {PanelInput::Mouse, PanelInput::Touch}) {
+        const QString by = " by " + PanelInput::name(kind);
+        for (const char* what : {"marker", "knob", "colour ring"})
+            QTest::newRow(qPrintable(what + by)) << kind << QString(what);
+    }
+}
+
+// A widget's own drag whose page the program leaves (or whose dialog it hides) while the finger is
+// still down ends there, as a cancelled touch ends it: the marker is shown, stored and reopened
+// where the finger had taken it, the knob is back at its start with nothing sent, the ring keeps
+// its colour and lets go. What the finger does after, until its lift, moves none of them.
+void FingerAndMouse::ownDragEndsWhenItsPageGoes()
+{
+    QFETCH(PanelInput::Kind, kind);
+    QFETCH(QString, what);
+    PanelInput input(kind);
+    // Pixels a second.
+    const int pace = 400;
+    if (what == "marker") {
+        PlacementCanvas* picture = markersOn("Lighting");
+        QVERIFY2(picture, "no marker shows");
+        const int room = qobject_cast<PageSetting3DViewManagerEdit*>(m_window->findPage("3D View Setting"))->roomId();
+        PictureScrollArea* area = nullptr;
+        for (QWidget* w = picture->parentWidget(); w && !area; w = w->parentWidget())
+            area = dynamic_cast<PictureScrollArea*>(w);
+        QVERIFY(area);
+        const QPoint box = picture->markerPosition(0);
+        const QPoint middle = box + QPoint(40, 40);
+        const QPoint inSightAt = picture->mapTo(area->viewport(), middle);
+        const QPoint by(inSightAt.x() < area->viewport()->width() / 2 ? 60 : -60,
+                        inSightAt.y() < area->viewport()->height() / 2 ? 60 : -60);
+        QVERIFY2(input.pressAndMoveAtPace(picture, middle, by, pace), qPrintable(input.error()));
+        QVERIFY2(QTest::qWaitFor([&] { return picture->markerPosition(0) == box + by; }, kGuardMs),
+                 "the marker never followed the finger");
+        QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
+        QCOMPARE(picture->markerPosition(0), box + by);
+        QVERIFY(!picture->isMarkerSelected(0));
+        // The finger goes on over the Home page, and is lifted there.
+        QVERIFY(input.moveAtPace(QPoint(-by.x(), -2 * by.y()), pace));
+        input.release();
+        QVERIFY(settleBus(m_bus));
+        QCOMPARE(picture->markerPosition(0), box + by);
+        QVERIFY(!picture->isMarkerSelected(0));
+        QSqlQuery row = gl_sqlite3db.execQuery("select xp1,yp1 from tbl_3d_view_light where light_id=? and room_id=?",
+                                               {picture->markerId(0), room});
+        QVERIFY(row.next());
+        QCOMPARE(QPoint(row.value(0).toInt(), row.value(1).toInt()), box + by);
+        QVERIFY(openPage("3D View Setting", QString::number(room)));
+        QCOMPARE(picture->markerPosition(0), box + by);
+        return;
+    }
+    if (what == "colour ring") {
+        ColorSelectDlg* dialog = nullptr;
+        for (const light& l : readRoomLights(DemoProject::kKitchen)) {
+            if (!dialog && (l.light_type == 2 || l.light_type == 6))
+                dialog = new ColorSelectDlg(l, nullptr);
+        }
+        QVERIFY2(dialog, "no colour light");
+        std::unique_ptr<ColorSelectDlg> owned(dialog);
+        dialog->show();
+        ColorPickerCtrl* ring = dialog->wheel();
+        QVERIFY(QTest::qWaitFor([ring] { return ring->isVisible() && !ring->ringArea().isEmpty(); }, kGuardMs));
+        const QRect outer = ring->ringArea();
+        const QRect hole = ring->holeArea();
+        const QPoint on((outer.left() + hole.left()) / 2, outer.center().y());
+        const double angle = ring->currentAngle();
+        QSignalSpy changes(ring, &ColorPickerCtrl::colorChanged);
+        QVERIFY2(input.pressAndMoveAtPace(ring, on, QPoint(20, 100), pace), qPrintable(input.error()));
+        QVERIFY2(QTest::qWaitFor([&] { return ring->isPressed() && ring->currentAngle() != angle; }, kGuardMs),
+                 "the ring never moved");
+        const double moved = ring->currentAngle();
+        const QColor colour = ring->currentColor();
+        dialog->hide();
+        QVERIFY(!ring->isPressed());
+        QCOMPARE(ring->currentAngle(), moved);
+        QCOMPARE(ring->currentColor(), colour);
+        // Down the ring's other side, then lifted.
+        QVERIFY(input.moveAtPace(QPoint(outer.width() - 2 * (on.x() - outer.left()), -100), pace));
+        input.release();
+        QVERIFY(settleBus(m_bus));
+        QVERIFY(!ring->isPressed());
+        QCOMPARE(ring->currentAngle(), moved);
+        QCOMPARE(changes.last().at(0).value<QColor>(), colour);
+        return;
+    }
+    // The knob, raised as a user raises it: the SOS icon held.
+    QVERIFY(holdSos(input));
+    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
+    QVERIFY(panic);
+    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull() && canvasesStill(panic); },
+                             kGuardMs),
+             "the panic page never showed");
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    const QRect knob = panic->knobRect();
+    const QRect track = panic->trackRect();
+    const QPoint half((track.right() - knob.center().x()) / 2, 0);
+    QVERIFY2(input.pressAndMoveAtPace(panic, knob.center(), half, pace), qPrintable(input.error()));
+    QVERIFY2(QTest::qWaitFor([&] { return qAbs(panic->knobRect().center().x() - knob.center().x() - half.x()) <= 1; },
+                             kGuardMs),
+             "the knob never followed the finger");
+    QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
+    QVERIFY(!panic->isDragging());
+    QCOMPARE(panic->knobRect(), knob);
+    // The finger goes on past the track's end, and is lifted there.
+    QVERIFY(input.moveAtPace(QPoint(track.right() + 20 - (knob.center().x() + half.x()), 0), pace));
+    input.release();
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(currentId(), QString("Home"));
+    QVERIFY(!panic->isDragging());
+    QCOMPARE(panic->knobRect(), knob);
+    QCOMPARE(m_bus.receivedCount(kModeCommand), 0);
+    // Back by SOS: a slide from the knob's start disarms.
+    QVERIFY(holdSos(input));
+    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && canvasesStill(panic); }, kGuardMs),
+             "the panic page never showed");
+    QCOMPARE(panic->knobRect(), knob);
+    QVERIFY(settleBus(m_bus));
+    m_bus.clearReceived();
+    QVERIFY2(input.pressAndMoveAtPace(panic, knob.center(), QPoint(track.right() - knob.center().x(), 0), pace),
+             qPrintable(input.error()));
+    input.release();
+    QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kModeCommand) > 0; }, kGuardMs),
+             "the slide from the knob's start never disarmed");
 }
 
 void FingerAndMouse::busyProgramDragEndsAtTheFingersPace_data()

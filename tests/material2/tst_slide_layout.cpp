@@ -1,8 +1,31 @@
 #include <QtTest>
 
+#include <QMouseEvent>
 #include <QParallelAnimationGroup>
 
+#include "material/MouseDrags.h"
+#include "material/QtMaterialCanvas.h"
 #include "material/QtMaterialSlideLayout.h"
+#include "support/PanelInput.h"
+
+Q_DECLARE_METATYPE(PanelInput::Kind)
+
+namespace {
+// Takes its own drags, and notes each press, move and release it gets, where it got it.
+struct Follower : QWidget
+{
+    explicit Follower(QWidget *parent) : QWidget(parent) { QtMaterialCanvas::setOwnDrags(this); }
+    void mousePressEvent(QMouseEvent *event) override { note("press", event); }
+    void mouseMoveEvent(QMouseEvent *event) override { note("move", event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { note("release", event); }
+    void note(const char *what, QMouseEvent *event)
+    {
+        const QPoint at = event->localPos().toPoint();
+        seen << QString("%1 %2,%3").arg(what).arg(at.x()).arg(at.y());
+    }
+    QStringList seen;
+};
+} // namespace
 
 class TestSlideLayout : public QObject
 {
@@ -20,6 +43,8 @@ private slots:
     void geometryGoesToCurrentPage();
     void finishesByItself();
     void arrivingPageDeletedDuringSlide();
+    void ownDragEndsAsItsPageSlidesAway_data();
+    void ownDragEndsAsItsPageSlidesAway();
 
 private:
     QParallelAnimationGroup *group() const { return m_layout->findChild<QParallelAnimationGroup *>(); }
@@ -175,5 +200,44 @@ void TestSlideLayout::arrivingPageDeletedDuringSlide()
     QCOMPARE(m_pages[0]->pos(), QPoint(0, 0));
 }
 
-QTEST_MAIN(TestSlideLayout)
+void TestSlideLayout::ownDragEndsAsItsPageSlidesAway_data()
+{
+    QTest::addColumn<PanelInput::Kind>("kind");
+    QTest::newRow("mouse") << PanelInput::Mouse;
+    QTest::newRow("finger") << PanelInput::Touch;
+}
+
+// A drag of a widget's own ends where the finger is as its page starts to slide away: the widget
+// gets the lift there, and nothing of the rest of the press, which it would take where it no
+// longer is.
+void TestSlideLayout::ownDragEndsAsItsPageSlidesAway()
+{
+    QFETCH(PanelInput::Kind, kind);
+    // The filter of the pointer runs once an area is driven.
+    QWidget area;
+    MouseDrags::drive(&area, Qt::Vertical);
+    auto *follower = new Follower(m_pages[0]);
+    follower->setGeometry(50, 50, 200, 100);
+    follower->show();
+    PanelInput input(kind);
+    QVERIFY2(input.press(follower, QPoint(20, 20)), qPrintable(input.error()));
+    input.moveBy(QPoint(30, 10));
+    QCOMPARE(follower->seen, QStringList({"press 20,20", "move 50,30"}));
+    m_layout->slideToIndex(1);
+    QCOMPARE(follower->seen, QStringList({"press 20,20", "move 50,30", "release 50,30"}));
+    group()->setCurrentTime(500);
+    input.moveBy(QPoint(10, 0));
+    input.release();
+    group()->setCurrentTime(1000);
+    QCOMPARE(follower->seen, QStringList({"press 20,20", "move 50,30", "release 50,30"}));
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // Registered before the first widget, as a wall panel's screen is.
+    PanelInput::touchScreen();
+    TestSlideLayout test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_slide_layout.moc"
