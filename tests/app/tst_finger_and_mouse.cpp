@@ -86,6 +86,27 @@ struct PressCount : QObject
     }
     int count = 0;
 };
+
+// The colour dialog of a kitchen colour light, shown, and a point on its ring; none if there is
+// no such light or the ring never showed.
+std::unique_ptr<ColorSelectDlg> shownColourDialog(QPoint& onRing)
+{
+    std::unique_ptr<ColorSelectDlg> dialog;
+    for (const light& l : readRoomLights(DemoProject::kKitchen)) {
+        if (!dialog && (l.light_type == 2 || l.light_type == 6))
+            dialog.reset(new ColorSelectDlg(l, nullptr));
+    }
+    if (!dialog)
+        return nullptr;
+    dialog->show();
+    ColorPickerCtrl* ring = dialog->wheel();
+    if (!QTest::qWaitFor([&ring] { return ring->isVisible() && !ring->ringArea().isEmpty(); }, kGuardMs))
+        return nullptr;
+    const QRect outer = ring->ringArea();
+    const QRect hole = ring->holeArea();
+    onRing = QPoint((outer.left() + hole.left()) / 2, outer.center().y());
+    return dialog;
+}
 } // namespace
 
 class FingerAndMouse : public QObject
@@ -716,19 +737,10 @@ void FingerAndMouse::cancelledOwnDragEndsWhereTheFingerWas()
         return;
     }
     if (what == "colour ring") {
-        ColorSelectDlg* dialog = nullptr;
-        for (const light& l : readRoomLights(DemoProject::kKitchen)) {
-            if (!dialog && (l.light_type == 2 || l.light_type == 6))
-                dialog = new ColorSelectDlg(l, nullptr);
-        }
-        QVERIFY2(dialog, "no colour light");
-        std::unique_ptr<ColorSelectDlg> owned(dialog);
-        dialog->show();
+        QPoint on;
+        const std::unique_ptr<ColorSelectDlg> dialog = shownColourDialog(on);
+        QVERIFY2(dialog, "no colour light, or its ring never showed");
         ColorPickerCtrl* ring = dialog->wheel();
-        QVERIFY(QTest::qWaitFor([ring] { return ring->isVisible() && !ring->ringArea().isEmpty(); }, kGuardMs));
-        const QRect outer = ring->ringArea();
-        const QRect hole = ring->holeArea();
-        const QPoint on((outer.left() + hole.left()) / 2, outer.center().y());
         const double angle = ring->currentAngle();
         m_bus.clearReceived();
         QVERIFY2(finger.press(ring, on), qPrintable(finger.error()));
@@ -821,19 +833,10 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         return;
     }
     if (what == "colour ring") {
-        ColorSelectDlg* dialog = nullptr;
-        for (const light& l : readRoomLights(DemoProject::kKitchen)) {
-            if (!dialog && (l.light_type == 2 || l.light_type == 6))
-                dialog = new ColorSelectDlg(l, nullptr);
-        }
-        QVERIFY2(dialog, "no colour light");
-        std::unique_ptr<ColorSelectDlg> owned(dialog);
-        dialog->show();
+        QPoint on;
+        const std::unique_ptr<ColorSelectDlg> dialog = shownColourDialog(on);
+        QVERIFY2(dialog, "no colour light, or its ring never showed");
         ColorPickerCtrl* ring = dialog->wheel();
-        QVERIFY(QTest::qWaitFor([ring] { return ring->isVisible() && !ring->ringArea().isEmpty(); }, kGuardMs));
-        const QRect outer = ring->ringArea();
-        const QRect hole = ring->holeArea();
-        const QPoint on((outer.left() + hole.left()) / 2, outer.center().y());
         const double angle = ring->currentAngle();
         QSignalSpy changes(ring, &ColorPickerCtrl::colorChanged);
         QVERIFY2(input.pressAndMoveAtPace(ring, on, QPoint(20, 100), pace), qPrintable(input.error()));
@@ -846,7 +849,7 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         QCOMPARE(ring->currentAngle(), moved);
         QCOMPARE(ring->currentColor(), colour);
         // Down the ring's other side, then lifted.
-        QVERIFY(input.moveAtPace(QPoint(outer.width() - 2 * (on.x() - outer.left()), -100), pace));
+        QVERIFY(input.moveAtPace(QPoint(ring->ringArea().width() - 2 * (on.x() - ring->ringArea().left()), -100), pace));
         input.release();
         QVERIFY(settleBus(m_bus));
         QVERIFY(!ring->isPressed());
