@@ -52,15 +52,59 @@ protected:
         return QString();
     }
 
-    // The main window shown on a panel of this size and filling it: empty, or why not.
+    // The main window filling a panel of this size, the display's screen: empty, or which wait
+    // ran out and how the window stood. With no window manager it is shown at (0, 0) with the
+    // panel's size. Under one it is shown as the program shows itself on a desktop: full screen,
+    // which it asks for as it is built; the manager had started up before the program did (see
+    // OwnXServer::startWindowManager), so the window's map is not lost.
     QString openPanel(int width, int height, int guardMs)
     {
-        m_window = openWindowOnPanel(width, height);
-        if (!m_window)
-            return "the main window never took the panel's size";
-        if (!fillPanel(m_window, m_windowManager, width, height, guardMs))
-            return "the main window never filled the panel";
-        return QString();
+        QString why;
+        m_window = m_windowManager.isEmpty() ? openOnBarePanel(width, height, qMax(guardMs, kShowGuardMs), &why)
+                                             : openFullScreen(width, height, qMax(guardMs, kShowGuardMs), &why);
+        return why;
+    }
+
+    // With no window manager: at (0, 0) with the panel's size; null if it never got there, with
+    // why.
+    MainWindow* openOnBarePanel(int width, int height, int guardMs, QString* why)
+    {
+        MainWindow* window = openWindowOnPanel(width, height, why);
+        if (!window)
+            return nullptr;
+        const QRect panel(0, 0, width, height);
+        if (QTest::qWaitFor([window, panel] { return window->geometry() == panel; }, guardMs))
+            return window;
+        *why = ranOut("the main window never stood at (0, 0)", guardMs, window) + "; "
+            + m_x.describe(quint32(window->winId()));
+        delete window;
+        return nullptr;
+    }
+
+    // Under the window manager: shown as the program shows itself, and every request of the
+    // program handled by the manager, full screen with the panel's geometry; null if it never
+    // got there, with why.
+    MainWindow* openFullScreen(int width, int height, int guardMs, QString* why)
+    {
+        auto* window = newWindowOnPanel(width, height);
+        window->show();
+        const QRect panel(0, 0, width, height);
+        QString failed;
+        if (!QTest::qWaitForWindowExposed(window, guardMs))
+            failed = ranOut("the main window was never exposed", guardMs, window);
+        else if (!m_x.windowManagerCaughtUp(quint32(window->winId()), guardMs))
+            failed = ranOut("the window manager never caught up with the main window", guardMs, window);
+        else if (!QTest::qWaitFor([window, panel] { return window->isFullScreen() && window->geometry() == panel; },
+                                  guardMs))
+            failed = ranOut(QString("the main window never filled the panel full screen at %1x%2")
+                                .arg(width)
+                                .arg(height),
+                            guardMs, window);
+        if (failed.isEmpty())
+            return window;
+        *why = failed + "; " + m_x.describe(quint32(window->winId()));
+        delete window;
+        return nullptr;
     }
 
     // Both of the above.

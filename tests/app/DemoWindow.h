@@ -2,6 +2,8 @@
 
 // The main window of the whole program on a panel of a given size, wired as rur wires it.
 
+#include <QStringList>
+#include <QWindow>
 #include <QtTest>
 
 #include "link/BroadcastSocket.h"
@@ -12,8 +14,47 @@
 #include "store/StoreGlobals.h"
 #include "support/QuietPlatform.h"
 
-// Shown at (0, 0) with the panel's size; null if it never took that size.
-inline MainWindow* openWindowOnPanel(int width, int height)
+// How the window stands, for a failure's message: its geometry, window state, whether it is
+// full screen and whether the window system shows it.
+inline QString windowStanding(const QWidget* window)
+{
+    const QRect at = window->geometry();
+    const Qt::WindowStates state = window->windowState();
+    QStringList states;
+    if (state & Qt::WindowMinimized)
+        states << "WindowMinimized";
+    if (state & Qt::WindowMaximized)
+        states << "WindowMaximized";
+    if (state & Qt::WindowFullScreen)
+        states << "WindowFullScreen";
+    if (state & Qt::WindowActive)
+        states << "WindowActive";
+    if (states.isEmpty())
+        states << "WindowNoState";
+    const QWindow* handle = window->windowHandle();
+    return QString("geometry %1,%2 %3x%4, windowState %5, isFullScreen %6, exposed %7")
+        .arg(at.x())
+        .arg(at.y())
+        .arg(at.width())
+        .arg(at.height())
+        .arg(states.join('|'))
+        .arg(window->isFullScreen() ? "true" : "false")
+        .arg(handle && handle->isExposed() ? "true" : "false");
+}
+
+// Generous guards of the waits for a window to show: on a busy machine a real display can take
+// its time.
+constexpr int kShowGuardMs = 60000;
+
+// Which wait ran out (of guardMs) and how the window stood then.
+inline QString ranOut(const QString& wait, int guardMs, const QWidget* window)
+{
+    return QString("%1 (a wait of %2 s ran out): %3").arg(wait).arg(guardMs / 1000).arg(windowStanding(window));
+}
+
+// The main window of the whole program, wired as rur wires it, on a panel of this size; the
+// window shows itself full screen as it is built.
+inline MainWindow* newWindowOnPanel(int width, int height)
 {
     quietPlatformNotes();
     screen_cx = width;
@@ -21,30 +62,33 @@ inline MainWindow* openWindowOnPanel(int width, int height)
     wireApplication();
     auto* window = new MainWindow(nullptr);
     wireWindow(*window);
-    window->setWindowState(Qt::WindowNoState);
-    window->setGeometry(0, 0, width, height);
-    window->show();
-    // Generous guards: on a busy machine a real display can take its time.
-    constexpr int kGuardMs = 60000;
-    if (!QTest::qWaitForWindowExposed(window, kGuardMs) || !QTest::qWaitFor([window, width, height] {
-            return window->size() == QSize(width, height);
-        }, kGuardMs)) {
-        delete window;
-        return nullptr;
-    }
     return window;
 }
 
-// Under a window manager, made full screen as the program shows itself on a desktop; false if it
-// never filled the panel. With none, it stays as it was shown.
-inline bool fillPanel(MainWindow* window, const QString& windowManager, int width, int height, int guardMs)
+// Shown at (0, 0) with the panel's size and no window state, as on a panel with no window
+// manager (a platform may put a frame around it); null if it never took the panel's size, with
+// which wait ran out and how the window stood in *why (in the log when why is null).
+inline MainWindow* openWindowOnPanel(int width, int height, QString* why = nullptr)
 {
-    if (windowManager.isEmpty())
-        return true;
-    window->showFullScreen();
-    return QTest::qWaitFor([window, width, height] {
-        return window->isFullScreen() && window->size() == QSize(width, height);
-    }, guardMs);
+    auto* window = newWindowOnPanel(width, height);
+    window->setWindowState(Qt::WindowNoState);
+    window->setGeometry(0, 0, width, height);
+    window->show();
+    const QSize panel(width, height);
+    QString failed;
+    if (!QTest::qWaitForWindowExposed(window, kShowGuardMs))
+        failed = ranOut("the main window was never exposed", kShowGuardMs, window);
+    else if (!QTest::qWaitFor([window, panel] { return window->size() == panel; }, kShowGuardMs))
+        failed = ranOut(QString("the main window never took the panel's size %1x%2").arg(width).arg(height),
+                        kShowGuardMs, window);
+    if (failed.isEmpty())
+        return window;
+    if (why)
+        *why = failed;
+    else
+        qWarning().noquote() << failed;
+    delete window;
+    return nullptr;
 }
 
 // Asks the window for the page and waits until it shows, a category page's refresh over; null if

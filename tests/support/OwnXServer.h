@@ -10,10 +10,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 
@@ -47,6 +49,8 @@ public:
             kill(m_manager, SIGTERM);
             waitpid(m_manager, nullptr, 0);
         }
+        if (m_managerOutput >= 0)
+            close(m_managerOutput);
         if (m_connection)
             xcb_disconnect(m_connection);
         if (m_pid > 0) {
@@ -122,9 +126,10 @@ public:
     bool missing() const { return m_missing; }
     QString error() const { return m_error; }
 
-    // Starts a window manager on the display; true once it manages the screen (owns the
-    // WM_S0 selection), false with the reason in error() when it is missing, ends or never
-    // takes the screen (a guard of guardMs).
+    // Starts a window manager on the display; true once it has taken the screen (owns the
+    // WM_S0 selection), started up, and manages a window mapped then (managesWindows()), so
+    // that the windows of a program started afterwards are managed. False with the reason in
+    // error() when it is missing, ends, or never gets there (guards of guardMs).
     bool startWindowManager(const QString& program, int guardMs)
     {
         if (!m_running) {
@@ -138,29 +143,58 @@ public:
         }
         const QByteArray path = binary.toLocal8Bit();
         const QByteArray name = program.toLocal8Bit();
-        m_manager = spawn(path, {name.constData()});
+        // openbox takes the screen (the selection) before it has started up, and a window mapped
+        // meanwhile can be lost to it: it gives up on it as unmapped ("Trying to manage unmapped
+        // window") and leaves it unmapped for good. It runs a command once it has started up
+        // (--startup): that writes a line to its output, a pipe of ours.
+        const bool openbox = program == "openbox";
+        int fds[2] = {-1, -1};
+        if (openbox) {
+            if (pipe(fds) != 0) {
+                m_error = "no pipe";
+                return false;
+            }
+            fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+            m_managerOutput = fds[0];
+        }
+        m_manager = openbox ? spawn(path, {name.constData(), "--startup", "echo started"}, fds[1])
+                            : spawn(path, {name.constData()});
+        if (openbox)
+            close(fds[1]);
         if (m_manager < 0) {
             m_error = "no fork";
             return false;
         }
         const xcb_atom_t selection = atom("WM_S0");
-        // Owning the selection is the window manager's own word that it manages the screen.
-        for (int waited = 0; waited < guardMs; waited += 10) {
+        // Owning the selection is the window manager's own word that it takes the screen.
+        bool taken = false;
+        for (int waited = 0; !taken && waited < guardMs; waited += 10) {
             std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&free)> owner(
                 xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr),
                 &free);
-            if (owner && owner->owner != XCB_NONE)
-                return true;
+            taken = owner && owner->owner != XCB_NONE;
             int status = 0;
-            if (waitpid(m_manager, &status, WNOHANG) == m_manager) {
+            if (!taken && waitpid(m_manager, &status, WNOHANG) == m_manager) {
                 m_manager = -1;
                 m_error = program + " ended at its start";
                 return false;
             }
-            usleep(10000);
+            if (!taken)
+                usleep(10000);
         }
-        m_error = program + " never took the screen";
-        return false;
+        if (!taken) {
+            m_error = program + " never took the screen";
+            return false;
+        }
+        if (openbox && !startedUp(guardMs)) {
+            m_error = program + (managerAlive() ? " never started up" : " ended at its start");
+            return false;
+        }
+        if (!managesWindows(guardMs)) {
+            m_error = program + (managerAlive() ? " never managed a window" : " ended at its start");
+            return false;
+        }
+        return true;
     }
 
     // The window on the root window that holds this one: its frame under a window manager,
@@ -351,6 +385,53 @@ public:
         xcb_flush(m_connection);
     }
 
+    // How the display has the window, for a failure's message: where it and its frame (under a
+    // window manager) show, whether it is mapped, and the states the window manager gave it.
+    QString describe(quint32 window) const
+    {
+        if (!m_running)
+            return "no display";
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> own(
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr), &free);
+        if (!own)
+            return "no such window on the display";
+        const QPoint origin = originOnScreen(window);
+        const QRect frame = onScreen(window);
+        QString text = QString("on the display at %1,%2 %3x%4, frame %5,%6 %7x%8, %9")
+                           .arg(origin.x())
+                           .arg(origin.y())
+                           .arg(own->width)
+                           .arg(own->height)
+                           .arg(frame.x())
+                           .arg(frame.y())
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(viewable(window) ? "mapped" : "not mapped");
+        QStringList names;
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> states(
+            xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                nullptr),
+            &free);
+        if (states && states->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(states.get()));
+            const int count = xcb_get_property_value_length(states.get()) / 4;
+            for (int i = 0; i < count; ++i) {
+                std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> name(
+                    xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atoms[i]), nullptr), &free);
+                if (name)
+                    names << QString::fromLatin1(xcb_get_atom_name_name(name.get()),
+                                                 xcb_get_atom_name_name_length(name.get()));
+            }
+        }
+        text += ", _NET_WM_STATE [" + names.join(' ') + "]";
+        if (m_manager > 0)
+            text += hasProperty(window, atom("WM_STATE")) ? ", managed" : ", not managed";
+        if (m_manager > 0 && !managerAlive())
+            text += ", the window manager has ended";
+        return text;
+    }
+
     // The window (its frame under a window manager) is mapped on the screen.
     bool viewable(quint32 window) const { return stackedWindows().contains(topLevelOf(window)); }
 
@@ -397,9 +478,9 @@ public:
     }
 
 private:
-    // Runs the program with these arguments (its name first), its output dropped; it ends with
-    // the test, however the test ends.
-    static pid_t spawn(const QByteArray& path, std::initializer_list<const char*> arguments)
+    // Runs the program with these arguments (its name first), its output dropped (or written to
+    // the file descriptor output); it ends with the test, however the test ends.
+    static pid_t spawn(const QByteArray& path, std::initializer_list<const char*> arguments, int output = -1)
     {
         std::vector<char*> argv;
         for (const char* argument : arguments)
@@ -409,12 +490,111 @@ private:
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
+            dup2(output >= 0 ? output : quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
+            if (output >= 0)
+                close(output);
             execv(path.constData(), argv.data());
             _exit(127);
         }
         return pid;
+    }
+
+    // The window manager's process has not ended.
+    bool managerAlive() const
+    {
+        siginfo_t info{};
+        return m_manager > 0 && waitid(P_PID, id_t(m_manager), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+            && info.si_pid == 0;
+    }
+
+    // The line of openbox's startup command came through its output: it has started up, and
+    // handles what comes to it from now on. False if the output ended first or nothing came
+    // within guardMs.
+    bool startedUp(int guardMs)
+    {
+        QByteArray line;
+        QElapsedTimer guard;
+        guard.start();
+        while (!guard.hasExpired(guardMs)) {
+            pollfd ready{m_managerOutput, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0)
+                continue;
+            char c = 0;
+            if (read(m_managerOutput, &c, 1) != 1)
+                return false;
+            if (c != '\n')
+                line += c;
+            else if (line == "started")
+                return true;
+            else
+                line.clear();
+        }
+        return false;
+    }
+
+    bool hasProperty(xcb_window_t window, xcb_atom_t property) const
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+                                   nullptr),
+            &free);
+        return reply && reply->type != XCB_NONE;
+    }
+
+    // The window manager manages the windows mapped from now on: a probe window of ours, mapped,
+    // is managed (the manager gives it WM_STATE). That the manager has handled the map is read
+    // from its answer to a request made after it: the frame extents it sets on another window
+    // of ours, never mapped (_NET_REQUEST_FRAME_EXTENTS). A map it dropped (openbox can give up
+    // on a window it takes for unmapped) is made again. False if no probe was managed within
+    // guardMs.
+    bool managesWindows(int guardMs)
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t probe = xcb_generate_id(m_connection);
+        const xcb_window_t asker = xcb_generate_id(m_connection);
+        const uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+        for (const xcb_window_t window : {probe, asker})
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, mask);
+        const xcb_atom_t wmState = atom("WM_STATE");
+        const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+        const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+        QElapsedTimer guard;
+        guard.start();
+        bool managed = false;
+        while (!managed && !guard.hasExpired(guardMs)) {
+            xcb_delete_property(m_connection, asker, extents);
+            xcb_map_window(m_connection, probe);
+            sendToWindowManager(asker, request, {});
+            bool answered = false;
+            while (!answered && !guard.hasExpired(guardMs)) {
+                std::unique_ptr<xcb_generic_event_t, decltype(&free)> event(xcb_poll_for_event(m_connection), &free);
+                if (!event) {
+                    if (!managerAlive())
+                        break;
+                    pollfd ready{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+                    poll(&ready, 1, 100);
+                    continue;
+                }
+                if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                    continue;
+                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+                if (change->window == asker && change->atom == extents)
+                    answered = change->state == XCB_PROPERTY_NEW_VALUE;
+            }
+            if (!answered)
+                break;
+            // Its map was handled: if the probe is not managed now, it was dropped.
+            managed = hasProperty(probe, wmState);
+            if (!managed)
+                xcb_unmap_window(m_connection, probe);
+        }
+        xcb_destroy_window(m_connection, probe);
+        xcb_destroy_window(m_connection, asker);
+        synced();
+        return managed;
     }
 
     // Every request made so far has reached the server.
@@ -509,6 +689,8 @@ private:
 
     pid_t m_pid = -1;
     pid_t m_manager = -1;
+    // The read end of openbox's output, open while it runs (it writes there when it has started up).
+    int m_managerOutput = -1;
     bool m_missing = false;
     xcb_connection_t* m_connection = nullptr;
     bool m_running = false;
