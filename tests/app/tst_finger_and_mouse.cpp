@@ -143,6 +143,9 @@ private:
     // The SOS icon of the security page held until the panic is sent, then let go; false (with
     // a warning) if it never was.
     bool holdSos(PanelInput& input);
+    // The panic raised by holding SOS, its page shown and still, the bus quiet and its frames
+    // cleared; null if it never showed.
+    PageSecurityPanic* raisePanic(PanelInput& input);
     // The marker picture of the tab ("Lighting", "AC", "Floor Heat", "Security Zones") of the first room
     // that has markers on it, shown with its first marker whole in sight; null if none.
     PlacementCanvas* markersOn(const QString& tab);
@@ -413,14 +416,8 @@ void FingerAndMouse::panicHeldThenSlidToDisarm()
     QFETCH(PanelInput::Kind, kind);
     QFETCH(int, restMs);
     PanelInput input(kind);
-    QVERIFY(holdSos(input));
-
-    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
-    QVERIFY(panic);
-    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull(); }, kGuardMs),
-             "the panic page never showed");
-    QVERIFY(settleBus(m_bus));
-    m_bus.clearReceived();
+    PageSecurityPanic* panic = raisePanic(input);
+    QVERIFY2(panic, "the panic page never showed");
     const QRect knob = panic->knobRect();
     const QRect track = panic->trackRect();
     QVERIFY2(input.press(panic, knob.center()), qPrintable(input.error()));
@@ -585,6 +582,20 @@ void FingerAndMouse::cancelledTouchActsOnNothing()
         QVERIFY(QTest::qWaitFor([combo] { return !combo->view()->isVisible(); }, kGuardMs));
     }
     QVERIFY(settleBus(m_bus));
+}
+
+PageSecurityPanic* FingerAndMouse::raisePanic(PanelInput& input)
+{
+    if (!holdSos(input))
+        return nullptr;
+    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
+    if (!panic
+        || !QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull() && canvasesStill(panic); },
+                            kGuardMs)
+        || !settleBus(m_bus))
+        return nullptr;
+    m_bus.clearReceived();
+    return panic;
 }
 
 bool FingerAndMouse::holdSos(PanelInput& input)
@@ -755,14 +766,8 @@ void FingerAndMouse::cancelledOwnDragEndsWhereTheFingerWas()
         return;
     }
     // The knob, raised as a user raises it: the SOS icon held.
-    QVERIFY(holdSos(finger));
-    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
-    QVERIFY(panic);
-    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull() && canvasesStill(panic); },
-                             kGuardMs),
-             "the panic page never showed");
-    QVERIFY(settleBus(m_bus));
-    m_bus.clearReceived();
+    PageSecurityPanic* panic = raisePanic(finger);
+    QVERIFY2(panic, "the panic page never showed");
     const QRect knob = panic->knobRect();
     const QRect track = panic->trackRect();
     QVERIFY2(finger.press(panic, knob.center()), qPrintable(finger.error()));
@@ -858,14 +863,8 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         return;
     }
     // The knob, raised as a user raises it: the SOS icon held.
-    QVERIFY(holdSos(input));
-    auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
-    QVERIFY(panic);
-    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull() && canvasesStill(panic); },
-                             kGuardMs),
-             "the panic page never showed");
-    QVERIFY(settleBus(m_bus));
-    m_bus.clearReceived();
+    PageSecurityPanic* panic = raisePanic(input);
+    QVERIFY2(panic, "the panic page never showed");
     const QRect knob = panic->knobRect();
     const QRect track = panic->trackRect();
     const QPoint half((track.right() - knob.center().x()) / 2, 0);
