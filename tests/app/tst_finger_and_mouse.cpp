@@ -87,6 +87,15 @@ struct PressCount : QObject
     int count = 0;
 };
 
+// The scroll area a room picture lies in; null if none.
+PictureScrollArea* pictureArea(QWidget* picture)
+{
+    PictureScrollArea* area = nullptr;
+    for (QWidget* w = picture->parentWidget(); w && !area; w = w->parentWidget())
+        area = dynamic_cast<PictureScrollArea*>(w);
+    return area;
+}
+
 // The colour dialog of a kitchen colour light, shown, and a point on its ring; none if there is
 // no such light or the ring never showed.
 std::unique_ptr<ColorSelectDlg> shownColourDialog(QPoint& onRing)
@@ -689,9 +698,7 @@ void FingerAndMouse::cancelledOwnDragEndsWhereTheFingerWas()
         PlacementCanvas* picture = markersOn(tab);
         QVERIFY2(picture, "no marker shows on the tab");
         const int room = qobject_cast<PageSetting3DViewManagerEdit*>(m_window->findPage("3D View Setting"))->roomId();
-        PictureScrollArea* area = nullptr;
-        for (QWidget* w = picture->parentWidget(); w && !area; w = w->parentWidget())
-            area = dynamic_cast<PictureScrollArea*>(w);
+        PictureScrollArea* area = pictureArea(picture);
         QVERIFY(area);
         const QPoint box = picture->markerPosition(0);
         const QPoint middle = box + QPoint(40, 40);
@@ -808,9 +815,7 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         PlacementCanvas* picture = markersOn("Lighting");
         QVERIFY2(picture, "no marker shows");
         const int room = qobject_cast<PageSetting3DViewManagerEdit*>(m_window->findPage("3D View Setting"))->roomId();
-        PictureScrollArea* area = nullptr;
-        for (QWidget* w = picture->parentWidget(); w && !area; w = w->parentWidget())
-            area = dynamic_cast<PictureScrollArea*>(w);
+        PictureScrollArea* area = pictureArea(picture);
         QVERIFY(area);
         const QPoint box = picture->markerPosition(0);
         const QPoint middle = box + QPoint(40, 40);
