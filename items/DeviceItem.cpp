@@ -142,8 +142,6 @@ void DeviceItem::readAgainLater()
 {
     // The read a command asked goes on, also while hidden or retired, until it has the state.
     const bool forCommand = m_commandRead && isPolling();
-    // A read after a command that gave up stays quiet when it reads again: one notice a command.
-    const bool quiet = forCommand && m_quietGiveUp;
     // The device answered: a poll running is done; what it told is read once it can be taken.
     if (pollTimer->isActive() || delayTimer->isActive()) {
         stopTimers();
@@ -153,7 +151,8 @@ void DeviceItem::readAgainLater()
     if (m_closed || (m_retired && !forCommand))
         return;
     const bool waiting = m_readLaterForCommand && readAgainTimer->isActive();
-    m_readLaterQuiet = forCommand ? quiet : waiting && m_readLaterQuiet;
+    // A read after a command that gave up stays quiet when it reads again: one notice a command.
+    m_readLaterQuiet = forCommand ? m_quietGiveUp : waiting && m_readLaterQuiet;
     m_readLaterForCommand = forCommand || waiting;
     m_readAgainDue = PendingCommands::instance().now() + StateReads::unsureSpan();
     readAgainTimer->start(int(qMin<qint64>(StateReads::unsureSpan(), INT_MAX)));
@@ -196,6 +195,13 @@ void DeviceItem::readAgainIfAsked(bool quiet)
         return;
     }
     startCommandRead(quiet);
+}
+
+void DeviceItem::endConfirmedCommand()
+{
+    setTimer->stop();
+    PendingCommands::instance().release(this);
+    readAgainIfAsked();
 }
 
 void DeviceItem::startCommandRead(bool quiet)
@@ -433,11 +439,10 @@ void DeviceItem::tick(QTimer* timer, bool set)
         return;
     }
     if (finished) {
-        timer->stop();
         if (set) {
-            PendingCommands::instance().release(this);
-            readAgainIfAsked();
+            endConfirmedCommand();
         } else {
+            timer->stop();
             endRetirement();
         }
         return;
@@ -523,25 +528,20 @@ void DeviceItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     if (m_retired) {
         if (finished && isSetting()) {
             // The kept command was confirmed: the read it asked starts now, or the item goes.
-            setTimer->stop();
-            PendingCommands::instance().release(this);
-            readAgainIfAsked();
+            endConfirmedCommand();
         } else if (!readAgainTimer->isActive() && (finished || !(isSetting() || isPolling()))) {
             // Done, unless its command's read waits to read the device again.
             endRetirement();
         }
         return;
     }
-    // The refresh asked while a kept command was on its way starts once it is confirmed; where
-    // the command asked a read, it is that read, as when the set timer finds it confirmed.
+    // The refresh asked while a kept command was on its way starts once it is confirmed: the read
+    // the command asked, where it asked one, else a poll.
     if (m_pollAfterCommand && finished && setTimer->isActive()) {
         m_pollAfterCommand = false;
-        if (m_readAgain) {
-            setTimer->stop();
-            PendingCommands::instance().release(this);
-            readAgainIfAsked();
-        } else {
+        const bool readAsked = m_readAgain;
+        endConfirmedCommand();
+        if (!readAsked)
             getStatus(0);
-        }
     }
 }

@@ -244,6 +244,9 @@ private:
     // read ended, or now when there is none). `quiet`: that read gives no notice should it give
     // up (the command's gave one).
     void readAgainIfAsked(bool quiet = false);
+    // The set command was confirmed: the set timer stops, the command's targets are free, and the
+    // read the command asked starts (readAgainIfAsked).
+    void endConfirmedCommand();
     // Starts the read the item's command asked, as getStatus(0) does, also on an item hidden or
     // retired (which goes once that read ended).
     void startCommandRead(bool quiet);
