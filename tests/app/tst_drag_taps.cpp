@@ -165,6 +165,7 @@ private slots:
     void sliderKeepsItsDrag();
     void tileDraggedAfterLongPressIsLetGo();
     void panicHeldThenSlidToDisarm();
+    void knobLetGoWhenItsPageGoes();
     void fieldDragScrollsItsForm_data();
     void fieldDragScrollsItsForm();
     void sosHeldWhileShiftedAndTrembling_data();
@@ -197,6 +198,10 @@ private:
     QtMaterialSlider* setPointOn(PageDeviceOperate* page);
     // The panic page on show: its knob slid to the track's end sends the disarm.
     void disarmOnPanicPage();
+    // The panic page on show, the bus quiet and its frames cleared; null if it never showed.
+    PageSecurityPanic* panicPageShown();
+    // The SOS icon held by the pointer until the panic went out; the pointer still holds it.
+    void holdSosUntilPanic();
     // The form around the field scrolled to its top and still, the field in sight; null (with
     // why) if it never got there.
     QtMaterialCanvas* formAtTop(QWidget* field, QString* why);
@@ -406,15 +411,20 @@ void DragTaps::letGoOfPanic()
     disarmOnPanicPage();
 }
 
-void DragTaps::disarmOnPanicPage()
+PageSecurityPanic* DragTaps::panicPageShown()
 {
     auto* panic = qobject_cast<PageSecurityPanic*>(m_window->findPage("Security Panic"));
-    QVERIFY(panic);
-    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull(); }, kGuardMs),
-             "the panic page never showed");
-    QVERIFY(settleBus(m_bus));
-    QVERIFY(m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs));
+    if (!panic || !QTest::qWaitFor([&] { return panic->isVisible() && !panic->knobRect().isNull(); }, kGuardMs)
+        || !settleBus(m_bus) || !m_x.windowManagerCaughtUp(quint32(m_window->winId()), kGuardMs))
+        return nullptr;
     m_bus.clearReceived();
+    return panic;
+}
+
+void DragTaps::disarmOnPanicPage()
+{
+    PageSecurityPanic* panic = panicPageShown();
+    QVERIFY2(panic, "the panic page never showed");
     const QRect knob = panic->knobRect();
     const QRect track = panic->trackRect();
     QVERIFY2(m_pointer->drag(panic, knob.center(), QPoint(track.right() - knob.center().x(), 0), 10),
@@ -680,6 +690,14 @@ void DragTaps::tileDraggedAfterLongPressIsLetGo()
 // the track's end: the disarm is sent.
 void DragTaps::panicHeldThenSlidToDisarm()
 {
+    holdSosUntilPanic();
+    if (QTest::currentTestFailed())
+        return;
+    letGoOfPanic();
+}
+
+void DragTaps::holdSosUntilPanic()
+{
     PageDeviceOperate* category = openCategory("Security");
     QVERIFY2(category, "the page never showed");
     QWidget* sos = sosInSight(category, kGuardMs);
@@ -689,6 +707,40 @@ void DragTaps::panicHeldThenSlidToDisarm()
     QVERIFY2(m_pointer->press(sos), qPrintable(m_pointer->error()));
     // The count runs while the icon is held.
     QVERIFY2(QTest::qWaitFor([&] { return m_bus.receivedCount(kPanicCommand) > 0; }, kGuardMs), "the panic was never sent");
+}
+
+// The panic page's knob slid halfway, and the program leaves the page while the pointer is still
+// down (the display keeps the pointer on the main window): the knob is back at its start, and the
+// pointer's slide on past the track's end and its lift send nothing. Back by SOS, a slide from
+// the knob's start disarms.
+void DragTaps::knobLetGoWhenItsPageGoes()
+{
+    holdSosUntilPanic();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    PageSecurityPanic* panic = panicPageShown();
+    QVERIFY2(panic, "the panic page never showed");
+    const QRect knob = panic->knobRect();
+    const QRect track = panic->trackRect();
+    const int half = (track.right() - knob.center().x()) / 2;
+    QVERIFY2(m_pointer->press(panic, knob.center()), qPrintable(m_pointer->error()));
+    QVERIFY2(m_pointer->moveBy(QPoint(half, 0)), qPrintable(m_pointer->error()));
+    QVERIFY2(QTest::qWaitFor([&] { return panic->isDragging() && panic->knobRect().center().x() >= knob.center().x() + half - 1; },
+                             kGuardMs),
+             "the knob never followed the pointer");
+    QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
+    QVERIFY(!panic->isDragging());
+    QCOMPARE(panic->knobRect(), knob);
+    QVERIFY2(m_pointer->moveBy(QPoint(track.right() + 20 - knob.center().x() - half, 0)), qPrintable(m_pointer->error()));
+    QVERIFY2(m_pointer->release(), qPrintable(m_pointer->error()));
+    QVERIFY(settleBus(m_bus));
+    QCOMPARE(m_window->getMenuBar()->currentPage().id, QString("Home"));
+    QCOMPARE(m_bus.receivedCount(kModeCommand), 0);
+    QCOMPARE(panic->knobRect(), knob);
+    holdSosUntilPanic();
+    if (QTest::currentTestFailed())
+        return;
     letGoOfPanic();
 }
 

@@ -889,12 +889,8 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
     QCOMPARE(panic->knobRect(), knob);
     QCOMPARE(m_bus.receivedCount(kModeCommand), 0);
     // Back by SOS: a slide from the knob's start disarms.
-    QVERIFY(holdSos(input));
-    QVERIFY2(QTest::qWaitFor([&] { return panic->isVisible() && canvasesStill(panic); }, kGuardMs),
-             "the panic page never showed");
+    QCOMPARE(raisePanic(input), panic);
     QCOMPARE(panic->knobRect(), knob);
-    QVERIFY(settleBus(m_bus));
-    m_bus.clearReceived();
     QVERIFY2(input.pressAndMoveAtPace(panic, knob.center(), QPoint(track.right() - knob.center().x(), 0), pace),
              qPrintable(input.error()));
     input.release();
