@@ -176,8 +176,9 @@ void PageScheduleAC::finishRefresh()
     if (m_finished) {
         m_finishTimer.stop();
         refreshingCtrl->stopRefresh(true);
-    } else if (m_tries >= kMaxTries) {
-        // Given up: the strip folds away without claiming success.
+    } else if (m_tries >= kMaxTries && !m_readTimer.isActive()) {
+        // Given up once the tick after the tenth send found no answer either (the answer to
+        // that send may still come before it): the strip folds away without claiming success.
         m_finishTimer.stop();
         refreshingCtrl->stopRefresh(false);
     }

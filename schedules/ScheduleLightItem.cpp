@@ -222,7 +222,9 @@ void ScheduleLightItem::getStatus(int delayMs)
 
 bool ScheduleLightItem::status() const
 {
-    return m_finished || m_tries > 9;
+    // The tenth send of a read or write may still be answered: the tile has given up only once
+    // the tick after it stopped the exchange.
+    return m_finished || (m_tries > 9 && !m_pollTimer.isActive() && !m_writeTimer.isActive());
 }
 
 void ScheduleLightItem::startRefresh()

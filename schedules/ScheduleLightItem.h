@@ -24,6 +24,7 @@ public:
     ~ScheduleLightItem() override;
 
     void getStatus(int delayMs);
+    // The exchange is over: finished, or given up by the tick after its tenth send.
     bool status() const;
 
     // Test seams.

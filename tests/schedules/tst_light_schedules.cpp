@@ -95,14 +95,16 @@ private slots:
     void allEntryReachesEveryLight();
     void foreignRepliesAreNoProgress();
     void silentLightEndsWithoutSuccess();
+    void answerToTheTenthSendEndsTheRefresh_data();
+    void answerToTheTenthSendEndsTheRefresh();
     void dialogControls();
     void colourPickSetsEveryRow();
 
 private:
     ScheduleLightItem* tile(const QString& name) const;
     void enter();
-    // One poll tick for each tile still reading; once none is, the tick that reports the
-    // tiles that gave up.
+    // One poll tick for each tile still reading, the tick that gives up after the tenth send
+    // included.
     void tickReads();
     // The page's check of its tiles, as its timer gives it while the refresh runs. True
     // when the refresh has ended.
@@ -217,18 +219,10 @@ void TestLightSchedules::startPendingTiles()
 
 void TestLightSchedules::tickReads()
 {
-    bool reading = false;
     for (ScheduleLightItem* t : page->tiles()) {
-        if (!t->status()) {
-            reading = true;
+        if (!t->status())
             t->slotsGetStatus();
-        }
     }
-    if (reading)
-        return;
-    for (ScheduleLightItem* t : page->tiles())
-        if (!t->isFinished())
-            t->slotsGetStatus();
 }
 
 bool TestLightSchedules::tickWrite(ScheduleLightItem* t, QSignalSpy& notices, const QString& outcome)
@@ -956,6 +950,105 @@ void TestLightSchedules::silentLightEndsWithoutSuccess()
         [this] { tickReads(); }, 16));
     QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
     QVERIFY(!page->refreshStrip()->isVisible());
+}
+
+void TestLightSchedules::answerToTheTenthSendEndsTheRefresh_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("read, answered on the tenth send") << false << true;
+    QTest::newRow("read, never answered") << false << false;
+    QTest::newRow("refresh during a save, answered on the tenth send") << true << true;
+    QTest::newRow("refresh during a save, never answered") << true << false;
+}
+
+// The modules answer only the tenth send of every request, 150 ms late, or never; the page
+// checks its tiles right after each tick, by its own timer meanwhile, and once the bus went
+// quiet. Read: every light's
+// module. Save: the dimmer's, while the page is refreshed during its save, whose confirmation
+// and read-back the refresh waits for. The refresh ends only when every tile has read its
+// entries, or has given up with its notice at the tick after its tenth send.
+void TestLightSchedules::answerToTheTenthSendEndsTheRefresh()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, answered);
+    BusSimulator& bus = project->bus();
+    const QList<int> modules = save ? QList<int>{kDimmer} : QList<int>{kDimmer, kLamp, kStrip, kHsb};
+    const auto restore = qScopeGuard([&bus, modules] {
+        bus.setDelay(0);
+        for (int address : modules) {
+            bus.device(TestProject::kSubnet, quint8(address))->keepReplies();
+            bus.device(TestProject::kSubnet, quint8(address))->setSilent(false);
+        }
+    });
+    if (save)
+        enter();
+    for (int address : modules) {
+        SimDevice* device = bus.device(TestProject::kSubnet, quint8(address));
+        QVERIFY(device);
+        if (answered)
+            device->answerOnlyEvery(Opcode::extendedCommand, 10);
+        else
+            device->setSilent(true);
+    }
+    bus.setDelay(150);
+    bus.clearReceived();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    if (save) {
+        LightScheduleDlg::setExecHook(editToEveryDayAt730);
+        tile("Hall Dimmer")->slotsPressed();
+        page->labelRefresh_pressed();
+    } else {
+        page->show();
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
+    }
+    startPendingTiles();
+    QVERIFY(tickUntil(
+        bus, [this] { return refreshEnded(); },
+        [this] {
+            for (ScheduleLightItem* t : page->tiles()) {
+                if (t->status())
+                    continue;
+                if (t->isWriting())
+                    t->slotsSetStatus();
+                else
+                    t->slotsGetStatus();
+            }
+            refreshEnded();
+        },
+        40));
+    // What the tiles have told when the refresh ended.
+    QStringList lost;
+    for (ScheduleLightItem* t : page->tiles()) {
+        const QString name = QString::fromUtf8(t->lightRecord().light_remark);
+        if (!t->isAll() && !t->isFinished())
+            lost << name;
+        if (!t->isAll() && modules.contains(t->lightRecord().device_id[0]))
+            QCOMPARE(t->isFinished(), answered);
+    }
+    QStringList told;
+    for (const QList<QVariant>& notice : notices)
+        told << notice.at(0).toString();
+    // A save given up is told as its light's lost connection.
+    QStringList expected;
+    if (save && answered)
+        expected << "Save successfully";
+    for (const QString& name : lost)
+        expected << name + " lost connection";
+    QCOMPARE(told, expected);
+    if (answered) {
+        QVERIFY(lost.isEmpty());
+        QTRY_COMPARE(page->refreshStrip()->statusText(), QString("Refresh Successfully"));
+    } else {
+        QVERIFY(!page->refreshStrip()->isVisible());
+        QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
+    }
+    // Ten sends of each request, none more.
+    int dimmerRequests = 0;
+    for (const SimFrame& f : bus.received())
+        dimmerRequests += f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand ? 1 : 0;
+    // Answered: the two pages, or the save and its read-back of both pages.
+    QCOMPARE(dimmerRequests, answered ? (save ? 30 : 20) : 10);
 }
 
 void TestLightSchedules::dialogControls()

@@ -102,6 +102,8 @@ private slots:
     void projectClosingStopsThePage();
     void everyReadStepGetsTenSends_data();
     void everyReadStepGetsTenSends();
+    void answerToTheTenthSendEndsTheRead_data();
+    void answerToTheTenthSendEndsTheRead();
     void fullListRefusesAdd();
     void failedRefreshKeepsRowsAndNumbers();
     void maximumResetPerDevice();
@@ -871,6 +873,92 @@ void TestSchedulePages::everyReadStepGetsTenSends()
     QCOMPARE(units, 1);
     // The request sent as the unit came is the first of the page step's ten.
     QCOMPARE(pages, 10);
+}
+
+void TestSchedulePages::answerToTheTenthSendEndsTheRead_data()
+{
+    QTest::addColumn<bool>("floorHeat");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("air conditioner, answered on the tenth send") << false << true;
+    QTest::newRow("floor heating, answered on the tenth send") << true << true;
+    QTest::newRow("air conditioner, never answered") << false << false;
+    QTest::newRow("floor heating, never answered") << true << false;
+}
+
+// The device answers only the tenth send of every request (the unit and each of two pages),
+// 150 ms late; the strip is checked right after each send and by its own timer meanwhile. The
+// strip stays up while the read goes on, the read ends with both rows and "Refresh
+// Successfully". A device that never answers is given up by the tick after the tenth send, with
+// its notice, and only then does the strip fold, without success.
+void TestSchedulePages::answerToTheTenthSendEndsTheRead()
+{
+    QFETCH(bool, floorHeat);
+    QFETCH(bool, answered);
+    const SimSchedules::Family family = floorHeat ? SimSchedules::FloorHeat : SimSchedules::AirConditioner;
+    SimSchedules* sim = floorHeat ? fh : ac;
+    const int channel = floorHeat ? 0 : 1;
+    const int address = floorHeat ? kFhDevice : kAcDevice;
+    sim->setPerPage(1);
+    sim->setEntries(family, {entry(channel, 0, 540, 0x3E, 1, 24), entry(channel, 1, 600, 0x41, 0, 20)});
+    BusSimulator& bus = project->bus();
+    SimDevice* device = bus.device(TestProject::kSubnet, address);
+    QVERIFY(device);
+    const auto restore = qScopeGuard([&bus, device] {
+        bus.setDelay(0);
+        device->keepReplies();
+        device->setSilent(false);
+    });
+    if (answered) {
+        device->answerOnlyEvery(Opcode::readTemperatureUnit, 10);
+        device->answerOnlyEvery(Opcode::extendedCommand, 10);
+    } else {
+        device->setSilent(true);
+    }
+    bus.setDelay(150);
+    PageScheduleAC* page = floorHeat ? fhPage : acPage;
+    RefreshingCtrl* strip = page->refreshStrip();
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    bool foldedWhileReading = false;
+    const auto check = [&] {
+        page->finishRefresh();
+        foldedWhileReading = foldedWhileReading || (page->isReading() && !strip->isVisible());
+    };
+    page->show();
+    emit gl_socket.signalsPageEnter("Quiet", QString("1-%1-%2").arg(address).arg(channel + 1));
+    check();
+    QVERIFY(tickUntil(
+        bus,
+        [&] {
+            check();
+            return !page->isReading();
+        },
+        [&] {
+            page->slotsGetStatus();
+            check();
+        },
+        40));
+    QVERIFY(!foldedWhileReading);
+    int units = 0;
+    int pages = 0;
+    for (const SimFrame& f : bus.received()) {
+        units += f.opcode == Opcode::readTemperatureUnit ? 1 : 0;
+        pages += f.opcode == Opcode::extendedCommand ? 1 : 0;
+    }
+    QCOMPARE(units, 10);
+    if (answered) {
+        QCOMPARE(pages, 20);
+        QVERIFY(page->isFinished());
+        QCOMPARE(page->rows().size(), 2);
+        QCOMPARE(notices.count(), 0);
+        QTRY_COMPARE(strip->statusText(), QString("Refresh Successfully"));
+    } else {
+        QCOMPARE(pages, 0);
+        QVERIFY(!page->isFinished());
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.at(0).at(0).toString(), QString("Quiet lost connection"));
+        QTRY_VERIFY(!strip->isVisible());
+        QVERIFY(strip->statusText() != QString("Refresh Successfully"));
+    }
 }
 
 void TestSchedulePages::fullListRefusesAdd()
