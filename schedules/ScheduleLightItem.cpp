@@ -304,10 +304,13 @@ void ScheduleLightItem::dataIsComming(quint8* recvBuff, qlonglong recvLength)
     if (!gl_socket.checkRecvBuff_0xAAAA(buff, n) || !ReplyFrame::parse(buff, n, reply) || !reply.has(3)
         || buff[21] != 0x20 || buff[22] != 0x25)
         return;
-    if (buff[25] == ScheduleCodec::kWriteLight)
+    if (buff[25] == ScheduleCodec::kWriteLight) {
         acknowledgement(buff);
-    else if (buff[25] == ScheduleCodec::kReadLight && reply.has(8) && (!m_writeTimer.isActive() || m_readingBack))
-        readReply(buff, 25 + reply.contentLength); // a read reply is no answer to a write
+    } else if (buff[25] == ScheduleCodec::kReadLight && reply.has(8) && readRunning()) {
+        // A read reply is no answer to a write; one that comes after its read ended or gave up
+        // changes nothing and asks nothing.
+        readReply(buff, 25 + reply.contentLength);
+    }
 }
 
 void ScheduleLightItem::readReply(const unsigned char* buff, qlonglong end)

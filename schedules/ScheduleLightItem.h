@@ -33,6 +33,8 @@ public:
     bool isStartPending() const { return m_startTimer.isActive(); }
     // A write is being sent and repeated until the light confirms it and holds it.
     bool isWriting() const { return m_writeTimer.isActive(); }
+    // A plain read's poll timer runs: it gives the ticks of the read.
+    bool isPolling() const { return m_pollTimer.isActive(); }
     bool isAll() const { return m_all; }
     light lightRecord() const { return m_light; }
     QList<schedule> entries() const { return m_entries; }
@@ -73,6 +75,14 @@ private:
     bool writeRunning() const { return m_writeTimer.isActive() && !m_finished; }
     // The write was read back; its notice waits for the next tick.
     bool writeConfirmed() const { return m_writeTimer.isActive() && m_finished; }
+    // A read is under way, not yet complete or given up: a plain read while its poll timer
+    // runs, the read-back of a confirmed write while the write timer runs. Only then does a
+    // read reply count.
+    bool readRunning() const
+    {
+        return !m_finished
+            && (m_readingBack ? m_writeTimer.isActive() : m_pollTimer.isActive() && !m_writeTimer.isActive());
+    }
     // The read-back write ends: "Save successfully" or "Save failed", and a retired tile goes
     // (true then).
     bool endWrite();

@@ -97,6 +97,8 @@ private slots:
     void silentLightEndsWithoutSuccess();
     void answerToTheTenthSendEndsTheRefresh_data();
     void answerToTheTenthSendEndsTheRefresh();
+    void answerAfterGivingUpChangesNothing_data();
+    void answerAfterGivingUpChangesNothing();
     void dialogControls();
     void colourPickSetsEveryRow();
 
@@ -1049,6 +1051,104 @@ void TestLightSchedules::answerToTheTenthSendEndsTheRefresh()
         dimmerRequests += f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand ? 1 : 0;
     // Answered: the two pages, or the save and its read-back of both pages.
     QCOMPARE(dimmerRequests, answered ? (save ? 30 : 20) : 10);
+}
+
+void TestLightSchedules::answerAfterGivingUpChangesNothing_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("read, while the page's refresh waits for other tiles") << false;
+    QTest::newRow("read-back of a save") << true;
+}
+
+// The dimmer's module (two pages of entries) leaves every read request unanswered until the
+// tile gave up; then its answer to the first page comes, and the module is silent again. Read:
+// the dimmer's tile starts alone and gives up while the other tiles still wait for their start.
+// Save: the module confirms the write and leaves its read-back unanswered. The late answer is
+// no progress: the tile stays given up, shows what it showed, asks nothing more, and the page's
+// refresh ends when the other tiles have read theirs, with one notice and no success.
+void TestLightSchedules::answerAfterGivingUpChangesNothing()
+{
+    QFETCH(bool, save);
+    BusSimulator& bus = project->bus();
+    SimDevice* device = bus.device(TestProject::kSubnet, kDimmer);
+    QVERIFY(device);
+    const auto restore = qScopeGuard([device] { device->setSilent(false); });
+    const auto isRead = [](const SimFrame& f) {
+        return f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand
+            && f.content.startsWith(char(ScheduleCodec::kReadLight));
+    };
+    QObject hold;
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    ScheduleLightItem* t = nullptr;
+    if (save) {
+        enter();
+        notices.clear();
+        bus.clearReceived();
+        t = tile("Hall Dimmer");
+        QVERIFY(t);
+        // The module goes silent once it is read back.
+        connect(&bus, &BusSimulator::frameReceived, &hold, [device, isRead](const SimFrame& f) {
+            if (isRead(f))
+                device->setSilent(true);
+        });
+        LightScheduleDlg::setExecHook(editToEveryDayAt730);
+        t->slotsPressed();
+        QVERIFY(tickWrite(t, notices, "Save failed"));
+    } else {
+        device->setSilent(true);
+        page->show();
+        emit gl_socket.signalsPageEnter(QString::number(kRoom), QString());
+        t = tile("Hall Dimmer");
+        QVERIFY(t && t->isStartPending());
+        t->startRefresh();
+        QVERIFY(tickUntil(bus, [t] { return t->status(); }, [t] { t->slotsGetStatus(); }));
+        QVERIFY(!refreshEnded());
+    }
+    QVERIFY(t->status());
+    QVERIFY(!t->isFinished());
+    QVERIFY(!t->isPolling() && !t->isWriting());
+    const QString time = t->timeText();
+    const QString level = t->levelText();
+    // The module's answer to its first read request, late.
+    const QList<SimFrame> asked = bus.received();
+    const auto first = std::find_if(asked.cbegin(), asked.cend(), isRead);
+    QVERIFY(first != asked.cend());
+    QCOMPARE(int(first->content.at(2)), 0); // the first page
+    device->setSilent(false);
+    const QList<QByteArray> late = bus.answer(first->raw);
+    device->setSilent(true);
+    QCOMPARE(late.size(), 1);
+    QVERIFY(bus.sendRaw(late.first(), QHostAddress(QHostAddress::LocalHost), gl_socket.udpLocalPort()));
+    // The other tiles start; every timer that runs gives its ticks.
+    startPendingTiles();
+    QVERIFY(tickUntil(
+        bus, [this] { return refreshEnded(); },
+        [this] {
+            for (ScheduleLightItem* other : page->tiles()) {
+                if (other->isWriting())
+                    other->slotsSetStatus();
+                else if (other->isPolling())
+                    other->slotsGetStatus();
+            }
+        },
+        14));
+    QVERIFY(t->status());
+    QVERIFY(!t->isFinished());
+    QCOMPARE(t->timeText(), time);
+    QCOMPARE(t->levelText(), level);
+    QStringList told;
+    for (const QList<QVariant>& notice : notices)
+        told << notice.at(0).toString();
+    QCOMPARE(told, QStringList{save ? QString("Save failed") : QString("Hall Dimmer lost connection")});
+    if (!save) {
+        QVERIFY(!page->refreshStrip()->isVisible());
+        QVERIFY(page->refreshStrip()->statusText() != QString("Refresh Successfully"));
+    }
+    // Ten sends of the first page, after the write's one in a save; none more.
+    int requests = 0;
+    for (const SimFrame& f : bus.received())
+        requests += f.targetDevice == kDimmer && f.opcode == Opcode::extendedCommand ? 1 : 0;
+    QCOMPARE(requests, save ? 11 : 10);
 }
 
 void TestLightSchedules::dialogControls()
