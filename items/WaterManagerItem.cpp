@@ -32,8 +32,6 @@ const char* const kPumpOff = ":/myImages/png/icon_checkbox_off.png";
 constexpr int kRecordCount = 14;
 constexpr int kRecordSize = 6;
 constexpr int kRecordsEnd = 3 + kRecordCount * kRecordSize; // content bytes 3..86
-constexpr int kAllParts = WaterManagerItem::TankBit | WaterManagerItem::TemperatureBit | WaterManagerItem::PumpBit
-                          | WaterManagerItem::MeterClockBit | WaterManagerItem::ConsumptionBit;
 
 // A value as the chart shows it: rounded through "%.1f".
 double rounded(double value) { return QString::asprintf("%.1f", value).toDouble(); }
@@ -141,8 +139,12 @@ void WaterManagerItem::stopRefresh()
     meterYear = 0;
     meterMonth = 0;
     meterDay = 0;
+    tankReported = false;
+    temperatureReported = false;
+    pumpReported = -1;
+    askedPart = 0;
     pumpSetting = false;
-    tankItem->setWaterTankTemp(0, 0, false, false);
+    showTank();
     resetChart();
     // The box shows the level a press starts from.
     showPump();
@@ -159,6 +161,8 @@ void WaterManagerItem::stopRefresh()
 
 void WaterManagerItem::askPart(int bit)
 {
+    askedPart = bit;
+    askedCycle = cycleCount;
     switch (bit) {
     case TankBit:
         fn_water_manager_getTank(manager.water_tank_subnet_id, manager.water_tank_device_id);
@@ -182,26 +186,25 @@ void WaterManagerItem::askPart(int bit)
     }
 }
 
-bool WaterManagerItem::askFirstOf(std::initializer_list<int> parts)
+int WaterManagerItem::nextPart() const
 {
-    for (int bit : parts) {
+    for (int bit : {TankBit, TemperatureBit, PumpBit, MeterClockBit, ConsumptionBit}) {
         if (stepBits & bit)
             continue;
         const bool configured = bit == TankBit          ? tankConfigured()
                                 : bit == TemperatureBit ? temperatureConfigured()
                                 : bit == PumpBit        ? pumpConfigured()
                                                         : meterConfigured();
-        if (!configured)
-            continue;
-        askPart(bit);
-        return true;
+        if (configured)
+            return bit;
     }
-    return false;
+    return 0;
 }
 
 void WaterManagerItem::sendQuery()
 {
-    askFirstOf({TankBit, TemperatureBit, PumpBit, MeterClockBit, ConsumptionBit});
+    if (const int bit = nextPart())
+        askPart(bit);
 }
 
 void WaterManagerItem::sendSetCommand()
@@ -250,13 +253,25 @@ bool WaterManagerItem::chainRuns() const
     return !finished && !givenUp() && !isSetting();
 }
 
-bool WaterManagerItem::stepDone(int bit)
+bool WaterManagerItem::answersChain(int bit) const
 {
-    const bool fresh = !(stepBits & bit);
+    return chainRuns() && askedPart == bit && askedCycle == cycleCount && !(stepBits & bit);
+}
+
+void WaterManagerItem::partAnswered(int bit)
+{
     stepBits |= bit;
     // The parts share the cycle's ten ticks: a reply asks the next part at once and leaves the
     // count as it is, also after a reply to the tenth send (the next tick then gives up).
-    return fresh && chainRuns();
+    if (const int next = nextPart())
+        askPart(next);
+    else
+        finishChain();
+}
+
+void WaterManagerItem::showTank()
+{
+    tankItem->setWaterTankTemp(waterTemperature, tankValue, temperatureReported, tankReported);
 }
 
 void WaterManagerItem::finishChain()
@@ -275,9 +290,10 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (channel < 1 || !reply.has(1) || channel > reply.at(0) || !reply.has(channel + 1))
             return;
         tankValue = reply.at(channel);
-        if (stepDone(TankBit) && !askFirstOf({TemperatureBit, PumpBit, MeterClockBit}))
-            finishChain();
-        tankItem->setWaterTankTemp(waterTemperature, tankValue, false, true);
+        tankReported = true;
+        if (answersChain(TankBit))
+            partAnswered(TankBit);
+        showTank();
         return;
     }
     case Opcode::reply(Opcode::readTemperature): {
@@ -287,9 +303,10 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (channel < 1 || !reply.has(channel + 1) || reply.at(0) != 0x00)
             return;
         waterTemperature = qint8(reply.at(channel));
-        if (stepDone(TemperatureBit) && !askFirstOf({PumpBit, MeterClockBit}))
-            finishChain();
-        tankItem->setWaterTankTemp(waterTemperature, tankValue, true, true);
+        temperatureReported = true;
+        if (answersChain(TemperatureBit))
+            partAnswered(TemperatureBit);
+        showTank();
         return;
     }
     case Opcode::reply(Opcode::readChannelStatus): {
@@ -303,10 +320,10 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (isSetting())
             return;
         pumpLevel = reply.at(channel);
-        const bool chained = stepDone(PumpBit);
+        pumpReported = pumpLevel;
         showPump();
-        if (chained && !askFirstOf({MeterClockBit}))
-            finishChain();
+        if (answersChain(PumpBit))
+            partAnswered(PumpBit);
         return;
     }
     case Opcode::reply(Opcode::setChannelLevel): {
@@ -319,13 +336,13 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
         if (isLateAnswer(pumpTarget(), reply.at(2)))
             return;
         pumpLevel = reply.at(2);
+        pumpReported = pumpLevel;
         showPump();
         if (isPolling() && chainRuns()) {
             // Switched by another controller while the readings are polled: the poll goes on,
-            // unless the pump was all that was left to ask.
-            stepBits |= PumpBit;
-            if ((stepBits & kAllParts) == kAllParts)
-                finishChain();
+            // with the pump answered when it was the part being asked.
+            if (answersChain(PumpBit))
+                partAnswered(PumpBit);
             return;
         }
         finished = true;
@@ -337,8 +354,6 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             return;
         if (!reply.has(4) || reply.at(0) != 0xF8)
             return;
-        const bool consumptionDone = stepBits & ConsumptionBit;
-        stepBits |= MeterClockBit;
         meterYear = reply.at(1) + 2000;
         meterMonth = reply.at(2);
         meterDay = reply.at(3);
@@ -347,8 +362,8 @@ void WaterManagerItem::handleReply(const ReplyFrame& reply)
             meterMonth = 5;
             meterDay = 18;
         }
-        if (!consumptionDone && chainRuns() && manager.water_meter_channel > 0)
-            askPart(ConsumptionBit);
+        if (answersChain(MeterClockBit))
+            partAnswered(MeterClockBit);
         return;
     }
     case Opcode::extendedCommandReply:
@@ -365,17 +380,29 @@ void WaterManagerItem::handleConsumption(const ReplyFrame& reply)
         return;
     if (!reply.has(3) || reply.at(0) != 0x60 || reply.at(1) != manager.water_meter_channel)
         return;
-    // The months are labelled from the meter's date: a reply before the clock (one of an earlier
-    // cycle) is not taken.
-    if (!(stepBits & MeterClockBit))
+    // The months are labelled from the meter's date: a reply before any clock reply since the
+    // refresh (one of an earlier cycle) is not taken.
+    if (meterYear == 0)
         return;
     const quint8 status = reply.at(2);
     const bool records = status == 0xF8 || status == 0xF6 || status == 0xF7;
     if (records && !reply.has(kRecordsEnd))
         return;
+    if (!answersChain(ConsumptionBit)) {
+        // Not this cycle's answer (another tile's or panel's read, or while the pump is being
+        // set): its readings are shown, and it neither ends the chain nor gives a notice.
+        if (records) {
+            consumptionList = consumptionFromRecords(reply.content + 3);
+            drawChart();
+            generateLog();
+        }
+        return;
+    }
+    // The last part: the chain asked it once every other part had answered.
     stepBits |= ConsumptionBit;
-    // The readings arrive also while a pump command is repeated; only its confirmation ends that.
-    if (!isSetting())
+    if (const int next = nextPart())
+        askPart(next);
+    else
         finished = true;
     if (status == 0xF6 || status == 0xF7) {
         emit gl_socket.signalsInformation(tr("Water meter offline."));
@@ -554,15 +581,17 @@ void WaterManagerItem::generateLog()
         names += (both ? "," : "") + name;
         events += (both ? "," : "") + event;
     };
+    // A reading no frame reported since the refresh cleared it is unknown.
+    const QString unknown = QStringLiteral("unknown");
     if (tankConfigured())
         add(QString::asprintf("water tank(%d-%d)", manager.water_tank_subnet_id, manager.water_tank_device_id),
-            QString::asprintf("tank value %d", tankValue));
+            QString("tank value %1").arg(tankReported ? QString::number(tankValue) : unknown));
     if (temperatureConfigured())
         add(QString::asprintf("water temp(%d-%d)", manager.water_temp_subnet_id, manager.water_temp_device_id),
-            QString::asprintf("temp %d°C", waterTemperature));
+            temperatureReported ? QString::asprintf("temp %d°C", waterTemperature) : "temp " + unknown);
     if (manager.water_pump_subnet_id > 0 && manager.water_pump_device_id > 0)
         add(QString::asprintf("water pump(%d-%d)", manager.water_pump_subnet_id, manager.water_pump_device_id),
-            QString("status is %1").arg(pumpLevel > 0 ? "on" : "off"));
+            QString("status is %1").arg(pumpReported < 0 ? unknown : pumpReported > 0 ? "on" : "off"));
     commitLog(QString("water manager device(%1)").arg(names), events, manager.room_id, 0);
 }
 

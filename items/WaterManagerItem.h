@@ -86,18 +86,23 @@ private:
     bool temperatureConfigured() const;
     bool pumpConfigured() const;
     bool meterConfigured() const;
-    // Sends the query of one part (a PartBit).
+    // Sends the query of one part (a PartBit) and remembers it as the part this cycle asks.
     void askPart(int bit);
-    // Asks the first of the parts (in order) whose bit is clear and which is configured;
-    // false when none is left.
-    bool askFirstOf(std::initializer_list<int> parts);
-    // True while a reply may ask the next part: not finished, not given up, not setting.
+    // The first part, in the order tank, temperature, pump, meter clock, consumption, that has
+    // not answered in this cycle and is configured; 0 when none is left.
+    int nextPart() const;
+    // True while a reply may move the chain on: not finished, not given up, not setting.
     bool chainRuns() const;
-    // Marks a part as answered; true when it had not answered yet and the chain runs on. The
-    // next part is asked at once within the ten ticks all parts share.
-    bool stepDone(int bit);
+    // A reply of `bit` answers the running chain: that part is the one this cycle asked last.
+    // Any other reply (an earlier cycle's, another tile's, another panel's) only shows its value.
+    bool answersChain(int bit) const;
+    // The asked part answered: the next part is asked at once, within the ten ticks all parts
+    // share; when none is left the chain is finished and logged.
+    void partAnswered(int bit);
     void finishChain();
     void showPump();
+    // The tank picture shows the readings frames reported since the refresh cleared them.
+    void showTank();
     void handleConsumption(const ReplyFrame& reply);
 
     waterManager manager;
@@ -108,6 +113,13 @@ private:
     int meterMonth = 0;
     int meterDay = 0;
     QList<consumptionRecord> consumptionList;
+    // Readings a frame reported since the refresh cleared them; the others are unknown.
+    bool tankReported = false;
+    bool temperatureReported = false;
+    int pumpReported = -1; // the pump level a frame reported, -1 none
+    // The part this cycle asked last, and the cycle it asked it in.
+    int askedPart = 0;
+    quint32 askedCycle = 0;
     bool pumpSetting = false;
     QString pumpPicture;
 

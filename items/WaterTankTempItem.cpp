@@ -53,14 +53,22 @@ QRect WaterTankTempItem::waterRect() const
 {
     const int x0 = (width() / 2 - kTankWidth) / 2;
     const int y0 = (height() - kTankHeight) / 2;
-    const float p = getTankPercent();
+    // A tank with no reading is unknown, not empty: no water is drawn.
+    const float p = tankValid ? getTankPercent() : 0.0f;
     return QRect(x0, int(float(y0) + kTankHeight - kTankHeight * p), kTankWidth, int(kTankHeight * p));
 }
 
 QString WaterTankTempItem::volumeText() const
 {
+    if (!tankValid)
+        return tr("...");
     return QString::asprintf("%d", int(getTankPercent() * manager.water_tank_max_capacity))
            + fieldText(manager.water_tank_unit);
+}
+
+QString WaterTankTempItem::temperatureText() const
+{
+    return temperatureValid ? QString::asprintf("%d°C", waterTemperature) : tr("...");
 }
 
 void WaterTankTempItem::paintEvent(QPaintEvent* event)
@@ -109,9 +117,7 @@ void WaterTankTempItem::paintEvent(QPaintEvent* event)
     painter.drawEllipse(inner);
 
     painter.setBrush(Qt::NoBrush);
-    drawReadingText(painter, inner, Qt::AlignCenter,
-                    temperatureValid ? QString::asprintf("%d°C", waterTemperature) : tr("..."), Material::FontH4,
-                    Qt::white);
+    drawReadingText(painter, inner, Qt::AlignCenter, temperatureText(), Material::FontH4, Qt::white);
     painter.end();
     QWidget::paintEvent(event);
 }

@@ -22,10 +22,12 @@ public:
     int tankRawValue() const { return tankValue; }
     bool isTemperatureValid() const { return temperatureValid; }
     bool isTankValid() const { return tankValid; }
-    // The water rectangle painted for the current filling.
+    // The water rectangle painted for the current filling; none (no height) without a tank reading.
     QRect waterRect() const;
-    // The volume text written on the tank ("%d%s").
+    // The volume text written on the tank ("%d%s"), "..." without a tank reading.
     QString volumeText() const;
+    // The text in the gauge ("%d°C"), "..." without a temperature reading.
+    QString temperatureText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,8 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include <cstring>
+
 #include "ChartLabels.h"
 #include "ItemReplies.h"
 #include "items/WaterManagerItem.h"
@@ -67,6 +69,18 @@ QString recordsText(const QList<consumptionRecord>& list)
         parts << QString::asprintf("%d-%02d %.1f", r.year, r.month, double(r.value));
     return parts.join(" ");
 }
+// Shows the item and starts its cycle; true once the request `opcode` is the last one out and
+// the bus went quiet (the parts before it answered).
+bool showAndAsk(WaterManagerItem& item, BusSimulator& bus, quint16 opcode)
+{
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    return QTest::qWaitFor([&bus, opcode] { return !bus.received().isEmpty() && bus.received().last().opcode == opcode; },
+                           60000)
+           && settleBus(bus);
+}
+
 // Shows the item and reads every part once; true when the cycle finished. The cycle's end ends
 // the wait: its limit is only a guard, wide enough for a slow build on a busy machine.
 bool showAndRead(WaterManagerItem& item)
@@ -113,6 +127,17 @@ private slots:
     void silentTankGivesUp();
     void partsShareTenTicks_data();
     void partsShareTenTicks();
+    void refreshTappedAgainWhileAPartIsAsked_data();
+    void refreshTappedAgainWhileAPartIsAsked();
+    void secondManagerOnTheSameMeter_data();
+    void secondManagerOnTheSameMeter();
+    void goneSensorAndAReplyNotAsked_data();
+    void goneSensorAndAReplyNotAsked();
+    void pumpPressedMidChain_data();
+    void pumpPressedMidChain();
+    void tankReplyKeepsTheTemperature_data();
+    void tankReplyKeepsTheTemperature();
+    void tankWithoutAReadingIsUnknown();
 
 private:
     TestProject* project = nullptr;
@@ -431,10 +456,12 @@ void TestWaterManagerItem::meterStatus()
     state.status = quint8(status);
     const QByteArray content = SimWaterMeter::consumptionContent(state).left(length);
 
-    // The meter stays quiet: the clock reply below asks it for real.
+    // The meter stays quiet: the chain asks its clock, and the clock reply below (the answer)
+    // asks it for its consumption for real.
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 3))->setSilent(true);
     WaterManagerItem item(water->garden);
-    item.show();
+    QVERIFY(showAndAsk(item, project->bus(), Opcode::readDeviceTime));
+    project->bus().clearReceived();
     QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
     feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::reply(Opcode::readDeviceTime), bytesOf({0xF8, 24, 6, 15}));
     feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::extendedCommandReply, content);
@@ -445,13 +472,15 @@ void TestWaterManagerItem::meterStatus()
     QCOMPARE(barSet(item)->count(), chart ? 13 : 0);
     // The clock reply asked the (quiet) meter for its consumption.
     QVERIFY(project->bus().waitForFrames(1));
+    QCOMPARE(project->bus().received().first().content, bytesOf({0x60, 1}));
 }
 
 void TestWaterManagerItem::impossibleMeterDate()
 {
     project->bus().device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 3))->setSilent(true);
     WaterManagerItem item(water->garden);
-    item.show();
+    QVERIFY(showAndAsk(item, project->bus(), Opcode::readDeviceTime));
+    project->bus().clearReceived();
     feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::reply(Opcode::readDeviceTime), bytesOf({0xF8, 24, 13, 1}));
     QCOMPARE(item.meterYearValue(), 2005);
     QCOMPARE(item.meterMonthValue(), 5);
@@ -761,6 +790,291 @@ void TestWaterManagerItem::partsShareTenTicks()
     item.slotsGetStatus();
     QVERIFY(settleBus(bus));
     QCOMPARE(bus.receivedCount(), sends);
+}
+
+namespace
+{
+// The volume the tank's reading 57 shows (5.7 V of a 0-10 V, 1000 L tank, in single precision).
+const char* const kTank57 = "569L";
+const char* const kGardenSource = "water manager device(water tank(1-60),water temp(1-61),water pump(1-62))";
+
+// Replies as late as through a relay: the rows' delays.
+void addRelayRows(const char* what)
+{
+    for (int ms : {0, 150, 300})
+        QTest::addRow("%s, replies %d ms late", what, ms) << ms;
+}
+} // namespace
+
+void TestWaterManagerItem::refreshTappedAgainWhileAPartIsAsked_data()
+{
+    QTest::addColumn<int>("lateRequest"); // the first chain's request whose reply comes late
+    QTest::addColumn<int>("delayMs");
+    const struct {
+        const char* name;
+        quint16 request;
+    } lateParts[] = {{"pump state", Opcode::readChannelStatus}, {"meter clock", Opcode::readDeviceTime}};
+    for (const auto& late : lateParts) {
+        for (int ms : {0, 150, 300})
+            QTest::addRow("%s, replies %d ms late", late.name, ms) << int(late.request) << ms;
+    }
+}
+
+// The refresh is tapped again while the first chain's request of a later part is out; its reply
+// comes once the second chain asks the tank. The second chain reads every part in order, and its
+// one event tells what the parts hold.
+void TestWaterManagerItem::refreshTappedAgainWhileAPartIsAsked()
+{
+    QFETCH(int, lateRequest);
+    QFETCH(int, delayMs);
+    BusSimulator& bus = project->bus();
+    const auto restore = qScopeGuard([&bus] {
+        bus.setDelay(0);
+        bus.takeHeld();
+    });
+    water->sim.pump.setOutput(1, 100);
+    gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {QString(kGardenSource)});
+    bus.setDelay(delayMs);
+    bus.holdNext(quint16(lateRequest));
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    QVERIFY(QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000));
+    QVERIFY(settleBus(bus));
+    bus.clearReceived();
+
+    item.getStatus(0);
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(QTest::qWaitFor([&item] { return item.status(); }, 60000));
+    QVERIFY(settleBus(bus));
+    QVERIFY(item.answered());
+    QCOMPARE(item.partBits(), 0x1F);
+    QCOMPARE(opcodes(bus.received()),
+             (QList<quint16>{Opcode::readAnalogInputs, Opcode::readTemperature, Opcode::readChannelStatus,
+                             Opcode::readDeviceTime, Opcode::extendedCommand}));
+    QCOMPARE(item.tankPicture()->temperatureText(), QString("23°C"));
+    QCOMPARE(item.pumpBoxPicture(), QString(":/myImages/png/icon_checkbox_on.png"));
+    QCOMPARE(logEvents(kGardenSource), QStringList{"tank value 57,temp 23°C,status is on"});
+}
+
+void TestWaterManagerItem::secondManagerOnTheSameMeter_data()
+{
+    QTest::addColumn<int>("delayMs");
+    addRelayRows("plain refresh");
+}
+
+// Two water managers on one meter module, channels 1 and 2; the second (the tank and the meter)
+// reads while the first waits for its temperature. The second's meter clock and consumption
+// replies reach the first too: it neither asks its consumption early nor ends, and reads every
+// part in order once the temperature answers.
+void TestWaterManagerItem::secondManagerOnTheSameMeter()
+{
+    QFETCH(int, delayMs);
+    BusSimulator& bus = project->bus();
+    const auto restore = qScopeGuard([&bus] {
+        bus.setDelay(0);
+        bus.takeHeld();
+    });
+    water->sim.pump.setOutput(1, 100);
+    gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {QString(kGardenSource)});
+    waterManager second = water->garden;
+    std::strcpy(second.water_manager_remark, "Pond Water");
+    second.water_temp_subnet_id = 0;
+    second.water_temp_device_id = 0;
+    second.water_pump_subnet_id = 0;
+    second.water_pump_device_id = 0;
+    second.water_pump_channel = 0;
+    second.water_meter_channel = 2;
+    bus.setDelay(delayMs);
+    bus.holdNext(Opcode::readTemperature);
+    WaterManagerItem first(water->garden);
+    first.resize(1400, 320);
+    first.show();
+    first.getStatus(0);
+    QVERIFY(QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000));
+    QVERIFY(settleBus(bus));
+    bus.clearReceived();
+
+    WaterManagerItem other(second);
+    other.resize(1400, 320);
+    other.show();
+    other.getStatus(0);
+    const auto asksChannel = [&bus](int channel) {
+        for (const SimFrame& f : bus.received())
+            if (f.opcode == Opcode::extendedCommand && f.content == bytesOf({0x60, channel}))
+                return true;
+        return false;
+    };
+    // The meter answers channel 1 only: channel 2's consumption comes from another panel's read.
+    QVERIFY(QTest::qWaitFor([&] { return asksChannel(2); }, 60000));
+    QVERIFY(settleBus(bus));
+    SimWaterMeter::State pond = water->sim.meter.state();
+    pond.channel = 2;
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + 3, Opcode::extendedCommandReply,
+              SimWaterMeter::consumptionContent(pond));
+    QVERIFY(other.answered());
+    QVERIFY(!first.status());
+    QVERIFY(!asksChannel(1));
+    QCOMPARE(first.partBits(), int(WaterManagerItem::TankBit));
+
+    bus.clearReceived();
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(QTest::qWaitFor([&first] { return first.status(); }, 60000));
+    QVERIFY(settleBus(bus));
+    QVERIFY(first.answered());
+    QCOMPARE(opcodes(bus.received()), (QList<quint16>{Opcode::readChannelStatus, Opcode::readDeviceTime,
+                                                      Opcode::extendedCommand}));
+    QCOMPARE(bus.received().last().content, bytesOf({0x60, 1}));
+    QCOMPARE(recordsText(first.consumption()), QString("2024-04 100.5 2024-05 99.5 2024-06 50.4"));
+    QCOMPARE(logEvents(kGardenSource), QStringList{"tank value 57,temp 23°C,status is on"});
+}
+
+void TestWaterManagerItem::goneSensorAndAReplyNotAsked_data()
+{
+    QTest::addColumn<int>("device"); // offset from the water manager's base
+    QTest::addColumn<int>("opcode");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("meter clock") << 3 << int(Opcode::reply(Opcode::readDeviceTime)) << bytesOf({0xF8, 24, 6, 15});
+    QTest::newRow("pump state") << 2 << int(Opcode::reply(Opcode::readChannelStatus)) << bytesOf({2, 100, 0});
+    QTest::newRow("consumption") << 3 << int(Opcode::extendedCommandReply)
+                                 << SimWaterMeter::consumptionContent(water->sim.meter.state());
+}
+
+// The temperature sensor is gone; while the chain asks it, a reply it did not ask (another
+// panel's read) comes. The chain asks nothing after the temperature, gives up within the ten
+// ticks with its one notice, and logs no reading.
+void TestWaterManagerItem::goneSensorAndAReplyNotAsked()
+{
+    QFETCH(int, device);
+    QFETCH(int, opcode);
+    QFETCH(QByteArray, content);
+    BusSimulator& bus = project->bus();
+    gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {QString(kGardenSource)});
+    bus.device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 1))->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    WaterManagerItem item(water->garden);
+    QVERIFY(showAndAsk(item, bus, Opcode::readTemperature));
+    feedReply(TestProject::kSubnet, TestProject::kWaterBase + device, quint16(opcode), content);
+    QCOMPARE(tickPoll(item, bus, 30), 10);
+    QVERIFY(item.status());
+    QVERIFY(!item.answered());
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().first().toString(), QString("Garden Water lost connection"));
+    QCOMPARE(bus.receivedCount(), 11);
+    QCOMPARE(bus.receivedCount(Opcode::readTemperature), 10);
+    QCOMPARE(logEvents(kGardenSource), QStringList());
+    // What was read stays shown; the temperature is unknown.
+    QCOMPARE(item.tankPicture()->volumeText(), QString(kTank57));
+    QCOMPARE(item.tankPicture()->temperatureText(), QString("..."));
+}
+
+void TestWaterManagerItem::pumpPressedMidChain_data()
+{
+    QTest::addColumn<int>("heldRequest"); // its reply comes after the confirmation
+    QTest::addColumn<QString>("event");
+    QTest::newRow("tank unread") << int(Opcode::readAnalogInputs) << "tank value unknown,temp unknown,status is on";
+    QTest::newRow("temperature unread") << int(Opcode::readTemperature) << "tank value 57,temp unknown,status is on";
+}
+
+// The pump box is pressed while the chain waits for a part: the confirmation's event tells the
+// parts not read in the cycle as unknown. Their late reply shows its reading and logs nothing.
+void TestWaterManagerItem::pumpPressedMidChain()
+{
+    QFETCH(int, heldRequest);
+    QFETCH(QString, event);
+    BusSimulator& bus = project->bus();
+    const auto restore = qScopeGuard([&bus] { bus.takeHeld(); });
+    gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {QString(kGardenSource)});
+    bus.holdNext(quint16(heldRequest));
+    WaterManagerItem item(water->garden);
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    QVERIFY(QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000));
+    QVERIFY(settleBus(bus));
+
+    QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&item] { return item.isFinished(); }, 60000));
+    QVERIFY(settleBus(bus));
+    QCOMPARE(water->sim.pump.output(1), 100);
+    QCOMPARE(logEvents(kGardenSource), QStringList{event});
+
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(item.tankPicture()->volumeText(), QString(kTank57));
+    QCOMPARE(item.tankPicture()->temperatureText(),
+             QString(heldRequest == Opcode::readTemperature ? "23°C" : "..."));
+    QCOMPARE(logEvents(kGardenSource), QStringList{event});
+}
+
+void TestWaterManagerItem::tankReplyKeepsTheTemperature_data()
+{
+    QTest::addColumn<bool>("afterChain");
+    // Another panel reads the tank after the chain read every part.
+    QTest::newRow("another panel's tank read") << true;
+    // The chain's tank reply comes after another panel's temperature read (the sensor then silent).
+    QTest::newRow("chain's tank reply") << false;
+}
+
+// A tank reply after the temperature's leaves the temperature shown.
+void TestWaterManagerItem::tankReplyKeepsTheTemperature()
+{
+    QFETCH(bool, afterChain);
+    BusSimulator& bus = project->bus();
+    const auto restore = qScopeGuard([&bus] { bus.takeHeld(); });
+    WaterManagerItem item(water->garden);
+    if (afterChain) {
+        QVERIFY(showAndRead(item));
+        QVERIFY(settleBus(bus));
+    } else {
+        bus.holdNext(Opcode::readAnalogInputs);
+        item.resize(1400, 320);
+        item.show();
+        item.getStatus(0);
+        QVERIFY(QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000));
+        feedReply(TestProject::kSubnet, TestProject::kWaterBase + 1, Opcode::reply(Opcode::readTemperature),
+                  bytesOf({0, 23}));
+        bus.device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 1))->setSilent(true);
+    }
+    QCOMPARE(item.tankPicture()->temperatureText(), QString("23°C"));
+    if (afterChain)
+        feedReply(TestProject::kSubnet, TestProject::kWaterBase, Opcode::reply(Opcode::readAnalogInputs),
+                  bytesOf({2, 60, 0}));
+    else
+        QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(settleBus(bus));
+    QCOMPARE(item.tankPicture()->volumeText(), QString(afterChain ? "600L" : kTank57));
+    QCOMPARE(item.tankPicture()->temperatureText(), QString("23°C"));
+    QVERIFY(item.tankPicture()->isTemperatureValid());
+}
+
+// A tank that never answers is unknown, not empty: "..." and no water, from the refresh's start
+// to its notice and after it.
+void TestWaterManagerItem::tankWithoutAReadingIsUnknown()
+{
+    BusSimulator& bus = project->bus();
+    bus.device(TestProject::kSubnet, quint8(TestProject::kWaterBase))->setSilent(true);
+    QSignalSpy notices(&gl_socket, &BroadcastSocket::signalsInformation);
+    WaterManagerItem item(water->rainTank);
+    item.show();
+    WaterTankTempItem* tank = item.tankPicture();
+    QCOMPARE(tank->volumeText(), QString("..."));
+    item.getStatus(0);
+    QCOMPARE(tank->volumeText(), QString("..."));
+    QCOMPARE(tank->waterRect().height(), 0);
+    QCOMPARE(tickPoll(item, bus), 10);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.first().first().toString(), QString("Rain Tank lost connection"));
+    QCOMPARE(tank->volumeText(), QString("..."));
+    QCOMPARE(tank->waterRect().height(), 0);
+    QCOMPARE(tank->temperatureText(), QString("..."));
+    // Once read, the level is drawn.
+    bus.device(TestProject::kSubnet, quint8(TestProject::kWaterBase))->setSilent(false);
+    item.getStatus(0);
+    QVERIFY(QTest::qWaitFor([&item] { return item.isFinished(); }, 60000));
+    QCOMPARE(tank->volumeText(), QString(kTank57));
+    QVERIFY(tank->waterRect().height() > 0);
 }
 
 QTEST_MAIN(TestWaterManagerItem)
