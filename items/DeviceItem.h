@@ -269,8 +269,8 @@ private:
     bool m_readAfterReply = false; // an idle item read a reply it did not take: it reads again
     bool m_quietGiveUp = false; // the poll after a command that gave up gives no notice
     bool m_commandRead = false; // the poll running was asked by the item's command
-    bool m_readLaterQuiet = false; // readAgainTimer goes on with such a read, which gives no notice
     QTimer* readAgainTimer = nullptr; // the read after a reply that was not taken
+    bool m_readLaterQuiet = false; // ... goes on with a read after a command that gave up: no notice
     qint64 m_readAgainDue = 0;  // when readAgainTimer ends, on the clock of PendingCommands
     bool m_retired = false; // deleted once the kept command ended
     bool m_closed = false; // its project was closed

@@ -134,10 +134,10 @@ public:
     void supersede(const CommandPart& part);
     // The owner's command is over, or the owner is gone.
     void release(const void* owner);
-    // A confirmation of `value` for `target` that comes while the asker runs no command there:
-    // true when it may answer the newest command there, which went out within two late windows
-    // and ended without the device confirming that value (another value was confirmed, it gave
-    // up or its owner let it go). Such an answer tells no state.
+    // A confirmation of `value` for `target`: true when it may answer the newest command there,
+    // which went out within two late windows and is over there without the device confirming
+    // that value (another value was confirmed, while the command may go on with other targets;
+    // it gave up, or its owner let it go). Such an answer tells no state.
     bool answersEndedCommand(const CommandTarget& target, quint64 value);
     // A confirmation of `value` for `target` while the owner's command runs. Unless it is Late,
     // it answers the owner's command there: only a command ended before its answer is answered
