@@ -130,9 +130,12 @@ void DeviceItem::readAgainAfterCommand()
 
 bool DeviceItem::olderConfirmation(const CommandTarget& target, quint64 value)
 {
-    // A device may clamp what the item's own command set: that confirmation is its state.
-    const bool older = hasCommandInProgress() ? !setNotSentYet() && StateReads::answersEarlierCommand(target, value)
-                                              : StateReads::olderThanCommand(false, target, value);
+    // The answer of a command that ended unconfirmed (this item's or another's, or a part of the
+    // item's running command that the device answered with another value) may still come. A
+    // device may clamp what the item's own command set: that confirmation is its state.
+    const bool older = PendingCommands::instance().answersEndedCommand(target, value)
+                       || (hasCommandInProgress() ? !setNotSentYet() && StateReads::answersEarlierCommand(target, value)
+                                                  : StateReads::olderThanCommand(false, target, value));
     if (older)
         readAgainAfterCommand();
     return older;
@@ -150,10 +153,9 @@ void DeviceItem::readAgainLater()
     }
     if (m_closed || (m_retired && !forCommand))
         return;
-    const bool waiting = m_readLaterForCommand && readAgainTimer->isActive();
+    const bool waiting = readAgainTimer->isActive();
     // A read after a command that gave up stays quiet when it reads again: one notice a command.
     m_readLaterQuiet = forCommand ? m_quietGiveUp : waiting && m_readLaterQuiet;
-    m_readLaterForCommand = forCommand || waiting;
     m_readAgainDue = PendingCommands::instance().now() + StateReads::unsureSpan();
     readAgainTimer->start(int(qMin<qint64>(StateReads::unsureSpan(), INT_MAX)));
 }
@@ -166,13 +168,13 @@ qint64 DeviceItem::readAgainDue() const
 void DeviceItem::readAgainNow()
 {
     readAgainTimer->stop();
-    const bool forCommand = m_readLaterForCommand && followsDeviceWhileHidden();
     const bool quiet = m_readLaterQuiet;
-    m_readLaterForCommand = false;
     m_readLaterQuiet = false;
     if (m_closed || isSetting() || isPolling())
         return;
-    if (forCommand)
+    // A light or climate item reads as its command's read does, also once its page was left or
+    // retired it; another item while it is shown.
+    if (followsDeviceWhileHidden())
         startCommandRead(quiet);
     else if (!m_retired && (m_alwaysActive || isVisible()))
         getStatus(0);
@@ -182,7 +184,7 @@ bool DeviceItem::commandReadRuns() const
 {
     if (!followsDeviceWhileHidden())
         return false;
-    return (m_commandRead && isPolling() && !finished) || (m_readLaterForCommand && readAgainTimer->isActive());
+    return (m_commandRead && isPolling() && !finished) || readAgainTimer->isActive();
 }
 
 void DeviceItem::readAgainIfAsked(bool quiet)
@@ -252,7 +254,6 @@ void DeviceItem::closeForProject()
     m_pollAfterCommand = false;
     m_readAgain = false;
     m_readAfterReply = false;
-    m_readLaterForCommand = false;
     m_readLaterQuiet = false;
     readAgainTimer->stop();
     stopTimers();

@@ -68,7 +68,7 @@ public:
     // later, at once or, with a set command in progress, once that command ended; a light or
     // climate item first reads its device when the command gave up or asked a read
     // (readAgainAfterCommand), and goes once that read ended (also when it was retired while
-    // that read ran).
+    // that read ran or waited to read again).
     virtual void retire();
     // A set command is on its way: sent or waiting for its first send, not confirmed, not given up.
     bool hasCommandInProgress() const;
@@ -96,14 +96,16 @@ public slots:
     void startRefresh();
     // Back to idle. A set command in progress keeps its set cycle until confirmed or given up;
     // one still waiting for its first send goes out now. The read such a command asked of a
-    // light or climate device runs on as well.
+    // light or climate device runs on as well, and so does one such a device owes after a reply
+    // it did not take.
     virtual void stopRefresh();
     void slotsGetStatus();
     void slotsSetStatus();
     void dataIsComming(quint8* recvBuff, qlonglong recvLength);
     // The read asked by a reply that was not taken (readAgainAfterCommand) starts now, unless a
-    // command or poll runs; while hidden or retired only when it goes on with a read the item's
-    // command asked.
+    // command or poll runs. A light or climate item reads as its command's read does, also while
+    // hidden or retired (ten sends; no notice should it give up after a command that gave one);
+    // another item only while shown.
     void readAgainNow();
 
 protected:
@@ -207,7 +209,10 @@ protected:
     // A confirmation of `value` for `target` may be an older command's answer, held back or
     // delivered twice, or another program's (see StateReads): while the item's own command runs,
     // one that tells what an earlier command set; else one that tells another value than the
-    // newest command sets. It is then not taken, and the device is read again.
+    // newest command sets. Either way also one that tells what the newest command there set when
+    // the device did not confirm that (PendingCommands::answersEndedCommand: it confirmed another
+    // value, or the command gave up), whatever ended the command. It is then not taken, and the
+    // device is read again.
     bool olderConfirmation(const CommandTarget& target, quint64 value);
 
     // The sends of a query or set command, one a tick.
@@ -250,9 +255,9 @@ private:
     // Starts the read the item's command asked, as getStatus(0) does, also on an item hidden or
     // retired (which goes once that read ended).
     void startCommandRead(bool quiet);
-    // A read that the item's command asked of a light or climate device runs, or waits to read
-    // again after a reply it did not take: like the command, it goes on through refreshes, page
-    // changes and the item's retirement.
+    // A read that the item's command asked of a light or climate device runs, or such a device
+    // waits to read again after a reply it did not take: like the command, it goes on through
+    // refreshes, page changes and the item's retirement.
     bool commandReadRuns() const;
     // After a reply not taken while no command of the item runs (readAgainAfterCommand).
     void readAgainLater();
@@ -264,9 +269,8 @@ private:
     bool m_readAfterReply = false; // an idle item read a reply it did not take: it reads again
     bool m_quietGiveUp = false; // the poll after a command that gave up gives no notice
     bool m_commandRead = false; // the poll running was asked by the item's command
-    bool m_readLaterForCommand = false; // readAgainTimer goes on with such a read
-    bool m_readLaterQuiet = false; // ... which gives no notice (its command gave one)
     QTimer* readAgainTimer = nullptr; // the read after a reply that was not taken
+    bool m_readLaterQuiet = false; // ... goes on with a read after a command that gave up: no notice
     qint64 m_readAgainDue = 0;  // when readAgainTimer ends, on the clock of PendingCommands
     bool m_retired = false; // deleted once the kept command ended
     bool m_closed = false; // its project was closed

@@ -54,6 +54,26 @@ void PendingCommands::forgetExpired()
     const qint64 at = now();
     while (!m_ended.isEmpty() && at - m_ended.first().at >= g_lateWindowMs)
         m_ended.removeFirst();
+    // A frame's answer comes within a window or, late, within another.
+    for (int i = m_unconfirmed.size() - 1; i >= 0; --i)
+        if (at - m_unconfirmed.at(i).at >= 2 * qint64(g_lateWindowMs))
+            m_unconfirmed.removeAt(i);
+}
+
+void PendingCommands::rememberUnconfirmed(const CommandPart& part, qint64 sentAt)
+{
+    forgetExpired();
+    m_unconfirmed.append(Ended{part.target.key(), part.value, sentAt});
+}
+
+void PendingCommands::forgetUnconfirmed(const QVector<CommandTarget>& targets)
+{
+    for (int i = m_unconfirmed.size() - 1; i >= 0; --i)
+        for (const CommandTarget& t : targets)
+            if (m_unconfirmed.at(i).key == t.key()) {
+                m_unconfirmed.removeAt(i);
+                break;
+            }
 }
 
 QList<std::function<void()>> PendingCommands::takeTargets(const QVector<CommandTarget>& targets, const void* except)
@@ -90,6 +110,7 @@ void PendingCommands::add(const void* owner, const QVector<CommandPart>& parts, 
     // The owner's own earlier command ends here too; what it sent may still be answered, unless
     // the new command sets the same value there, which then counts as sent.
     bool sent = false;
+    qint64 sentAt = 0;
     for (int i = m_holders.size() - 1; i >= 0; --i) {
         if (m_holders.at(i).owner != owner)
             continue;
@@ -103,17 +124,21 @@ void PendingCommands::add(const void* owner, const QVector<CommandPart>& parts, 
                 changed.append(p.target);
         }
         rememberEnded(old, changed);
-        sent = sent || (old.sent && changed.size() < old.parts.size());
+        if (old.sent && changed.size() < old.parts.size()) {
+            sent = true;
+            sentAt = old.sentAt;
+        }
     }
     QVector<CommandTarget> targets;
     for (const CommandPart& p : parts) {
         ++m_claims[p.target.key()];
         targets.append(p.target);
     }
+    forgetUnconfirmed(targets);
     // The ends run after the list is settled: an end may release or claim in turn.
     const QList<std::function<void()>> ends = takeTargets(targets, owner);
     if (!parts.isEmpty())
-        m_holders.append(Holder{owner, parts, std::move(end), sent, endsWhole});
+        m_holders.append(Holder{owner, parts, std::move(end), sent, endsWhole, sentAt});
     for (const auto& e : ends)
         e();
 }
@@ -137,12 +162,15 @@ void PendingCommands::claim(const void* owner, const QVector<CommandPart>& parts
 void PendingCommands::markSent(const void* owner)
 {
     for (Holder& h : m_holders)
-        if (h.owner == owner)
+        if (h.owner == owner) {
             h.sent = true;
+            h.sentAt = now();
+        }
 }
 
 void PendingCommands::supersede(const QVector<CommandTarget>& targets)
 {
+    forgetUnconfirmed(targets);
     const QList<std::function<void()>> ends = takeTargets(targets, nullptr);
     for (const auto& e : ends)
         e();
@@ -150,6 +178,7 @@ void PendingCommands::supersede(const QVector<CommandTarget>& targets)
 
 void PendingCommands::supersede(const CommandPart& part)
 {
+    forgetUnconfirmed({part.target});
     const QList<std::function<void()>> ends = takeTargets({part.target}, nullptr);
     remember(part);
     for (const auto& e : ends)
@@ -158,9 +187,26 @@ void PendingCommands::supersede(const CommandPart& part)
 
 void PendingCommands::release(const void* owner)
 {
-    for (int i = m_holders.size() - 1; i >= 0; --i)
-        if (m_holders.at(i).owner == owner)
-            m_holders.removeAt(i);
+    for (int i = m_holders.size() - 1; i >= 0; --i) {
+        if (m_holders.at(i).owner != owner)
+            continue;
+        // What went out and was never answered may still be.
+        const Holder h = m_holders.takeAt(i);
+        if (h.sent)
+            for (const CommandPart& p : h.parts)
+                if (!p.answered)
+                    rememberUnconfirmed(p, h.sentAt);
+    }
+}
+
+bool PendingCommands::answersEndedCommand(const CommandTarget& target, quint64 value)
+{
+    forgetExpired();
+    const quint64 key = target.key();
+    for (const Ended& e : qAsConst(m_unconfirmed))
+        if (e.key == key && e.value == value)
+            return true;
+    return false;
 }
 
 PendingCommands::Answer PendingCommands::answer(const void* owner, const CommandTarget& target, quint64 value)
@@ -177,11 +223,19 @@ PendingCommands::Answer PendingCommands::answer(const void* owner, const Command
             if (e.key == key && e.value == value)
                 return Answer::Late;
     // Confirmed, or ended by the device's state: the value the owner's command sets there is no
-    // late answer once a newer command ends it.
-    for (Holder& h : m_holders)
-        if (h.owner == owner)
-            for (CommandPart& p : h.parts)
-                p.answered = p.answered || p.target == target;
+    // late answer once a newer command ends it. Where the device told another value, the
+    // command's own answer may still come.
+    for (Holder& h : m_holders) {
+        if (h.owner != owner)
+            continue;
+        for (CommandPart& p : h.parts) {
+            if (p.target != target)
+                continue;
+            if (!p.answered && p.value != value && h.sent)
+                rememberUnconfirmed(p, h.sentAt);
+            p.answered = true;
+        }
+    }
     return running ? Answer::Running : Answer::State;
 }
 
@@ -201,4 +255,5 @@ void PendingCommands::clear()
 {
     m_holders.clear();
     m_ended.clear();
+    m_unconfirmed.clear();
 }

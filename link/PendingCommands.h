@@ -11,7 +11,9 @@
 // Each target of a command carries the value the command sets there. A command ended by a newer
 // one after it had sent a frame may still be answered: for a short window its value counts as a
 // late answer, and answer() tells a running command's confirmation from such a late answer and
-// from the device's own state.
+// from the device's own state. A command that ended otherwise without the device confirming its
+// value (the device told another value, or it gave up) may be answered late too: while no newer
+// command is started there, answersEndedCommand() tells such an answer.
 
 #include "store/Records.h"
 
@@ -132,6 +134,11 @@ public:
     void supersede(const CommandPart& part);
     // The owner's command is over, or the owner is gone.
     void release(const void* owner);
+    // A confirmation of `value` for `target`: true when it may answer the newest command there,
+    // which went out within two late windows and is over there without the device confirming
+    // that value (another value was confirmed, while the command may go on with other targets;
+    // it gave up, or its owner let it go). Such an answer tells no state.
+    bool answersEndedCommand(const CommandTarget& target, quint64 value);
     // A confirmation of `value` for `target` while the owner's command runs. Unless it is Late,
     // it answers the owner's command there: only a command ended before its answer is answered
     // late.
@@ -165,6 +172,7 @@ private:
         PartsEnd end;
         bool sent = false;
         bool endsWhole = false; // any target taken ends it (a claim without values)
+        qint64 sentAt = 0; // its newest frame
     };
     struct Ended
     {
@@ -178,10 +186,15 @@ private:
     void rememberEnded(const Holder& holder, const QVector<CommandTarget>& targets);
     void remember(const CommandPart& part);
     void forgetExpired();
+    // A part of a command sent at `sentAt` ended without its value confirmed.
+    void rememberUnconfirmed(const CommandPart& part, qint64 sentAt);
+    // A newer command for the targets: what ended there unconfirmed is no longer the newest.
+    void forgetUnconfirmed(const QVector<CommandTarget>& targets);
     void add(const void* owner, const QVector<CommandPart>& parts, PartsEnd end, bool endsWhole);
 
     QList<Holder> m_holders;
     QHash<quint64, quint64> m_claims;
     QList<Ended> m_ended;
+    QList<Ended> m_unconfirmed; // `at` the command's newest frame
     QElapsedTimer m_clock;
 };

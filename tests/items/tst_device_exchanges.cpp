@@ -226,6 +226,10 @@ private slots:
     void readAfterAGiveUpReadsAgainAwayFromItsPage();
     void refreshDuringCommandIsTheCommandsRead_data();
     void refreshDuringCommandIsTheCommandsRead();
+    void refreshDuringCommandFreesItsTargets_data();
+    void refreshDuringCommandFreesItsTargets();
+    void ownConfirmationAfterAChangeElsewhereIsLate_data();
+    void ownConfirmationAfterAChangeElsewhereIsLate();
     void oneNoticeForOneCommand_data();
     void oneNoticeForOneCommand();
     void earlierCommandsConfirmationLeavesTheNewer_data();
@@ -3206,31 +3210,37 @@ void TestDeviceExchanges::readAfterAGiveUpReadsAgainAwayFromItsPage()
 void TestDeviceExchanges::refreshDuringCommandIsTheCommandsRead_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
-        QTest::newRow(name) << QString(name);
+    QTest::addColumn<bool>("seen"); // a frame tells the change while the command runs
+    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"}) {
+        QTest::addRow("%s, change seen", name) << QString(name) << true;
+        QTest::addRow("%s, change unseen", name) << QString(name) << false;
+    }
 }
 
 // A tile switches its device off; before the confirmation comes, another program switches it on
-// (a light to 55) and a frame tells it, which the tile does not take then, and the user taps
-// refresh. Once the confirmation came the refresh is the read the command asked: its reply within
+// (a light to 55), and a frame tells it, which the tile does not take then, or none does; the
+// user taps refresh. Once the confirmation came the refresh reads the device: its reply within
 // two late windows is not taken either, the page is left, and once the windows have passed the
-// tile reads the device all the same. It, the stored row and the module agree.
+// tile reads the device all the same. It, the stored row, the newest event and the module agree.
 void TestDeviceExchanges::refreshDuringCommandIsTheCommandsRead()
 {
     QFETCH(QString, name);
+    QFETCH(bool, seen);
     BusSimulator& bus = project->bus();
     const auto restore = qScopeGuard([&bus] { bus.takeHeld(); });
     HandClock clock(60000);
     QByteArray read;
     std::unique_ptr<DeviceItem> tile = answeredTile(name, &read);
     QVERIFY(tile);
+    const QString source = sourceOf(tile.get());
     bus.holdNext(setOpcodeOf(name));
     switchOff(tile.get());
     QVERIFY(settleBus(bus));
     QVERIFY(tile->hasCommandInProgress());
     QCOMPARE(bus.repliesHeld(), 1);
     setPartHeld(name, name == "ac" || name == "fh" ? 1 : 55);
-    tellElsewhere(name, "read", read);
+    if (seen)
+        tellElsewhere(name, "read", read);
     QVERIFY(settleBus(bus));
     // The refresh tapped waits for the confirmation.
     tile->getStatus(0);
@@ -3248,11 +3258,154 @@ void TestDeviceExchanges::refreshDuringCommandIsTheCommandsRead()
     const QString held = heldState(*project, name);
     QVERIFY(held != off);
     QCOMPARE(heldShownStored(name, tile.get()), QStringList({held, held, held}));
+    // The newest event tells it: a tile reading the device logs no other state.
+    const QString newest = lastEvent(source).first;
+    std::unique_ptr<DeviceItem> fresh = readItem(name);
+    QVERIFY(fresh && fresh->answered());
+    QCOMPARE(lastEvent(source).first, newest);
+}
+
+void TestDeviceExchanges::refreshDuringCommandFreesItsTargets_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"ac", "hsb"})
+        QTest::newRow(name) << QString(name);
+}
+
+// A tile gives a command (an air conditioner's set point of 17, a colour light All Off) and the
+// user taps refresh before the confirmation comes; the refresh reads the device once it came.
+// Later another program changes the device (a set point of 28, another colour), which the tile
+// takes. The user then switches the device off from the tile: the command starts from what the
+// device holds, not from the first command, which is over, and the device keeps the other
+// program's set point or colour.
+void TestDeviceExchanges::refreshDuringCommandFreesItsTargets()
+{
+    QFETCH(QString, name);
+    BusSimulator& bus = project->bus();
+    const auto restore = qScopeGuard([&bus] { bus.takeHeld(); });
+    HandClock clock(60000);
+    QByteArray read;
+    std::unique_ptr<DeviceItem> tile = answeredTile(name, &read);
+    QVERIFY(tile);
+    bus.holdNext(setOpcodeOf(name));
+    if (name == "ac") {
+        moveSlider(tile.get(), 17);
+        tile->slotsSetStatus();
+    } else {
+        switchOff(tile.get());
+    }
+    QVERIFY(settleBus(bus));
+    QVERIFY(tile->hasCommandInProgress());
+    QCOMPARE(bus.repliesHeld(), 1);
+    tile->getStatus(0);
+    QCOMPARE(bus.releaseHeld(), 1);
+    QVERIFY(runOut(*tile));
+    QVERIFY(tile->answered());
+    QCOMPARE(tile->readAgainDue(), qint64(-1));
+    const QString commanded = heldState(*project, name);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({commanded, commanded, commanded}));
+
+    clock.now += StateReads::unsureSpan();
+    SimDevice* device = bus.device(TestProject::kSubnet, quint8(deviceOf(name)));
+    SimLight::Colour colour;
+    if (name == "ac") {
+        testAcPanel(*project).unit(1).cool = 28;
+    } else {
+        colour = {65, 80, 120};
+        device->light()->setColour(1, colour);
+    }
+    tellElsewhere(name, "confirmation", read);
+    QVERIFY(settleBus(bus));
+    const QString changed = heldState(*project, name);
+    QVERIFY(changed != commanded);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({changed, changed, changed}));
+
+    switchOff(tile.get());
+    QVERIFY(runOut(*tile));
+    QVERIFY(tile->answered());
+    const QString off = name == "ac" ? "0,28" : joined({0, colour.hue, colour.saturation});
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({off, off, off}));
+}
+
+void TestDeviceExchanges::ownConfirmationAfterAChangeElsewhereIsLate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("late"); // ms from the command's frame to its confirmation
+    QTest::addColumn<bool>("pageLeft"); // the page is left once the command went out
+    for (const char* name : {"dimmer", "rgbw", "hsb", "ac", "fh"})
+        for (int late : {1000, 2000, 3000})
+            for (bool left : {false, true})
+                QTest::addRow("%s, confirmed after %d ms, page %s", name, late, left ? "left" : "kept")
+                    << QString(name) << late << left;
+}
+
+// A tile gives a command (the dimmer's level 80, the colour lights All Off, the air conditioner's
+// set point 17, the floor heating's power off), whose confirmation is held back. 0.6 s later
+// another program changes the device (a light's level to 65, a set point of 28, the power on)
+// and its confirmation comes, which ends the tile's command. The command's own confirmation comes
+// late: it tells no state, and the tile reads the device once two late windows have passed, also
+// with its page left. The tile, the stored row and the newest event end at what the device holds.
+void TestDeviceExchanges::ownConfirmationAfterAChangeElsewhereIsLate()
+{
+    QFETCH(QString, name);
+    QFETCH(int, late);
+    QFETCH(bool, pageLeft);
+    BusSimulator& bus = project->bus();
+    const auto restore = qScopeGuard([&bus] { bus.takeHeld(); });
+    HandClock clock(60000);
+    QByteArray read;
+    std::unique_ptr<DeviceItem> tile = answeredTile(name, &read);
+    QVERIFY(tile);
+    const QString source = sourceOf(tile.get());
+    bus.holdNext(setOpcodeOf(name));
+    if (name == "dimmer" || name == "ac") {
+        moveSlider(tile.get(), name == "ac" ? 17 : 80);
+        tile->slotsSetStatus();
+    } else {
+        switchOff(tile.get());
+    }
+    const qint64 sentAt = clock.now;
+    QVERIFY(settleBus(bus));
+    QVERIFY(tile->hasCommandInProgress());
+    QCOMPARE(bus.repliesHeld(), 1);
+    const QString commanded = heldState(*project, name);
+    if (pageLeft) {
+        tile->hide();
+        emit gl_socket.signalsStopRefresh(false);
+    }
+
+    clock.now += 600;
+    if (name == "ac")
+        testAcPanel(*project).unit(1).cool = 28;
+    else
+        setPartHeld(name, name == "fh" ? 1 : 65);
+    tellElsewhere(name, "confirmation", read);
+    QVERIFY(settleBus(bus));
+    QVERIFY(runOut(*tile));
+    const QString changed = heldState(*project, name);
+    QVERIFY(changed != commanded);
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({changed, changed, changed}));
+
+    clock.now = sentAt + late;
+    QCOMPARE(bus.releaseHeld(), 1);
+    const int reads = bus.receivedCount(stateReadOf(name));
+    readAgainOnceDue(name, *tile, clock.now, changed);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(bus.receivedCount(stateReadOf(name)) > reads, "the tile did not read its device again");
+    QCOMPARE(heldShownStored(name, tile.get()), QStringList({changed, changed, changed}));
+    // The newest event tells it: a tile reading the device logs no other state.
+    const QString newest = lastEvent(source).first;
+    std::unique_ptr<DeviceItem> fresh = readItem(name);
+    QVERIFY(fresh && fresh->answered());
+    QCOMPARE(lastEvent(source).first, newest);
 }
 
 void TestDeviceExchanges::oneNoticeForOneCommand_data()
 {
-    refreshDuringCommandIsTheCommandsRead_data();
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"dimmer", "rgbw", "hsb", "fh", "ac"})
+        QTest::newRow(name) << QString(name);
 }
 
 // A tile's command gives up (every confirmation lost) with its notice, and the tile reads the

@@ -31,6 +31,8 @@ private slots:
     void answeredCommandIsNoLateAnswer_data();
     void answeredCommandIsNoLateAnswer();
     void runningValueIsTheNewestCommands();
+    void unconfirmedCommandsAnswerComesLate_data();
+    void unconfirmedCommandsAnswerComesLate();
 };
 
 void TestPendingCommands::answerToAConfirmation_data()
@@ -163,6 +165,59 @@ void TestPendingCommands::answeredCommandIsNoLateAnswer()
     commands.claim(&owner, QVector<CommandPart>{{kChannel, 20}}, {});
     commands.markSent(&owner);
     QCOMPARE(commands.answer(&owner, kChannel, quint64(confirmed)), answer);
+}
+
+void TestPendingCommands::unconfirmedCommandsAnswerComesLate_data()
+{
+    QTest::addColumn<QString>("end"); // how the command for 80 ended
+    QTest::addColumn<int>("after"); // ms from its newest frame to the confirmation
+    QTest::addColumn<int>("confirmed");
+    QTest::addColumn<bool>("late");
+    for (int after : {1000, 3000, 4999})
+        QTest::addRow("another value confirmed, 80 after %d ms", after) << "another value" << after << 80 << true;
+    QTest::newRow("another value confirmed, 80 after two windows") << "another value" << 5000 << 80 << false;
+    QTest::newRow("another value confirmed, that value again") << "another value" << 1000 << 65 << false;
+    QTest::newRow("gave up, 80 after 3000 ms") << "gave up" << 3000 << 80 << true;
+    QTest::newRow("gave up, 80 after two windows") << "gave up" << 5000 << 80 << false;
+    QTest::newRow("confirmed, 80 again") << "confirmed" << 1000 << 80 << false;
+    QTest::newRow("nothing sent, 80") << "nothing sent" << 1000 << 80 << false;
+    QTest::newRow("another value confirmed, a newer command since, 80") << "newer command" << 1000 << 80 << false;
+    QTest::newRow("another value confirmed, a frame sent once since, 80") << "frame sent once" << 1000 << 80 << false;
+}
+
+// An owner's command sets 80 at a target and ends; then the device confirms a value while no
+// command runs there. The command's own answer may come late when it ended without the device
+// confirming 80, within two windows of its newest frame, unless a newer command went out there.
+void TestPendingCommands::unconfirmedCommandsAnswerComesLate()
+{
+    QFETCH(QString, end);
+    QFETCH(int, after);
+    QFETCH(int, confirmed);
+    QFETCH(bool, late);
+    PendingCommands& commands = PendingCommands::instance();
+    qint64 now = 60000;
+    PendingCommands::setClock([&now] { return now; });
+    const auto clock = qScopeGuard([] { PendingCommands::setClock({}); });
+    int owner = 0, other = 0;
+    commands.claim(&owner, QVector<CommandPart>{{kChannel, 80}}, {});
+    if (end != "nothing sent")
+        commands.markSent(&owner);
+    now += 600;
+    if (end == "confirmed")
+        QCOMPARE(commands.answer(&owner, kChannel, 80), PendingCommands::Answer::Running);
+    else if (end != "gave up" && end != "nothing sent")
+        QCOMPARE(commands.answer(&owner, kChannel, 65), PendingCommands::Answer::State);
+    now += 400;
+    commands.release(&owner);
+    if (end == "newer command") {
+        commands.claim(&other, QVector<CommandPart>{{kChannel, 80}}, {});
+        commands.release(&other);
+    } else if (end == "frame sent once") {
+        commands.supersede(CommandPart{kChannel, 80});
+    }
+    now = 60000 + after;
+    QCOMPARE(commands.answersEndedCommand(kChannel, quint64(confirmed)), late);
+    QVERIFY(!commands.answersEndedCommand(kOtherChannel, quint64(confirmed)));
 }
 
 QTEST_GUILESS_MAIN(TestPendingCommands)
