@@ -87,6 +87,69 @@ struct PressCount : QObject
     int count = 0;
 };
 
+// Notes each press, move and release of the mouse or a finger that any widget is given past the
+// application's filters (where the pointer's own filter acts), while it lives: a filter on every
+// widget there is when it is made, which runs after those of the application.
+struct PointerEventsReached : QObject
+{
+    PointerEventsReached()
+    {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            widget->installEventFilter(this);
+            m_watched << widget;
+        }
+    }
+    ~PointerEventsReached() override
+    {
+        for (const QPointer<QWidget>& widget : m_watched) {
+            if (widget)
+                widget->removeEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            reached << QString("%1 to %2").arg(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()),
+                                              watched->metaObject()->className());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    // For a failure: how many of each reached each kind of widget, the first reached first (an
+    // event a widget leaves goes on to its parents).
+    QString summary() const
+    {
+        QStringList kinds;
+        QVector<int> counts;
+        for (const QString& one : reached) {
+            const int at = kinds.indexOf(one);
+            if (at < 0) {
+                kinds << one;
+                counts << 1;
+            } else {
+                ++counts[at];
+            }
+        }
+        QStringList lines;
+        for (int i = 0; i < kinds.size(); ++i)
+            lines << QString("%1 %2").arg(counts.at(i)).arg(kinds.at(i));
+        return "reached widgets: " + lines.join(", ");
+    }
+    QStringList reached;
+
+private:
+    QVector<QPointer<QWidget>> m_watched;
+};
+
 // The scroll area a room picture lies in; null if none.
 PictureScrollArea* pictureArea(QWidget* picture)
 {
@@ -803,7 +866,9 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes_data()
 // A widget's own drag whose page the program leaves (or whose dialog it hides) while the finger is
 // still down ends there, as a cancelled touch ends it: the marker is shown, stored and reopened
 // where the finger had taken it, the knob is back at its start with nothing sent, the ring keeps
-// its colour and lets go. What the finger does after, until its lift, moves none of them.
+// its colour and lets go. What the finger does after, until its lift, reaches no widget at all
+// (neither the one away nor what shows under the finger now), and the next press is a press like
+// any other: it drags the marker back, slides the knob from its start to disarm, turns the ring.
 void FingerAndMouse::ownDragEndsWhenItsPageGoes()
 {
     QFETCH(PanelInput::Kind, kind);
@@ -828,10 +893,14 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
         QCOMPARE(picture->markerPosition(0), box + by);
         QVERIFY(!picture->isMarkerSelected(0));
-        // The finger goes on over the Home page, and is lifted there.
-        QVERIFY(input.moveAtPace(QPoint(-by.x(), -2 * by.y()), pace));
-        input.release();
-        QVERIFY(settleBus(m_bus));
+        {
+            // The finger goes on over the Home page, and is lifted there.
+            PointerEventsReached rest;
+            QVERIFY(input.moveAtPace(QPoint(-by.x(), -2 * by.y()), pace));
+            input.release();
+            QVERIFY(settleBus(m_bus));
+            QVERIFY2(rest.reached.isEmpty(), qPrintable(rest.summary()));
+        }
         QCOMPARE(picture->markerPosition(0), box + by);
         QVERIFY(!picture->isMarkerSelected(0));
         QSqlQuery row = gl_sqlite3db.execQuery("select xp1,yp1 from tbl_3d_view_light where light_id=? and room_id=?",
@@ -840,6 +909,18 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         QCOMPARE(QPoint(row.value(0).toInt(), row.value(1).toInt()), box + by);
         QVERIFY(openPage("3D View Setting", QString::number(room)));
         QCOMPARE(picture->markerPosition(0), box + by);
+        // The next press drags it back, and it is stored there.
+        QVERIFY(QTest::qWaitFor([picture] { return canvasesStill(picture); }, kGuardMs));
+        QVERIFY2(input.pressAndMoveAtPace(picture, middle + by, -by, pace), qPrintable(input.error()));
+        QVERIFY2(QTest::qWaitFor([&] { return picture->markerPosition(0) == box; }, kGuardMs),
+                 "the next press never dragged the marker");
+        input.release();
+        QVERIFY(settleBus(m_bus));
+        QCOMPARE(picture->markerPosition(0), box);
+        row = gl_sqlite3db.execQuery("select xp1,yp1 from tbl_3d_view_light where light_id=? and room_id=?",
+                                     {picture->markerId(0), room});
+        QVERIFY(row.next());
+        QCOMPARE(QPoint(row.value(0).toInt(), row.value(1).toInt()), box);
         return;
     }
     if (what == "colour ring") {
@@ -858,13 +939,27 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         QVERIFY(!ring->isPressed());
         QCOMPARE(ring->currentAngle(), moved);
         QCOMPARE(ring->currentColor(), colour);
-        // Down the ring's other side, then lifted.
-        QVERIFY(input.moveAtPace(QPoint(ring->ringArea().width() - 2 * (on.x() - ring->ringArea().left()), -100), pace));
-        input.release();
-        QVERIFY(settleBus(m_bus));
+        {
+            // Down the ring's other side, then lifted.
+            PointerEventsReached rest;
+            QVERIFY(input.moveAtPace(QPoint(ring->ringArea().width() - 2 * (on.x() - ring->ringArea().left()), -100),
+                                     pace));
+            input.release();
+            QVERIFY(settleBus(m_bus));
+            QVERIFY2(rest.reached.isEmpty(), qPrintable(rest.summary()));
+        }
         QVERIFY(!ring->isPressed());
         QCOMPARE(ring->currentAngle(), moved);
         QCOMPARE(changes.last().at(0).value<QColor>(), colour);
+        // Shown again, the next press turns the ring, up this time.
+        dialog->show();
+        QVERIFY(QTest::qWaitFor([ring] { return ring->isVisible(); }, kGuardMs));
+        QVERIFY2(input.pressAndMoveAtPace(ring, on, QPoint(20, -100), pace), qPrintable(input.error()));
+        QVERIFY2(QTest::qWaitFor([&] { return ring->isPressed() && ring->currentAngle() != moved; }, kGuardMs),
+                 "the next press never turned the ring");
+        input.release();
+        QVERIFY(QTest::qWaitFor([ring] { return !ring->isPressed(); }, kGuardMs));
+        QCOMPARE(changes.last().at(0).value<QColor>(), ring->currentColor());
         return;
     }
     // The knob, raised as a user raises it: the SOS icon held.
@@ -880,10 +975,14 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
     QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
     QVERIFY(!panic->isDragging());
     QCOMPARE(panic->knobRect(), knob);
-    // The finger goes on past the track's end, and is lifted there.
-    QVERIFY(input.moveAtPace(QPoint(track.right() + 20 - (knob.center().x() + half.x()), 0), pace));
-    input.release();
-    QVERIFY(settleBus(m_bus));
+    {
+        // The finger goes on past the track's end, and is lifted there.
+        PointerEventsReached rest;
+        QVERIFY(input.moveAtPace(QPoint(track.right() + 20 - (knob.center().x() + half.x()), 0), pace));
+        input.release();
+        QVERIFY(settleBus(m_bus));
+        QVERIFY2(rest.reached.isEmpty(), qPrintable(rest.summary()));
+    }
     QCOMPARE(currentId(), QString("Home"));
     QVERIFY(!panic->isDragging());
     QCOMPARE(panic->knobRect(), knob);

@@ -23,6 +23,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include <initializer_list>
 #include <memory>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,8 +51,6 @@ public:
             kill(m_manager, SIGTERM);
             waitpid(m_manager, nullptr, 0);
         }
-        if (m_managerOutput >= 0)
-            close(m_managerOutput);
         if (m_connection)
             xcb_disconnect(m_connection);
         if (m_pid > 0) {
@@ -146,21 +146,27 @@ public:
         // openbox takes the screen (the selection) before it has started up, and a window mapped
         // meanwhile can be lost to it: it gives up on it as unmapped ("Trying to manage unmapped
         // window") and leaves it unmapped for good. It runs a command once it has started up
-        // (--startup): that writes a line to its output, a pipe of ours.
+        // (--startup): that writes a line to its output. The output is a file in memory, not a
+        // pipe: a write to it never waits for a reader, so nothing openbox (or what it runs)
+        // writes there later can block it, read or not, and once the line is read the file is
+        // left to it.
         const bool openbox = program == "openbox";
-        int fds[2] = {-1, -1};
-        if (openbox) {
-            if (pipe(fds) != 0) {
-                m_error = "no pipe";
-                return false;
-            }
-            fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-            m_managerOutput = fds[0];
+        const int output = openbox ? memfd_create("openbox-output", MFD_CLOEXEC) : -1;
+        if (openbox && output < 0) {
+            m_error = "no file for the output of " + program;
+            return false;
         }
-        m_manager = openbox ? spawn(path, {name.constData(), "--startup", "echo started"}, fds[1])
+        struct Closed
+        {
+            int fd;
+            ~Closed()
+            {
+                if (fd >= 0)
+                    close(fd);
+            }
+        } closed{output};
+        m_manager = openbox ? spawn(path, {name.constData(), "--startup", "echo started"}, output)
                             : spawn(path, {name.constData()});
-        if (openbox)
-            close(fds[1]);
         if (m_manager < 0) {
             m_error = "no fork";
             return false;
@@ -186,7 +192,7 @@ public:
             m_error = program + " never took the screen";
             return false;
         }
-        if (openbox && !startedUp(guardMs)) {
+        if (openbox && !startedUp(output, guardMs)) {
             m_error = program + (managerAlive() ? " never started up" : " ended at its start");
             return false;
         }
@@ -508,29 +514,32 @@ private:
             && info.si_pid == 0;
     }
 
-    // The line of openbox's startup command came through its output: it has started up, and
-    // handles what comes to it from now on. False if the output ended first or nothing came
-    // within guardMs.
-    bool startedUp(int guardMs)
+    // The line of openbox's startup command came into its output (the file output): it has
+    // started up, and handles what comes to it from now on. The file is read from where this
+    // reading got to (pread: the writers' offset is left to them). False if openbox ended first or
+    // no line came within guardMs.
+    bool startedUp(int output, int guardMs)
     {
-        QByteArray line;
+        QByteArray written;
         QElapsedTimer guard;
         guard.start();
-        while (!guard.hasExpired(guardMs)) {
-            pollfd ready{m_managerOutput, POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0)
-                continue;
-            char c = 0;
-            if (read(m_managerOutput, &c, 1) != 1)
-                return false;
-            if (c != '\n')
-                line += c;
-            else if (line == "started")
+        for (;;) {
+            // Whether it still runs is asked before the file is read: what it wrote before it
+            // ended is read.
+            const bool alive = managerAlive();
+            char chunk[256];
+            ssize_t got = 0;
+            while ((got = pread(output, chunk, sizeof chunk, off_t(written.size()))) > 0
+                   || (got < 0 && errno == EINTR)) {
+                if (got > 0)
+                    written.append(chunk, int(got));
+            }
+            if (written.startsWith("started\n") || written.contains("\nstarted\n"))
                 return true;
-            else
-                line.clear();
+            if (got < 0 || !alive || guard.hasExpired(guardMs))
+                return false;
+            usleep(10000);
         }
-        return false;
     }
 
     bool hasProperty(xcb_window_t window, xcb_atom_t property) const
@@ -689,8 +698,6 @@ private:
 
     pid_t m_pid = -1;
     pid_t m_manager = -1;
-    // The read end of openbox's output, open while it runs (it writes there when it has started up).
-    int m_managerOutput = -1;
     bool m_missing = false;
     xcb_connection_t* m_connection = nullptr;
     bool m_running = false;
