@@ -390,20 +390,16 @@ void WaterManagerItem::handleConsumption(const ReplyFrame& reply)
         return;
     if (!answersChain(ConsumptionBit)) {
         // Not this cycle's answer (another tile's or panel's read, or while the pump is being
-        // set): its readings are shown, and it neither ends the chain nor gives a notice.
+        // set): its readings are shown, and it neither ends the chain, logs nor gives a notice.
         if (records) {
             consumptionList = consumptionFromRecords(reply.content + 3);
             drawChart();
-            generateLog();
         }
         return;
     }
     // The last part: the chain asked it once every other part had answered.
     stepBits |= ConsumptionBit;
-    if (const int next = nextPart())
-        askPart(next);
-    else
-        finished = true;
+    finished = true;
     if (status == 0xF6 || status == 0xF7) {
         emit gl_socket.signalsInformation(tr("Water meter offline."));
     } else if (status == 0xF4) {

@@ -876,6 +876,17 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
     PanelInput input(kind);
     // Pixels a second.
     const int pace = 400;
+    // The rest of the press: the finger moves on by `by` and is lifted. Empty when none of it
+    // reached a widget, else what reached which.
+    const auto restReached = [&](const QPoint& by) {
+        PointerEventsReached rest;
+        if (!input.moveAtPace(by, pace))
+            return QString("the rest of the press was not given: %1").arg(input.error());
+        input.release();
+        if (!settleBus(m_bus))
+            return QString("the bus never went quiet");
+        return rest.reached.isEmpty() ? QString() : rest.summary();
+    };
     if (what == "marker") {
         PlacementCanvas* picture = markersOn("Lighting");
         QVERIFY2(picture, "no marker shows");
@@ -893,14 +904,9 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
         QCOMPARE(picture->markerPosition(0), box + by);
         QVERIFY(!picture->isMarkerSelected(0));
-        {
-            // The finger goes on over the Home page, and is lifted there.
-            PointerEventsReached rest;
-            QVERIFY(input.moveAtPace(QPoint(-by.x(), -2 * by.y()), pace));
-            input.release();
-            QVERIFY(settleBus(m_bus));
-            QVERIFY2(rest.reached.isEmpty(), qPrintable(rest.summary()));
-        }
+        // The finger goes on over the Home page, and is lifted there.
+        const QString reached = restReached(QPoint(-by.x(), -2 * by.y()));
+        QVERIFY2(reached.isEmpty(), qPrintable(reached));
         QCOMPARE(picture->markerPosition(0), box + by);
         QVERIFY(!picture->isMarkerSelected(0));
         QSqlQuery row = gl_sqlite3db.execQuery("select xp1,yp1 from tbl_3d_view_light where light_id=? and room_id=?",
@@ -939,15 +945,10 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
         QVERIFY(!ring->isPressed());
         QCOMPARE(ring->currentAngle(), moved);
         QCOMPARE(ring->currentColor(), colour);
-        {
-            // Down the ring's other side, then lifted.
-            PointerEventsReached rest;
-            QVERIFY(input.moveAtPace(QPoint(ring->ringArea().width() - 2 * (on.x() - ring->ringArea().left()), -100),
-                                     pace));
-            input.release();
-            QVERIFY(settleBus(m_bus));
-            QVERIFY2(rest.reached.isEmpty(), qPrintable(rest.summary()));
-        }
+        // Down the ring's other side, then lifted.
+        const QString reached =
+            restReached(QPoint(ring->ringArea().width() - 2 * (on.x() - ring->ringArea().left()), -100));
+        QVERIFY2(reached.isEmpty(), qPrintable(reached));
         QVERIFY(!ring->isPressed());
         QCOMPARE(ring->currentAngle(), moved);
         QCOMPARE(changes.last().at(0).value<QColor>(), colour);
@@ -975,14 +976,9 @@ void FingerAndMouse::ownDragEndsWhenItsPageGoes()
     QVERIFY2(showPage(m_window, "Home", kGuardMs), "the Home page never showed");
     QVERIFY(!panic->isDragging());
     QCOMPARE(panic->knobRect(), knob);
-    {
-        // The finger goes on past the track's end, and is lifted there.
-        PointerEventsReached rest;
-        QVERIFY(input.moveAtPace(QPoint(track.right() + 20 - (knob.center().x() + half.x()), 0), pace));
-        input.release();
-        QVERIFY(settleBus(m_bus));
-        QVERIFY2(rest.reached.isEmpty(), qPrintable(rest.summary()));
-    }
+    // The finger goes on past the track's end, and is lifted there.
+    const QString reached = restReached(QPoint(track.right() + 20 - (knob.center().x() + half.x()), 0));
+    QVERIFY2(reached.isEmpty(), qPrintable(reached));
     QCOMPARE(currentId(), QString("Home"));
     QVERIFY(!panic->isDragging());
     QCOMPARE(panic->knobRect(), knob);

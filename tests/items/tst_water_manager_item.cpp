@@ -81,6 +81,25 @@ bool showAndAsk(WaterManagerItem& item, BusSimulator& bus, quint16 opcode)
            && settleBus(bus);
 }
 
+// Shows the item and starts its cycle; true once the request held back (holdNext) is out and
+// the bus went quiet.
+bool showUntilHeld(WaterManagerItem& item, BusSimulator& bus)
+{
+    item.resize(1400, 320);
+    item.show();
+    item.getStatus(0);
+    return QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000) && settleBus(bus);
+}
+
+// After the test: no reply late or held back any more.
+auto restoreBus(BusSimulator& bus)
+{
+    return qScopeGuard([&bus] {
+        bus.setDelay(0);
+        bus.takeHeld();
+    });
+}
+
 // Shows the item and reads every part once; true when the cycle finished. The cycle's end ends
 // the wait: its limit is only a guard, wide enough for a slow build on a busy machine.
 bool showAndRead(WaterManagerItem& item)
@@ -828,20 +847,13 @@ void TestWaterManagerItem::refreshTappedAgainWhileAPartIsAsked()
     QFETCH(int, lateRequest);
     QFETCH(int, delayMs);
     BusSimulator& bus = project->bus();
-    const auto restore = qScopeGuard([&bus] {
-        bus.setDelay(0);
-        bus.takeHeld();
-    });
+    const auto restore = restoreBus(bus);
     water->sim.pump.setOutput(1, 100);
     gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {QString(kGardenSource)});
     bus.setDelay(delayMs);
     bus.holdNext(quint16(lateRequest));
     WaterManagerItem item(water->garden);
-    item.resize(1400, 320);
-    item.show();
-    item.getStatus(0);
-    QVERIFY(QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000));
-    QVERIFY(settleBus(bus));
+    QVERIFY(showUntilHeld(item, bus));
     bus.clearReceived();
 
     item.getStatus(0);
@@ -872,10 +884,7 @@ void TestWaterManagerItem::secondManagerOnTheSameMeter()
 {
     QFETCH(int, delayMs);
     BusSimulator& bus = project->bus();
-    const auto restore = qScopeGuard([&bus] {
-        bus.setDelay(0);
-        bus.takeHeld();
-    });
+    const auto restore = restoreBus(bus);
     water->sim.pump.setOutput(1, 100);
     gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {QString(kGardenSource)});
     waterManager second = water->garden;
@@ -889,11 +898,7 @@ void TestWaterManagerItem::secondManagerOnTheSameMeter()
     bus.setDelay(delayMs);
     bus.holdNext(Opcode::readTemperature);
     WaterManagerItem first(water->garden);
-    first.resize(1400, 320);
-    first.show();
-    first.getStatus(0);
-    QVERIFY(QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000));
-    QVERIFY(settleBus(bus));
+    QVERIFY(showUntilHeld(first, bus));
     bus.clearReceived();
 
     WaterManagerItem other(second);
@@ -988,11 +993,7 @@ void TestWaterManagerItem::pumpPressedMidChain()
     gl_sqlite3db.execDML("delete from tbl_log where log_device=?", {QString(kGardenSource)});
     bus.holdNext(quint16(heldRequest));
     WaterManagerItem item(water->garden);
-    item.resize(1400, 320);
-    item.show();
-    item.getStatus(0);
-    QVERIFY(QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000));
-    QVERIFY(settleBus(bus));
+    QVERIFY(showUntilHeld(item, bus));
 
     QTest::mouseClick(item.pumpBox(), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&item] { return item.isFinished(); }, 60000));
@@ -1029,10 +1030,7 @@ void TestWaterManagerItem::tankReplyKeepsTheTemperature()
         QVERIFY(settleBus(bus));
     } else {
         bus.holdNext(Opcode::readAnalogInputs);
-        item.resize(1400, 320);
-        item.show();
-        item.getStatus(0);
-        QVERIFY(QTest::qWaitFor([&bus] { return bus.repliesHeld() == 1; }, 60000));
+        QVERIFY(showUntilHeld(item, bus));
         feedReply(TestProject::kSubnet, TestProject::kWaterBase + 1, Opcode::reply(Opcode::readTemperature),
                   bytesOf({0, 23}));
         bus.device(TestProject::kSubnet, quint8(TestProject::kWaterBase + 1))->setSilent(true);
